@@ -1,0 +1,29 @@
+// The records that compiled code shares with the library. ./dev check compiles this with 8- and 4-byte pointers.
+
+#include <stddef.h>
+
+#include "duzevu/arrays.h"
+#include "duzevu/exceptions.h"
+#include "duzevu/names.h"
+#include "duzevu/objects.h"
+
+#define SIZE(record, narrow, wide) _Static_assert(sizeof(record) == (sizeof(void*) == 4 ? narrow : wide), #record)
+#define OFFSET(record, field, narrow, wide) \
+  _Static_assert(offsetof(record, field) == (sizeof(void*) == 4 ? narrow : wide), #field)
+
+SIZE(stringStorage, 20, 32);
+SIZE(RuntimeObject, 24, 48);
+SIZE(RuntimeMethod, 28, 48);
+SIZE(RuntimeEvent, 24, 40);
+SIZE(RuntimeProperty, 40, 72);
+SIZE(RuntimeAttribute, 12, 24);
+SIZE(RuntimeInterface, 12, 24);
+SIZE(RuntimeClass, 76, 144);
+SIZE(RuntimeDelegate, 44, 88);
+SIZE(RuntimeExceptionObject, 36, 72);
+SIZE(RelocEntry, 16, 24);
+SIZE(RuntimeArrayOps, 18 * 4, 18 * 8);
+SIZE(ArrayCastWrapper, 40, 80);
+OFFSET(RuntimeArray, ops, 24, 48);
+OFFSET(RuntimePlainArray, shape.upperBounds, 44, 76);
+OFFSET(RuntimeStructureArray, shape.upperBounds, 52, 88);
