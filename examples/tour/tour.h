@@ -1,0 +1,17 @@
+// The stops of the tour, one file each.
+
+#pragma once
+
+#include <cstdio>
+
+#include "text/string.h"
+
+// Prints one line of a stop.
+inline void Show(const char* label, const duzevu::string& value) {
+  std::printf("  %-34s %s\n", label, value.GetUTF8String().CString());
+}
+
+inline void Show(const char* label, long long value) { std::printf("  %-34s %lld\n", label, value); }
+
+void VisitText();
+void VisitObjects();

@@ -1,0 +1,131 @@
+// The keywords and the fixed rows of the name-to-code table. Compiled programs and plug-ins rely on the order.
+
+#include <type_traits>
+
+#include "core/names.h"
+#include "duzevu/accessors.h"
+#include "duzevu/arrays.h"
+#include "duzevu/exceptions.h"
+#include "duzevu/memory.h"
+#include "duzevu/names.h"
+#include "duzevu/objects.h"
+#include "duzevu/program.h"
+#include "duzevu/strings.h"
+
+namespace {
+
+// 0 for nothing, 1 for a byte, 2 for two bytes, 3 for a word; 4 for what the convention cannot describe.
+template <class T>
+constexpr uint32_t kSizeCode = std::is_pointer_v<T> ? 3
+                               : sizeof(T) > 4      ? 4
+                               : sizeof(T) == 4     ? 3
+                                                    : sizeof(T);
+template <>
+constexpr uint32_t kSizeCode<void> = 0;
+
+template <class Result, class... Arguments>
+constexpr uint32_t CallingConvention(Result (*)(Arguments...)) {
+  uint32_t word = 5, shift = 4;
+  for (uint32_t code : {kSizeCode<Result>, kSizeCode<Arguments>...}) {
+    if (code > 3 || shift >= 32) return 0;
+    word |= code << shift;
+    shift += 2;
+  }
+  return word;
+}
+
+}  // namespace
+
+// clang-format off
+#define ALIAS(name, function) {name, reinterpret_cast<RuntimeCode>(function)}
+#define ROW(function) ALIAS(#function, function)
+#define PLUGIN_ALIAS(name, function) {name, reinterpret_cast<RuntimeCode>(function), CallingConvention(function)}
+#define PLUGIN_ROW(function) PLUGIN_ALIAS(#function, function)
+
+const TokenTable tokentable = {
+    .keywords = {
+        "If", "Sub", "Function", "Until", "As", "Integer", "End", "Mod", "Dim", "Then", "Else", "While", "Wend",
+        "String", "Raise", "For", "Exception", "Array", "Of", "Not", "Single", "Double", "GoTo", "And", "Or", "Nil",
+        "Rem", "Next", "ElseIf", "To", "True", "False", "ByRef", "Boolean", "New", "Select", "Case", "Return", "Self",
+        "Do", "Loop", "Exit", "Redim", "downto", "step", "color", "isa", "me", "#pragma", "", "ByVal", "Optional",
+        "Const", "#if", "#else", "#endif", "Declare", "Private", "Protected", "Class", "Interface", "Implements",
+        "Inherits", "Public", "Shared", "Namespace", "Module", "Static", "Event", "Handles", "Each", "In", "Catch",
+        "Try", "Finally", "Super", "Lib", "Extends", "Assigns", "Call", "Is", "AddressOf", "Delegate", "ParamArray",
+        "#ElseIf", "Object", "Soft", "Continue",
+    },
+    .rows = {
+        ROW(RuntimeReraiseException),
+        ROW(HostAllocate),
+        ROW(HostFree),
+        ROW(RuntimeInit),
+        ROW(RunFrameworkInitialization),
+        ROW(RuntimeAddEventHandler),
+        ROW(RuntimeRemoveEventHandler),
+        ROW(RuntimeCreateDelegate),
+        ROW(DelegateTargetGetter),
+        ROW(RuntimeCheckDelegateCast),
+        ROW(RuntimeCompareDelegates),
+        ROW(RuntimeLookupClass),
+        ROW(RuntimeNewClass),
+        ROW(RuntimeAllocateAttributeTable),
+        ROW(RuntimeDestroyClass),
+        ROW(RuntimeLockUnlockObjects),
+        ROW(RuntimeNewVtable),
+        ROW(RuntimeUnhandledException),
+        ROW(RuntimeLookupInterfaceVtable),
+        ROW(RuntimeCreateArrayCastWrapper),
+        ROW(RuntimeCreateStructureArray),
+        ROW(RuntimeRaiseFunctionNotFoundException),
+        ROW(RaiseOutOfBoundsException),
+        ROW(RaiseNilObjectException),
+        ROW(RuntimeLockObject),
+        ROW(RuntimeUnlockObject),
+        ROW(RuntimeLockString),
+        ROW(RuntimeUnlockString),
+        ROW(RuntimeLockUnlockStrings),
+        ROW(RuntimeNewObject),
+        ROW(RuntimeObjectIsa),
+        ROW(RuntimeClassOf),
+        ROW(RuntimeCheckCast),
+        ROW(CreateArray),
+        ROW(RuntimeLockArray),
+        ROW(RuntimeUnlockArray),
+        ROW(RuntimeLockUnlockArrays),
+        ROW(RuntimeDebugObjectCount),
+        ROW(RuntimeDebugObjectID),
+        ROW(RuntimeDebugObjectClass),
+        ROW(RuntimeDebugObjectRefs),
+        ROW(RuntimeDebugMemoryUsed),
+        ROW(stringGetter),
+        ROW(stringSetter),
+        ROW(objGetter),
+        ROW(objSetter),
+        ROW(byteGetter),
+        ROW(byteSetter),
+        ROW(int64Getter),
+        ROW(int64Setter),
+        ROW(shortGetter),
+        ROW(shortSetter),
+        ROW(doubleGetter),
+        ROW(doubleSetter),
+        ROW(intGetter),
+        ROW(intSetter),
+        ROW(boolGetter),
+        ROW(boolSetter),
+        ROW(singleGetter),
+        ROW(singleSetter),
+        ROW(arrayGetter),
+        ROW(arraySetter),
+        ROW(RuntimeUBound2Param),
+        // The plug-in interface.
+        PLUGIN_ROW(RuntimeRaiseException),
+        PLUGIN_ROW(RuntimeUBound),
+        PLUGIN_ROW(CreateInstance),
+        PLUGIN_ROW(RegisterFDE),
+        PLUGIN_ROW(UnregisterFDE),
+        PLUGIN_ROW(TakeCurrentException),
+    },
+};
+// clang-format on
+
+[[gnu::constructor]] static void HandTableToCore() { duzevu::InstallTokenTable(tokentable); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <utility>
+
+namespace duzevu {
+
+// A static that is never destroyed. A program may end while objects live, on any thread's stack, so process-wide state
+// must neither release objects nor vanish during exit().
+template <class T>
+class Immortal {
+ public:
+  template <class... Arguments>
+  constexpr explicit Immortal(Arguments&&... arguments) : value_(std::forward<Arguments>(arguments)...) {}
+  ~Immortal() {}
+
+  T& operator*() { return value_; }
+  T* operator->() { return &value_; }
+  constexpr T* get() { return &value_; }
+
+ private:
+  union {
+    T value_;
+  };
+};
+
+}  // namespace duzevu

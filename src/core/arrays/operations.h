@@ -1,0 +1,15 @@
+// The 50 tables of array operations.
+
+#pragma once
+
+#include "duzevu/arrays.h"
+
+namespace duzevu {
+
+// The table for one, two or more dimensions of an element type; null for Structure and for what is no element type.
+const RuntimeArrayOps* PlainArrayOps(int32_t elementType, int32_t dimensions);
+
+extern const RuntimeArrayOps kStructureArrayOps;
+extern const RuntimeArrayOps kCastWrapperOps;
+
+}  // namespace duzevu

@@ -1,0 +1,69 @@
+// A built-in or plug-in class as a compiler sees it: members with names, types and link names. Objects are made from
+// the RuntimeClass of the same name, which registry.h finds. Built-in definitions are written with class_table.h.
+
+#pragma once
+
+#include <list>
+#include <span>
+
+#include "core/definitions/members.h"
+
+namespace duzevu {
+
+// Members lie in lists so that their addresses hold.
+struct ObjectDefinition : PropertyType {
+  ObjectDefinition() : PropertyType{kClass} {}
+  ObjectDefinition(const ObjectDefinition&) = delete;
+  ~ObjectDefinition();
+
+  // Whether this is the other definition or derives from it.
+  bool IsA(const ObjectDefinition* other) const;
+  // Puts the interface first.
+  void addInterface(ObjectDefinition* definition) { interfaces.push_front({definition}); }
+
+  // Null when there is no property.
+  InstanceVariable* GetPropertyListHead() { return properties.empty() ? nullptr : &properties.front(); }
+  InstanceVariable* GetPropertyListTail() { return properties.empty() ? nullptr : &properties.back(); }
+  std::list<InstanceVariable>* GetPropertyListHeadPtr() { return properties.empty() ? nullptr : &properties; }
+  void SetPropertyListHead(std::list<InstanceVariable> list) { properties = std::move(list); }
+
+  // Numbers the properties that have a run-time row, after the inherited ones.
+  void CalculatePropertyTableIndexes();
+  // Fills the slots of each interface, once. A method without an implementation is reported and gives false.
+  bool RebuildVTable();
+
+  ObjectDefinition* super = nullptr;
+  string className;
+  uint32_t objectSize = sizeof(RuntimeObject);  // 0 for a module
+  bool isFilled = false;
+  bool isBuiltIn = false;
+  bool isInterface = false;
+  bool isFailure = false;  // an exception class that stands for something gone wrong
+  bool hasVTable = false;
+  int32_t mPropertyTableSize = 0;
+  MethodImplementation initializer;
+  MethodImplementation finalizer;
+  std::list<ObjectMethod> methods;
+  std::list<InstanceVariable> properties;
+  std::list<ObjectHook> hooks;
+  std::list<ObjectHookInstance> hookInstances;
+  std::list<ObjectMenuHandler> menuHandlers;
+  std::list<ObjectDefinitionInterface> interfaces;
+  RuntimeClass* runtimeClass = nullptr;  // LookupObjectDefinition's memory
+};
+
+// Fills its definition on the first call and returns the same record ever after.
+using DefinitionFunction = ObjectDefinition* (*)();
+
+// Turn rows into members, after those that the definition has; method rows are used up. Events are numbered after all
+// inherited ones, handlers end up in reverse order, and constants never enter a definition.
+void FillMethods(ObjectDefinition* definition, std::span<PropertyMethod> rows);
+std::list<InstanceVariable> FillInstances(std::span<const ObjectInstanceTemplate> rows);
+void FillHooks(ObjectDefinition* definition, std::span<const ObjectHookTemplate> rows);
+void FillHookInstances(ObjectDefinition* definition, std::span<const ObjectHookInstanceTemplate> rows);
+inline void FillConstants(ObjectDefinition*, std::span<const ObjectConstantTemplate>) {}
+
+// The root class "Object".
+ObjectDefinition* ObjectClass();
+
+}  // namespace duzevu

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/code.h"
+#include "core/definitions/members.h"
+#include "core/objects/ref.h"
+
+namespace duzevu {
+
+// The library's side of a built-in class's event: a static that the class table binds and that the class's code fires.
+// The prototype is the handler's, without the object that comes first.
+template <class Prototype>
+struct Event;
+
+template <class Result, class... Arguments>
+struct Event<Result(Arguments...)> {
+  bool IsHandled(RuntimeObject* object) const { return FindObjectCode(object, hook); }
+
+  // Calls the object's handler, if any; without one the result is 0. The handler can do anything: raise, switch
+  // threads, or drop the last reference to the object.
+  Result Fire(RuntimeObject* object, Arguments... arguments) const {
+    RuntimeCode handler = FindObjectCode(object, hook);
+    return handler ? CodeAs<Result(RuntimeObject*, Arguments...)>(handler)(object, arguments...) : Result();
+  }
+
+  ObjectHook* hook = nullptr;
+};
+
+}  // namespace duzevu

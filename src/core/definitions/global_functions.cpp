@@ -1,0 +1,38 @@
+#include "core/definitions/global_functions.h"
+
+#include <deque>
+
+#include "base/immortal.h"
+#include "core/definitions/registry.h"
+
+namespace duzevu {
+namespace {
+
+Immortal<std::deque<PropertyMethod>> sIntrinsicFunctions;
+
+}  // namespace
+
+void AddIntrinsicFunction(PropertyMethod row) {
+  RegisterLinkName(row.function);
+  RegisterLinkName(row.setter);
+  sIntrinsicFunctions->push_back(std::move(row));
+}
+
+void AddIntrinsicFunctions(std::span<const PropertyMethod> rows) {
+  for (const PropertyMethod& row : rows) AddIntrinsicFunction(row);
+}
+
+int32_t CountIntrinsicFunctions() { return sIntrinsicFunctions->size(); }
+
+const PropertyMethod* GetIntrinsicFunction(int32_t index) {
+  return Verify(index >= 0 && index < CountIntrinsicFunctions(), "0") ? &(*sIntrinsicFunctions)[index] : nullptr;
+}
+
+const PropertyMethod* GetIntrinsicFunction(std::string_view name) {
+  for (const PropertyMethod& row : *sIntrinsicFunctions) {
+    if (row.name.Matches(name)) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace duzevu

@@ -1,0 +1,85 @@
+#include "core/definitions/members.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/errors.h"
+
+namespace duzevu {
+namespace {
+
+bool IsArrayType(const PropertyType* type) { return type && type->kind == PropertyType::kArray; }
+
+string DefaultText(const Parameter& parameter) {
+  const PropertyType* type = parameter.parameterType;
+  if (type == &stringType) return "=\"" + parameter.defaultText + "\"";
+  if (type == &booleanType) return parameter.defaultValue ? "=True" : "=False";
+  if (type->kind == PropertyType::kClass && parameter.defaultValue == 0) return "=Nil";
+  char text[16];
+  std::snprintf(text, sizeof text, type == &colourType ? "=&h%08X" : "=%u", parameter.defaultValue);
+  return text;
+}
+
+string Declaration(const Parameter& parameter) {
+  const PropertyType* type = parameter.parameterType;
+  string text = string(parameter.paramArray ? "ParamArray " : "") + (parameter.byRef ? "ByRef " : "") + parameter.name;
+  if (!type) return text;
+  text += IsArrayType(type) ? "() As " + type->elementType->GetName() : " As " + type->GetName();
+  return parameter.hasDefault ? text + DefaultText(parameter) : text;
+}
+
+}  // namespace
+
+MemberTraits MemberTraits::FromRow(uint32_t flags) {
+  return {{(flags & 0x4) != 0, (flags & 0x8) != 0, (flags & 0x804) == 0x804}, flags & 0x14000 ? kMemberPrivate : 0};
+}
+
+string ObjectMethod::BuildPrototypeReturn() const { return returnType ? returnType->GetName() : prototypeReturn; }
+
+string ObjectMethod::BuildPrototypeParams() const {
+  if (parameters.empty()) return prototypeParams;
+  string text = kind & kExtends ? "Extends " : "";
+  for (const Parameter& parameter : parameters) {
+    bool isLast = &parameter == &parameters.back();
+    text = text + (isLast && (kind & kAssigns) ? "Assigns " : "") + Declaration(parameter) + (isLast ? "" : ", ");
+  }
+  return text;
+}
+
+string ObjectMethod::BuildLinkName(const PropertyType* owner, bool isSetter) const {
+  auto codeOf = [](const PropertyType* type) { return type ? type->BuildLinkNameTypeCode() : string(); };
+  string text = (isSetter ? "=" : "") + (linkNameOverride.IsEmpty() ? name : linkNameOverride) + '%';
+  text = text + codeOf(isSetter ? nullptr : returnType) + '%' + codeOf(owner);
+  for (const Parameter& parameter : parameters) {
+    if (parameter.parameterType) {
+      text += (parameter.byRef ? "&" : "") + codeOf(parameter.parameterType);
+    } else {
+      Report("param->parameterType", (name + " has a null parameter type ptr").CString());
+    }
+  }
+  return text + codeOf(isSetter ? returnType : nullptr);
+}
+
+bool ObjectMethod::ContainsOnlyDefaultParameters() const {
+  return std::ranges::all_of(parameters, &Parameter::hasDefault);
+}
+
+string InstanceVariable::BuildDeclaration() const {
+  Require(IsUserVariable() || type, "varType");
+  bool isPrivate = memberFlags & (kMemberPrivate & ~kMemberProtected);
+  const char* scope = isPrivate ? "Private " : memberFlags & kMemberProtected ? "Protected " : "";
+  return scope + (IsUserVariable() ? declaration : name + " As " + type->GetName());
+}
+
+bool InstanceVariable::IsArray() const {
+  if (type) return IsArrayType(type);
+  std::string_view text = declaration.Bytes();
+  return text.find('(') < std::min(text.find("//"), text.find('\''));
+}
+
+bool InstanceVariable::IsVisibleInIDE() const {
+  if (IsArrayType(type)) return false;
+  return IsUserVariable() ? memberFlags & kMemberShownInIDE : !(accessFlags & (kReadOnly | kHiddenInIDE));
+}
+
+}  // namespace duzevu

@@ -1,0 +1,118 @@
+#include "core/definitions/registry.h"
+
+#include <vector>
+
+#include "core/names.h"
+#include "core/objects/classes.h"
+
+namespace duzevu {
+namespace {
+
+ObjectDefinition* (*sPluginClassFinder)(const string&) = nullptr;
+
+// The definitions that remember a run-time class.
+Immortal<std::vector<ObjectDefinition*>> sResolved;
+
+const ClassDestructionObserver kForgetClass([](RuntimeClass* doomed) {
+  std::erase_if(*sResolved, [&](ObjectDefinition* definition) {
+    if (definition->runtimeClass == doomed) definition->runtimeClass = nullptr;
+    return !definition->runtimeClass;
+  });
+});
+
+void RegisterLinkNames(const ObjectDefinition* definition) {
+  for (const ObjectMethod& method : definition->methods) {
+    RegisterLinkName(method.function);
+    RegisterLinkName(method.setter);
+  }
+  for (const InstanceVariable& property : definition->properties) {
+    RegisterLinkName(property.getter);
+    RegisterLinkName(property.setter);
+  }
+  RegisterLinkName(definition->initializer);
+  RegisterLinkName(definition->finalizer);
+}
+
+}  // namespace
+
+Immortal<StringMap<ObjectDefinition*>> gIntrinsicClassMap;
+Immortal<StringMap<ObjectDefinition*>> gIntrinsicModuleMap;
+
+void addIntrinsicClass(ObjectDefinition* definition) {
+  gIntrinsicClassMap->AddEntry(definition->className, definition);
+  RegisterLinkNames(definition);
+}
+
+void AddIntrinsicModule(ObjectDefinition* defn) {
+  if (!Verify(defn, "defn")) return;
+  Verify(defn->objectSize == 0, "0 == defn->objectSize");
+  Verify(!defn->super, "NULL == defn->super");
+  Verify(!defn->initializer.toc, "NULL == defn->initializer.toc");
+  Verify(!defn->finalizer.toc, "NULL == defn->finalizer.toc");
+  Verify(defn->hooks.empty(), "NULL == defn->hooks");
+  Verify(defn->hookInstances.empty(), "NULL == defn->hookInstances");
+  Verify(defn->menuHandlers.empty(), "NULL == defn->menuHandlers");
+  Verify(defn->interfaces.empty(), "NULL == defn->interfaces");
+  Verify(!gIntrinsicModuleMap->HasEntry(defn->className), "not gIntrinsicModuleMap->HasEntry( defn->className )");
+  gIntrinsicModuleMap->AddEntry(defn->className, defn);
+  RegisterLinkNames(defn);
+}
+
+void RegisterLinkName(const MethodImplementation& implementation) {
+  if (implementation.linkName) AddRelocEntry(implementation.linkName, implementation.toc);
+}
+
+ObjectDefinition* getIntrinsicClass(const StringMapKey& name) {
+  ObjectDefinition** definition = gIntrinsicClassMap->GetEntry(name);
+  return definition ? *definition : nullptr;
+}
+
+void DisposeIntrinsicClassMap() { gIntrinsicClassMap->DeleteAll(); }
+
+void DisposeIntrinsicModuleMap() { gIntrinsicModuleMap->DeleteAll(); }
+
+void SetPluginClassFinder(ObjectDefinition* (*finder)(const string&)) { sPluginClassFinder = finder; }
+
+RuntimeClass* LookupObjectDefinition(ObjectDefinition* definition) {
+  if (!Verify(definition, "defn")) return nullptr;
+  if (!definition->runtimeClass) [[unlikely]] {
+    definition->runtimeClass = FindClassByName(definition->className);
+    if (definition->runtimeClass) sResolved->push_back(definition);
+  }
+  return definition->runtimeClass;
+}
+
+void ForgetDefinition(ObjectDefinition* definition) { std::erase(*sResolved, definition); }
+
+bool ObjectIsa(RuntimeObject* object, ObjectDefinition* definition, bool complain) {
+  if (RuntimeClass* objectClass = LookupObjectDefinition(definition)) return RuntimeObjectIsa(object, objectClass);
+  if (complain) {
+    string message =
+        "Someone called ObjectIsa, passing in an ObjectDefinition that we could not lookup.  "
+        "The object we're looking for is: ";
+    Report("r", (message + (definition ? definition->className : "unknown")).CString());
+  }
+  return false;
+}
+
+bool supportsInterface(RuntimeObject* object, ObjectDefinition* interface) { return ObjectIsa(object, interface); }
+
+RuntimeCode interfaceMethodProc(RuntimeObject* object, ObjectDefinition* interface, const string& name) {
+  RuntimeClass* objectClass = RuntimeClassOf(object);
+  RuntimeClass* interfaceClass = objectClass ? LookupObjectDefinition(interface) : nullptr;
+  return interfaceClass && FindInterfaceEntry(objectClass, interfaceClass) ? FindMethodByName(object, name) : nullptr;
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+RuntimeObject* CreateInstance(ObjectDefinition* definition) {
+  return Verify(definition, "defn") ? RuntimeNewObject(LookupObjectDefinition(definition)) : nullptr;
+}
+
+RuntimeClass* RuntimeLookupClass(stringStorage* name) {
+  ObjectDefinition* definition = getIntrinsicClass(name);
+  if (!definition && sPluginClassFinder) definition = sPluginClassFinder(name);
+  return definition ? LookupObjectDefinition(definition) : nullptr;
+}

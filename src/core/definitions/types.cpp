@@ -1,0 +1,75 @@
+#include "core/definitions/types.h"
+
+#include <map>
+#include <string>
+
+#include "base/errors.h"
+#include "base/immortal.h"
+#include "core/definitions/definition.h"
+#include "text/byte_compare.h"
+
+namespace duzevu {
+namespace {
+
+struct TypeCode {
+  std::string_view name;
+  const char* code;
+};
+
+constexpr TypeCode kTypeCodes[] = {
+    {"String", "s"},
+    {"Integer", "i4"},
+    {"Boolean", "b"},
+    {"Single", "f4"},
+    {"Double", "f8"},
+    {"Color", "c"},
+    {"Ptr", "p"},
+    {"CString", "z"},
+    {"PString", "l"},
+    {"WindowPtr", "w"},
+    {"Class", "x"},
+    {"Int32", "i4"},
+    {"UInt32", "u4"},
+    {"Int64", "i8"},
+    {"UInt64", "u8"},
+    {"Int16", "i2"},
+    {"UInt16", "u2"},
+    {"Int8", "i1"},
+    {"UInt8", "u1"},
+    {"Byte", "u1"},
+    {"Short", "i2"},
+    {"Currency", "e"},
+    {"WString", "?<WString>"},
+    {"CFStringRef", "?<CFStringRef>"},
+    {"OSType", "?<OSType>"},
+};
+
+}  // namespace
+
+string PropertyType::GetName() const {
+  switch (kind) {
+    case kNamed: return name;
+    case kClass: return static_cast<const ObjectDefinition*>(this)->className;
+    case kArray: Require(elementType, "atype->elementType"); return elementType->GetName() + "()";
+    default: return {};
+  }
+}
+
+string PropertyType::BuildLinkNameTypeCode() const {
+  if (kind == kArray) return ("a" + std::to_string(dimensions)).c_str() + elementType->BuildLinkNameTypeCode();
+  if (kind == kUnnamedObject || kind == kClass) return "o<" + GetName() + ">";
+  if (kind != kNamed) return {};
+  for (const TypeCode& type : kTypeCodes) {
+    if (EqualIgnoringASCIICase(type.name, name)) return type.code;
+  }
+  Report("0", ("Unknown type name: " + GetName()).CString());
+  return {};
+}
+
+const PropertyType* ArrayType(const PropertyType* elementType, int32_t dimensions) {
+  static Immortal<std::map<std::pair<const PropertyType*, int32_t>, PropertyType>> types;
+  PropertyType type{PropertyType::kArray, nullptr, elementType, dimensions};
+  return &types->try_emplace({elementType, dimensions}, type).first->second;
+}
+
+}  // namespace duzevu

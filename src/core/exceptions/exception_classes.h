@@ -1,0 +1,40 @@
+// RuntimeException, its built-in subclasses, and raising a new one. Every raise returns: see raise.h.
+
+#pragma once
+
+#include "core/exceptions/raise.h"
+#include "text/string.h"
+
+namespace duzevu {
+
+void RaiseExceptionClass(ObjectDefinition* exceptionClass);
+void RaiseExceptionClassWMessage(ObjectDefinition* exceptionClass, const string& message, int32_t errorNumber = 0);
+
+// Registers the classes below.
+void AddRuntimeExceptions();
+
+// The first call of these six records the run-time class, so a program makes those classes before anything else.
+ObjectDefinition* RuntimeExceptionClass();
+ObjectDefinition* NilObjectExceptionClass();
+ObjectDefinition* IllegalCastExceptionClass();
+ObjectDefinition* OutOfBoundsExceptionClass();
+ObjectDefinition* FunctionNotFoundExceptionClass();
+ObjectDefinition* ObjCExceptionClass();
+
+ObjectDefinition* NoOpenTransportClass();
+ObjectDefinition* RegistryAccessErrorExceptionClass();
+ObjectDefinition* SystemServiceNotAvailableExceptionClass();
+ObjectDefinition* InvalidParentExceptionClass();
+ObjectDefinition* StackOverflowExceptionClass();
+ObjectDefinition* TypeMismatchExceptionClass();
+ObjectDefinition* OutOfMemoryExceptionClass();
+ObjectDefinition* KeyNotFoundExceptionClass();
+ObjectDefinition* EndExceptionClass();
+ObjectDefinition* UnsupportedFormatExceptionClass();
+ObjectDefinition* KeyChainExceptionClass();
+ObjectDefinition* OLEExceptionClass();
+ObjectDefinition* IllegalLockingException();
+ObjectDefinition* ThreadRunningExceptionClass();
+ObjectDefinition* ThreadEndExceptionClass();
+
+}  // namespace duzevu

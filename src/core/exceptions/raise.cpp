@@ -1,0 +1,99 @@
+#include "core/exceptions/raise.h"
+
+#include "base/byte_order.h"
+#include "base/errors.h"
+#include "base/immortal.h"
+#include "core/arrays/arrays.h"
+#include "core/exceptions/dwarf.h"
+#include "core/exceptions/markers.h"
+
+namespace duzevu {
+namespace {
+
+Immortal<ExceptionState> sMainThreadState;
+RuntimeObjectHook sExceptionMonitor = nullptr;
+UnhandledExceptionHook sUnhandledExceptionHook = nullptr;
+
+void RecordStack(RuntimeArray* names, StackFrame* raiser) {
+  if (!names) return;
+  ResizeArray(names, 0);
+  CrawlStack(raiser, gExceptionState->stackTop, [&](StackFrame* frame) {
+    auto function = DecodeStackInformation(frame);
+    if (function && !function->name.IsEmpty()) AppendElement(names, function->name);
+    return false;
+  });
+}
+
+// Hands the exception to the handler that covers the call made by `caller`, and returns its address; 0 for none.
+uintptr_t OfferToFrame(RuntimeObject* exception, StackFrame* caller, uintptr_t returnAddress) {
+  if (auto fde = FindFDE(returnAddress)) {
+    uintptr_t landingPad = FindLandingPad(*fde, returnAddress);
+    Verify(landingPad, "landingPad", "No landing pad in the LSDA, but the FDE said we should have one!");
+    if (!landingPad || landingPad == fde->FunctionStart()) return 0;
+    gExceptionState->current = Ref(exception);
+    return landingPad;
+  }
+  auto handler = returnAddress ? FindMarkedHandler(returnAddress) : std::nullopt;
+  if (!handler) return 0;
+  if (handler->frameOffset) {
+    StoreLittleEndian<RuntimeObject*>(reinterpret_cast<char*>(caller) + handler->frameOffset, Retained(exception));
+  }
+  return handler->code;
+}
+
+[[gnu::noinline]] void SendToHandler(RuntimeObject* exception) {
+  ExceptionState& state = *gExceptionState;
+  ExceptionPending();  // drops the diversions that are over
+  StackFrame* frame = CurrentFrame();
+  while (StackFrame* caller = CallerOf(frame, state.stackTop)) {
+    if (uintptr_t handler = OfferToFrame(exception, caller, ReturnAddressOf(frame))) {
+      frame->returnAddress = handler;
+      return state.diversions.push_back({frame, handler});
+    }
+    frame = caller;
+  }
+  RuntimeUnhandledException(exception);
+}
+
+}  // namespace
+
+constinit ExceptionState* gExceptionState = sMainThreadState.get();
+
+[[gnu::noinline]] bool AnyDiversionAhead() {
+  ExceptionState& state = *gExceptionState;
+  for (; state.diversions.size() > state.shielded; state.diversions.pop_back()) {
+    // Stack memory that is no longer in use may still hold the handler's address, so the frame must be on the chain.
+    auto [diverted, handler] = state.diversions.back();
+    StackFrame* frame = CurrentFrame();
+    while (frame && frame < diverted) frame = CallerOf(frame, state.stackTop);
+    if (frame == diverted && ReturnAddressOf(frame) == handler) return true;
+  }
+  return false;
+}
+
+void SetExceptionMonitor(RuntimeObjectHook monitor) { sExceptionMonitor = monitor; }
+
+void SetUnhandledExceptionHook(UnhandledExceptionHook hook) { sUnhandledExceptionHook = hook; }
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+[[gnu::noinline]] void RuntimeRaiseException(RuntimeObject* exception) {
+  if (!exception) return;
+  RecordStack(static_cast<RuntimeExceptionObject*>(exception)->Stack,
+              CallerOf(CurrentFrame(), gExceptionState->stackTop));
+  if (sExceptionMonitor) sExceptionMonitor(exception);
+  SendToHandler(exception);
+}
+
+void RuntimeReraiseException(RuntimeObject* exception) {
+  if (exception) SendToHandler(exception);
+}
+
+RuntimeObject* TakeCurrentException() { return gExceptionState->current.Detach(); }
+
+uint8_t RuntimeUnhandledException(RuntimeObject* exception) {
+  Require(sUnhandledExceptionHook, "sUnhandledExceptionHook");
+  return sUnhandledExceptionHook(exception);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "duzevu/objects.h"
+
+namespace duzevu {
+
+// The object as a delegate; null for Nil and for any other object.
+RuntimeDelegate* AsDelegate(RuntimeObject* object);
+
+}  // namespace duzevu

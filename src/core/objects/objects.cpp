@@ -1,0 +1,187 @@
+#include "core/objects/objects.h"
+
+#define _SDT_HAS_SEMAPHORES 1
+#define SDT_USE_VARIADIC
+#include <sys/sdt.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/immortal.h"
+#include "base/memory.h"
+#include "core/exceptions/raise.h"
+#include "core/objects/events.h"
+#include "core/objects/weak_refs.h"
+#include "text/string.h"
+
+// A tracer raises a probe's semaphore while it listens, so that the arguments cost nothing otherwise.
+#define PROBE_SEMAPHORE(name) \
+  [[gnu::section(".probes"), gnu::visibility("hidden")]] volatile uint16_t VIDurivoz_##name##_semaphore
+#define OBJECT_PROBE(probe, object, ...)                                                                \
+  if (VIDurivoz_##probe##_semaphore) [[unlikely]] {                                                     \
+    STAP_PROBEV(VIDurivoz, probe, object, duzevu::BytesOf(object->classPtr->name).data(), __VA_ARGS__); \
+  }
+
+PROBE_SEMAPHORE(object__create);
+PROBE_SEMAPHORE(object__destroy);
+PROBE_SEMAPHORE(object__lock);
+PROBE_SEMAPHORE(object__unlock);
+
+namespace duzevu {
+namespace {
+
+RuntimeObject* sNewestObject = nullptr;
+int32_t sCurrentObjectCount = 0;
+RuntimeObjectHook sObjectDestructionMonitor = nullptr;
+
+// Where RuntimeDebugNthObject last stood. Any change to the list drops it.
+RuntimeObject* sCursor = nullptr;
+int32_t sCursorIndex = 0;
+
+// An object that dies inside a finalizer waits here, so that a long chain is freed by a loop and not by recursion.
+constinit Immortal<std::vector<RuntimeObject*>> sPendingDestruction;
+bool sDestroying = false;
+
+void RunConstructors(RuntimeObject* object, RuntimeClass* objectClass) {
+  if (objectClass->superclass) RunConstructors(object, objectClass->superclass);
+  if (objectClass->constructor) objectClass->constructor(object);
+}
+
+// Returns false when a destructor kept the object.
+bool RunDestructors(RuntimeObject* object) {
+  object->refCount = 1;
+  for (RuntimeClass* level = object->classPtr; level; level = level->superclass) {
+    if (!level->destructor) continue;
+    PendingExceptionShield shield;
+    level->destructor(object);
+    if (object->refCount > 1) {
+      --object->refCount;
+      return false;
+    }
+  }
+  object->refCount = 0;
+  return true;
+}
+
+void Finalize(RuntimeObject* object) {
+  OBJECT_PROBE(object__destroy, object, object->classPtr->instanceSize, object->refCount);
+  for (RuntimeClass* level = object->classPtr; level; level = level->superclass) {
+    if (!level->finalizer) continue;
+    PendingExceptionShield shield;
+    level->finalizer(object);
+  }
+  if (sObjectDestructionMonitor) sObjectDestructionMonitor(object);
+  ClearWeakRefsTo(object);  // those that a finalizer made
+  if (HasOwnEventTable(object)) ReleaseOwnEventTable(object);
+
+  (object->prevActive ? object->prevActive->nextActive : sNewestObject) = object->nextActive;
+  if (object->nextActive) object->nextActive->prevActive = object->prevActive;
+  sCursor = nullptr;
+  --sCurrentObjectCount;
+  DeallocateObject(object);
+}
+
+[[gnu::noinline]] void DestroyInstance(RuntimeObject* object) {
+  if (!RunDestructors(object)) return;
+  ClearWeakRefsTo(object);
+  if (sDestroying) return sPendingDestruction->push_back(object);
+
+  sDestroying = true;
+  Finalize(object);
+  while (!sPendingDestruction->empty()) {
+    RuntimeObject* next = sPendingDestruction->back();
+    sPendingDestruction->pop_back();
+    Finalize(next);
+    if (sPendingDestruction->empty() && sPendingDestruction->capacity() > 1024) sPendingDestruction->shrink_to_fit();
+  }
+  sDestroying = false;
+}
+
+}  // namespace
+
+RuntimeObject* AllocateObject(size_t size) {
+  // Unlike calloc, malloc takes small blocks from the thread's cache.
+  void* memory = TryAllocate(size);
+  return static_cast<RuntimeObject*>(memory ? std::memset(memory, 0, size) : nullptr);
+}
+
+void DeallocateObject(RuntimeObject* object) { std::free(object); }
+
+void RaiseAllocationFailure() {
+  static bool raising = false;
+  if (std::exchange(raising, true)) {
+    Report("out", "Out of memory.");
+    std::exit(EXIT_FAILURE);
+  }
+  RaiseNilObjectException();
+  raising = false;
+}
+
+void RegisterNewInstance(RuntimeObject* object, RuntimeClass* objectClass) {
+  *object = {objectClass->vtable, objectClass, objectClass->events.rows, 1, nullptr, sNewestObject};
+  if (sNewestObject) sNewestObject->prevActive = object;
+  sNewestObject = object;
+  sCursor = nullptr;
+  ++sCurrentObjectCount;
+}
+
+void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass) {
+  RegisterNewInstance(array, arrayClass);
+  OBJECT_PROBE(object__create, array, arrayClass->instanceSize, array->refCount);
+}
+
+RuntimeObject* GetActiveObjectListHead() { return sNewestObject; }
+
+int32_t CountAllocatedObjects() { return sCurrentObjectCount; }
+
+RuntimeObject* RuntimeDebugNthObject(int32_t index) {
+  if (index < 0 || index >= sCurrentObjectCount) return nullptr;
+  if (!sCursor) sCursor = sNewestObject, sCursorIndex = 0;
+  for (; sCursorIndex < index; ++sCursorIndex) sCursor = sCursor->nextActive;
+  for (; sCursorIndex > index; --sCursorIndex) sCursor = sCursor->prevActive;
+  return sCursor;
+}
+
+void SetObjectDestructionMonitor(RuntimeObjectHook monitor) { sObjectDestructionMonitor = monitor; }
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+RuntimeObject* RuntimeNewObject(RuntimeClass* objectClass) {
+  if (!objectClass) {
+    RaiseNilObjectException();
+    return nullptr;
+  }
+  Require(!objectClass->isAnInterface, "!parent->isAnInterface");
+  Require(objectClass->instanceSize >= sizeof(RuntimeObject), "parent->instanceSize >= sizeof(RuntimeObject)");
+  RuntimeObject* object = AllocateObject(objectClass->instanceSize);
+  if (!object) {
+    RaiseAllocationFailure();
+    return nullptr;
+  }
+  RegisterNewInstance(object, objectClass);
+  OBJECT_PROBE(object__create, object, objectClass->instanceSize, object->refCount);
+  RunConstructors(object, objectClass);
+  return object;
+}
+
+void RuntimeLockObject(RuntimeObject* object) {
+  if (!object || object->refCount == 0) return;
+  ++object->refCount;
+  OBJECT_PROBE(object__lock, object, object->refCount);
+}
+
+void RuntimeUnlockObject(RuntimeObject* object) {
+  if (!object || object->refCount <= 0) return;
+  int32_t count = --object->refCount;
+  OBJECT_PROBE(object__unlock, object, count);
+  if (count == 0) DestroyInstance(object);
+}
+
+void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject* oldObject) {
+  if (newObject == oldObject) return;
+  RuntimeLockObject(newObject);
+  RuntimeUnlockObject(oldObject);
+}

@@ -1,0 +1,33 @@
+// The life of an object: creation, counting, destruction, and the list of those alive.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/objects/ref.h"
+
+namespace duzevu {
+
+// Zeroed memory for an object, or null; and its way back.
+RuntimeObject* AllocateObject(size_t size);
+void DeallocateObject(RuntimeObject* object);
+
+// Raises the NilObjectException that stands for a failed allocation. When there is no memory even for that, the
+// program ends.
+void RaiseAllocationFailure();
+
+// Bring an object that RuntimeNewObject did not make to life, with one reference. No constructor runs.
+void RegisterNewInstance(RuntimeObject* object, RuntimeClass* objectClass);
+void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
+
+// The newest live object; `nextActive` leads to the older ones.
+RuntimeObject* GetActiveObjectListHead();
+int32_t CountAllocatedObjects();
+// The live object at that place in the list, or null. Walking up or down costs one step a call.
+RuntimeObject* RuntimeDebugNthObject(int32_t index);
+
+// The monitor sees every object after its finalizers, just before it is freed. Null removes it.
+void SetObjectDestructionMonitor(RuntimeObjectHook monitor);
+
+}  // namespace duzevu

@@ -1,0 +1,70 @@
+#include "core/objects/weak_refs.h"
+
+#include "base/errors.h"
+#include "base/immortal.h"
+#include "base/int_map.h"
+#include "core/objects/classes.h"
+
+namespace duzevu {
+namespace {
+
+// The first weak reference of each target's chain.
+Immortal<IntMap<WeakRefObject*>> sWeakRefList;
+
+RuntimeClass* sWeakRefClass = nullptr;
+const ClassDestructionObserver kForgetClass([](RuntimeClass* doomed) {
+  if (sWeakRefClass == doomed) sWeakRefClass = nullptr;
+});
+
+}  // namespace
+
+void ClearWeakRefsTo(RuntimeObject* target) {
+  if (sWeakRefList->IsEmpty()) return;
+  WeakRefObject** first = sWeakRefList->GetEntry(target);
+  if (!first) return;
+  for (WeakRefObject* ref = *first; ref; ref = std::exchange(ref->mNextWeakRef, nullptr)) ref->mTarget = nullptr;
+  sWeakRefList->RemoveEntry(target);
+}
+
+RuntimeClass* WeakRefClass() {
+  if (!sWeakRefClass) sWeakRefClass = FindClassByName("WeakRef");
+  return sWeakRefClass;
+}
+
+Ref<WeakRefObject> NewWeakRef(RuntimeObject* target) {
+  auto ref = Adopt(static_cast<WeakRefObject*>(RuntimeNewObject(WeakRefClass())));
+  if (ref) RegisterWeakRef(ref.get(), target);
+  return ref;
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+void RegisterWeakRef(WeakRefObject* ref, RuntimeObject* target) {
+  if (!target) return;
+  UnregisterWeakRef(ref);
+  ref->mTarget = target;
+  if (WeakRefObject** first = sWeakRefList->GetEntry(target)) {
+    ref->mNextWeakRef = std::exchange((*first)->mNextWeakRef, ref);
+  } else {
+    ref->mNextWeakRef = nullptr;
+    sWeakRefList->AddEntry(target, ref);
+  }
+}
+
+void UnregisterWeakRef(WeakRefObject* ref) {
+  if (!ref->mTarget) return;
+  WeakRefObject** first = sWeakRefList->GetEntry(ref->mTarget);
+  Require(first, "false");
+  WeakRefObject** link = first;
+  while (*link != ref) {
+    link = &(*link)->mNextWeakRef;
+    Require(*link, "temp->mNextWeakRef");
+  }
+  *link = std::exchange(ref->mNextWeakRef, nullptr);
+  if (!*first) sWeakRefList->RemoveEntry(ref->mTarget);
+  ref->mTarget = nullptr;
+}
+
+RuntimeObject* ResolveWeakRef(WeakRefObject* ref) { return Retained(ref->mTarget); }

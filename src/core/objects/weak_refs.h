@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/objects/ref.h"
+
+namespace duzevu {
+
+// Makes every weak reference to the object read Nil.
+void ClearWeakRefsTo(RuntimeObject* target);
+
+// The program's class "WeakRef", or null.
+RuntimeClass* WeakRefClass();
+
+// A new object of that class, pointing at the target. Without the class it raises NilObjectException.
+Ref<WeakRefObject> NewWeakRef(RuntimeObject* target);
+
+}  // namespace duzevu

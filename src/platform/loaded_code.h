@@ -1,0 +1,25 @@
+// What the process knows about its own machine code: how far a function reaches, and what it is called.
+
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace duzevu {
+
+bool IsLibraryCode(uintptr_t address);
+
+// Where the function that holds the address ends, from its unwind entry; without one, where its executable segment
+// ends. 0 when the address is not code.
+uintptr_t EndOfCodeAt(uintptr_t address);
+
+struct CodeSymbol {
+  std::string_view name;  // valid until the next look-up
+  uintptr_t offset;       // of the address in the function
+};
+
+// The nearest symbol at or below the address in its file's symbol table, or in the dynamic one of a stripped file.
+std::optional<CodeSymbol> FindCodeSymbol(uintptr_t address);
+
+}  // namespace duzevu

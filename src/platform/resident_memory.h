@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace duzevu {
+
+// The bytes of memory that this process alone keeps resident; 0 when the system does not say.
+uint64_t PrivateResidentBytes();
+
+}  // namespace duzevu

@@ -1,0 +1,36 @@
+// Conversion between text encodings: ICU first, and iconv for the few that only it knows.
+
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text_encoding.h"
+
+namespace duzevu {
+
+struct TranscodedText {
+  std::string bytes;
+  bool lossy = false;  // a "?" stands for each character that the target lacks and for each malformed sequence
+};
+
+// Converts whole texts between one pair of encodings; nothing carries over from one text to the next.
+class Transcoder {
+ public:
+  // Null when ICU has no table for one of the two.
+  static std::unique_ptr<Transcoder> Open(TextEncoding source, TextEncoding target);
+  virtual ~Transcoder() = default;
+
+  // Nothing when the converter fails outright.
+  virtual std::optional<TranscodedText> Convert(std::string_view bytes) = 0;
+};
+
+// iconv's name for the encoding, or null. The unknown encoding stands for the system's.
+const char* TextEncodingToIconvName(TextEncoding encoding);
+
+// Nothing when iconv lacks one of the encodings.
+std::optional<TranscodedText> TranscodeWithIconv(std::string_view bytes, TextEncoding source, TextEncoding target);
+
+}  // namespace duzevu

@@ -1,0 +1,35 @@
+// Converting text, and finding an encoding that two texts can share. Untagged text is never converted, ASCII text is
+// only retagged where that is enough, and a conversion that cannot be made gives the empty string.
+
+#pragma once
+
+#include "platform/transcoder.h"
+#include "text/string.h"
+
+namespace duzevu {
+
+// The encoding in which texts so tagged can be joined as they are. Failing that it is kEncodingUnknown, or with
+// `unicodeFallback` the Unicode form to convert them to.
+TextEncoding CommonEncoding(TextEncoding a, TextEncoding b, bool unicodeFallback);
+
+// Converts either text or both as needed, and returns what they now share: kEncodingUnknown when one is untagged or
+// cannot be converted.
+TextEncoding ConvertToSameEncoding(string* s1, string* s2);
+
+// What the target lacks becomes "?", which sets `*lossy`; so does a conversion that cannot be made.
+string ConvertEncoding(const string& text, TextEncoding target, bool* lossy = nullptr);
+string ConvertToSystemEncoding(const string& text);
+
+// The two ways of converting that ConvertEncoding chooses between. Both ignore the text's own tag.
+string ConvertTextMacOS(Transcoder& converter, const string& text, TextEncoding target, bool* lossy = nullptr);
+string ConvertTextUnix(const string& text, TextEncoding source, TextEncoding target, bool* lossy = nullptr);
+
+// An untagged copy with the bytes of each 16-bit unit exchanged.
+string ConvertUsc2ByteSwapped(const string& text);
+
+// Fonts carry no encoding here: the system fonts have the application's, any other kEncodingUnknown.
+TextEncoding GetEncodingFromFont(const string& fontName);
+constexpr TextEncoding GetSystemEncoding() { return GetApplicationTextEncoding(); }
+constexpr TextEncoding GetKeyboardEncoding() { return GetSystemEncoding(); }
+
+}  // namespace duzevu

@@ -1,0 +1,235 @@
+#include "text/string.h"
+
+#include <sys/sdt.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/errors.h"
+#include "base/memory.h"
+#include "text/byte_compare.h"
+#include "text/encodings.h"
+#include "text/utf8.h"
+
+// A tracer shows "string__lock" as "string-lock". Unless one is attached, a probe is a single no-op instruction.
+#define STRING_PROBE(name, storage) STAP_PROBE3(VIDurivoz, name, storage, storage->buffer + 1, storage->count)
+
+namespace duzevu {
+namespace {
+
+constexpr size_t kTerminatorSize = 4;
+constexpr char kBlanks[] = " \t";
+
+void SetLength(stringStorage* storage, size_t length) {
+  storage->length = length;
+  storage->buffer[0] = std::min<size_t>(length, 255);
+  std::memset(storage->buffer + 1 + length, 0, kTerminatorSize);
+}
+
+// `length` is not 0.
+[[gnu::always_inline]] inline stringStorage* NewStorage(size_t length, TextEncoding encoding) {
+  Require(length <= string::kMaxLength, "length <= kMaxLength");
+  // One byte of slack before the length byte puts the text at an even address.
+  size_t size = sizeof(stringStorage) + 2 + length + kTerminatorSize;
+  auto* storage = static_cast<stringStorage*>(std::malloc(size));
+  if (!storage) storage = static_cast<stringStorage*>(TryAllocate(size));
+  Require(storage, "storage");
+  storage->count = 1;
+  storage->buffer = reinterpret_cast<uint8_t*>(storage + 1) + 1;
+  storage->capacity = 1 + length + kTerminatorSize;
+  storage->encoding = encoding;
+  SetLength(storage, length);
+  return storage;
+}
+
+// Null bytes are left for the caller to write.
+stringStorage* CopyToStorage(const void* bytes, size_t length, TextEncoding encoding) {
+  if (length == 0) return nullptr;
+  stringStorage* storage = NewStorage(length, encoding);
+  if (bytes) std::memcpy(storage->buffer + 1, bytes, length);
+  STRING_PROBE(string__create, storage);
+  return storage;
+}
+
+string Concatenate(std::string_view a, std::string_view b, TextEncoding encoding) {
+  if (a.empty() && b.empty()) return {};
+  stringStorage* storage = NewStorage(a.size() + b.size(), encoding);
+  std::memcpy(storage->buffer + 1, a.data(), a.size());
+  std::memcpy(storage->buffer + 1 + a.size(), b.data(), b.size());
+  STRING_PROBE(string__create, storage);
+  return string::Adopt(storage);
+}
+
+int CompareTexts(const string& a, const string& b, bool ignoreCase) {
+  if (a.get() == b.get()) return 0;
+  if (a.Encoding() == b.Encoding()) return CompareBytes(a.Bytes(), b.Bytes(), ignoreCase, a.Encoding());
+  string first = a, second = b;
+  TextEncoding encoding = ConvertToSameEncoding(&first, &second);
+  return CompareBytes(first.Bytes(), second.Bytes(), ignoreCase, encoding);
+}
+
+}  // namespace
+
+string::string(const char* text) : storage_(text ? CopyToStorage(text, std::strlen(text), kEncodingASCII) : nullptr) {}
+
+string::string(std::string_view bytes, TextEncoding encoding)
+    : storage_(CopyToStorage(bytes.data(), bytes.size(), encoding)) {}
+
+string string::AllocateBuffer(size_t length, TextEncoding encoding) {
+  return Adopt(CopyToStorage(nullptr, length, encoding));
+}
+
+string string::ConstructFromBuffer(const void* bytes, size_t length) {
+  return Adopt(CopyToStorage(bytes, length, kEncodingUnknown));
+}
+
+string string::ConstructFromBuffer(const stringStorage* original) { return {BytesOf(original), kEncodingUnknown}; }
+
+string string::ConstructFromUTF16String(const char16_t* units, int64_t count) {
+  return count < 1 ? string() : Adopt(CopyToStorage(units, count * sizeof(char16_t), kEncodingUTF16));
+}
+
+string string::ConstructFromWString(const wchar_t* characters, int64_t count) {
+  std::u16string units;
+  for (int64_t i = 0; i < count; ++i) {
+    uint32_t code = characters[i];
+    if (code > 0x10FFFF) {
+      units += u'\uFFFD';
+    } else if (code > 0xFFFF) {
+      units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+      units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      units += static_cast<char16_t>(code);
+    }
+  }
+  return ConstructFromUTF16String(units.data(), units.size());
+}
+
+const char16_t* string::WString() const {
+  if (IsEmpty() || !Verify(Encoding() == kEncodingUTF16, "0")) return kNullWString;
+  return reinterpret_cast<const char16_t*>(CString());
+}
+
+char* string::MutableChar(int32_t position) {
+  static char scratch;
+  if (IsEmpty()) {
+    Verify(position == 0, "not pos");
+    return &scratch;
+  }
+  if (!Verify(position >= 0 && position < Length(), "not (pos < 0 || pos >= Length())")) return &scratch;
+  if (storage_->count != 1) *this = ConstructFromBuffer(storage_);
+  return MutableBytes() + position;
+}
+
+void string::Truncate(size_t length) {
+  if (length == 0) {
+    *this = {};
+  } else if (length < Bytes().size()) {
+    SetLength(storage_, length);
+  }
+}
+
+string string::Tagged(TextEncoding encoding) const& {
+  return Encoding() == encoding ? *this : string(Bytes(), encoding);
+}
+
+string string::Tagged(TextEncoding encoding) && {
+  if (IsEmpty() || storage_->count != 1) return Tagged(encoding);
+  storage_->encoding = encoding;
+  return std::move(*this);
+}
+
+string string::GetUTF8String() const { return ConvertEncoding(*this, kEncodingUTF8); }
+
+string string::GetUTF16String() const {
+  return ConvertEncoding(Encoding() == kEncodingUnknown ? Tagged(GetSystemEncoding()) : *this, kEncodingUTF16);
+}
+
+bool string::ContainsOnlyASCII() const { return CodeUnitSize(Encoding()) == 1 && ContainsOnlyLowBytes(Bytes()); }
+
+int string::Compare(const string& other) const { return CompareTexts(*this, other, true); }
+
+int string::CompareWithCase(const string& other) const { return CompareTexts(*this, other, false); }
+
+int string::CompareWithCase(const char* other) const { return std::strcmp(CString(), other); }
+
+bool string::Matches(std::string_view name) const {
+  if (!ContainsASCII(Encoding())) return Compare(string(name, kEncodingASCII)) == 0;
+  return EqualIgnoringASCIICase(Bytes(), name);
+}
+
+string& string::operator+=(const string& other) { return *this = *this + other; }
+
+string& string::operator+=(const char* text) {
+  if (!*text) return *this;
+  if (!ContainsASCII(Encoding())) return *this += string(text);
+  return *this = Concatenate(Bytes(), text, IsEmpty() ? kEncodingUnknown : Encoding());
+}
+
+string operator+(const string& a, const string& b) {
+  if (b.IsEmpty()) return a;
+  if (a.IsEmpty()) return b;
+  if (a.Encoding() == b.Encoding()) return Concatenate(a.Bytes(), b.Bytes(), a.Encoding());
+  string first = a, second = b;
+  TextEncoding encoding = ConvertToSameEncoding(&first, &second);
+  return Concatenate(first.Bytes(), second.Bytes(), encoding);
+}
+
+string operator+(const string& text, char byte) {
+  TextEncoding encoding = byte & 0x80 ? kEncodingUnknown : CommonEncoding(text.Encoding(), kEncodingASCII, false);
+  return Concatenate(text.Bytes(), {&byte, 1}, encoding);
+}
+
+string left(const string& text, int64_t length) { return mid(text, 0, length); }
+
+string right(const string& text, int64_t length) { return length < 1 ? string() : mid(text, text.Length() - length); }
+
+string mid(const string& text, int64_t start) { return mid(text, std::max<int64_t>(start, 0), text.Length()); }
+
+string mid(const string& text, int64_t start, int64_t length) {
+  if (length > 0 && start < 0) length += std::exchange(start, 0);
+  if (length <= 0 || start >= text.Length()) return {};
+  if (start == 0 && length >= text.Length()) return text;
+  return {text.Bytes().substr(start, length), text.Encoding()};
+}
+
+string ltrim(const string& text) {
+  size_t start = text.Bytes().find_first_not_of(kBlanks);
+  return start == std::string_view::npos ? string() : mid(text, start);
+}
+
+string rtrim(const string& text) { return left(text, text.Bytes().find_last_not_of(kBlanks) + 1); }
+
+string trim(const string& text) { return ltrim(rtrim(text)); }
+
+string UnicodeChar(uint32_t code, TextEncoding encoding) {
+  if (encoding == kEncodingUTF16) {
+    auto character = static_cast<wchar_t>(code);
+    return string::ConstructFromWString(&character, 1);
+  }
+  char bytes[kUTF8EncodeRoom];
+  return ConvertEncoding(string(std::string_view(bytes, UTF8Encode(code, bytes)), kEncodingUTF8), encoding);
+}
+
+}  // namespace duzevu
+
+void RuntimeLockString(stringStorage* text) {
+  if (!text) return;
+  ++text->count;
+  STRING_PROBE(string__lock, text);
+}
+
+void RuntimeUnlockString(stringStorage* text) {
+  if (!text) return;
+  --text->count;
+  STRING_PROBE(string__unlock, text);
+  if (text->count != 0) return;
+  STRING_PROBE(string__destroy, text);
+  std::free(text);
+}
+
+void RuntimeLockUnlockStrings(stringStorage* newText, stringStorage* oldText) {
+  if (newText == oldText) return;
+  RuntimeLockString(newText);
+  RuntimeUnlockString(oldText);
+}

@@ -1,0 +1,237 @@
+// A hash map keyed by text in any encoding, ignoring ASCII case, that remembers the order of insertion.
+
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/errors.h"
+#include "text/byte_compare.h"
+#include "text/string.h"
+
+namespace duzevu {
+
+// A key to look for, as UTF-8 bytes. It borrows the text, and converts only what is not UTF-8 already.
+class StringMapKey {
+ public:
+  StringMapKey(std::string_view bytes) : bytes_(bytes) {}
+  StringMapKey(const char* text) : bytes_(text) {}
+  StringMapKey(stringStorage* text) : bytes_(BytesOf(text)) {
+    if (!text || text->encoding == kEncodingASCII || text->encoding == kEncodingUTF8) return;
+    converted_ = string(text).GetUTF8String();
+    bytes_ = converted_.Bytes();
+  }
+  StringMapKey(const string& text) : StringMapKey(text.get()) {}
+
+  // The bytes count as signed.
+  uint32_t hashString() const {
+    uint32_t hash = 0;
+    for (char byte : bytes_) hash = hash * 31 + static_cast<int8_t>(ASCIIToUpper(byte));
+    return hash;
+  }
+  bool StringsMatch(const string& key) const { return EqualIgnoringASCIICase(bytes_, key.Bytes()); }
+
+ private:
+  std::string_view bytes_;
+  string converted_;
+};
+
+template <class V>
+class StringMapIterator;
+
+template <class V>
+class StringMap {
+ public:
+  struct Entry {
+    string key;  // as first added, in UTF-8
+    V value;
+  };
+
+  explicit StringMap(uint32_t binCount = 256) { Initialize(binCount); }
+  StringMap(const StringMap& other) : binCount_(other.binCount_) {
+    for (const Entry& entry : other) AddEntry(entry.key, entry.value);
+  }
+  StringMap& operator=(const StringMap&) = delete;
+  ~StringMap() {
+    while (!iterators_.empty()) delete iterators_.back();
+  }
+
+  // Empties the map and sets the number of bins, which doubles whenever the map is three quarters full.
+  void Initialize(uint32_t binCount) {
+    DeleteAll();
+    if (Verify(binCount > 0, "newSize > 0")) binCount_ = binCount;
+  }
+
+  size_t Count() const { return nodes_.size(); }
+  uint32_t BinCount() const { return binCount_; }
+
+  // Replaces the value of a matching key, which keeps its spelling and its place. Values never move.
+  V& AddEntry(const string& key, V value) {
+    if (V* existing = GetEntry(key)) return *existing = std::move(value);
+    if (bins_.empty()) bins_.resize(binCount_);
+    string stored = key.GetUTF8String();
+    uint32_t hash = StringMapKey(stored).hashString();
+    Node& node = nodes_.emplace_back(Node{{std::move(stored), std::move(value)}, hash});
+    node.self = std::prev(nodes_.end());
+    AddToBin(node);
+    if (nodes_.size() > uint64_t{binCount_} * 3 / 4) ResizeBinArray(2 * binCount_);
+    return node.value;
+  }
+
+  // The key's value, or null.
+  V* GetEntry(const StringMapKey& key) const {
+    Node* node = Find(key);
+    return node ? &node->value : nullptr;
+  }
+  bool HasEntry(const StringMapKey& key) const { return Find(key); }
+
+  void DeleteEntry(const StringMapKey& key) {
+    Node* node = Find(key);
+    if (!node) return;
+    Node** link = &bins_[node->hash % binCount_];
+    while (*link != node) link = &(*link)->nextInBin;
+    *link = node->nextInBin;
+    for (StringMapIterator<V>* iterator : iterators_) {
+      if (iterator->current_ == node) iterator->StandBefore(After(node));
+    }
+    std::list<Node> removed;  // releasing the value may come back to the map
+    removed.splice(removed.end(), nodes_, node->self);
+  }
+
+  // Live iterators are reported and put past the end.
+  void DeleteAll() {
+    if (bins_.empty()) return;
+    Verify(iterators_.empty(), "NULL == mIterators");
+    for (StringMapIterator<V>* iterator : iterators_) iterator->StandBefore(nullptr);
+    bins_.clear();
+    std::exchange(nodes_, {});
+  }
+
+  // Calls visit(key, value) bin by bin until it returns false, and returns whether it never did.
+  template <class Visit>
+  bool Iterate(Visit visit) {
+    for (size_t bin = 0; bin < bins_.size(); ++bin) {
+      for (Node *node = bins_[bin], *next; node; node = next) {
+        next = node->nextInBin;
+        if (!visit(string(node->key), node->value)) return false;
+      }
+    }
+    return true;
+  }
+
+  // The entries in the order of insertion, for a walk that deletes none.
+  auto begin() const { return nodes_.begin(); }
+  auto end() const { return nodes_.end(); }
+
+  // For a walk during which the map may change. An iterator that is left over dies with the map.
+  StringMapIterator<V>* NewIterator() { return new StringMapIterator<V>(this); }
+
+ private:
+  friend class StringMapIterator<V>;
+
+  struct Node : Entry {
+    uint32_t hash;
+    Node* nextInBin = nullptr;
+    typename std::list<Node>::iterator self = {};
+  };
+
+  Node* Find(const StringMapKey& key) const {
+    if (bins_.empty()) return nullptr;
+    uint32_t hash = key.hashString();
+    Node* node = bins_[hash % binCount_];
+    while (node && !(node->hash == hash && key.StringsMatch(node->key))) node = node->nextInBin;
+    return node;
+  }
+
+  Node* After(Node* node) { return std::next(node->self) == nodes_.end() ? nullptr : &*std::next(node->self); }
+
+  void AddToBin(Node& node) { node.nextInBin = std::exchange(bins_[node.hash % binCount_], &node); }
+
+  void ResizeBinArray(uint32_t binCount) {
+    bins_.assign(binCount_ = binCount, nullptr);
+    for (Node& node : nodes_) AddToBin(node);
+  }
+
+  uint32_t binCount_ = 256;
+  std::vector<Node*> bins_;  // made by the first addition
+  std::list<Node> nodes_;
+  std::vector<StringMapIterator<V>*> iterators_;
+};
+
+// Walks a map in the order of insertion, and survives additions and deletions. The first Next() reaches the first
+// entry.
+template <class V>
+class StringMapIterator {
+ public:
+  explicit StringMapIterator(StringMap<V>* map) : map_(map) {
+    if (!Verify(map, "p")) return;
+    map->iterators_.push_back(this);
+    if (!map->nodes_.empty()) current_ = &map->nodes_.front();
+  }
+  StringMapIterator(const StringMapIterator&) = delete;
+  ~StringMapIterator() {
+    if (Verify(map_, "map")) std::erase(map_->iterators_, this);
+  }
+
+  // Returns whether there is an entry.
+  bool Next() {
+    if (std::exchange(started_, true) && current_) current_ = map_->After(current_);
+    return current_;
+  }
+
+  // Empty and null when the iterator stands on no entry.
+  string Key() const { return Value() ? current_->key : string(); }
+  V* Value() const { return started_ && current_ ? &current_->value : nullptr; }
+
+  // Deletes the entry; Next() then reaches the one that followed it.
+  void Delete() {
+    if (Value()) map_->DeleteEntry(Key());
+  }
+
+ private:
+  friend class StringMap<V>;
+  using Node = typename StringMap<V>::Node;
+
+  void StandBefore(Node* node) {
+    current_ = node;
+    started_ = false;
+  }
+
+  StringMap<V>* map_;
+  Node* current_ = nullptr;
+  bool started_ = false;
+};
+
+class StringSetIterator {
+ public:
+  explicit StringSetIterator(StringMap<uint8_t>* map) : entries_(map) {}
+
+  // Returns whether there is a member, and stores it when asked to.
+  bool Next(string* member = nullptr) {
+    bool found = entries_.Next();
+    if (found && member) *member = Value();
+    return found;
+  }
+  string Value() const { return entries_.Key(); }
+
+ private:
+  StringMapIterator<uint8_t> entries_;
+};
+
+// A set of texts that match as StringMap keys do. It must outlive its iterators.
+class StringSet {
+ public:
+  void Add(const string& member) { members_.AddEntry(member, 1); }
+  void Remove(const StringMapKey& member) { members_.DeleteEntry(member); }
+  bool Contains(const StringMapKey& member) const { return members_.HasEntry(member); }
+  void Clear() { members_.DeleteAll(); }
+  std::unique_ptr<StringSetIterator> NewIterator() { return std::make_unique<StringSetIterator>(&members_); }
+
+ private:
+  StringMap<uint8_t> members_;
+};
+
+}  // namespace duzevu

@@ -1,0 +1,197 @@
+#include "core/arrays/arrays.h"
+
+#include <map>
+#include <random>
+
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+template <class V>
+V Get(RuntimeArray* array, auto... indices) {
+  return CodeAs<V(RuntimeArray*, ...)>(array->ops->Get)(array, indices...);
+}
+
+template <class V>
+void Set(RuntimeArray* array, V value, auto... indices) {
+  CodeAs<void(RuntimeArray*, V, ...)>(array->ops->Set)(array, value, indices...);
+}
+
+void Redim(RuntimeArray* array, auto... bounds) {
+  CodeAs<void(RuntimeArray*, ...)>(array->ops->Redim)(array, bounds...);
+}
+
+// Runs random changes on arrays of one to three dimensions beside a model. `values` starts with the zero element.
+template <class V>
+void CheckAgainstModel(
+    ArrayElementType type, std::vector<V> values, void (*release)(V) = [](V) {}) {
+  std::mt19937 random(type);
+  auto below = [&](int limit) { return static_cast<int32_t>(random() % limit); };
+  auto expectElement = [&](V actual, V expected) {
+    EXPECT_EQ(actual, expected) << "type " << type;
+    release(actual);
+  };
+
+  auto list = NewArray(type);
+  std::vector<V> model;
+  for (int step = 0; step < 600; ++step) {
+    V value = values[below(values.size())];
+    int32_t index = below(model.size() + 1), choice = below(10);
+    if (choice < 5) {
+      InsertElement(list.get(), index, value);
+      model.insert(model.begin() + index, value);
+    } else if (choice == 5) {
+      model.resize(below(40), values[0]);
+      ResizeArray(list.get(), model.size());
+    } else if (index < std::ssize(model) && choice < 8) {
+      list->ops->Remove(list.get(), index);
+      model.erase(model.begin() + index);
+    } else if (index < std::ssize(model)) {
+      Set(list.get(), model[index] = value, index);
+    }
+    ASSERT_EQ(ElementCount(list.get()), std::ssize(model));
+    for (int32_t i = 0; i < std::ssize(model); ++i) expectElement(Get<V>(list.get(), i), model[i]);
+  }
+
+  // A third index or bound is harmless to a two-dimensional array.
+  for (int32_t dimensions : {2, 3}) {
+    auto grid = Adopt(CreateArray(dimensions, type, -1, -1, -1));
+    std::map<std::array<int32_t, 3>, V> cells;
+    for (int step = 0; step < 60; ++step) {
+      std::array size{below(5), below(5), dimensions == 3 ? below(4) : 1};
+      Redim(grid.get(), size[0] - 1, size[1] - 1, size[2] - 1);
+      std::erase_if(cells, [&](auto& cell) { return !std::ranges::equal(cell.first, size, std::less()); });
+      for (int32_t n = 0; n < size[0] * size[1] * size[2]; ++n) {
+        std::array at{n % size[0], n / size[0] % size[1], n / size[0] / size[1]};
+        expectElement(Get<V>(grid.get(), at[0], at[1], at[2]), cells.try_emplace(at, values[0]).first->second);
+        if (below(2)) Set(grid.get(), cells[at] = values[below(values.size())], at[0], at[1], at[2]);
+      }
+    }
+  }
+}
+
+TEST(Arrays, FollowAModelForEveryElementType) {
+  ObjectLeakCheck leaks;
+  for (auto type : {kArrayInteger, kArrayColor}) CheckAgainstModel<int32_t>(type, {0, INT32_MIN, 7});
+  for (auto type : {kArrayInt64, kArrayCurrency}) CheckAgainstModel<int64_t>(type, {0, INT64_MIN, 7});
+  for (auto type : {kArrayInt8, kArrayBoolean}) CheckAgainstModel<int32_t>(type, {0, -128, 1});
+  CheckAgainstModel<int32_t>(kArrayUInt8, {0, 255, 1});
+  CheckAgainstModel<int32_t>(kArrayInt16, {0, -32768, 1});
+  CheckAgainstModel<int32_t>(kArrayUInt16, {0, 65535, 1});
+  CheckAgainstModel<uint32_t>(kArrayUInt32, {0, UINT32_MAX});
+  CheckAgainstModel<uint64_t>(kArrayUInt64, {0, UINT64_MAX});
+  CheckAgainstModel<float>(kArraySingle, {0, 1.5f, -2});
+  CheckAgainstModel<double>(kArrayDouble, {0, 1e300, -2});
+  CheckAgainstModel<void*>(kArrayPtr, {nullptr, &leaks});
+
+  string text = "text";
+  CheckAgainstModel<stringStorage*>(kArrayString, {nullptr, text.get()}, RuntimeUnlockString);
+  EXPECT_EQ(text.get()->count, 1);
+  Ref<> object = NewInstance(ObjectClass());
+  CheckAgainstModel<RuntimeObject*>(kArrayObject, {nullptr, object.get()}, RuntimeUnlockObject);
+  EXPECT_EQ(object->refCount, 1);
+}
+
+TEST(Arrays, KeepTheLayoutThatCompiledCodeSees) {
+  auto grid = Adopt(CreateArray(2, kArrayInteger, 2, 3));
+  Set(grid.get(), 42, 1, 2);
+  EXPECT_EQ(static_cast<int32_t*>(grid->data)[7], 42);
+
+  auto list = NewArray(kArrayInteger);
+  const ArrayShape& shape = static_cast<RuntimePlainArray*>(list.get())->shape;
+  for (int32_t i = 0; i < 17; ++i) AppendElement(list.get(), i);
+  EXPECT_EQ(std::pair(shape.bufferLength, shape.growIncrement), std::pair(192, 64));
+  list->ops->Remove(list.get(), 0);
+  EXPECT_EQ(std::pair(shape.bufferLength, shape.growIncrement), std::pair(64, 16));
+  ResizeArray(list.get(), 0);
+  EXPECT_EQ(list->data, nullptr);
+}
+
+TEST(Arrays, RaiseAndStayUnchanged) {
+  ObjectLeakCheck leaks;
+  auto owner = NewArray(kArrayDouble, 2), gridOwner = Adopt(CreateArray(2, kArrayInteger, 1, 2));
+  RuntimeArray *list = owner.get(), *grid = gridOwner.get();
+  struct {
+    std::function<void()> action;
+    std::string exception;
+  } cases[] = {
+      {[&] { Get<double>(list, 2); }, "OutOfBoundsException"},
+      {[&] { Set(list, 1.0, -1); }, "OutOfBoundsException"},
+      {[&] { Get<int32_t>(grid, 2, 0); }, "OutOfBoundsException"},
+      {[&] { InsertElement(list, 3, 1.0); }, "OutOfBoundsException"},
+      {[&] { list->ops->Remove(list, 2); }, "OutOfBoundsException"},
+      {[&] { list->ops->Remove(nullptr, 0); }, "OutOfBoundsException"},
+      {[&] { Redim(list, -2); }, "OutOfBoundsException"},
+      {[&] { Redim(grid, -2, -2); }, "OutOfBoundsException"},
+      {[&] { RuntimeUBound2Param(grid, 3); }, "OutOfBoundsException"},
+      {[&] { RuntimeUBound(nullptr); }, "NilObjectException"},
+      {[&] { Redim(list, 1 << 28); }, "OutOfMemoryException"},
+      {[&] { Redim(grid, 65535, 65535); }, "OutOfMemoryException"},
+      {[&] { EXPECT_EQ(CreateArray(3, kArrayInt64, INT32_MAX, INT32_MAX, 3), nullptr); }, "OutOfMemoryException"},
+  };
+  for (auto& [action, exception] : cases) {
+    EXPECT_EQ(Raised(action), exception);
+    EXPECT_EQ(RuntimeUBound(list), 1);
+    EXPECT_EQ(RuntimeUBound2Param(grid, 2), 2);
+  }
+}
+
+TEST(Arrays, SurviveDestructorsThatUseThem) {
+  ObjectLeakCheck leaks;
+  static RuntimeArray* array;
+  auto regrow = +[](RuntimeObject*) {
+    for (int32_t i = 0; i < ElementCount(array); ++i) GetElement<Ref<>>(array, i);
+    ResizeArray(array, 0);
+    ResizeArray(array, 1000);
+  };
+  RuntimeClass* meddler = host::ClassBuilder("Meddler").Destructor(regrow).Build();
+  std::function<void()> changes[] = {
+      [] { ResizeArray(array, 1); },
+      [] { array->ops->Remove(array, 1); },
+      [] { SetElement(array, 1, Ref<>()); },
+  };
+  for (auto& change : changes) {
+    auto owner = NewArray(kArrayObject);
+    array = owner.get();
+    for (int i = 0; i < 3; ++i) AppendElement(array, Adopt(RuntimeNewObject(meddler)));
+    change();
+    EXPECT_EQ(ElementCount(array), 1000);
+  }
+}
+
+TEST(StructureArrays, CopyValuesEvenFromThemselves) {
+  auto owner = Adopt(RuntimeCreateStructureArray(string("Tag").get(), 1, 3, 0));
+  RuntimeArray* tags = owner.get();
+  Set<const void*>(tags, "abc", 0);
+  for (int32_t i = 0; i < 100; ++i) InsertElement(tags, 0, Get<void*>(tags, i));
+  EXPECT_EQ(std::string(Get<char*>(tags, 0), 6), "abcabc");
+  EXPECT_EQ(TakeText(static_cast<stringStorage*>(tags->ops->ElementClass(tags))), "Tag");
+
+  while (ElementCount(tags) > 0) tags->ops->Remove(tags, 0);
+  Redim(tags, 0);
+  EXPECT_EQ(std::string(Get<char*>(tags, 0), 3), "\0\0\0"s);
+}
+
+TEST(CastWrappers, CheckWhatIsStoredInAnyShape) {
+  ObjectLeakCheck leaks;
+  RuntimeClass* cat = host::ClassBuilder("Cat").Build();
+  Ref<> tom = Adopt(RuntimeNewObject(cat)), stranger = NewInstance(ObjectClass());
+  auto grid = Adopt(CreateArray(2, kArrayObject, 0, 0));
+  auto cats = Adopt(RuntimeCreateArrayCastWrapper(grid.get(), cat));
+  EXPECT_EQ(Adopt(RuntimeCreateArrayCastWrapper(cats.get(), stranger->classPtr)), cats);
+
+  Redim(cats.get(), 1, 2);
+  Set(cats.get(), tom.get(), 1, 2);
+  EXPECT_EQ(Raised([&] { Set(cats.get(), stranger.get(), 1, 2); }), "IllegalCastException");
+  cats->ops->Remove(cats.get(), 0);  // which a grid lacks
+  EXPECT_EQ(Adopt(Get<RuntimeObject*>(grid.get(), 1, 2)), tom);
+
+  auto list = Adopt(RuntimeCreateArrayCastWrapper(NewArray(kArrayObject).get(), cat));
+  AppendElement(list.get(), tom);
+  EXPECT_EQ(Raised([&] { AppendElement(list.get(), stranger); }), "IllegalCastException");
+  EXPECT_EQ(ElementCount(list.get()), 1);
+}
+
+}  // namespace
+}  // namespace duzevu

@@ -1,0 +1,35 @@
+#include "support/files.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "base/errors.h"
+
+namespace duzevu {
+
+TemporaryFolder::TemporaryFolder() {
+  std::string name = std::filesystem::temp_directory_path() / "duzevu-XXXXXX";
+  Require(mkdtemp(name.data()), "mkdtemp");
+  path_ = name;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return std::move(bytes).str();
+}
+
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::filesystem::path Built(std::string_view name) { return std::filesystem::path(DUZEVU_BUILD_FOLDER) / name; }
+
+}  // namespace duzevu

@@ -1,0 +1,35 @@
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/file_descriptor.h"
+#include "support/files.h"
+
+namespace duzevu {
+
+ProcessResult RunProcess(const std::vector<std::string>& command, std::string_view input) {
+  TemporaryFolder folder;
+  WriteWholeFile(folder / "input", input);
+  posix_spawn_file_actions_t streams;
+  posix_spawn_file_actions_init(&streams);
+  posix_spawn_file_actions_addopen(&streams, STDIN_FILENO, (folder / "input").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, (folder / "output").c_str(), O_WRONLY | O_CREAT, 0600);
+  posix_spawn_file_actions_addopen(&streams, STDERR_FILENO, (folder / "errors").c_str(), O_WRONLY | O_CREAT, 0600);
+
+  std::vector<char*> arguments;
+  for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.push_back(nullptr);
+  pid_t child;
+  int error = posix_spawnp(&child, arguments[0], &streams, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&streams);
+  if (error) return {127, "", "cannot run " + command[0]};
+
+  int status = 0;
+  RetryInterrupted([&] { return waitpid(child, &status, 0); });
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadWholeFile(folder / "output"),
+          ReadWholeFile(folder / "errors")};
+}
+
+}  // namespace duzevu

@@ -1,0 +1,20 @@
+// Running another program to its end.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace duzevu {
+
+struct ProcessResult {
+  int status;  // the exit status, or 128 and the number of the signal that ended it
+  std::string output;
+  std::string errors;
+};
+
+// The command is looked for in PATH; start it with "env" to change its environment or folder. The input is a file.
+ProcessResult RunProcess(const std::vector<std::string>& command, std::string_view input = "");
+
+}  // namespace duzevu

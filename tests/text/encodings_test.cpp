@@ -1,0 +1,90 @@
+#include "text/encodings.h"
+
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+constexpr TextEncoding kWindows1252 = 1280, kShiftJIS = 2561, kJohab = 1296, kEBCDIC = 3074, kMacTamil = 14;
+
+// The bytes come from Python's codecs.
+TEST(Encodings, ConvertBothWays) {
+  struct {
+    std::string_view utf8;
+    TextEncoding encoding;
+    std::string_view bytes;
+  } cases[] = {
+      {"é∆\uF8FF€", kEncodingMacRoman, "\x8E\xC6\xF0\xDB"},
+      {"Š€", kWindows1252, "\x8A\x80"},
+      {"表\\~\x1A\x1C\x7F", kShiftJIS, "\x95\x5C\\~\x1A\x1C\x7F"},
+      {"é\x1A\x1C\x7F", 1024, "\x82\x1A\x1C\x7F"},
+      {"Ł", 29, "\xFC"},
+      {"я", 2562, "\xD1"},
+      {"aあ", 2080, "a\x1B$B$\"\x1B(B"},
+      {"가", kJohab, "\x88\x61"},
+      {"A1", kEBCDIC, "\xC1\xF1"},
+      {"a😀", kEncodingUTF16, "a\0\x3D\xD8\x00\xDE"sv},
+      {"a😀", kEncodingUTF16BE, "\0a\xD8\x3D\xDE\x00"sv},
+      {"é", kEncodingUTF32, "\xE9\0\0\0"sv},
+  };
+  for (auto [utf8, encoding, bytes] : cases) {
+    bool lossy = true;
+    EXPECT_EQ(ConvertEncoding(string(utf8, kEncodingUTF8), encoding, &lossy).Bytes(), bytes) << utf8;
+    EXPECT_FALSE(lossy);
+    EXPECT_EQ(UTF8Of(string(bytes, encoding)), utf8);
+  }
+}
+
+TEST(Encodings, WriteOneMarkForWhatCannotBeConverted) {
+  struct {
+    string text;
+    TextEncoding target;
+    std::string_view bytes;
+  } cases[] = {
+      {Text("a😀b"), kEncodingMacRoman, "a?b"},
+      {Text("a😀b"), kJohab, "a?b"},
+      {string("a\xFF", kEncodingUTF8), kEncodingUTF16BE, "\0a\0?"sv},
+      {Text("a"), kMacTamil, ""},
+  };
+  for (auto& [text, target, bytes] : cases) {
+    bool lossy = false;
+    EXPECT_EQ(ConvertEncoding(text, target, &lossy).Bytes(), bytes);
+    EXPECT_TRUE(lossy);
+  }
+  string loneSurrogate("\x00\xD8z\0\xFF"sv, kEncodingUTF16);
+  EXPECT_EQ(ConvertTextUnix(loneSurrogate, kEncodingUTF16, kEncodingUTF16).Bytes(), "?\0z\0?\0"sv);
+  EXPECT_EQ(ConvertTextUnix(Text("あ"), kEncodingUTF8, 2080).Bytes(), "\x1B$B$\"\x1B(B");
+}
+
+TEST(Encodings, JoinWithoutLosingACharacter) {
+  struct {
+    TextEncoding a, b, joined;
+  } cases[] = {
+      {kEncodingASCII, kEncodingMacRoman, kEncodingMacRoman},
+      {kEncodingASCII, kEncodingUTF8, kEncodingUTF8},
+      {kEncodingASCII, kEncodingUTF16, kEncodingUTF16},
+      {kEncodingASCII, kEncodingUTF16BE, kEncodingUTF8},
+      {kEncodingASCII, kEBCDIC, kEncodingUTF8},
+      {kWindows1252, kEncodingMacRoman, kEncodingUTF8},
+      {kEncodingMacRoman, kEncodingUTF16, kEncodingUTF16},
+      {kEncodingUTF16, kEncodingUTF8, kEncodingUTF8},
+  };
+  for (auto [a, b, joined] : cases) {
+    string text = Text("caf", a) + Text("é", b);
+    EXPECT_EQ(text.Encoding(), joined) << a << " + " << b;
+    EXPECT_EQ(UTF8Of(text), "café");
+  }
+  EXPECT_EQ((Text("é") + string("x", kEncodingUnknown)).Encoding(), kEncodingUnknown);
+  EXPECT_EQ((Text("é") + string("x", kMacTamil)).Encoding(), kEncodingUnknown);
+}
+
+TEST(Encodings, RememberTheLastConversionUntilTheTagChanges) {
+  string text("\x8A", kEncodingMacRoman);
+  string first = text.GetUTF8String();
+  EXPECT_EQ(text.GetUTF8String().get(), first.get());
+  text.get()->encoding = kWindows1252;
+  EXPECT_EQ(UTF8Of(text), "Š");
+}
+
+}  // namespace
+}  // namespace duzevu
