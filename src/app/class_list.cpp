@@ -4,10 +4,13 @@
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "core/objects/runtime_module.h"
+#include "values/text/text_encoding_class.h"
 
 namespace duzevu {
 
 void CreateApplicationClass() {
+  addIntrinsicClass(TextEncodingClass());
+  addIntrinsicClass(TextConverterClass());
   addIntrinsicClass(RuntimeDebugClass());
   AddRuntimeExceptions();
 }

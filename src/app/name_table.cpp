@@ -5,6 +5,7 @@
 #include "core/names.h"
 #include "duzevu/accessors.h"
 #include "duzevu/arrays.h"
+#include "duzevu/encodings.h"
 #include "duzevu/exceptions.h"
 #include "duzevu/memory.h"
 #include "duzevu/names.h"
@@ -59,6 +60,7 @@ const TokenTable tokentable = {
         ROW(HostFree),
         ROW(RuntimeInit),
         ROW(RunFrameworkInitialization),
+        ROW(GetEncodingFromTEObject),
         ROW(RuntimeAddEventHandler),
         ROW(RuntimeRemoveEventHandler),
         ROW(RuntimeCreateDelegate),
@@ -117,6 +119,20 @@ const TokenTable tokentable = {
         ROW(arrayGetter),
         ROW(arraySetter),
         ROW(RuntimeUBound2Param),
+        ROW(textConverterConvert),
+        ROW(getTextConverter),
+        ROW(EncodingsGetter),
+        ROW(textEncodingBaseGetter),
+        ROW(textEncodingVariantGetter),
+        ROW(textEncodingFormatGetter),
+        ROW(getTextEncoding),
+        ROW(getInternetTextEncoding),
+        ROW(getFontTextEncoding),
+        ROW(textEncodingInternetName),
+        ROW(StringSetEncoding),
+        ROW(StringGetEncoding),
+        ROW(guessJapaneseEncoding),
+        ROW(textConverterClear),
         // The plug-in interface.
         PLUGIN_ROW(RuntimeRaiseException),
         PLUGIN_ROW(RuntimeUBound),

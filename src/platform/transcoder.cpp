@@ -18,8 +18,6 @@ struct Charset {
 
 constexpr Charset kCharsets[] = {
     {kEncodingUTF8, "UTF-8", "UTF-8"},
-    {kEncodingUTF16, "UTF-16LE", "UTF-16LE"},  // the names without a byte order would add a mark
-    {kEncodingUTF32, "UTF-32LE", "UTF-32LE"},
     {kEncodingUTF16BE, "UTF-16BE", "UTF-16BE"},
     {kEncodingUTF16LE, "UTF-16LE", "UTF-16LE"},
     {kEncodingUTF32BE, "UTF-32BE", "UTF-32BE"},
@@ -27,13 +25,9 @@ constexpr Charset kCharsets[] = {
     {CreateTextEncoding(kEncodingUTF16, 0, 1), "UTF-7", nullptr},
     {kEncodingASCII, "US-ASCII", "US-ASCII"},
     {kEncodingMacRoman, "macintosh", "MAC"},
-    {1, "windows-31j", nullptr},
-    {2, "Big5", nullptr},
-    {3, "EUC-KR", nullptr},
     {6, "x-mac-greek", nullptr},
     {7, "x-mac-cyrillic", "MACCYRILLIC"},
     {21, "TIS-620", nullptr},
-    {25, "GB2312", nullptr},
     {29, "x-mac-centraleurroman", "MAC-CENTRALEUROPE"},
     {35, "x-mac-turkish", nullptr},
     {513, "ISO-8859-1", "ISO_8859-1"},
@@ -66,7 +60,6 @@ constexpr Charset kCharsets[] = {
     {1051, "cp866", "CP866"},
     {1052, "cp869", "CP869"},
     {1053, "windows-874", "CP874"},
-    {1056, "windows-31j", "CP932"},
     {1057, "GBK", "CP936"},
     {1058, "windows-949", "CP949"},
     {1059, "windows-950", "CP950"},
@@ -80,7 +73,6 @@ constexpr Charset kCharsets[] = {
     {1287, "windows-1257", "CP1257"},
     {1288, "windows-1258", "CP1258"},
     {1296, nullptr, "CP1361"},
-    {1585, "GBK", "CP936"},
     {1586, "GB18030", nullptr},
     {2080, "ISO-2022-JP", "ISO-2022-JP"},
     {2336, "EUC-JP", "EUCJP"},
@@ -89,10 +81,19 @@ constexpr Charset kCharsets[] = {
     {2561, "windows-31j", "CP932"},
     {2562, "KOI8-R", "KOI8-R"},
     {2563, "Big5", nullptr},
-    {2564, "ISO-8859-1", nullptr},
     {2568, "KOI8-U", nullptr},
-    {3073, "cp037", "CP037"},
     {3074, "cp037", "CP037"},
+    // Further numbers for the tables above, which a look-up by name should not find first.
+    {kEncodingUTF16, "UTF-16LE", "UTF-16LE"},  // the names without a byte order would add a mark
+    {kEncodingUTF32, "UTF-32LE", "UTF-32LE"},
+    {1, "windows-31j", nullptr},
+    {2, "Big5", nullptr},
+    {3, "EUC-KR", nullptr},
+    {25, "GB2312", nullptr},
+    {1056, "windows-31j", "CP932"},
+    {1585, "GBK", "CP936"},
+    {2564, "ISO-8859-1", nullptr},
+    {3073, "cp037", "CP037"},
 };
 
 Charset FindCharset(TextEncoding encoding) {
@@ -235,6 +236,28 @@ std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding t
 
 const char* TextEncodingToIconvName(TextEncoding encoding) {
   return FindCharset(encoding == kEncodingUnknown ? GetApplicationTextEncoding() : encoding).iconvName;
+}
+
+const char* InternetNameOfEncoding(TextEncoding encoding) {
+  if (PlainEncoding(encoding) == kEncodingUTF16) return "UTF-16";
+  if (PlainEncoding(encoding) == kEncodingUTF32) return "UTF-32";
+  const char* table = FindCharset(encoding).icuName;
+  if (!table) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  const char* name = ucnv_getStandardName(table, "MIME", &status);
+  return name ? name : ucnv_getStandardName(table, "IANA", &status);
+}
+
+TextEncoding EncodingOfInternetName(const char* name) {
+  auto tableOf = [](const char* alias) -> std::string_view {
+    UErrorCode status = U_ZERO_ERROR;
+    const char* table = alias ? ucnv_getAlias(alias, 0, &status) : nullptr;
+    return table ? table : "";
+  };
+  std::string_view wanted = tableOf(name);
+  if (wanted.empty()) return kEncodingUnknown;
+  auto charset = std::ranges::find(kCharsets, wanted, [&](const Charset& it) { return tableOf(it.icuName); });
+  return charset == std::end(kCharsets) ? kEncodingUnknown : charset->encoding;
 }
 
 std::optional<TranscodedText> TranscodeWithIconv(std::string_view bytes, TextEncoding source, TextEncoding target) {

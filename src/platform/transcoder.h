@@ -27,6 +27,10 @@ class Transcoder {
   virtual std::optional<TranscodedText> Convert(std::string_view bytes) = 0;
 };
 
+// The registered name of an encoding that ICU has a table for, or null; and back from any of its aliases.
+const char* InternetNameOfEncoding(TextEncoding encoding);
+TextEncoding EncodingOfInternetName(const char* name);
+
 // iconv's name for the encoding, or null. The unknown encoding stands for the system's.
 const char* TextEncodingToIconvName(TextEncoding encoding);
 

@@ -1,0 +1,90 @@
+#include "values/text/text_encoding_class.h"
+
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+TextEncoding TakeCode(TextEncodingObject* result) { return GetEncodingFromTEObject(Adopt(result).get()); }
+
+TEST(TextEncodingClass, DefinesAndConverts) {
+  auto utf8 = Adopt(EncodingsGetter(1));
+  EXPECT_EQ(Adopt(StringGetEncoding(Text("é").get())), utf8);
+  EXPECT_EQ(StringGetEncoding(string("raw", kEncodingUnknown).get()), nullptr);
+
+  string roman("\x8E", kEncodingMacRoman);
+  string defined = string::Adopt(StringSetEncoding(roman.get(), utf8.get()));
+  EXPECT_EQ(std::pair(defined.Bytes(), defined.Encoding()), std::pair("\x8E"sv, TextEncoding{kEncodingUTF8}));
+  EXPECT_EQ(roman.Encoding(), kEncodingMacRoman);
+  EXPECT_EQ(TakeBytes(StringConvertEncoding(roman.get(), utf8.get())), "é");
+}
+
+TEST(TextEncodingClass, MakesCharactersInItsOwnForm) {
+  struct {
+    TextEncoding code;
+    int32_t character;
+    std::string bytes;
+  } cases[] = {
+      {kEncodingMacRoman, 0, "\0"s},
+      {2561, 0x82A0, "\x82\xA0"},
+      {kEncodingUTF8, 0x263A, "\xE2\x98\xBA"},
+      {kEncodingUTF16, 0x1F600, "\x3D\xD8\x00\xDE"s},
+      {kEncodingUTF16BE, 0x263A, "\x26\x3A"},
+      {kEncodingUTF32BE, 0x1F600, "\0\x01\xF6\0"s},
+      {kEncodingUTF32LE, 0x1F600, "\0\xF6\x01\0"s},
+  };
+  for (auto& [code, character, bytes] : cases) {
+    auto encoding = NewTextEncoding(code);
+    string text = string::Adopt(TextEncodingChr(encoding.get(), character));
+    EXPECT_EQ(text.Bytes(), bytes);
+    EXPECT_EQ(text.Encoding(), code);
+    EXPECT_TRUE(TextEncodingIsValidData(encoding.get(), text.get())) << code;
+  }
+  EXPECT_FALSE(TextEncodingIsValidData(NewTextEncoding(kEncodingUTF8).get(), Text("a\xFF").get()));
+}
+
+TEST(TextEncodingClass, GoesByInternetNames) {
+  struct {
+    int32_t row;
+    const char* name;
+    TextEncoding code;
+  } cases[] = {
+      {2, "UTF-16", kEncodingUTF16}, {3, "UTF-32", kEncodingUTF32}, {4, "macintosh", 0},
+      {8, "X-MAC-ARABIC", 4},        {43, "ISO-8859-1", 513},       {78, "windows-1252", 1280},
+      {87, "Johab", 1296},           {89, "Shift_JIS", 2561},       {93, "UTF-16LE", kEncodingUTF16LE},
+  };
+  for (auto [row, name, code] : cases) {
+    auto encoding = Adopt(EncodingsGetter(row));
+    EXPECT_EQ(encoding->code, code);
+    EXPECT_EQ(TakeText(textEncodingInternetName(encoding.get(), 0)), name);
+    EXPECT_EQ(TakeCode(getInternetTextEncoding(string(name).get())), code) << name;
+  }
+  EXPECT_EQ(TakeCode(getInternetTextEncoding(string("latin1").get())), 513u);
+  EXPECT_EQ(getInternetTextEncoding(string("no such thing").get()), nullptr);
+  EXPECT_EQ(TakeCode(EncodingsGetFromIndex(94)), kEncodingUTF32LE);
+  EXPECT_EQ(EncodingsGetFromIndex(95), nullptr);
+}
+
+TEST(TextEncodingClass, GuessesJapanese) {
+  for (TextEncoding code : {2080u, 2336u, 2561u}) {
+    string raw = Text("日本語の文章を読んでみます", code).Tagged(kEncodingUnknown);
+    EXPECT_EQ(TakeCode(guessJapaneseEncoding(raw.get())), code);
+  }
+  for (auto undecided : {"plain", "\xB1", "\x1B$"}) {
+    EXPECT_EQ(guessJapaneseEncoding(string(undecided, kEncodingUnknown).get()), nullptr);
+  }
+}
+
+TEST(TextConverter, ReadsBytesInItsSourceEncoding) {
+  ObjectLeakCheck leaks;
+  auto windows = NewTextEncoding(1280), utf8 = NewTextEncoding(kEncodingUTF8), tamil = NewTextEncoding(14);
+  EXPECT_EQ(
+      TakeBytes(textConverterConvert(Adopt(getTextConverter(windows.get(), utf8.get())).get(), string("\x80").get())),
+      "€");
+  EXPECT_EQ(getTextConverter(tamil.get(), utf8.get()), nullptr);
+  auto same = Adopt(getTextConverter(tamil.get(), tamil.get()));
+  EXPECT_EQ(string::Adopt(textConverterConvert(same.get(), string("x").get())).Encoding(), 14u);
+}
+
+}  // namespace
+}  // namespace duzevu
