@@ -35,7 +35,7 @@ void InitPurger() {
   if (!gLastStandBlock) gLastStandBlock = std::malloc(kReserveSize);
 }
 
-void* TryAllocate(size_t size) {
+void* TryAllocateAgain(size_t size) {
   return AllocateOrPurge(size, [](size_t bytes) { return std::malloc(bytes); });
 }
 

@@ -13,7 +13,11 @@ namespace duzevu {
 void InitPurger();
 
 // malloc, calloc and realloc that turn to the purger before they give null. Blocks go back through std::free.
-void* TryAllocate(size_t size);
+void* TryAllocateAgain(size_t size);
+inline void* TryAllocate(size_t size) {
+  void* block = std::malloc(size);
+  return block ? block : TryAllocateAgain(size);
+}
 void* TryAllocateZeroed(size_t size);
 void* TryReallocate(void* block, size_t size);
 

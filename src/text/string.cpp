@@ -31,8 +31,7 @@ void SetLength(stringStorage* storage, size_t length) {
   Require(length <= string::kMaxLength, "length <= kMaxLength");
   // One byte of slack before the length byte puts the text at an even address.
   size_t size = sizeof(stringStorage) + 2 + length + kTerminatorSize;
-  auto* storage = static_cast<stringStorage*>(std::malloc(size));
-  if (!storage) storage = static_cast<stringStorage*>(TryAllocate(size));
+  auto* storage = static_cast<stringStorage*>(TryAllocate(size));
   Require(storage, "storage");
   storage->count = 1;
   storage->buffer = reinterpret_cast<uint8_t*>(storage + 1) + 1;

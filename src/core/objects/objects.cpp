@@ -43,7 +43,7 @@ int32_t sCursorIndex = 0;
 constinit Immortal<std::vector<RuntimeObject*>> sPendingDestruction;
 bool sDestroying = false;
 
-void RunConstructors(RuntimeObject* object, RuntimeClass* objectClass) {
+inline void RunConstructors(RuntimeObject* object, RuntimeClass* objectClass) {
   if (objectClass->superclass) RunConstructors(object, objectClass->superclass);
   if (objectClass->constructor) objectClass->constructor(object);
 }
@@ -102,8 +102,9 @@ void Finalize(RuntimeObject* object) {
 
 RuntimeObject* AllocateObject(size_t size) {
   // Unlike calloc, malloc takes small blocks from the thread's cache.
-  void* memory = TryAllocate(size);
-  return static_cast<RuntimeObject*>(memory ? std::memset(memory, 0, size) : nullptr);
+  auto* object = static_cast<RuntimeObject*>(TryAllocate(size));
+  if (object && size > sizeof *object) std::memset(object + 1, 0, size - sizeof *object);
+  return object;
 }
 
 void DeallocateObject(RuntimeObject* object) { std::free(object); }

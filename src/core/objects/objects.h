@@ -9,7 +9,7 @@
 
 namespace duzevu {
 
-// Zeroed memory for an object, or null; and its way back.
+// Memory for an object, zeroed after the header, or null; and its way back.
 RuntimeObject* AllocateObject(size_t size);
 void DeallocateObject(RuntimeObject* object);
 

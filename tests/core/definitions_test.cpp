@@ -1,0 +1,123 @@
+#include "core/definitions/class_table.h"
+#include "core/names.h"
+#include "core/objects/classes.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+struct Animal : RuntimeObject {
+  int32_t legs;
+};
+struct Dog : Animal {};
+
+uint8_t Find(Animal*, stringStorage*, int32_t*) { return true; }
+double Weigh(Animal*, RuntimeArray*, Dog*, int32_t, stringStorage*) { return 0; }
+int32_t GetAge(Animal*, int32_t) { return 0; }
+void SetAge(Animal*, int32_t, int32_t) {}
+void Speak(Animal*) {}
+int32_t OnHunger(Dog*, double grams) { return grams * 2; }
+
+// What must not compile.
+static_assert(!Prototypes<float(Animal*), double(Self<Animal>*)>::kAgree);
+static_assert(!Prototypes<void(Dog*), void(Self<Animal>*)>::kAgree);
+static_assert(!Prototypes<void(stringStorage*), void(AnyObject*)>::kAgree);
+static_assert(!Prototypes<void(int32_t), void(int64_t)>::kAgree);
+static_assert(!Prototypes<void(int32_t), void(int32_t, int32_t)>::kAgree);
+
+Event<int32_t(double)> sHunger;
+Event<void()> sBark;
+
+ObjectDefinition* DogClass();
+
+ObjectDefinition* SpeakerInterface() {
+  return DefineInterface("Speaker", [](auto& table) { table.Sub("Speak"); });
+}
+
+// It names its own subclass.
+ObjectDefinition* AnimalClass() {
+  return DefineClass<Animal>("Animal", [](auto& table) {
+    table.Event(sHunger, "Hunger", "grams As Double", "Integer");
+    table.Function("Find", booleanType, LINK(Find), Param("key", stringType), ByRef("pos", integerType));
+    table.Function("Weigh", doubleType, LINK(Weigh), Param("scales", ArrayOf(doubleType, 2)), Optional("pal", DogClass),
+                   Optional("tare", integerType, -1), Optional("unit", stringType, "kg"));
+    table.Function("Age", integerType, LINK(GetAge), LINK(SetAge), Param("calendar", integerType));
+    table.Sub("Speak", LINK(Speak));
+    table.Field("Legs", integerType, &Animal::legs).Flags(0x14004);
+  });
+}
+
+ObjectDefinition* DogClass() {
+  return DefineClass<Dog>("Dog", AnimalClass, [](auto& table) {
+    table.Event(sBark, "Bark");
+    table.Handles("hunger", OnHunger);
+    table.Implements(SpeakerInterface);
+    table.ReadOnlyField("Paws", integerType, &Dog::legs);
+  });
+}
+
+TEST(Definitions, SpellOutTheirMembers) {
+  ObjectDefinition* animal = DogClass()->super;
+  ASSERT_EQ(animal->methods.size(), 4u);
+  auto method = animal->methods.begin();
+  EXPECT_EQ(UTF8Of(method->BuildLinkName(animal, false)), "Find%b%o<Animal>s&i4");
+  EXPECT_EQ(UTF8Of((++method)->BuildLinkName(nullptr, false)), "Weigh%f8%a2f8o<Dog>i4s");
+  EXPECT_EQ(UTF8Of(method->BuildPrototypeParams()),
+            "scales() As Double, pal As Dog=Nil, tare As Integer=4294967295, unit As String=\"kg\"");
+  EXPECT_EQ(UTF8Of((++method)->BuildLinkName(animal, true)), "=Age%%o<Animal>i4i4");
+  EXPECT_EQ(UTF8Of(animal->GetPropertyListHead()->BuildDeclaration()), "Private Legs As Integer");
+  EXPECT_EQ(DogClass()->hooks.size(), 1u);
+  EXPECT_EQ(sBark.hook->index, 1);
+
+  ReportCatcher reports;
+  EXPECT_TRUE(formType.BuildLinkNameTypeCode().IsEmpty());
+  EXPECT_THAT(reports.Take(), ElementsAre("0: Unknown type name: Form"));
+}
+
+TEST(Definitions, BecomeClassesWithTheirAncestors) {
+  addIntrinsicClass(DogClass());
+  string name = "DOG";
+  EXPECT_EQ(RuntimeLookupClass(name.get()), nullptr);
+  EXPECT_EQ(Raised([] { CreateInstance(DogClass()); }), "NilObjectException");
+
+  RuntimeClass* dogClass = PluginLookupObjectDefinition(DogClass());
+  EXPECT_EQ(RuntimeLookupClass(name.get()), dogClass);
+  auto dog = NewInstance<Dog>(DogClass());
+  dog->legs = 4;
+  EXPECT_EQ(sHunger.Fire(dog.get(), 21), 42);
+  EXPECT_FALSE(sBark.IsHandled(dog.get()));
+  EXPECT_EQ(RuntimeLookupInterfaceVtable(dog.get(), LookupObjectDefinition(SpeakerInterface()))[0], AsCode(Speak));
+  RuntimeProperty& paws = dogClass->properties.rows[1];
+  EXPECT_EQ(CodeAs<int32_t(RuntimeObject*, intptr_t)>(paws.getter)(dog.get(), paws.argument), 4);
+
+  int barks = 0;
+  host::AddHandler(dog.get(), "Bark", [&](Dog*) { ++barks; });
+  sBark.Fire(dog.get());
+  sBark.Fire(NewInstance(AnimalClass()).get());  // which has no such row
+  EXPECT_EQ(barks, 1);
+}
+
+TEST(Definitions, ForgetADestroyedClass) {
+  ObjectDefinition* definition = DefineClass<Animal>("Mayfly", [](auto&) {});
+  addIntrinsicClass(definition);
+  RuntimeClass* mayfly = host::ClassOf(definition);
+  ASSERT_EQ(RuntimeLookupClass(definition->className.get()), mayfly);
+  RuntimeDestroyClass(mayfly);
+  EXPECT_EQ(RuntimeLookupClass(definition->className.get()), nullptr);
+}
+
+TEST(Names, ResolveIgnoringCaseAndRefuseASecondMeaning) {
+  EXPECT_EQ(resolveRelocEntry("runtimenewclass")->code, AsCode(RuntimeNewClass));
+  EXPECT_EQ(resolveRelocEntry("RuntimeExceptionStack")->code, AsCode(RuntimeExceptionStack));
+  EXPECT_EQ(resolveRelocEntry("Nothing"), nullptr);
+
+  int32_t size = GetRelocEntryTableSize();
+  AddRelocEntry("SpeakUp", AsCode(Speak));
+  AddRelocEntry("SPEAKUP", AsCode(Speak));
+  EXPECT_EQ(GetRelocEntryTableSize(), size + 1);
+  EXPECT_STREQ(GetRelocEntry(size)->name, "SpeakUp");
+  EXPECT_DEATH(AddRelocEntry("SpeakUp", AsCode(Find)), "functionPtr == oldEntry->code");
+}
+
+}  // namespace
+}  // namespace duzevu

@@ -1,0 +1,91 @@
+#include "core/arrays/arrays.h"
+#include "core/exceptions/exception_classes.h"
+#include "support/testing.h"
+
+extern "C" {
+int NestedTry(void (*first)(), void (*inner)(), void (*inHandler)());
+void WithoutReturnSequence(void (*call)());
+RuntimeObject* WithTables(void (*unprotected)(), void (*guarded)());
+extern const uint8_t kWithTablesFDE[];
+
+[[gnu::noipa]] void ReadPastTheEnd() { duzevu::GetElement<int32_t>(duzevu::NewArray(kArrayInteger).get(), 0); }
+[[gnu::noipa]] void InnerRaiser(RuntimeObject* exception) { RuntimeRaiseException(exception); }
+[[gnu::noipa]] void MiddleCaller(RuntimeObject* exception) { InnerRaiser(exception); }
+[[gnu::noipa]] void OuterCaller(RuntimeObject* exception) { MiddleCaller(exception); }
+}
+
+namespace duzevu {
+namespace {
+
+void Nothing() {}
+
+class Exceptions : public testing::Test {
+  ObjectLeakCheck leaks_;
+};
+
+TEST_F(Exceptions, ReachTheInnermostMarkedHandler) {
+  EXPECT_EQ(NestedTry(Nothing, Nothing, Nothing), 0);
+  EXPECT_EQ(NestedTry(Nothing, ReadPastTheEnd, Nothing), 1);
+  EXPECT_EQ(NestedTry(ReadPastTheEnd, Nothing, Nothing), 2);
+  EXPECT_EQ(NestedTry(Nothing, RaiseNilObjectException, ReadPastTheEnd), 2);
+}
+
+TEST_F(Exceptions, AreNotOfferedToTheNextFunctionsHandler) {
+  EXPECT_EQ(Raised([] { WithoutReturnSequence(ReadPastTheEnd); }), "OutOfBoundsException");
+}
+
+TEST_F(Exceptions, ReachLandingPadsOfRegisteredFunctions) {
+  RegisterFDE(kWithTablesFDE);
+  EXPECT_EQ(UTF8Of(host::ClassNameOf(Adopt(WithTables(Nothing, ReadPastTheEnd)).get())), "OutOfBoundsException");
+  EXPECT_EQ(TakeCurrentException(), nullptr);
+  EXPECT_EQ(Raised([] { WithTables(RaiseIllegalCastException, Nothing); }), "IllegalCastException");
+  UnregisterFDE(kWithTablesFDE);
+  EXPECT_EQ(Raised([] { WithTables(Nothing, ReadPastTheEnd); }), "OutOfBoundsException");
+}
+
+TEST_F(Exceptions, NameTheRaisersCallersUntilRaisedAnew) {
+  auto exception = NewInstance<RuntimeExceptionObject>(RuntimeExceptionClass());
+  EXPECT_EQ(host::Try([&] { OuterCaller(exception.get()); }), exception);
+  std::vector<std::string> names = TextsOf(exception->Stack);
+  ASSERT_GT(names.size(), 2u);
+  EXPECT_EQ(std::pair(names[0], names[1]), std::pair("MiddleCaller"s, "OuterCaller"s));
+
+  host::Try([&] { RuntimeReraiseException(exception.get()); });
+  EXPECT_EQ(TextsOf(exception->Stack), names);
+  host::Try([&] { InnerRaiser(exception.get()); });
+  EXPECT_THAT(TextsOf(exception->Stack), testing::Not(testing::Contains("OuterCaller")));
+}
+
+TEST_F(Exceptions, ArePendingOnlyOnTheWayToAHandlerAbove) {
+  auto catchesItsOwn = +[](RuntimeObject*) {
+    EXPECT_FALSE(ExceptionPending());
+    host::Try([] { ReadPastTheEnd(); });
+    EXPECT_FALSE(ExceptionPending());
+  };
+  RuntimeClass* careful = host::ClassBuilder("Careful").Destructor(catchesItsOwn).Build();
+  host::Try([&] {
+    catchesItsOwn(nullptr);
+    ReadPastTheEnd();
+    EXPECT_TRUE(ExceptionPending());
+    RuntimeUnlockObject(RuntimeNewObject(careful));
+    EXPECT_TRUE(ExceptionPending());
+  });
+  EXPECT_FALSE(ExceptionPending());
+}
+
+TEST_F(Exceptions, CarryWhatTheRaiserGave) {
+  auto locking = host::Try([] { RaiseExceptionClassWMessage(IllegalLockingException(), "why", 3); });
+  EXPECT_EQ(std::pair(UTF8Of(locking->Message), locking->ErrorNumber), std::pair("why"s, 3));
+  auto missing = host::Try([] { RuntimeRaiseFunctionNotFoundException(string("foo").get(), string("libbar").get()); });
+  EXPECT_EQ(UTF8Of(missing->Message), "Could not load foo from libbar");
+  auto foreign = host::Try([this] { RaiseObjCException(this); });
+  EXPECT_EQ(static_cast<ObjCExceptionObject*>(foreign.get())->foreignException, this);
+  EXPECT_TRUE(ObjectIsa(foreign.get(), RuntimeExceptionClass()));
+
+  ObjectDefinition neverMade;
+  neverMade.className = "NeverMade";
+  EXPECT_EQ(Raised([&] { RaiseExceptionClassWMessage(&neverMade, "lost"); }), "NilObjectException");
+}
+
+}  // namespace
+}  // namespace duzevu

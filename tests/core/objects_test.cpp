@@ -1,0 +1,207 @@
+#include "core/objects/objects.h"
+
+#include "core/definitions/class_table.h"
+#include "core/objects/weak_refs.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+using host::ClassBuilder;
+
+std::string sLog;
+
+template <char letter>
+void Log(RuntimeObject*) {
+  sLog += letter;
+}
+
+struct Node : RuntimeObject {
+  char name;
+  Ref<> first, second;
+};
+
+RuntimeClass* NodeClass() {
+  auto finalizer = +[](Node* self) {
+    self->first = self->second = nullptr;
+    if (self->name) sLog += self->name;
+  };
+  static RuntimeClass* nodeClass = ClassBuilder("Node").Instance<Node>().Finalizer(finalizer).Build();
+  return nodeClass;
+}
+
+Ref<Node> NewNode(char name, Ref<> first = {}, Ref<> second = {}) {
+  auto node = Adopt(static_cast<Node*>(RuntimeNewObject(NodeClass())));
+  node->name = name;
+  node->first = first;
+  node->second = second;
+  return node;
+}
+
+class Objects : public testing::Test {
+  void SetUp() override { sLog.clear(); }
+  ObjectLeakCheck leaks_;
+};
+
+TEST_F(Objects, RunTheirHooksInOrder) {
+  auto* base = ClassBuilder("Base").Constructor(Log<'C'>).Destructor(Log<'D'>).Finalizer(Log<'F'>).Build();
+  auto* derived = ClassBuilder("Derived", base).Constructor(Log<'c'>).Destructor(Log<'d'>).Finalizer(Log<'f'>).Build();
+  SetObjectDestructionMonitor(Log<'m'>);
+  RuntimeUnlockObject(RuntimeNewObject(derived));
+  SetObjectDestructionMonitor(nullptr);
+  EXPECT_EQ(sLog, "CcdDfFm");
+}
+
+TEST_F(Objects, AreRevivedByADestructorThatKeepsThem) {
+  static Ref<> kept;
+  auto keepOnce = +[](RuntimeObject* self) {
+    if (sLog.empty()) kept = Ref(self);
+    sLog += 'd';
+  };
+  auto object = Adopt(RuntimeNewObject(ClassBuilder("Phoenix").Destructor(keepOnce).Finalizer(Log<'f'>).Build()));
+  auto weak = NewWeakRef(object.get());
+  object = nullptr;
+  EXPECT_EQ(kept->refCount, 1);
+  EXPECT_EQ(Adopt(ResolveWeakRef(weak.get())), kept);
+  kept = nullptr;
+  EXPECT_EQ(sLog, "ddf");
+}
+
+TEST_F(Objects, DieAfterTheirOwnerAndLastQueuedFirst) {
+  NewNode('a', NewNode('b'), NewNode('c'));
+  EXPECT_EQ(sLog, "abc");
+
+  Ref<> chain;
+  for (int i = 0; i < 1'000'000; ++i) chain = NewNode(0, chain);
+}
+
+TEST_F(Objects, AreOutOfReachOfWeakReferencesWhileQueued) {
+  static Ref<WeakRefObject> weak;
+  auto finalizer = +[](Node* self) {
+    self->first = nullptr;
+    EXPECT_EQ(ResolveWeakRef(weak.get()), nullptr);
+  };
+  auto owner =
+      Adopt(static_cast<Node*>(RuntimeNewObject(ClassBuilder("Owner", NodeClass()).Finalizer(finalizer).Build())));
+  owner->first = NewNode('x');
+  std::vector chain{NewWeakRef(owner->first.get()), NewWeakRef(owner->first.get()), NewWeakRef(owner->first.get())};
+  weak = chain[1];
+  chain.clear();
+  owner = nullptr;
+  weak = nullptr;
+  EXPECT_EQ(sLog, "x");
+}
+
+TEST_F(Objects, AreTestedAgainstClassesAndInterfaces) {
+  auto* shape = ClassBuilder("Shape").AsInterface().Build();
+  auto* solid = ClassBuilder("Solid", shape).AsInterface().Method("Draw%%", nullptr).Build();
+  auto* box = ClassBuilder("Box").Implements(solid).Method("Draw%%", Log<'b'>).Build();
+  auto crate = Adopt(RuntimeNewObject(ClassBuilder("Crate", box).Method("Draw%%", Log<'c'>).Build()));
+
+  for (RuntimeClass* it : {box, solid, shape, static_cast<RuntimeClass*>(nullptr)}) {
+    EXPECT_TRUE(RuntimeObjectIsa(crate.get(), it));
+    EXPECT_FALSE(RuntimeObjectIsa(nullptr, it));
+  }
+  EXPECT_EQ(RuntimeLookupInterfaceVtable(crate.get(), solid)[0], AsCode(Log<'c'>));
+  EXPECT_EQ(Raised([&] { RuntimeLookupInterfaceVtable(crate.get(), shape); }), "IllegalCastException");
+  EXPECT_EQ(Raised([&] { RuntimeCheckCast(crate.get(), NodeClass()); }), "IllegalCastException");
+  EXPECT_EQ(Adopt(RuntimeCheckCast(crate.get(), shape)), crate);
+}
+
+TEST_F(Objects, AreListedNewestFirstByTheRuntimeModule) {
+  auto older = NewNode(0), newer = NewNode(0), again = older;
+  int32_t id = RuntimeDebugObjectID(1);
+  EXPECT_NE(RuntimeDebugObjectID(0), id);
+  newer = nullptr;
+  EXPECT_EQ(RuntimeDebugObjectID(0), id);
+  EXPECT_EQ(RuntimeDebugObjectRefs(0), 2);
+  EXPECT_EQ(TakeText(RuntimeDebugObjectClass(0)), "Node");
+  EXPECT_EQ(RuntimeDebugObjectID(RuntimeDebugObjectCount()), 0);
+  EXPECT_GT(RuntimeDebugMemoryUsed(), 0);
+}
+
+extern "C" void OnRing(RuntimeObject*) {}
+
+TEST_F(Objects, TakeOneHandlerAnEvent) {
+  auto* bellClass = ClassBuilder("Bell").Event("Ring").Event("Crack").Build();
+  auto bell = Adopt(RuntimeNewObject(ClassBuilder("OldBell", bellClass).Handles("Crack", Log<'!'>).Build()));
+  RuntimeCode code = AsCode(OnRing);
+  auto delegate = Adopt(RuntimeCreateDelegate(code, code, NewNode('t').get(), nullptr, false));
+  auto rings = [&] { return RuntimeIsEventHandled(bell.get(), string("bell").get(), string("ring").get()); };
+  auto remove = [&] { RuntimeRemoveEventHandler(bell.get(), 0, code, delegate.get()); };
+
+  EXPECT_EQ(Raised(remove), "RuntimeException");
+  EXPECT_EQ(UTF8Of(host::Try([&] { RuntimeAddEventHandler(bell.get(), 1, code, nullptr); })->Message),
+            "Attempting to add a handler for an event that was already handled.");
+  RuntimeAddEventHandler(bell.get(), 0, code, delegate.get());
+  EXPECT_EQ(bellClass->events.rows[0].code, nullptr);
+
+  ReportCatcher reports;
+  RuntimeRemoveEventHandler(bell.get(), 0, code, nullptr);
+  EXPECT_EQ(reports.Take().size(), 1u);
+  EXPECT_TRUE(rings());
+  remove();
+  EXPECT_FALSE(rings());
+  EXPECT_DEATH(RuntimeAddEventHandler(bell.get(), -1, code, nullptr), "events.count > index");
+  RuntimeAddEventHandler(bell.get(), 0, code, delegate.get());  // which the bell releases as it dies
+}
+
+TEST_F(Objects, AreHeldByDelegatesUnlessWeakly) {
+  RuntimeCode code = AsCode(OnRing);
+  string type = "Action";
+  auto target = NewNode('t');
+  auto make = [&](bool weak) { return Adopt(RuntimeCreateDelegate(code, code, target.get(), type.get(), weak)); };
+  Ref<> strong = make(false), weak = make(true);
+  EXPECT_TRUE(RuntimeCompareDelegates(strong.get(), make(false).get()));
+  EXPECT_FALSE(RuntimeCompareDelegates(weak.get(), make(true).get()));
+  EXPECT_EQ(TakeText(DelegateTargetGetter(weak.get())), "OnRing");
+  EXPECT_TRUE(RuntimeDelegateIsA(weak.get(), string("ACTION").get()));
+  EXPECT_EQ(Raised([&] { RuntimeCheckDelegateCast(weak.get(), string("Other").get()); }), "IllegalCastException");
+
+  target = nullptr;
+  EXPECT_EQ(sLog, "");
+  strong = nullptr;
+  EXPECT_EQ(sLog, "t");
+}
+
+struct Settings : RuntimeObject {
+  uint8_t on;
+  int32_t tint;
+  int64_t big;
+  float ratio;
+  double exact;
+  string title;
+};
+
+TEST_F(Objects, TakePackedProperties) {
+  auto settings = NewInstance<Settings>([] {
+    ObjectDefinition* definition = DefineClass<Settings>("Settings", [](auto& table) {
+      table.Finalizer(LINK_AS(
+          nullptr, +[](Settings* self) { self->title = {}; }));
+      table.Field("On", booleanType, &Settings::on);
+      table.Field("Tint", colourType, &Settings::tint);
+      table.Field("Big", int64Type, &Settings::big);
+      table.Field("Ratio", singleType, &Settings::ratio);
+      table.Field("Exact", doubleType, &Settings::exact);
+      table.Field("Title", stringType, &Settings::title);
+      table.Field("Money", currencyType, &Settings::big);
+    });
+    host::ClassOf(definition);
+    return definition;
+  }());
+  auto set = [&](std::string_view packed) { RuntimeMassPropertySetter(settings.get(), string(packed, 0xFFFF).get()); };
+  set("on \2Tint\0\1\2\3Big \xFF\xFF\xFF\376Ratio \x3F\xC0\0\0Exact \x40\x04\0\0\0\0\0\0Title \0\0\0\2\xC3\xA9"sv);
+  EXPECT_EQ(std::tuple(settings->on, settings->tint, settings->big, settings->ratio, settings->exact),
+            std::tuple(1, 0x010203, -2, 1.5f, 2.5));
+
+  ReportCatcher reports;
+  for (auto broken : {"Title \x7F\0\0\0x"sv, "Exact \1\2"sv, "Money On \0"sv, "Nobody On \0"sv, "On"sv}) {
+    set(broken);
+    EXPECT_EQ(reports.Take().size(), 1u) << broken;
+  }
+  EXPECT_TRUE(settings->on);
+  EXPECT_EQ(UTF8Of(settings->title), "é");
+}
+
+}  // namespace
+}  // namespace duzevu

@@ -1,0 +1,67 @@
+#include "text/string_map.h"
+
+#include "duzevu/string_maps.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+TEST(StringMap, MatchesKeysAcrossASCIICaseAndEncodings) {
+  StringMap<int> map;
+  map.AddEntry(Text("Café"), 1);
+  map.AddEntry(Text("cAFé", kEncodingUTF16), 2);
+  EXPECT_EQ(map.Count(), 1u);
+  EXPECT_EQ(UTF8Of(map.begin()->key), "Café");
+  EXPECT_EQ(*map.GetEntry(Text("CAFé", kEncodingMacRoman)), 2);
+  EXPECT_FALSE(map.HasEntry(Text("CAFÉ")));
+}
+
+TEST(StringMap, DoublesItsBinsBeyondThreeQuarters) {
+  StringMap<int> map;
+  for (int i = 1; i <= 193; ++i) {
+    EXPECT_EQ(map.BinCount(), 256u);
+    map.AddEntry(std::to_string(i).c_str(), i);
+  }
+  EXPECT_EQ(map.BinCount(), 512u);
+  StringMap<int> copy = map;
+  for (int i = 1; i <= 193; ++i) EXPECT_EQ(*copy.GetEntry(std::to_string(i).c_str()), i);
+}
+
+TEST(StringMap, IsWalkedByBinsOrByInsertionWhileItChanges) {
+  WordMap* map = newStringMap();
+  for (auto key : {"c", "a", "d", "b"}) addStringMapEntry(map, string(key).get(), *key);
+
+  std::string seen;
+  auto collect = [](stringStorage*, uintptr_t value, void* into) -> uint8_t {
+    *static_cast<std::string*>(into) += static_cast<char>(value);
+    return value != 'c';
+  };
+  EXPECT_FALSE(iterateStringMap(map, collect, &seen));
+  EXPECT_EQ(std::exchange(seen, ""), "abc");
+
+  for (WordMapIterator* it = getStringMapIterator(map); smIteratorNext(it);) {
+    seen += TakeText(smIteratorKey(it));
+    if (seen == "c") smIteratorDelete(it);
+    if (seen == "ca") deleteStringMapEntry(map, string("D").get());
+    if (seen == "cab") addStringMapEntry(map, string("e").get(), 'e');
+  }
+  EXPECT_EQ(seen, "cabe");
+  EXPECT_EQ(getStringMapEntry(map, string("c").get()), 0u);
+  disposeStringMap(map);  // and the iterator with it
+}
+
+TEST(StringSet, PutsLiveIteratorsPastTheEndWhenCleared) {
+  ReportCatcher reports;
+  StringSet set;
+  set.Add("a");
+  set.Add("b");
+  auto iterator = set.NewIterator();
+  iterator->Next();
+  set.Clear();
+  EXPECT_THAT(reports.Take(), ElementsAre("NULL == mIterators: "));
+  EXPECT_FALSE(iterator->Next());
+  EXPECT_FALSE(set.Contains("a"));
+}
+
+}  // namespace
+}  // namespace duzevu

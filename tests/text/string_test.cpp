@@ -1,0 +1,87 @@
+#include "text/string.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+TEST(Strings, ServeThreeViewsFromOneBlock) {
+  for (size_t length : {1, 5, 255, 300}) {
+    string text(std::string(length, 'x'), kEncodingUTF8);
+    EXPECT_EQ(text.PString()[0], std::min<size_t>(length, 255));
+    EXPECT_EQ(std::string_view(text.CString() + length, 4), "\0\0\0\0"sv);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(text.CString()) % 2, 0u);
+  }
+  EXPECT_EQ(string("").get(), nullptr);
+  EXPECT_EQ(string().PString(), kNullPString);
+  EXPECT_DEATH(string::AllocateBuffer(UINT32_MAX), "failed assertion");
+}
+
+TEST(Strings, SliceWithinTheText) {
+  string text("abcde", kEncodingMacRoman);
+  std::pair<string, std::string_view> cases[] = {
+      {left(text, 2), "ab"},       {left(text, -1), ""},     {right(text, 2), "de"},    {right(text, 9), "abcde"},
+      {mid(text, 5), ""},          {mid(text, -3), "abcde"}, {mid(text, -2, 5), "abc"}, {mid(text, 3, INT64_MAX), "de"},
+      {trim(" \t a b\t "), "a b"}, {trim("  "), ""},
+  };
+  for (auto& [slice, bytes] : cases) EXPECT_EQ(slice.Bytes(), bytes);
+  EXPECT_EQ(mid(text, 1).Encoding(), kEncodingMacRoman);
+  EXPECT_EQ(left(text, 5).get(), text.get());
+}
+
+TEST(Strings, LoseTheirTagToRawBytes) {
+  string text = "abc", shared = text;
+  EXPECT_EQ((text + 'd').Encoding(), kEncodingASCII);
+  EXPECT_EQ((text + '\xE9').Encoding(), kEncodingUnknown);
+  *text.MutableChar(0) = 'A';
+  EXPECT_EQ(std::pair(text.Bytes(), shared.Bytes()), std::pair("Abc"sv, "abc"sv));
+  EXPECT_EQ(text.Encoding(), kEncodingUnknown);
+
+  ReportCatcher reports;
+  *text.MutableChar(3) = '!';
+  EXPECT_EQ(text.WString(), kNullWString);
+  EXPECT_EQ(reports.Take().size(), 2u);
+  EXPECT_STREQ(text.CString(), "Abc");
+}
+
+TEST(Strings, CompareTheirWholeLength) {
+  auto sign = [](int order) { return (order > 0) - (order < 0); };
+  auto roman = [](std::string_view bytes) { return string(bytes, kEncodingMacRoman); };
+  struct {
+    string a, b;
+    int ignoringCase, withCase;
+  } cases[] = {
+      {"abc", "ABC", 0, 1},
+      {"ab", "ABC", -1, 1},
+      {"a", "", 1, 1},
+      {roman("a\0b"sv), roman("a\0c"sv), -1, -1},
+      {roman("\x8E"
+             "a"),
+       roman("\x83"), 1, 1},
+      {Text("AB", kEncodingUTF16), Text("AC", kEncodingUTF16), -1, -1},
+      {Text("\u6100", kEncodingUTF16), Text("\u4100", kEncodingUTF16), 1, 1},  // "a" and "A" as high bytes
+      {Text("É", kEncodingMacRoman), Text("É", kEncodingUTF16), 0, 0},
+  };
+  for (auto& [a, b, ignoringCase, withCase] : cases) {
+    EXPECT_EQ(sign(a.Compare(b)), ignoringCase) << UTF8Of(a);
+    EXPECT_EQ(sign(a.CompareWithCase(b)), withCase) << UTF8Of(a);
+  }
+}
+
+TEST(Strings, KeepCharactersBeyondTheBasicPlane) {
+  EXPECT_EQ(UTF8Of(string::ConstructFromWString(L"a😀", 2)), "a😀");
+  EXPECT_EQ(UnicodeChar(0x1F600, kEncodingUTF16BE).Bytes(), "\xD8\x3D\xDE\x00"sv);
+}
+
+TEST(Probes, AreInTheLibrary) {
+  std::string notes = RunProcess({"readelf", "--notes", Built("libduzevu.so")}).output;
+  EXPECT_THAT(notes, HasSubstr("Provider: VIDurivoz"));
+  for (std::string subject : {"string__", "object__"}) {
+    for (auto event : {"create", "lock", "unlock", "destroy"}) EXPECT_THAT(notes, HasSubstr(subject + event));
+  }
+}
+
+}  // namespace
+}  // namespace duzevu
