@@ -1,0 +1,92 @@
+#include "files/volumes/volume_file.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "base/real_to_integer.h"
+#include "files/volumes/item_header.h"
+
+namespace duzevu {
+namespace {
+
+using item_header::kContent;
+using item_header::kContentLength;
+
+constexpr uint64_t kMaxLength = INT32_MAX;
+
+}  // namespace
+
+VFile::VFile(VFSVolume* volume, VFSFileRef file) : volume_(volume), file_(std::move(file)), length_(StoredLength()) {}
+
+uint32_t VFile::StoredLength() { return std::max(Trunc32(file_->ReadNumber<double>(kContentLength).value_or(0)), 0); }
+
+bool VFile::Fail() {
+  mLastError = file_ ? volume_->LastError() : EBADF;
+  return false;
+}
+
+bool VFile::ReadData(void* buffer, size_t count, size_t* actual) {
+  if (actual) *actual = 0;
+  count = IsEOF() ? 0 : std::min<size_t>(count, length_ - position_);
+  if (!file_ || !file_->ReadFileData(kContent + position_, buffer, count)) return Fail();
+  position_ += count;
+  if (actual) *actual = count;
+  return true;
+}
+
+bool VFile::WriteData(const void* buffer, size_t count) {
+  if (!file_ || count > kMaxLength - position_) return Fail();
+  if (count == 0) return true;
+  if (!ZeroUpTo(position_) || !file_->WriteFileData(kContent + position_, {static_cast<const char*>(buffer), count})) {
+    return Fail();
+  }
+  position_ += count;
+  lengthChanged_ |= position_ > length_;
+  length_ = std::max(length_, position_);
+  return true;
+}
+
+// Blocks are used again without being wiped, so what lies beyond the length may be a deleted file's.
+bool VFile::ZeroUpTo(uint64_t end) {
+  if (end <= length_) return true;
+  uint64_t from = lengthChanged_ ? length_ : StoredLength();  // another stream may have written there since
+  std::string zeros(std::min<uint64_t>(end - std::min(from, end), 64 * 1024), '\0');
+  for (; from < end; from += zeros.size()) {
+    if (!file_->WriteFileData(kContent + from, std::string_view(zeros).substr(0, end - from))) return false;
+  }
+  return true;
+}
+
+bool VFile::SeekFromStart(uint64_t position) {
+  if (!file_ || position > kMaxLength || !file_->Reaches(kContent + position)) return false;
+  position_ = position;
+  return true;
+}
+
+bool VFile::SetLength(uint64_t length) {
+  if (!file_ || length > kMaxLength || !ZeroUpTo(length)) return Fail();
+  length_ = length;
+  lengthChanged_ = true;
+  return true;
+}
+
+bool VFile::UpdateFileHeader() {
+  if (lengthChanged_ && !file_->WriteNumber<double>(kContentLength, length_)) return Fail();
+  lengthChanged_ = false;
+  return true;
+}
+
+void VFile::FlushToDisk() {
+  if (file_ && UpdateFileHeader() && !volume_->FlushToDisk()) Fail();
+}
+
+bool VFile::Close() {
+  if (!file_) return false;
+  bool stored = UpdateFileHeader();
+  volume_->FlushData();
+  file_.reset();
+  owner_ = nullptr;
+  return stored;
+}
+
+}  // namespace duzevu
