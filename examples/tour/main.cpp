@@ -11,6 +11,7 @@ const struct {
 } kStops[] = {
     {"Text", VisitText},
     {"Objects and exceptions", VisitObjects},
+    {"Dates, numbers and bytes", VisitValues},
 };
 
 }  // namespace

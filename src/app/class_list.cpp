@@ -4,14 +4,24 @@
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "core/objects/runtime_module.h"
+#include "values/cipher/blowfish.h"
+#include "values/dates/date.h"
+#include "values/memory/memory_block.h"
+#include "values/numbers/bitwise.h"
+#include "values/numbers/random.h"
 #include "values/text/text_encoding_class.h"
 
 namespace duzevu {
 
 void CreateApplicationClass() {
+  addIntrinsicClass(DateClass());
+  addIntrinsicClass(MemoryBlockClass());
+  InitBitwiseClass();
+  addIntrinsicClass(RandomClass());
   addIntrinsicClass(TextEncodingClass());
   addIntrinsicClass(TextConverterClass());
   addIntrinsicClass(RuntimeDebugClass());
+  addIntrinsicClass(BlowfishClass());
   AddRuntimeExceptions();
 }
 

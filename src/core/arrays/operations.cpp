@@ -1,10 +1,12 @@
 #include "core/arrays/operations.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "base/code.h"
+#include "core/arrays/shuffle.h"
 #include "core/arrays/storage.h"
 #include "duzevu/exceptions.h"
 #include "text/string.h"
@@ -138,6 +140,27 @@ struct Elements {
       *reinterpret_cast<T*>(gap) = Locked(static_cast<T>(value));
     }
   }
+
+  static const T* Find(const T* first, const T* last, T value) {
+    if constexpr (kText) {
+      return std::find_if(first, last, [wanted = string(value)](T text) { return string(text).Compare(wanted) == 0; });
+    } else {
+      return std::find(first, last, value);
+    }
+  }
+
+  // A start of -1 searches from the first element, too.
+  static int32_t IndexOf(RuntimeArray* array, Value value, int32_t start) {
+    int32_t upperBound = array ? PlainUBound(array, 1) : -1;
+    if (upperBound < 0) return -1;
+    if (start < -1 || start > upperBound) {
+      RaiseOutOfBoundsException();
+      return -1;
+    }
+    auto* elements = static_cast<const T*>(array->data);
+    int64_t index = Find(elements + std::max(start, 0), elements + upperBound + 1, static_cast<T>(value)) - elements;
+    return index <= upperBound ? index : -1;
+  }
 };
 
 using TablesByShape = std::array<RuntimeArrayOps, 3>;
@@ -151,6 +174,7 @@ TablesByShape PlainTables() {
       .GetUnchecked = AsCode(Slots::template GetAny<false>),
       .SetUnchecked = AsCode(Slots::template SetAny<false>),
       .Redim = AsCode(RedimAny),
+      .Shuffle = ShuffleArray,
       .UBound = PlainUBound,
       .LockElement = Slots::kText     ? AsCode(RuntimeLockString)
                      : Slots::kObject ? AsCode(RuntimeLockObject)
@@ -176,6 +200,7 @@ TablesByShape PlainTables() {
   one.Redim = AsCode(RedimOne);
   one.Insert = AsCode(Slots::Insert);
   one.Remove = Remove;
+  one.IndexOf = AsCode(Slots::IndexOf);
   return {one, withIndices(int32_t{}, int32_t{}), any};
 }
 
@@ -263,6 +288,10 @@ void RemoveThroughWrapper(RuntimeArray* array, int32_t index) {
   if (HasOneDimension(array)) Remove(array, index);
 }
 
+int32_t IndexOfThroughWrapper(RuntimeArray* array, RuntimeObject* value, int32_t start) {
+  return array && HasOneDimension(array) ? Objects::IndexOf(Wrapped(array), value, start) : -1;
+}
+
 }  // namespace
 
 const RuntimeArrayOps kStructureArrayOps = {
@@ -273,6 +302,7 @@ const RuntimeArrayOps kStructureArrayOps = {
     .Redim = AsCode(RedimAny),
     .Insert = AsCode(InsertStructure),
     .Remove = Remove,
+    .Shuffle = ShuffleArray,
     .UBound = ArrayUBound,
     .ReleaseStorage = ReleaseStructures,
     .ElementSize = [](RuntimeArray* array) { return Structures(array)->elementSize; },
@@ -290,6 +320,8 @@ const RuntimeArrayOps kCastWrapperOps = {
     .Redim = AsCode(RedimThroughWrapper),
     .Insert = AsCode(InsertThroughWrapper),
     .Remove = RemoveThroughWrapper,
+    .IndexOf = AsCode(IndexOfThroughWrapper),
+    .Shuffle = ShuffleArray,
     .UBound = ArrayUBound,
     .ReleaseStorage = [](RuntimeArray* array) { RuntimeUnlockArray(Wrapped(array)); },
     .ElementSize = Constant<int32_t{sizeof(RuntimeObject*)}>,

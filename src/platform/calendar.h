@@ -1,0 +1,32 @@
+// The wall clock, and dates as the user's locale writes them (LC_ALL, LC_TIME or LANG, read on first use). Times count
+// seconds from the start of 1970 on the wall clock, in the proleptic Gregorian calendar.
+
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace duzevu {
+
+struct LocalTime {
+  int64_t seconds;
+  int32_t gmtOffset;  // in seconds, positive to the east
+};
+
+// What the system's time zone shows at a POSIX time, or now.
+LocalTime LocalTimeAt(int64_t posixTime);
+LocalTime LocalTimeNow();
+
+// Compiled code passes these numbers.
+enum class DateFormat { kShortDate, kLongDate, kAbbreviatedDate, kShortTime, kLongTime, kCount };
+
+// UTF-8 text that names no time zone; empty for a time that cannot be written. Nothing when the locale's data are
+// missing.
+std::optional<std::string> FormatLocalDate(double seconds, DateFormat format);
+
+// The start of the day that the whole text names, in any of the locale's date styles.
+std::optional<double> ParseLocalDate(std::u16string_view text);
+
+}  // namespace duzevu
