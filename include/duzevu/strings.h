@@ -16,6 +16,10 @@ struct stringStorage {
   uint32_t encoding;
 };
 
+// Counted, unchangeable UTF-16 text: how external code takes a String (see external_strings.h).
+DUZEVU_OPAQUE(CFStringObject);
+typedef CFStringObject* CFStringRef;
+
 // Encoding numbers: base | variant << 16 | format << 26.
 #ifdef __cplusplus
 enum : uint32_t {
@@ -39,5 +43,8 @@ DUZEVU_API void RuntimeLockString(stringStorage* text);
 DUZEVU_API void RuntimeUnlockString(stringStorage* text);
 // The counting of an assignment: locks the new value, then unlocks the old one.
 DUZEVU_API void RuntimeLockUnlockStrings(stringStorage* newText, stringStorage* oldText);
+
+// The + operator. Texts in different encodings are first brought to one that holds both.
+DUZEVU_API stringStorage* RuntimeAddString(stringStorage* a, stringStorage* b);
 
 #endif

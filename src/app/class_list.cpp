@@ -9,6 +9,7 @@
 #include "values/memory/memory_block.h"
 #include "values/numbers/bitwise.h"
 #include "values/numbers/random.h"
+#include "values/text/end_of_line.h"
 #include "values/text/text_encoding_class.h"
 
 namespace duzevu {
@@ -18,6 +19,7 @@ void CreateApplicationClass() {
   addIntrinsicClass(MemoryBlockClass());
   InitBitwiseClass();
   addIntrinsicClass(RandomClass());
+  addIntrinsicClass(EndOfLineClass());
   addIntrinsicClass(TextEncodingClass());
   addIntrinsicClass(TextConverterClass());
   addIntrinsicClass(RuntimeDebugClass());

@@ -6,12 +6,27 @@
 #include "core/exceptions/exception_classes.h"
 #include "duzevu/colors.h"
 #include "duzevu/math.h"
+#include "duzevu/number_text.h"
 #include "duzevu/random.h"
+#include "duzevu/string_functions.h"
 #include "values/dates/date.h"
 #include "values/memory/memory_block.h"
+#include "values/text/end_of_line.h"
 
 namespace duzevu {
 namespace {
+
+void AddMessageBoxes(ModuleTable& table) {
+  table.Sub("MsgBox", LINK(RuntimeMsgBox), Param("message", stringType));
+  table.Function("MsgBox", integerType, LINK(VB_RuntimeMsgBox), Param("message", stringType),
+                 Optional("buttons", integerType), Optional("title", stringType));
+}
+
+void AddLineEndingFunctions(ModuleTable& table) {
+  table.Function("ReplaceLineEndings", stringType, LINK(RuntimeReplaceLineEndings), Param("source", stringType),
+                 Param("replaceWith", stringType));
+  table.Function("EndOfLine", EndOfLineClass, LINK(RuntimeGetEndOfLineObject));
+}
 
 void AddColorMakers(ModuleTable& table) {
   table.Function("RGB", colourType, LINK(RuntimeRGB), Param("red", integerType), Param("green", integerType),
@@ -20,6 +35,20 @@ void AddColorMakers(ModuleTable& table) {
                  Param("value", doubleType));
   table.Function("CMY", colourType, LINK(RuntimeCMY), Param("cyan", doubleType), Param("magenta", doubleType),
                  Param("yellow", doubleType));
+}
+
+void AddCharacterFunctions(ModuleTable& table) {
+  table.Function("LeftB", stringType, LINK(StringLeft), Param("str", stringType), Param("count", integerType));
+  table.Function("Left", stringType, LINK(StringDBCSLeft), Param("str", stringType), Param("count", integerType));
+  table.Function("RightB", stringType, LINK(StringRight), Param("str", stringType), Param("count", integerType));
+  table.Function("Right", stringType, LINK(StringDBCSRight), Param("str", stringType), Param("count", integerType));
+  table.Function("LenB", integerType, LINK(StringLen), Param("str", stringType));
+  table.Function("Len", integerType, LINK(StringDBCSLen), Param("str", stringType));
+  table.Function("AscB", integerType, LINK(StringAsc), Param("str", stringType));
+  table.Function("Asc", integerType, LINK(StringDBCSAsc), Param("str", stringType));
+  table.Function("ChrB", stringType, LINK(StringChr), Param("value", integerType));
+  table.Function("Chr", stringType, LINK(StringDBCSChr), Param("value", integerType));
+  table.Function("Val", doubleType, LINK(StringVal), Param("str", stringType));
 }
 
 void AddMathFunctions(ModuleTable& table) {
@@ -44,11 +73,119 @@ void AddMathFunctions(ModuleTable& table) {
   table.Function("Min", doubleType, LINK(RuntimeMin), value1, value2, ParamArray("moreValues", doubleType));
 }
 
+void AddHexFunctions(ModuleTable& table) {
+  table.Function("Hex", stringType, LINK(RuntimeHexInt8), Param("value", int8Type));
+  table.Function("Hex", stringType, LINK(RuntimeHexUInt8), Param("value", uint8Type));
+  table.Function("Hex", stringType, LINK(RuntimeHexInt16), Param("value", int16Type));
+  table.Function("Hex", stringType, LINK(RuntimeHexUInt16), Param("value", uint16Type));
+  table.Function("Hex", stringType, LINK(RuntimeHex), Param("value", integerType));
+  table.Function("Hex", stringType, LINK(RuntimeHexUInt32), Param("value", uint32Type));
+  table.Function("Hex", stringType, LINK(RuntimeHexInt64), Param("value", int64Type));
+  table.Function("Hex", stringType, LINK(RuntimeHexUInt64), Param("value", uint64Type));
+  table.Function("Hex", stringType, LINK(RuntimeHexSingle), Param("Value", singleType));
+  table.Function("Hex", stringType, LINK(RuntimeHexDouble), Param("Value", doubleType));
+}
+
+void AddOctFunctions(ModuleTable& table) {
+  table.Function("Oct", stringType, LINK(RuntimeOctInt8), Param("value", int8Type));
+  table.Function("Oct", stringType, LINK(RuntimeOctUInt8), Param("value", uint8Type));
+  table.Function("Oct", stringType, LINK(RuntimeOctInt16), Param("value", int16Type));
+  table.Function("Oct", stringType, LINK(RuntimeOctUInt16), Param("value", uint16Type));
+  table.Function("Oct", stringType, LINK(RuntimeOct), Param("value", integerType));
+  table.Function("Oct", stringType, LINK(RuntimeOctUInt32), Param("value", uint32Type));
+  table.Function("Oct", stringType, LINK(RuntimeOctInt64), Param("value", int64Type));
+  table.Function("Oct", stringType, LINK(RuntimeOctUInt64), Param("value", uint64Type));
+  table.Function("Oct", stringType, LINK(RuntimeOctSingle), Param("Value", singleType));
+  table.Function("Oct", stringType, LINK(RuntimeOctDouble), Param("Value", doubleType));
+}
+
+void AddBinFunctions(ModuleTable& table) {
+  table.Function("Bin", stringType, LINK(RuntimeBinInt8), Param("value", int8Type));
+  table.Function("Bin", stringType, LINK(RuntimeBinUInt8), Param("value", uint8Type));
+  table.Function("Bin", stringType, LINK(RuntimeBinInt16), Param("value", int16Type));
+  table.Function("Bin", stringType, LINK(RuntimeBinUInt16), Param("value", uint16Type));
+  table.Function("Bin", stringType, LINK(RuntimeBin), Param("value", integerType));
+  table.Function("Bin", stringType, LINK(RuntimeBinUInt32), Param("value", uint32Type));
+  table.Function("Bin", stringType, LINK(RuntimeBinInt64), Param("value", int64Type));
+  table.Function("Bin", stringType, LINK(RuntimeBinUInt64), Param("value", uint64Type));
+  table.Function("Bin", stringType, LINK(RuntimeBinSingle), Param("Value", singleType));
+  table.Function("Bin", stringType, LINK(RuntimeBinDouble), Param("Value", doubleType));
+}
+
+void AddReplaceAndCaseFunctions(ModuleTable& table) {
+  table.Function("Replace", stringType, LINK(StringReplace), Param("sourceString", stringType),
+                 Param("substring", stringType), Param("replacementString", stringType));
+  table.Function("ReplaceAll", stringType, LINK(StringReplaceAll), Param("sourceString", stringType),
+                 Param("substring", stringType), Param("replacementString", stringType));
+  table.Function("ReplaceB", stringType, LINK(StringReplaceB), Param("sourceString", stringType),
+                 Param("substring", stringType), Param("replacementString", stringType));
+  table.Function("ReplaceAllB", stringType, LINK(StringReplaceAllB), Param("sourceString", stringType),
+                 Param("substring", stringType), Param("replacementString", stringType));
+  table.Function("Uppercase", stringType, LINK(StringUCase), Param("Str", stringType));
+  table.Function("Lowercase", stringType, LINK(StringLCase), Param("Str", stringType));
+  table.Function("Titlecase", stringType, LINK(StringTitleCase), Param("Str", stringType));
+}
+
+void AddFieldFunctions(ModuleTable& table) {
+  table.Function("CountFields", integerType, LINK(StringCountFields), Param("aString", stringType),
+                 Param("separator", stringType));
+  table.Function("CountFieldsB", integerType, LINK(StringCountFieldsB), Param("aString", stringType),
+                 Param("separator", stringType));
+  table.Function("NthField", stringType, LINK(StringNthField), Param("aString", stringType),
+                 Param("separator", stringType), Param("index", integerType));
+  table.Function("NthFieldB", stringType, LINK(StringNthFieldB), Param("aString", stringType),
+                 Param("separator", stringType), Param("index", integerType));
+  table.Function("Split", ArrayOf(stringType), LINK(StringSplit), Param("source", stringType),
+                 Optional("delimiter", stringType, " "));
+  table.Function("SplitB", ArrayOf(stringType), LINK(StringSplitB), Param("source", stringType),
+                 Optional("delimiter", stringType, " "));
+  table.Function("Join", stringType, LINK(StringJoin), Param("fields", ArrayOf(stringType)),
+                 Optional("delimiter", stringType, " "));
+  table.Function("StrComp", integerType, LINK(StringStrCompare), Param("a", stringType), Param("b", stringType),
+                 Param("compareMode", integerType));
+  table.Function("Format", stringType, LINK(StringFormat), Param("value", doubleType), Param("format", stringType));
+}
+
 void AddBitwiseFunctions(ModuleTable& table) {
   auto value1 = Param("value1", int64Type), value2 = Param("value2", int64Type);
   table.Function("BitwiseAnd", int64Type, LINK(BitwiseAnd), value1, value2);
   table.Function("BitwiseOr", int64Type, LINK(BitwiseOr), value1, value2);
   table.Function("BitwiseXor", int64Type, LINK(BitwiseXor), value1, value2);
+}
+
+void AddConversionAndTrimFunctions(ModuleTable& table) {
+  table.Function("CDbl", doubleType, LINK(runCDbl), Param("str", stringType));
+  table.Function("CLong", int64Type, LINK(runCLong), Param("str", stringType));
+  table.Function("Trim", stringType, LINK(runTrim), Param("Str", stringType));
+  table.Function("LTrim", stringType, LINK(runLTrim), Param("Str", stringType));
+  table.Function("RTrim", stringType, LINK(runRTrim), Param("Str", stringType));
+}
+
+void AddStrFunctions(ModuleTable& table) {
+  table.Function("Str", stringType, LINK(StringStrInt8), Param("value", int8Type));
+  table.Function("Str", stringType, LINK(StringStrUInt8), Param("value", uint8Type));
+  table.Function("Str", stringType, LINK(StringStrInt16), Param("value", int16Type));
+  table.Function("Str", stringType, LINK(StringStrUInt16), Param("value", uint16Type));
+  table.Function("Str", stringType, LINK(StringStrInt32), Param("value", integerType));
+  table.Function("Str", stringType, LINK(StringStrUInt32), Param("value", uint32Type));
+  table.Function("Str", stringType, LINK(StringStrInt64), Param("value", int64Type));
+  table.Function("Str", stringType, LINK(StringStrUInt64), Param("value", uint64Type));
+  table.Function("Str", stringType, LINK(StringStrSingle), Param("Value", singleType));
+  table.Function("Str", stringType, LINK(StringStrDouble), Param("Value", doubleType));
+  table.Function("Str", stringType, LINK(StringStrCurrency), Param("value", currencyType));
+}
+
+void AddSearchAndMidFunctions(ModuleTable& table) {
+  table.Function("InStr", integerType, LINK(StringInStr), Optional("start", integerType), Param("source", stringType),
+                 Param("find", stringType));
+  table.Function("InStrB", integerType, LINK(StringInStrB), Optional("start", integerType), Param("source", stringType),
+                 Param("find", stringType));
+  table.Function("Mid", stringType, LINK(StringDBCSMid2), Param("source", stringType), Param("start", integerType));
+  table.Function("Mid", stringType, LINK(StringDBCSMid3), Param("source", stringType), Param("start", integerType),
+                 Param("length", integerType));
+  table.Function("MidB", stringType, LINK(StringMid2), Param("source", stringType), Param("start", integerType));
+  table.Function("MidB", stringType, LINK(StringMid3), Param("source", stringType), Param("start", integerType),
+                 Param("length", integerType));
 }
 
 // What a compiled program's start-up code calls.
@@ -61,18 +198,115 @@ void AddHiddenEntryPoints(ModuleTable& table) {
             Param("EventName", stringType), Param("Handler", externalPtrType));
 }
 
+// The string functions once more, as they are called on their first argument: s.Mid(2).
+void AddStringMethods(ModuleTable& table) {
+  table.Function("Mid", stringType, LINK(StringDBCSMid2), Param("source", stringType), Param("start", integerType))
+      .Extends();
+  table
+      .Function("Mid", stringType, LINK(StringDBCSMid3), Param("source", stringType), Param("start", integerType),
+                Param("length", integerType))
+      .Extends();
+  table.Function("MidB", stringType, LINK(StringMid2), Param("source", stringType), Param("start", integerType))
+      .Extends();
+  table
+      .Function("MidB", stringType, LINK(StringMid3), Param("source", stringType), Param("start", integerType),
+                Param("length", integerType))
+      .Extends();
+  table.Function("Trim", stringType, LINK(runTrim), Param("Str", stringType)).Extends();
+  table.Function("LTrim", stringType, LINK(runLTrim), Param("Str", stringType)).Extends();
+  table.Function("RTrim", stringType, LINK(runRTrim), Param("Str", stringType)).Extends();
+  table.Function("CDbl", doubleType, LINK(runCDbl), Param("str", stringType)).Extends();
+  table.Function("CLong", int64Type, LINK(runCLong), Param("str", stringType)).Extends();
+  table
+      .Function("Replace", stringType, LINK(StringReplace), Param("sourceString", stringType),
+                Param("substring", stringType), Param("replacementString", stringType))
+      .Extends();
+  table
+      .Function("ReplaceAll", stringType, LINK(StringReplaceAll), Param("sourceString", stringType),
+                Param("substring", stringType), Param("replacementString", stringType))
+      .Extends();
+  table
+      .Function("ReplaceB", stringType, LINK(StringReplaceB), Param("sourceString", stringType),
+                Param("substring", stringType), Param("replacementString", stringType))
+      .Extends();
+  table
+      .Function("ReplaceAllB", stringType, LINK(StringReplaceAllB), Param("sourceString", stringType),
+                Param("substring", stringType), Param("replacementString", stringType))
+      .Extends();
+  table.Function("Uppercase", stringType, LINK(StringUCase), Param("Str", stringType)).Extends();
+  table.Function("Lowercase", stringType, LINK(StringLCase), Param("Str", stringType)).Extends();
+  table.Function("Titlecase", stringType, LINK(StringTitleCase), Param("Str", stringType)).Extends();
+  table
+      .Function("CountFields", integerType, LINK(StringCountFields), Param("aString", stringType),
+                Param("separator", stringType))
+      .Extends();
+  table
+      .Function("CountFieldsB", integerType, LINK(StringCountFieldsB), Param("aString", stringType),
+                Param("separator", stringType))
+      .Extends();
+  table
+      .Function("NthField", stringType, LINK(StringNthField), Param("aString", stringType),
+                Param("separator", stringType), Param("index", integerType))
+      .Extends();
+  table
+      .Function("NthFieldB", stringType, LINK(StringNthFieldB), Param("aString", stringType),
+                Param("separator", stringType), Param("index", integerType))
+      .Extends();
+  table.Function("LeftB", stringType, LINK(StringLeft), Param("str", stringType), Param("count", integerType))
+      .Extends();
+  table.Function("Left", stringType, LINK(StringDBCSLeft), Param("str", stringType), Param("count", integerType))
+      .Extends();
+  table.Function("RightB", stringType, LINK(StringRight), Param("str", stringType), Param("count", integerType))
+      .Extends();
+  table.Function("Right", stringType, LINK(StringDBCSRight), Param("str", stringType), Param("count", integerType))
+      .Extends();
+  table.Function("LenB", integerType, LINK(StringLen), Param("str", stringType)).Extends();
+  table.Function("Len", integerType, LINK(StringDBCSLen), Param("str", stringType)).Extends();
+  table.Function("AscB", integerType, LINK(StringAsc), Param("str", stringType)).Extends();
+  table.Function("Asc", integerType, LINK(StringDBCSAsc), Param("str", stringType)).Extends();
+  table.Function("Val", doubleType, LINK(StringVal), Param("str", stringType)).Extends();
+  table
+      .Function("Split", ArrayOf(stringType), LINK(StringSplit), Param("source", stringType),
+                Optional("delimiter", stringType, " "))
+      .Extends();
+  table
+      .Function("SplitB", ArrayOf(stringType), LINK(StringSplitB), Param("source", stringType),
+                Optional("delimiter", stringType, " "))
+      .Extends();
+  table
+      .Function("InStr", integerType, LINK(StringExtendsInStr), Param("source", stringType),
+                Optional("start", integerType), Param("find", stringType))
+      .Extends();
+  table
+      .Function("InStrB", integerType, LINK(StringExtendsInStrB), Param("source", stringType),
+                Optional("start", integerType), Param("find", stringType))
+      .Extends();
+}
+
 }  // namespace
 
 void CreateIntrinsicFunctions() {
   if (CountIntrinsicFunctions() > 0) return;
   ModuleTable table(nullptr);
+  AddMessageBoxes(table);
   table.Function("Rnd", doubleType, LINK(rnd));
+  AddLineEndingFunctions(table);
   AddColorMakers(table);
+  AddCharacterFunctions(table);
   AddMathFunctions(table);
+  AddHexFunctions(table);
+  AddOctFunctions(table);
+  AddBinFunctions(table);
+  AddReplaceAndCaseFunctions(table);
+  AddFieldFunctions(table);
   table.Function("NewMemoryBlock", MemoryBlockClass, LINK(newMemoryBlock), Param("bytes", integerType));
   AddBitwiseFunctions(table);
+  AddConversionAndTrimFunctions(table);
   table.Function("ParseDate", booleanType, LINK(parseDate), Param("text", stringType), ByRef("value", DateClass));
+  AddStrFunctions(table);
+  AddSearchAndMidFunctions(table);
   AddHiddenEntryPoints(table);
+  AddStringMethods(table);
 }
 
 }  // namespace duzevu

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/immortal.h"
+#include "platform/locale_symbols.h"
 
 namespace duzevu {
 namespace {
@@ -21,15 +22,7 @@ using Formatter = std::unique_ptr<icu::SimpleDateFormat>;
 
 constexpr double kMillisecondsPerSecond = 1000;
 
-icu::Locale EnvironmentLocale() {
-  std::string name = "C";
-  for (const char* variable : {"LANG", "LC_TIME", "LC_ALL"}) {
-    if (const char* value = std::getenv(variable); value && *value) name = value;
-  }
-  name = name.substr(0, name.find_first_of(".@"));
-  if (name == "C" || name == "POSIX") name = "en_US_POSIX";
-  return icu::Locale((name + "@calendar=gregorian").c_str());
-}
+icu::Locale EnvironmentLocale() { return icu::Locale((UserLocale("LC_TIME") + "@calendar=gregorian").c_str()); }
 
 // Without the time zone, and with spaces that a keyboard can type.
 icu::UnicodeString PlainPattern(const icu::UnicodeString& pattern) {

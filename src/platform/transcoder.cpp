@@ -223,6 +223,14 @@ class IconvPass {
     return !stopped;
   }
 
+  // Whether the byte is only the start of a character.
+  bool WantsMoreAfter(char byte) {
+    char buffer[8];
+    char *in = &byte, *out = buffer;
+    size_t inLeft = 1, outLeft = sizeof buffer;
+    return iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) && errno == EINVAL;
+  }
+
  private:
   iconv_t converter_;
 };
@@ -232,6 +240,25 @@ class IconvPass {
 std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding target) {
   auto transcoder = std::make_unique<IcuTranscoder>(source, target);
   return transcoder->IsOpen() ? std::move(transcoder) : nullptr;
+}
+
+std::array<uint8_t, 256> CountTrailBytes(TextEncoding encoding) {
+  constexpr TextEncoding kEUCJapanese = 2336;
+  constexpr uint8_t kThirdSetShift = 0x8F;
+  Charset charset = FindCharset(encoding);
+  std::array<uint8_t, 256> counts{};
+  if (charset.icuName) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::LocalUConverterPointer converter(ucnv_open(charset.icuName, &status));
+    UBool starters[256] = {};
+    ucnv_getStarters(converter.getAlias(), starters, &status);
+    std::ranges::copy(starters, counts.begin());
+  } else if (charset.iconvName) {
+    IconvPass decoder(charset.iconvName, "UTF-32LE");
+    for (int byte = 0x80; byte < 256 && decoder.IsOpen(); ++byte) counts[byte] = decoder.WantsMoreAfter(byte);
+  }
+  if (charset.encoding == kEUCJapanese) counts[kThirdSetShift] = 2;
+  return counts;
 }
 
 const char* TextEncodingToIconvName(TextEncoding encoding) {

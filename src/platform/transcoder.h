@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ class Transcoder {
 // The registered name of an encoding that ICU has a table for, or null; and back from any of its aliases.
 const char* InternetNameOfEncoding(TextEncoding encoding);
 TextEncoding EncodingOfInternetName(const char* name);
+
+// For each byte, how many more belong to a character that starts with it: all 0 in a single-byte encoding.
+std::array<uint8_t, 256> CountTrailBytes(TextEncoding encoding);
 
 // iconv's name for the encoding, or null. The unknown encoding stands for the system's.
 const char* TextEncodingToIconvName(TextEncoding encoding);

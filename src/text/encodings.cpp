@@ -96,6 +96,10 @@ string ConvertEncoding(const string& text, TextEncoding target, bool* lossy) {
 
 string ConvertToSystemEncoding(const string& text) { return ConvertEncoding(text, GetSystemEncoding()); }
 
+string ConvertToFontScript(const string& text) {
+  return text.Encoding() == kEncodingASCII ? text : ConvertToSystemEncoding(text);
+}
+
 string ConvertTextMacOS(Transcoder& converter, const string& text, TextEncoding target, bool* lossy) {
   return ToString(converter.Convert(text.Bytes()), target, lossy);
 }

@@ -20,6 +20,9 @@ TextEncoding ConvertToSameEncoding(string* s1, string* s2);
 string ConvertEncoding(const string& text, TextEncoding target, bool* lossy = nullptr);
 string ConvertToSystemEncoding(const string& text);
 
+// The text in the encoding of the current font, which without windows is always the system's. ASCII stays as it is.
+string ConvertToFontScript(const string& text);
+
 // The two ways of converting that ConvertEncoding chooses between. Both ignore the text's own tag.
 string ConvertTextMacOS(Transcoder& converter, const string& text, TextEncoding target, bool* lossy = nullptr);
 string ConvertTextUnix(const string& text, TextEncoding source, TextEncoding target, bool* lossy = nullptr);

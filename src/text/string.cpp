@@ -232,3 +232,7 @@ void RuntimeLockUnlockStrings(stringStorage* newText, stringStorage* oldText) {
   RuntimeLockString(newText);
   RuntimeUnlockString(oldText);
 }
+
+stringStorage* RuntimeAddString(stringStorage* a, stringStorage* b) {
+  return (duzevu::string(a) + duzevu::string(b)).ExtractStringStorage();
+}

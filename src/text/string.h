@@ -16,6 +16,8 @@ namespace duzevu {
 inline constexpr uint8_t kNullPString[] = {0};
 inline constexpr char16_t kNullWString[] = {0};
 
+struct HFSUniStr255;
+
 class string {
  public:
   // Asking for a longer text, like running out of memory for one, is a fatal assertion.
@@ -54,6 +56,10 @@ class string {
   // UTF-16 text from 16-bit units (null leaves them unwritten) or from whole characters.
   static string ConstructFromUTF16String(const char16_t* units, int64_t count);
   static string ConstructFromWString(const wchar_t* characters, int64_t count);
+  // A character that the encoding lacks becomes the byte 0xA5. Null is empty.
+  static string ConstructFromCFString(CFStringRef text, TextEncoding encoding = kEncodingUTF8);
+  // A file name, in UTF-8.
+  static string ConstructFromHFSUniStr255(const HFSUniStr255* name);
 
   // The storage with one reference for the receiver: how an exported function returns text.
   [[nodiscard]] stringStorage* ExtractStringStorage() const& { return string(*this).ExtractStringStorage(); }
@@ -72,6 +78,10 @@ class string {
   const uint8_t* PString() const { return storage_ ? storage_->buffer : kNullPString; }
   // Only for text tagged UTF-16; any other is reported and reads as empty.
   const char16_t* WString() const;
+  // A new CFStringRef, which the caller unlocks, of the bytes read in their own encoding or in the one given. Untagged
+  // text is read in the application's.
+  [[nodiscard]] CFStringRef CFString() const { return CFString(Encoding()); }
+  [[nodiscard]] CFStringRef CFString(TextEncoding encoding) const;
   char operator[](size_t index) const { return storage_ ? CString()[index] : '\0'; }
 
   // The byte at `position`, for writing. Shared text is first replaced by an untagged copy.

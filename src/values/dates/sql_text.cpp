@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "text/number_parsing.h"
+
 namespace duzevu {
 namespace {
 
@@ -23,10 +25,8 @@ std::optional<Triple> SplitInThree(std::string_view text, char separator) {
   return Triple{TakeField(text, separator), TakeField(text, separator), text};
 }
 
-int32_t IntegerOf(std::string_view field) { return std::strtoll(std::string(field).c_str(), nullptr, 10); }
-
 void SetFields(DateImp* date, DateImp::DateField first, const Triple& fields) {
-  date->SetLongFields(first, {IntegerOf(fields[0]), IntegerOf(fields[1]), IntegerOf(fields[2])});
+  date->SetLongFields(first, {uatol(fields[0]), uatol(fields[1]), uatol(fields[2])});
 }
 
 string Write(const DateImp& date, DateImp::DateField first, int firstWidth, char separator) {

@@ -1,0 +1,42 @@
+#include "text/casing.h"
+
+#include "duzevu/string_functions.h"
+#include "text/characters.h"
+
+namespace duzevu {
+
+string ChangeCase(std::string_view bytes, TextEncoding encoding, Casing casing) {
+  string result = string::AllocateBuffer(bytes.size(), encoding);
+  char* end = WithReader(encoding, [&](auto reader) {
+    char* to = result.MutableBytes();
+    bool capital = casing != Casing::kLower;
+    for (std::string_view rest = bytes; !rest.empty();) {
+      auto [code, length] = TakeCharacter(reader, rest);
+      to = reader.Write({capital ? reader.ToUpper(code) : reader.ToLower(code), length}, to);
+      if (casing == Casing::kTitle) capital = reader.IsSpace(code);
+    }
+    return to;
+  });
+  result.Truncate(end - result.CString());  // the Kelvin sign and a few others fold to shorter letters
+  return result;
+}
+
+bool IsCaseless(std::string_view bytes, TextEncoding encoding) {
+  return WithReader(encoding, [&](auto reader) {
+    while (!bytes.empty()) {
+      uint32_t code = TakeCharacter(reader, bytes).code;
+      if (reader.ToUpper(code) != code || reader.ToLower(code) != code) return false;
+    }
+    return true;
+  });
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+stringStorage* StringUCase(stringStorage* text) { return Uppercase(text).ExtractStringStorage(); }
+
+stringStorage* StringLCase(stringStorage* text) { return Lowercase(text).ExtractStringStorage(); }
+
+stringStorage* StringTitleCase(stringStorage* text) { return Titlecase(text).ExtractStringStorage(); }

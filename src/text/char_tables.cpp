@@ -1,0 +1,97 @@
+#include "text/char_tables.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+#include "base/immortal.h"
+#include "text/encodings.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace duzevu {
+namespace {
+
+// The code point of the character with this code, or kMalformedByte and the code when the encoding has none.
+uint32_t CodePointOf(uint32_t code, TextEncoding encoding) {
+  if (code < 0x80 && ContainsASCII(encoding)) return code;
+  const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code)};
+  bool lossy;
+  string text = ConvertEncoding({std::string_view(pair, 2).substr(code < 0x100), encoding}, kEncodingUTF8, &lossy);
+  return lossy || CountUTF8(text.Bytes()) != 1 ? kMalformedByte + code : UTF8Decode(text.Bytes()).code;
+}
+
+// The code of a character that takes two bytes, or 0.
+uint32_t DoubleByteCodeOf(uint32_t codePoint, TextEncoding encoding) {
+  string text = UnicodeChar(codePoint, encoding);
+  return text.Length() == 2 ? static_cast<uint8_t>(text[0]) << 8 | static_cast<uint8_t>(text[1]) : 0;
+}
+
+// A case that the encoding lacks, or holds in another number of bytes, leaves the character as it is.
+void DescribeCharacters(CharTables& tables, const std::map<uint32_t, uint32_t>& codesByCodePoint) {
+  auto codeOf = [&](uint32_t codePoint, uint32_t fallback) {
+    auto found = codesByCodePoint.find(codePoint);
+    return found == codesByCodePoint.end() ? fallback : found->second;
+  };
+  for (auto [codePoint, code] : codesByCodePoint) {
+    tables.upperCase[code] = codeOf(UnicodeCharToUpper(codePoint), code);
+    tables.lowerCase[code] = codeOf(UnicodeCharToLower(codePoint), code);
+    tables.isSpace[code] = IsUnicodeSpace(codePoint);
+  }
+}
+
+void DescribeSingleBytes(CharTables& tables, TextEncoding encoding) {
+  std::array<uint32_t, 256> codePoints;
+  std::map<uint32_t, uint32_t> codes;
+  for (uint32_t byte = 0; byte < 256; ++byte) {
+    codePoints[byte] = CodePointOf(byte, encoding);
+    codes.emplace(codePoints[byte], byte);
+  }
+  DescribeCharacters(tables, codes);
+
+  std::array<uint8_t, 256> sortedBytes;
+  std::iota(sortedBytes.begin(), sortedBytes.end(), 0);
+  std::ranges::stable_sort(sortedBytes, {}, [&](uint8_t byte) {
+    uint32_t capital = UnicodeCharToUpper(codePoints[byte]);
+    return std::pair(capital, capital != codePoints[byte]);
+  });
+  for (int place = 0; place < 256; ++place) tables.rank[sortedBytes[place]] = place;
+}
+
+// Only letters and spaces need describing, and they are far fewer than the encoding's characters.
+void DescribeDoubleBytes(CharTables& tables, TextEncoding encoding) {
+  std::map<uint32_t, uint32_t> codes;
+  for (uint32_t codePoint = 0x80; codePoint <= 0xFFFF; ++codePoint) {
+    bool caseless = UnicodeCharToUpper(codePoint) == UnicodeCharToLower(codePoint);
+    if (caseless && !IsUnicodeSpace(codePoint)) continue;
+    uint32_t code = DoubleByteCodeOf(codePoint, encoding);
+    if (code && CodePointOf(code, encoding) == codePoint) codes[codePoint] = code;
+  }
+  DescribeCharacters(tables, codes);
+}
+
+CharTables BuildCharTables(TextEncoding encoding) {
+  CharTables tables;
+  tables.leadBytes = CountTrailBytes(encoding);
+  tables.isDoubleByte = std::ranges::max(tables.leadBytes) > 0;
+  tables.upperCase.resize(tables.isDoubleByte ? 0x10000 : 0x100);
+  std::iota(tables.upperCase.begin(), tables.upperCase.end(), 0);
+  tables.lowerCase = tables.upperCase;
+  tables.isSpace.resize(tables.upperCase.size());
+  DescribeSingleBytes(tables, encoding);
+  if (tables.isDoubleByte) DescribeDoubleBytes(tables, encoding);
+  return tables;
+}
+
+}  // namespace
+
+const CharTables& GetCharTables(TextEncoding encoding) {
+  static Immortal<std::map<TextEncoding, CharTables>> cache;
+  if (encoding == kEncodingUnknown) encoding = GetApplicationTextEncoding();
+  if (encoding == kEncodingASCII || IsUnicode(encoding)) encoding = kEncodingMacRoman;
+  auto entry = cache->find(encoding);
+  if (entry == cache->end()) entry = cache->emplace(encoding, BuildCharTables(encoding)).first;
+  return entry->second;
+}
+
+}  // namespace duzevu

@@ -1,0 +1,36 @@
+// The facts about an encoding that is not Unicode: how long its characters are, their cases and their order. They are
+// derived through Unicode, so a text behaves alike in every encoding that can hold it.
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/text_encoding.h"
+
+namespace duzevu {
+
+// A character's code is its bytes, the first the most significant.
+struct CharTables {
+  bool isDoubleByte = false;
+  // How many bytes follow this one in its character.
+  std::array<uint8_t, 256> leadBytes;
+  // By code: 256 entries, or 65536 in a double-byte encoding.
+  std::vector<uint16_t> upperCase, lowerCase;
+  std::vector<bool> isSpace;
+  // A byte's place in the order of code points, with each small letter directly after its capital.
+  std::array<uint8_t, 256> rank;
+};
+
+// Built on first use and kept. Untagged text counts as the application's encoding, and the high bytes of ASCII text as
+// MacRoman. An encoding without a converter has only the letters and spaces of ASCII.
+const CharTables& GetCharTables(TextEncoding encoding);
+
+// Whether the byte starts a character of several bytes, by default in the encoding of the current font.
+inline bool IsCharDBCS(uint8_t byte, TextEncoding encoding = GetApplicationTextEncoding()) {
+  return GetCharTables(encoding).leadBytes[byte] != 0;
+}
+inline bool IsFontScriptDBCS() { return GetCharTables(GetApplicationTextEncoding()).isDoubleByte; }
+
+}  // namespace duzevu

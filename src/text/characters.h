@@ -1,0 +1,149 @@
+// Reading text by characters, in place, whatever its encoding. Each family of encodings has a reader, and what treats
+// all of them alike (case conversion, comparison, searching, trimming) is written once against these members:
+//
+//   Character First(bytes)      the first character of bytes that are not empty; it never reaches beyond them
+//   char* Write(character, to)  writes it back, and returns the end
+//   ToUpper, ToLower, IsSpace   of a character's code
+//   Rank(code)                  its place in the sort order
+//
+// A character is a code point in UTF-8, a code unit in UTF-16 and UTF-32, and one or more bytes elsewhere.
+
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/byte_order.h"
+#include "text/char_tables.h"
+#include "text/string.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace duzevu {
+
+struct UnicodeRules {
+  static uint32_t ToUpper(uint32_t code) { return UnicodeCharToUpper(code); }
+  static uint32_t ToLower(uint32_t code) { return UnicodeCharToLower(code); }
+  static bool IsSpace(uint32_t code) { return IsUnicodeSpace(code); }
+  static uint32_t Rank(uint32_t code) { return code; }
+};
+
+struct UTF8Reader : UnicodeRules {
+  static Character First(std::string_view bytes) { return UTF8Decode(bytes); }
+
+  // May also write a zero byte at the end.
+  static char* Write(Character character, char* to) {
+    if (character.code < kMalformedByte) return to + UTF8Encode(character.code, to);
+    *to = static_cast<char>(character.code);
+    return to + 1;
+  }
+};
+
+template <class Unit, bool kBigEndian = false>
+struct CodeUnitReader : UnicodeRules {
+  static Character First(std::string_view bytes) {
+    if (bytes.size() < sizeof(Unit)) return {kMalformedByte + static_cast<uint8_t>(bytes[0]), 1};
+    return {Ordered(LoadLittleEndian<Unit>(bytes.data())), sizeof(Unit)};
+  }
+
+  static char* Write(Character character, char* to) {
+    if (character.length == sizeof(Unit)) {
+      StoreLittleEndian<Unit>(to, Ordered(character.code));
+    } else {
+      *to = static_cast<char>(character.code);
+    }
+    return to + character.length;
+  }
+
+ private:
+  static Unit Ordered(Unit unit) { return kBigEndian ? ByteSwapped(unit) : unit; }
+};
+
+class TableReader {
+ public:
+  explicit TableReader(TextEncoding encoding) : tables_(GetCharTables(encoding)) {}
+
+  Character First(std::string_view bytes) const {
+    Character first = {static_cast<uint8_t>(bytes[0]), 1};
+    int length = std::min<size_t>(1 + tables_.leadBytes[first.code], bytes.size());
+    for (; first.length < length; ++first.length)
+      first.code = first.code << 8 | static_cast<uint8_t>(bytes[first.length]);
+    return first;
+  }
+
+  static char* Write(Character character, char* to) {
+    for (int shift = 8 * (character.length - 1); shift >= 0; shift -= 8) *to++ = character.code >> shift;
+    return to;
+  }
+
+  uint32_t ToUpper(uint32_t code) const { return IsListed(code) ? tables_.upperCase[code] : code; }
+  uint32_t ToLower(uint32_t code) const { return IsListed(code) ? tables_.lowerCase[code] : code; }
+  bool IsSpace(uint32_t code) const { return IsListed(code) && tables_.isSpace[code]; }
+  // Longer characters follow the single bytes, in the order of their codes.
+  uint32_t Rank(uint32_t code) const { return code < tables_.rank.size() ? tables_.rank[code] : code; }
+
+ private:
+  bool IsListed(uint32_t code) const { return code < tables_.upperCase.size(); }
+
+  const CharTables& tables_;
+};
+
+constexpr bool IsUTF8(TextEncoding encoding) { return PlainEncoding(encoding) == kEncodingUTF8; }
+
+// Whether characters differ in length and only a walk from the start can tell where they begin.
+inline bool IsDoubleByte(TextEncoding encoding) {
+  return encoding != kEncodingASCII && encoding != kEncodingUnknown && !IsUnicode(encoding) &&
+         GetCharTables(encoding).isDoubleByte;
+}
+
+// Returns work(reader) for a reader of the encoding's code units, which are bytes in all but UTF-16 and UTF-32.
+template <class Work>
+auto WithCodeUnitReader(TextEncoding encoding, Work work) {
+  switch (CodeUnitSize(encoding)) {
+    case 2: return IsBigEndian(encoding) ? work(CodeUnitReader<uint16_t, true>()) : work(CodeUnitReader<uint16_t>());
+    case 4: return IsBigEndian(encoding) ? work(CodeUnitReader<uint32_t, true>()) : work(CodeUnitReader<uint32_t>());
+    default: return work(CodeUnitReader<uint8_t>());
+  }
+}
+
+// Returns work(reader) for the reader of the encoding's characters.
+template <class Work>
+auto WithReader(TextEncoding encoding, Work work) {
+  if (IsUTF8(encoding)) return work(UTF8Reader());
+  if (CodeUnitSize(encoding) == 1) return work(TableReader(encoding));
+  return WithCodeUnitReader(encoding, work);
+}
+
+// Takes the first character off bytes that are not empty.
+template <class Reader>
+Character TakeCharacter(const Reader& reader, std::string_view& bytes) {
+  Character first = reader.First(bytes);
+  bytes.remove_prefix(first.length);
+  return first;
+}
+
+// -1, 0 or 1, by the first characters that differ in rank; failing that the shorter text comes first.
+template <class Reader>
+int CompareCharacters(const Reader& reader, std::string_view a, std::string_view b, bool ignoreCase) {
+  while (!a.empty() && !b.empty()) {
+    uint32_t x = TakeCharacter(reader, a).code, y = TakeCharacter(reader, b).code;
+    if (x == y) continue;
+    if (ignoreCase) {
+      x = reader.ToUpper(x);
+      y = reader.ToUpper(y);
+    }
+    if (x != y) return reader.Rank(x) < reader.Rank(y) ? -1 : 1;
+  }
+  return a.empty() ? (b.empty() ? 0 : -1) : 1;
+}
+
+// The number of characters, and the byte offset `count` characters after `offset`, as far as the text goes.
+size_t CountCharacters(std::string_view bytes, TextEncoding encoding);
+size_t SkipCharacters(const string& text, size_t offset, int64_t count);
+
+// The 1-based positions of the first and the last byte of the character with this 1-based index: 0 below the first
+// character or in an empty text, and the position after the text beyond the last.
+int64_t DBCSCharStartPos(const string& text, int64_t index);
+int64_t DBCSCharEndPos(const string& text, int64_t index);
+
+}  // namespace duzevu

@@ -1,0 +1,57 @@
+#include "text/compare.h"
+
+#include "text/characters.h"
+#include "text/encodings.h"
+
+namespace duzevu {
+namespace {
+
+int CompareIn(TextEncoding encoding, std::string_view a, std::string_view b, bool ignoreCase) {
+  return WithReader(encoding, [&](auto reader) { return CompareCharacters(reader, a, b, ignoreCase); });
+}
+
+// Returns compare(encoding, a, b) for the bytes of the two texts in an encoding that they share.
+template <class Compare>
+int CompareReconciled(stringStorage* a, stringStorage* b, Compare compare) {
+  if (a == b) return 0;
+  if (!a || !b) return a ? 1 : -1;
+  TextEncoding common = CommonEncoding(a->encoding, b->encoding, false);
+  if (common != kEncodingUnknown) return compare(common, BytesOf(a), BytesOf(b));
+  string first = a, second = b;
+  common = ConvertToSameEncoding(&first, &second);
+  // A failure may leave one side converted, and which one depends on the order of the arguments.
+  if (common == kEncodingUnknown) return compare(common, BytesOf(a), BytesOf(b));
+  return compare(common, first.Bytes(), second.Bytes());
+}
+
+}  // namespace
+
+int UTF8StringCompare(std::string_view a, std::string_view b, bool ignoreCase) {
+  return CompareIn(kEncodingUTF8, a, b, ignoreCase);
+}
+
+int UCS2StringCompare(std::string_view a, std::string_view b, bool ignoreCase) {
+  return CompareIn(kEncodingUTF16, a, b, ignoreCase);
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+int32_t RuntimeStringCompare(stringStorage* a, stringStorage* b) {
+  return CompareReconciled(a, b, [](TextEncoding encoding, std::string_view x, std::string_view y) {
+    return CompareIn(encoding, x, y, true);
+  });
+}
+
+int32_t StringStrCompare(stringStorage* a, stringStorage* b, int32_t mode) {
+  if (mode == kCompareBytes) {
+    int order = BytesOf(a).compare(BytesOf(b));
+    return (order > 0) - (order < 0);
+  }
+  return CompareReconciled(a, b, [mode](TextEncoding encoding, std::string_view x, std::string_view y) {
+    bool lettersFirst = !IsUnicode(encoding) && (mode >= kCompareAsDictionary || IsDoubleByte(encoding));
+    int order = lettersFirst ? CompareIn(encoding, x, y, true) : 0;
+    return order != 0 ? order : CompareIn(encoding, x, y, false);
+  });
+}

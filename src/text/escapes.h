@@ -1,0 +1,23 @@
+// Any bytes as printable text, and back. These work on bytes and never look at the encoding of their argument.
+
+#pragma once
+
+#include "text/string.h"
+
+namespace duzevu {
+
+// Two digits a byte, `spaced` apart if asked for. Decoding skips what is no digit, and a lone digit is a byte's high
+// half. Both results are tagged UTF-8.
+string EncodeHex(const string& bytes, bool spaced);
+string DecodeHex(const string& text);
+
+// Percent-encodes all but letters, digits, "-", "." and "_". Decoding copies a "%" that no two digits follow.
+string EncodeURLComponent(const string& text);
+string DecodeURLComponent(const string& text, TextEncoding encoding);
+
+// The escapes of C: \n and its like, and \x with two digits. In decoding, which gives UTF-8, a backslash before any
+// other character stands for that character, and one at the end for itself.
+string EncodeBackslashEscape(const string& text);
+string DecodeBackslashEscape(const string& text);
+
+}  // namespace duzevu

@@ -1,0 +1,165 @@
+// A search tests sixteen places at a time for two of the needle's bytes, one near each end, and compares in full only
+// where both fit. That serves for ignoring case too, since a test can leave out the bits in which the cases differ.
+
+#include "text/search.h"
+
+#include <emmintrin.h>
+
+#include <bit>
+#include <cstring>
+
+#include "duzevu/string_functions.h"
+#include "text/casing.h"
+#include "text/characters.h"
+#include "text/encodings.h"
+
+namespace duzevu {
+namespace {
+
+constexpr size_t kNotFound = Finder::kNotFound;
+constexpr size_t kBlockSize = sizeof(__m128i);
+
+// What the byte at one offset of a match must look like.
+struct Probe {
+  bool Fits(const char* place) const { return static_cast<char>(place[offset] | ignoredBits) == Wanted(); }
+
+  // One bit for each of the sixteen places from this one on.
+  uint32_t FitsInBlock(const char* place) const {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + offset));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(ignoredBits)), _mm_set1_epi8(Wanted())));
+  }
+
+  char Wanted() const { return static_cast<char>(byte | ignoredBits); }
+
+  size_t offset;
+  char byte;
+  uint8_t ignoredBits = 0;
+};
+
+// The first of the places `from` to `last` at which both probes fit and matchesAt(place) holds.
+template <class MatchesAt>
+size_t Scan(const char* text, size_t from, size_t last, Probe head, Probe tail, MatchesAt matchesAt) {
+  for (; from + kBlockSize <= last + 1; from += kBlockSize) {
+    for (uint32_t fits = head.FitsInBlock(text + from) & tail.FitsInBlock(text + from); fits; fits &= fits - 1) {
+      size_t place = from + std::countr_zero(fits);
+      if (matchesAt(place)) return place;
+    }
+  }
+  for (; from <= last; ++from) {
+    if (head.Fits(text + from) && tail.Fits(text + from) && matchesAt(from)) return from;
+  }
+  return kNotFound;
+}
+
+size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
+  // With a long needle, false candidates could make a scan quadratic; memmem never is.
+  constexpr size_t kLongestToScanFor = 32;
+  if (needle.size() == 1) return text.find(needle[0], from);
+  if (needle.size() > kLongestToScanFor) {
+    auto* match = static_cast<const char*>(memmem(&text[from], text.size() - from, needle.data(), needle.size()));
+    return match ? match - text.data() : kNotFound;
+  }
+  return Scan(text.data(), from, text.size() - needle.size(), {0, needle.front()}, {needle.size() - 1, needle.back()},
+              [&](size_t place) { return std::memcmp(&text[place], needle.data(), needle.size()) == 0; });
+}
+
+// A probe for the low byte of the code unit at `offset`. No character outside ASCII has its capital inside.
+Probe ProbeForEitherCase(std::string_view needle, size_t offset, TextEncoding encoding) {
+  constexpr uint8_t kASCIICaseBit = 0x20, kAllButTheTopBit = 0x7F, kAllBits = 0xFF;
+  auto [unit, size] = WithCodeUnitReader(encoding, [&](auto reader) { return reader.First(needle.substr(offset)); });
+  Probe probe = {IsBigEndian(encoding) ? offset + size - 1 : offset, static_cast<char>(unit), kAllBits};
+  if (size == 1 && !ContainsASCII(encoding)) return probe;
+  if (unit < 0x80) {
+    probe.ignoredBits = ASCIIToUpper(unit) == ASCIIToLower(unit) ? 0 : kASCIICaseBit;
+  } else if (size == 1) {
+    probe.ignoredBits = kAllButTheTopBit;
+  }
+  return probe;
+}
+
+size_t FindCharacters(std::string_view text, std::string_view needle, size_t from, TextEncoding encoding) {
+  return WithReader(encoding, [&](auto reader) {
+    size_t last = text.size() - needle.size();
+    auto matchesAt = [&](size_t place) {
+      return CompareCharacters(reader, text.substr(place, needle.size()), needle, true) == 0;
+    };
+    if (IsDoubleByte(encoding)) {
+      for (size_t place = from; place <= last; place += reader.First(text.substr(place)).length) {
+        if (matchesAt(place)) return place;
+      }
+      return kNotFound;
+    }
+    size_t withinUnit = CodeUnitSize(encoding) - 1;
+    return Scan(text.data(), from, last, ProbeForEitherCase(needle, 0, encoding),
+                ProbeForEitherCase(needle, (needle.size() - 1) & ~withinUnit, encoding),
+                [&](size_t place) { return (place & withinUnit) == 0 && matchesAt(place); });
+  });
+}
+
+// Every form of UTF-16 and UTF-32 behaves as plain UTF-16 does, which gives way only to UTF-8.
+void Reconcile(string& text, string& needle) {
+  if (CodeUnitSize(text.Encoding()) > 1 && needle.Encoding() != kEncodingUTF8) {
+    needle = ConvertEncoding(needle, text.Encoding());
+  } else {
+    ConvertToSameEncoding(&text, &needle);
+  }
+}
+
+}  // namespace
+
+Finder::Finder(string needle, TextEncoding encoding)
+    : needle_(std::move(needle)),
+      encoding_(encoding),
+      byCharacters_(CodeUnitSize(encoding) > 1 || IsDoubleByte(encoding) || !IsCaseless(needle_.Bytes(), encoding)) {}
+
+size_t Finder::Find(std::string_view text, size_t from) const {
+  std::string_view needle = needle_.Bytes();
+  if (needle.empty() || from + needle.size() > text.size()) return kNotFound;
+  return byCharacters_ ? FindCharacters(text, needle, from, encoding_) : FindBytes(text, needle, from);
+}
+
+int64_t InStrB(int64_t start, const string& text, const string& needle) {
+  if (text.IsEmpty()) return -1;
+  if (needle.IsEmpty()) return start;
+  size_t match = Finder(needle).Find(text.Bytes(), std::max<int64_t>(start, 0));
+  return match == kNotFound ? -1 : match;
+}
+
+int64_t InStr(int64_t start, const string& text, const string& needle, bool bytePositions) {
+  if (text.IsEmpty()) return -1;
+  if (needle.IsEmpty()) return start;
+  string haystack = text, wanted = needle;
+  Reconcile(haystack, wanted);
+  TextEncoding encoding = haystack.Encoding();
+  bool inBytes = IsUTF8(encoding) ? bytePositions : CodeUnitSize(encoding) == 1;
+
+  size_t from = inBytes ? std::max<int64_t>(start, 0) : SkipCharacters(haystack, 0, start);
+  size_t match = Finder(std::move(wanted), encoding).Find(haystack.Bytes(), from);
+  if (match == kNotFound) return -1;
+  if (inBytes) return match;
+  return std::max<int64_t>(start, 0) + CountCharacters(haystack.Bytes().substr(from, match - from), encoding);
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+int32_t StringInStr(int32_t start, stringStorage* source, stringStorage* find) {
+  return InternalInStrText(start, source, find, false);
+}
+
+int32_t StringInStrB(int32_t start, stringStorage* source, stringStorage* find) {
+  return InStrB(int64_t{start} - 1, source, find) + 1;
+}
+
+int32_t StringExtendsInStr(stringStorage* source, int32_t start, stringStorage* find) {
+  return StringInStr(start, source, find);
+}
+
+int32_t StringExtendsInStrB(stringStorage* source, int32_t start, stringStorage* find) {
+  return StringInStrB(start, source, find);
+}
+
+int32_t StringDBCSInStr(int32_t start, stringStorage* source, stringStorage* find) {
+  return StringInStr(start, source, find);
+}

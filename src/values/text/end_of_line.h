@@ -1,0 +1,10 @@
+#pragma once
+
+#include "duzevu/objects.h"
+
+namespace duzevu {
+
+// The class whose objects stand for the system's line ending.
+ObjectDefinition* EndOfLineClass();
+
+}  // namespace duzevu

@@ -1,0 +1,33 @@
+// Split and Join, between texts and the language's String arrays.
+
+#include "core/arrays/arrays.h"
+#include "duzevu/string_functions.h"
+#include "text/fields.h"
+
+namespace duzevu {
+namespace {
+
+RuntimeArray* NewStringArray(const std::vector<string>& texts) {
+  Ref<RuntimeArray> array = NewArray(kArrayString, texts.size());
+  for (size_t i = 0; array && i < texts.size(); ++i) SetElement(array.get(), i, texts[i]);
+  return array.Detach();
+}
+
+}  // namespace
+}  // namespace duzevu
+
+using namespace duzevu;
+
+RuntimeArray* StringSplit(stringStorage* source, stringStorage* delimiter) {
+  return NewStringArray(SplitByDelimiter(source, delimiter, false));
+}
+
+RuntimeArray* StringSplitB(stringStorage* source, stringStorage* delimiter) {
+  return NewStringArray(SplitByDelimiter(source, delimiter, true));
+}
+
+stringStorage* StringJoin(RuntimeArray* fields, stringStorage* delimiter) {
+  std::vector<string> texts(fields ? ElementCount(fields) : 0);
+  for (size_t i = 0; i < texts.size(); ++i) texts[i] = GetElement<string>(fields, i);
+  return Join(texts, delimiter).ExtractStringStorage();
+}

@@ -1,0 +1,300 @@
+#include "duzevu/string_functions.h"
+
+#include <random>
+
+#include "duzevu/external_strings.h"
+#include "duzevu/number_text.h"
+#include "platform/case_folding.h"
+#include "support/testing.h"
+#include "text/casing.h"
+#include "text/characters.h"
+#include "text/encodings.h"
+#include "text/fields.h"
+#include "text/search.h"
+#include "text/slicing.h"
+
+namespace duzevu {
+namespace {
+
+constexpr TextEncoding kWindows1252 = 1280, kShiftJIS = 2561, kEUCJapanese = 2336, kJohab = 1296, kEBCDIC = 3074,
+                       kMacTamil = 14;
+
+TEST(StringFunctions, WorkByCharactersInEveryEncoding) {
+  // In Shift-JIS the second byte of 表 is a backslash and that of Ｂ is an "a".
+  struct {
+    TextEncoding encoding;
+    std::string small, capital, other, space;
+  } cases[] = {
+      {kEncodingUTF8, "é", "É", "😀", "\u3000"},
+      {kEncodingUTF16, "я", "Я", "尀", "\u3000"},
+      {kEncodingUTF16BE, "é", "É", "慜", "\u2003"},
+      {kEncodingUTF32, "é", "É", "😀", "\u00A0"},
+      {kEncodingMacRoman, "é", "É", "∆", "\u00A0"},
+      {kWindows1252, "š", "Š", "€", "\u00A0"},
+      {kShiftJIS, "ｂ", "Ｂ", "表", "\u3000"},
+      {kEUCJapanese, "я", "Я", "丂", "\u3000"},
+      {kEBCDIC, "é", "É", "¢", "\t"},
+  };
+  for (auto& [encoding, small, capital, other, space] : cases) {
+    SCOPED_TRACE(encoding);
+    string text = Text(other + capital + "\\a" + small + "\\" + other, encoding);
+    EXPECT_EQ(StringDBCSLen(text.get()), 7);
+    EXPECT_EQ(UTF8Of(Mid(text, 2, 3)), capital + "\\a");
+    EXPECT_EQ(UTF8Of(Left(text, 1) + Right(text, 2)), other + "\\" + other);
+    EXPECT_EQ(countFields(text, "\\"), 3);
+    EXPECT_EQ(UTF8Of(nthField(text, "\\", 2)), "a" + small);
+    EXPECT_EQ(UTF8Of(replaceAll(text, "A", "-")), other + capital + "\\-" + small + "\\" + other);
+    EXPECT_EQ(replaceAll(text, Text(small), "-").Bytes(), Text(other + "-\\a-\\" + other, encoding).Bytes());
+    EXPECT_EQ(UTF8Of(Uppercase(text)), other + capital + "\\A" + capital + "\\" + other);
+    EXPECT_EQ(UTF8Of(Titlecase(Text("a" + capital + space + small + "-B", encoding))),
+              "A" + small + space + capital + "-b");
+    EXPECT_EQ(Trim(Text(space + " ", encoding) + text + Text("\r" + space, encoding)).Bytes(), text.Bytes());
+    EXPECT_EQ(RuntimeStringCompare(Lowercase(text).get(), text.get()), 0);
+    EXPECT_EQ(Join(split(text, string()), string()).Bytes(), text.Bytes());
+    EXPECT_EQ(split(text, string()).size(), 7u);
+
+    int32_t position = IsDoubleByte(encoding) ? Left(text, 3).Length() + 1 : 4;
+    EXPECT_EQ(StringInStr(2, text.get(), Text("A" + capital, encoding).get()), position);
+    EXPECT_EQ(StringInStr(position + 1, text.get(), string("a").get()), 0);
+  }
+}
+
+TEST(StringFunctions, CutSlicesToTheText) {
+  for (TextEncoding encoding : {TextEncoding{kEncodingUTF8}, TextEncoding{kEncodingUTF16}, kShiftJIS}) {
+    string text = Text("aяcdef", encoding);
+    struct {
+      int32_t start, length;
+      std::string_view slice;
+    } cases[] = {{0, 3, "aя"},
+                 {7, 1, ""},
+                 {3, 0, ""},
+                 {-5, 3, ""},
+                 {5, INT32_MAX, "ef"},
+                 {INT32_MAX, INT32_MAX, ""},
+                 {INT32_MIN, INT32_MAX, ""}};
+    for (auto [start, length, slice] : cases) EXPECT_EQ(TakeText(StringDBCSMid3(text.get(), start, length)), slice);
+    for (const string& whole : {Left(text, INT32_MAX), Right(text, INT32_MAX), Mid(text, INT32_MIN), Trim(text)}) {
+      EXPECT_EQ(whole.get(), text.get());
+    }
+  }
+  EXPECT_EQ(TakeBytes(StringMid3(string("abcdef").get(), -1, 4)), "ab");
+  EXPECT_EQ(TakeBytes(StringLeft(Text("hé").get(), 2)), "h\xC3");
+  string wide = Text(std::string(40, 'x') + "ééééééééééz");
+  EXPECT_EQ(UTF8Of(Mid(wide, 50)), "éz");
+  EXPECT_EQ(DBCSCharStartPos(Text("a表b", kShiftJIS), 3), 4);
+  EXPECT_EQ(DBCSCharEndPos(Text("a表b", kShiftJIS), 2), 3);
+}
+
+TEST(StringFunctions, TrimWithoutConverting) {
+  EXPECT_EQ(Trim(string(" \xCA\n", kEncodingUnknown)).Bytes(), "\xCA");
+  EXPECT_EQ(Trim(string(" \xF0\t", kMacTamil)).Bytes(), "\xF0");
+  EXPECT_EQ(RTrim(string("a \x80 ", kEncodingUTF8)).Bytes(), "a \x80");
+  EXPECT_EQ(LTrim(string("\0 \xD8\0"sv, kEncodingUTF16BE)).Bytes(), "\xD8\0"sv);
+  EXPECT_TRUE(Trim(Text(" \u3000")).IsEmpty());
+}
+
+TEST(StringFunctions, TurnCharactersIntoCodesAndBack) {
+  EXPECT_EQ(StringDBCSAsc(Text("€").get()), 0x20AC);
+  EXPECT_EQ(StringDBCSAsc(Text("€", kEncodingUTF16BE).get()), 0x20AC);
+  EXPECT_EQ(StringDBCSAsc(Text("表", kShiftJIS).get()), 0x955C);
+  EXPECT_EQ(StringDBCSAsc(Text("가", kJohab).get()), 0x8861);
+  EXPECT_EQ(StringDBCSAsc(string("\xE9", kEncodingUTF8).get()), 0xE9);
+  EXPECT_EQ(TakeBytes(StringDBCSChr(0x8140)), "\x81\x40");
+  EXPECT_EQ(string::Adopt(StringDBCSChr(65)).Encoding(), kEncodingASCII);
+  EXPECT_EQ(string::Adopt(StringChr(233)).Encoding(), kEncodingUnknown);
+}
+
+TEST(StringFunctions, StripAmpersands) {
+  struct {
+    std::string_view caption, stripped;
+    uint32_t mnemonic;
+  } cases[] = {{"&File", "File", 'F'}, {"Save && Exit&", "Save & Exit", 0}, {"&a&яb", "aяb", u'я'}};
+  for (TextEncoding encoding : {TextEncoding{kEncodingUTF8}, TextEncoding{kEncodingUTF16}, kShiftJIS}) {
+    for (auto [caption, stripped, mnemonic] : cases) {
+      uint32_t found = 1;
+      EXPECT_EQ(UTF8Of(StripAmpersand(Text(caption, encoding), &found)), stripped);
+      EXPECT_EQ(found, mnemonic);
+    }
+  }
+}
+
+TEST(Casing, FollowsTheFixedTable) {
+  EXPECT_EQ(SimpleCaseFoldings().size(), 724u);
+  EXPECT_EQ(UTF8Of(UTF8ToUpper("ιμςσ ǆßıÿ \U00010061")), "ΙΜΣΣ ǄßıŸ \U00010061");
+  EXPECT_EQ(UTF8Of(UTF8ToLower("\u00B5\u212Aςϲİ")), "\u03BCkσσİ");
+  EXPECT_EQ(UTF8ToUpper("a\x80z\xE2,\xC1\xA1\xF0").Bytes(), "A\x80Z\xE2,\xC1\xA1\xF0");
+}
+
+// Searching and in-place conversion would overrun if this broke.
+TEST(Casing, NeverLengthensACharacter) {
+  char bytes[kUTF8EncodeRoom];
+  for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+    ASSERT_EQ(UTF8Encode(UnicodeCharToUpper(code), bytes), UTF8Encode(code, bytes)) << code;
+    ASSERT_LE(UTF8Encode(UnicodeCharToLower(code), bytes), UTF8Encode(code, bytes)) << code;
+  }
+}
+
+TEST(Comparison, OrdersByMode) {
+  struct {
+    string a, b;
+    int relational, modes[3];
+  } cases[] = {
+      {"abc", "ABC", 0, {1, 1, 1}},
+      {"a", "B", -1, {1, -1, -1}},
+      {"ab", "Ac", -1, {1, 1, -1}},
+      {"ab", "abc", -1, {-1, -1, -1}},
+      {"_", "a", 1, {-1, 1, 1}},
+      {Text("_"), Text("a"), 1, {-1, -1, -1}},
+      {"", "a", -1, {-1, -1, -1}},
+      {Text("é", kEncodingMacRoman), Text("É"), 0, {-1, 1, 1}},
+      {Text("λόγος"), Text("ΛΌΓΟΣ", kEncodingUTF16), 0, {1, 1, 1}},
+      {Text("ÿ", kEncodingUTF16LE), Text("Ɓ", kEncodingUTF16LE), -1, {1, -1, -1}},
+      {Text(std::string(70'000, 'a') + "亜", kShiftJIS),
+       Text(std::string(70'000, 'A') + "表", kShiftJIS),
+       -1,
+       {1, -1, -1}},
+  };
+  for (auto& [a, b, relational, modes] : cases) {
+    SCOPED_TRACE(UTF8Of(Right(a, 5)));
+    EXPECT_EQ(RuntimeStringCompare(a.get(), b.get()), relational);
+    EXPECT_EQ(RuntimeStringCompare(b.get(), a.get()), -relational);
+    for (int mode = 0; mode < 3; ++mode) EXPECT_EQ(StringStrCompare(a.get(), b.get(), mode), modes[mode]) << mode;
+  }
+}
+
+TEST(Search, CountsFromAnyStart) {
+  struct {
+    int32_t start;
+    string text, needle;
+    int32_t characters, bytes;
+  } cases[] = {
+      {1, "Hello", "LL", 3, 0},
+      {INT32_MIN, "Hello", "ll", 3, 3},
+      {INT32_MAX, "Hello", "o", 0, 0},
+      {5, "abc", "", 5, 5},
+      {1, "", "", 0, 0},
+      {3, Text("aébc"), "c", 4, 5},
+      {1, Text("aébc"), Text("É", kEncodingMacRoman), 2, 0},
+      {1, "what?", Text("é"), 0, 0},
+      {1, Text("😀a", kEncodingUTF16BE), "a", 3, 6},
+  };
+  for (auto& [start, text, needle, characters, bytes] : cases) {
+    EXPECT_EQ(StringExtendsInStr(text.get(), start, needle.get()), characters) << UTF8Of(text);
+    EXPECT_EQ(StringExtendsInStrB(text.get(), start, needle.get()), bytes) << UTF8Of(text);
+  }
+  EXPECT_EQ(InStrTextBytes(1, Text("aébc"), "B"), 4);
+}
+
+TEST(Search, AgreesWithAPlainSearch) {
+  std::mt19937 random(1);
+  for (int round = 0; round < 2000; ++round) {
+    std::string small, mixed;
+    for (int i = random() % 120; i >= 0; --i) {
+      small += "ab"[random() % 2];
+      mixed += random() % 2 ? small.back() : ASCIIToUpper(small.back());
+    }
+    std::string needle = small.substr(random() % small.size(), 1 + random() % 40);
+    int64_t start = random() % small.size(), expected = small.find(needle, start);
+    ASSERT_EQ(InStrB(start, Text(small), Text(needle)), expected);
+    ASSERT_EQ(InStr(start, Text(mixed), Text(needle)), expected);
+    ASSERT_EQ(InStr(start, Text(mixed, kEncodingUTF16BE), needle.c_str()), expected);
+  }
+}
+
+std::vector<std::string> Texts(const std::vector<string>& texts) {
+  std::vector<std::string> result;
+  for (const string& text : texts) result.push_back(UTF8Of(text));
+  return result;
+}
+
+TEST(Fields, LieBetweenSeparators) {
+  for (auto [index, field] : {std::pair(0, ""), {1, "a"}, {3, ""}, {4, "c"}, {5, ""}}) {
+    EXPECT_EQ(UTF8Of(nthField("a,b,,c", ",", index)), field);
+  }
+  EXPECT_EQ(UTF8Of(nthFieldB("AxBXc", "x", 2)), "BXc");
+  EXPECT_EQ(UTF8Of(nthField("abc", "", 1)), "");
+  EXPECT_EQ(countFields("", ","), 0);
+  EXPECT_EQ(countFieldsB("abc", ""), 1);
+  EXPECT_THAT(Texts(split("xAXXbx", "x")), ElementsAre("", "A", "", "b", ""));
+  EXPECT_THAT(Texts(split("what? no", Text("é"))), ElementsAre("what? no"));
+  EXPECT_THAT(Texts(SplitString(":a:b:", ':')), ElementsAre("", "a", "b"));
+  EXPECT_THAT(Texts(SplitString(Text("a§b", kEncodingMacRoman), 0xA7)), ElementsAre("a", "b"));
+  EXPECT_EQ(ExtractKeyValuePairs("a=1", "=", "&").size(), 1u);
+  auto pairs = ExtractKeyValuePairs("a=1&c&b=2=3", "=", "&");
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(UTF8Of(pairs[1].key + pairs[1].value), "b2");
+}
+
+TEST(Fields, AreReplacedWithoutLosingACharacter) {
+  struct {
+    string text, find, replacement;
+    std::string_view first, all;
+  } cases[] = {
+      {"Hello", "L", "r", "Herlo", "Herro"},
+      {"aaaa", "aa", "", "aa", ""},
+      {"aba", "a", "aa", "aaba", "aabaa"},
+      {"why?", Text("é"), "x", "why?", "why?"},
+      {"cafe e", "e", Text("é"), "café e", "café é"},
+      {Text("é-é-", kEncodingMacRoman), "-", Text("表", kShiftJIS), "é表é-", "é表é表"},
+  };
+  for (auto& [text, find, replacement, first, all] : cases) {
+    EXPECT_EQ(TakeText(StringReplace(text.get(), find.get(), replacement.get())), first);
+    EXPECT_EQ(TakeText(StringReplaceAll(text.get(), find.get(), replacement.get())), all);
+  }
+  EXPECT_EQ(replaceAll("cafe", "e", Text("é")).Encoding(), kEncodingUTF8);
+  string hello = "Hello";
+  EXPECT_EQ(replaceAllB(hello, "L", "x").get(), hello.get());
+  EXPECT_EQ(UTF8Of(replaceB(hello, "l", "LL")), "HeLLlo");
+}
+
+TEST(Fields, AreJoinedInAnEncodingThatHoldsThemAll) {
+  const string ascii[] = {"a", "", "b"}, mixed[] = {Text("é", kEncodingMacRoman), Text("я", kEncodingUTF16BE)};
+  EXPECT_EQ(UTF8Of(Join(ascii, Text("·", kWindows1252))), "a··b");
+  EXPECT_EQ(UTF8Of(Join(ascii, Text("·", kEncodingUTF16))), "a··b");
+  EXPECT_EQ(Join(mixed, "+").Bytes(), "é+я");
+  EXPECT_EQ(Join(std::span(mixed, 1), "+").get(), mixed[0].get());
+}
+
+TEST(Fields, LineEndingsAreWholeUnits) {
+  EXPECT_EQ(ReplaceLineEndings("a\r\nb\r\r\nc\n", "|").Bytes(), "a|b||c|");
+  EXPECT_EQ(UTF8Of(ReplaceLineEndings(Text("č\r\nਊ", kEncodingUTF16), "|")), "č|ਊ");
+  EXPECT_EQ(UTF8Of(ReplaceLineEndings("a\r\nb", Text("¶", kEncodingUTF16))), "a¶b");
+  EXPECT_EQ(UTF8Of(ReplaceLineEndings("a\r\nb", Text("¶", kEncodingMacRoman))), "a¶b");
+}
+
+// What this finds, the sanitizers or the time limit report.
+TEST(StringFunctions, SurviveMalformedBytesUnderEveryTag) {
+  const TextEncoding tags[] = {kEncodingUTF8,    kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF32, kEncodingUTF32BE,
+                               kEncodingUnknown, kEncodingASCII, kShiftJIS,        kEUCJapanese,   kJohab,
+                               kWindows1252,     kEBCDIC,        kMacTamil,        2080,           0x04000100};
+  constexpr auto kBytes = "\0\0 \r\naAx&\\%;#0.e-\x80\x8F\x95\xA1\xC3\xD8\xE2\xF0\xFF"sv;
+  std::mt19937 random(2);
+  auto noise = [&](size_t most) {
+    std::string bytes(random() % most, '\0');
+    for (char& byte : bytes) byte = kBytes[random() % kBytes.size()];
+    return string(bytes, tags[random() % std::size(tags)]);
+  };
+  for (int round = 0; round < 10'000; ++round) {
+    string text = noise(40), needle = round % 2 ? noise(4) : mid(text, random() % 20, random() % 6), extra = noise(5);
+    stringStorage *a = text.get(), *b = needle.get();
+    int32_t n = random() % 24 - 2;
+    for (auto f : {StringUCase, StringLCase, StringTitleCase, runTrim, DecodeBackslashEscapeString}) {
+      ASSERT_LE(string::Adopt(f(a)).Length(), text.Length());
+    }
+    for (auto f : {StringDBCSLeft, StringDBCSRight, StringDBCSMid2})
+      ASSERT_THAT(text.Bytes(), HasSubstr(TakeBytes(f(a, n))));
+    for (auto f : {StringReplace, StringReplaceAll, StringReplaceAllB}) RuntimeUnlockString(f(a, b, extra.get()));
+    for (auto f : {RuntimeReplaceLineEndings, RuntimeAddString}) RuntimeUnlockString(f(a, b));
+    for (auto f : {StringSplit, StringSplitB}) RuntimeUnlockString(StringJoin(Adopt(f(a, b)).get(), extra.get()));
+    RuntimeUnlockString(StringNthField(a, b, n));
+    RuntimeUnlockString(StringFormat(StringVal(b) + runCDbl(a) + runCLong(a) + StringDBCSAsc(a), a));
+    UnlockWString(StringToWString(a));
+    StripAmpersand(text);
+    ASSERT_GE(StringInStr(1, a, b), 0);
+    ASSERT_LE(StringDBCSLen(a), text.Length());
+    ASSERT_EQ(StringStrCompare(a, b, 1), -StringStrCompare(b, a, 1));
+  }
+}
+
+}  // namespace
+}  // namespace duzevu
