@@ -1,0 +1,194 @@
+#include "platform/files/catalog_changes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/files/listing.h"
+#include "platform/files/open_file.h"
+
+namespace duzevu {
+namespace {
+
+constexpr size_t kCopyBlockSize = 128 << 10;
+constexpr size_t kKernelCopyStep = 1 << 30;
+
+FileStatus StatusOf(const std::error_code& error) { return StatusOfErrno(error.value()); }
+
+// Without regard to locks.
+FileStatus RemoveTree(const CatalogItem& item) {
+  std::error_code error;
+  std::filesystem::remove_all(item.Path(), error);
+  return StatusOf(error);
+}
+
+FileStatus RenameWithoutReplacing(const CatalogItem& item, const CatalogItem& target) {
+  std::string from = item.Path(), to = target.Path();
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kFileOK;
+  if (errno != EINVAL) return LastFileFailure();
+  // The file system does not know the flag.
+  return StatItem(target) ? kDuplicateFileName : StatusOfCall(rename(from.c_str(), to.c_str()));
+}
+
+FileStatus RenameWithCompanion(const CatalogItem& item, const CatalogItem& target) {
+  bool hasFork = ResourceForkLength(item).has_value();
+  if (FileStatus failure = RenameWithoutReplacing(item, target)) return failure;
+  FileStatus status = hasFork ? RenameWithoutReplacing(CompanionOf(item), CompanionOf(target)) : kFileOK;
+  if (status != kFileOK) RenameWithoutReplacing(target, item);
+  return status;
+}
+
+// For file systems that cannot do it in one step. A second name keeps the old content while the new one takes over.
+FileStatus ExchangeInSteps(const std::string& target, const std::string& replacement) {
+  std::string spare = replacement + '.' + std::to_string(getpid());
+  bool linked = link(target.c_str(), spare.c_str()) == 0;
+  FileStatus status = StatusOfCall(rename(replacement.c_str(), target.c_str()));
+  if (linked && (status != kFileOK || rename(spare.c_str(), replacement.c_str()) != 0)) unlink(spare.c_str());
+  return status;
+}
+
+FileStatus CopyBytes(int from, int to) {
+  // The kernel's own copy is quickest, and whatever it leaves undone is read and written.
+  off64_t position = 0;
+  while (copy_file_range(from, &position, to, nullptr, kKernelCopyStep, 0) > 0) continue;
+  std::vector<char> block(kCopyBlockSize);
+  while (true) {
+    auto count = ReadAt(from, position, block);
+    if (!count || *count == 0) return count.Status();
+    if (FileStatus failure = WriteAt(to, position, {block.data(), *count})) return failure;
+    position += *count;
+  }
+}
+
+// The copy is private until it gets its mode.
+FileStatus CreateCopy(const CatalogItem& item, const ItemInfo& info, const CatalogItem& target) {
+  std::error_code error;
+  switch (info.kind) {
+    case ItemStatus::kFolder: return StatusOfCall(mkdir(target.Path().c_str(), S_IRWXU));
+    case ItemStatus::kFile: return CreateFileItem(target, {}, kPrivateFileMode).Status();
+    case ItemStatus::kAlias: std::filesystem::copy_symlink(item.Path(), target.Path(), error); return StatusOf(error);
+    default: return kNotAFile;
+  }
+}
+
+FileStatus CopyTree(const CatalogItem& item, const CatalogItem& target);
+
+FileStatus CopyContents(const CatalogItem& item, const ItemInfo& info, const CatalogItem& target) {
+  if (info.kind == ItemStatus::kAlias) return kFileOK;
+  if (info.kind == ItemStatus::kFile) {
+    auto from = OpenFileItem(item, O_RDONLY | O_NOFOLLOW);
+    if (!from) return from.Status();
+    auto to = OpenFileItem(target, O_WRONLY | O_NOFOLLOW);
+    if (!to) return to.Status();
+    if (FileStatus failure = CopyBytes(from->get(), to->get())) return failure;
+    return CloseFile(std::move(*to));
+  }
+  auto names = ReadFolderNames(item);
+  if (!names) return names.Status();
+  for (const std::string& name : *names) {
+    if (FileStatus failure = CopyTree(item.Child(name), target.Child(name))) return failure;
+  }
+  return kFileOK;
+}
+
+// As much as the target's file system can keep.
+void CopyMetadata(ItemInfo info, const CatalogItem& target) {
+  auto copy = FSpGetItemInfo(target);
+  if (!copy) return;
+  copy->modified = info.modified;
+  FSpSetItemInfo(target, *copy);
+  if (info.kind == ItemStatus::kAlias) return;
+  info.creationDate = info.CreationDate();
+  FSpSetItemInfo(target, info);
+  // A program must not come to run with the rights of whoever copied it.
+  bool sameOwners = copy->owner == info.owner && copy->group == info.group;
+  chmod(target.Path().c_str(), sameOwners ? info.mode : info.mode & ~(S_ISUID | S_ISGID));
+}
+
+FileStatus CopyTree(const CatalogItem& item, const CatalogItem& target) {
+  auto info = FSpGetItemInfo(item);
+  if (!info) return info.Status();
+  if (FileStatus failure = CreateCopy(item, *info, target)) return failure;
+  if (FileStatus failure = CopyContents(item, *info, target)) {
+    RemoveTree(target);
+    return failure;
+  }
+  CopyMetadata(*info, target);
+  return kFileOK;
+}
+
+FileStatus CheckTarget(const CatalogItem& item, const CatalogItem& target) {
+  if (!item.IsValid() || !target.IsValid()) return kBadFileName;
+  if (target.IsRoot()) return kDuplicateFileName;
+  return PathIsWithin(target.Folder()->Path(), item.Path()) ? kMoveIntoItself : kFileOK;
+}
+
+FileStatus MoveAcrossDevices(const CatalogItem& item, const ItemInfo& info, const CatalogItem& target) {
+  if (info.kind == ItemStatus::kFile && IsFileBusy(item)) return kFileBusy;
+  if (FileStatus failure = CopyItem(item, target)) return failure;
+  if (FileStatus failure = RemoveTree(item)) return failure;
+  return ResourceForkLength(item) ? RemoveTree(CompanionOf(item)) : kFileOK;
+}
+
+}  // namespace
+
+FileStatus CreateFolderItem(const CatalogItem& folder) {
+  return folder.IsValid() ? StatusOfCall(mkdir(folder.Path().c_str(), ACCESSPERMS)) : kBadFileName;
+}
+
+FileStatus DeleteItem(const CatalogItem& item) {
+  auto info = FSpGetItemInfo(item);
+  if (!info) return info.Status();
+  if (info->locked) return kFileLocked;
+  bool hasFork = ResourceForkLength(item).has_value();
+  if ((info->kind == ItemStatus::kFile && IsFileBusy(item)) || (hasFork && IsFileBusy(CompanionOf(item)))) {
+    return kFileBusy;
+  }
+  int flags = info->kind == ItemStatus::kFolder ? AT_REMOVEDIR : 0;
+  if (unlinkat(AT_FDCWD, item.Path().c_str(), flags) != 0) return LastFileFailure();
+  return hasFork ? StatusOfCall(unlink(CompanionOf(item).Path().c_str())) : kFileOK;
+}
+
+FileStatus MoveItem(const CatalogItem& item, const CatalogItem& target) {
+  auto info = FSpGetItemInfo(item);
+  if (!info) return info.Status();
+  if (item.Path() == target.Path()) return kFileOK;
+  if (FileStatus failure = CheckTarget(item, target)) return failure;
+  if (info->locked) return kFileLocked;
+  FileStatus status = RenameWithCompanion(item, target);
+  if (status == StatusOfErrno(EXDEV)) status = MoveAcrossDevices(item, *info, target);
+  if (status == kFileOK) item.Folder()->ChildMoved(item.Name(), target.Folder(), target.Name());
+  return status;
+}
+
+FileStatus CopyItem(const CatalogItem& item, const CatalogItem& target) {
+  if (FileStatus failure = CheckTarget(item, target)) return failure;
+  if (FileStatus failure = CopyTree(item, target)) return failure;
+  FileStatus status = ResourceForkLength(item) ? CopyTree(CompanionOf(item), CompanionOf(target)) : kFileOK;
+  if (status != kFileOK) RemoveTree(target);
+  return status;
+}
+
+FileStatus ExchangeFiles(const CatalogItem& target, const CatalogItem& replacement) {
+  auto info = FSpGetItemInfo(target);
+  if (!info) return info.Status();
+  if (info->kind != ItemStatus::kFile) return kNotAFile;
+  if (info->locked) return kFileLocked;
+  auto file = OpenFileItem(replacement, O_RDONLY | O_NOFOLLOW);
+  if (!file) return file.Status();
+
+  info->creationDate = info->CreationDate();
+  SetAttributesOfOpenFile(file->get(), *info);
+  bool sameOwners = fchown(file->get(), info->owner, info->group) == 0;
+  fchmod(file->get(), sameOwners ? info->mode : info->mode & ~(S_ISUID | S_ISGID));
+  if (fdatasync(file->get()) != 0) return LastFileFailure();
+
+  std::string from = replacement.Path(), to = target.Path();
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return kFileOK;
+  return errno == EINVAL ? ExchangeInSteps(to, from) : LastFileFailure();
+}
+
+}  // namespace duzevu

@@ -1,0 +1,27 @@
+// Making, deleting, moving and copying items. Nothing here overwrites an item or follows an alias, and a file's resource
+// fork goes wherever the file goes. Files are made by CreateFileItem of open_file.h.
+
+#pragma once
+
+#include "platform/files/catalog_item.h"
+
+namespace duzevu {
+
+FileStatus CreateFolderItem(const CatalogItem& folder);
+
+// Deletes a file, an alias or an empty folder. A locked item gives kFileLocked; a file that somebody holds, like a
+// folder with contents, gives kFileBusy.
+FileStatus DeleteItem(const CatalogItem& item);
+
+// Renames or moves an item that is not locked, so that it becomes `target`. To another device it is copied, and deleted
+// once the copy is whole.
+FileStatus MoveItem(const CatalogItem& item, const CatalogItem& target);
+
+// Makes `target` a copy, with all that a folder holds and with modes, dates and attributes. A failure leaves no target.
+FileStatus CopyItem(const CatalogItem& item, const CatalogItem& target);
+
+// The safe save: puts `replacement` on the disk and exchanges the two files' contents in one step. The target keeps its
+// mode, its attributes and its resource fork.
+FileStatus ExchangeFiles(const CatalogItem& target, const CatalogItem& replacement);
+
+}  // namespace duzevu

@@ -1,0 +1,143 @@
+#include "platform/files/catalog_item.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "base/immortal.h"
+#include "base/memory.h"
+
+namespace duzevu {
+namespace {
+
+// The IDs below this one have fixed meanings in records.
+constexpr int32_t kFirstNodeID = 16;
+
+Immortal<std::vector<NodeRef>> sNumberedNodes;
+
+void AppendDiskName(std::string& path, std::string_view name) {
+  if (!path.ends_with('/')) path += '/';
+  size_t start = path.size();
+  path += name;
+  for (size_t at = path.find('/', start); at != std::string::npos; at = path.find('/', at)) path[at] = ':';
+}
+
+// The node at the end of a path, with every link followed.
+FileResult<NodeRef> NodeAtPath(const std::string& path) {
+  HeapBlock<char> real(realpath(path.c_str(), nullptr));
+  if (!real) return LastFileFailure();
+  NodeRef node = CatalogNode::Root();
+  for (std::string_view rest = real.get(); rest.size() > 1;) {
+    std::string_view name = rest.substr(1, rest.find('/', 1) - 1);
+    node = node->Child(SwapSeparators(name));
+    rest.remove_prefix(1 + name.size());
+  }
+  return node;
+}
+
+}  // namespace
+
+std::string SwapSeparators(std::string_view name) {
+  std::string swapped(name);
+  for (char& byte : swapped) byte = byte == '/' ? ':' : byte == ':' ? '/' : byte;
+  return swapped;
+}
+
+const NodeRef& CatalogNode::Root() {
+  static Immortal<NodeRef> root(std::make_shared<CatalogNode>(nullptr, std::string(kRootVolumeName)));
+  return *root;
+}
+
+NodeRef CatalogNode::WithID(int32_t id) {
+  int64_t index = int64_t{id} - kFirstNodeID;
+  return index >= 0 && index < std::ssize(*sNumberedNodes) ? (*sNumberedNodes)[index] : nullptr;
+}
+
+std::string CatalogNode::Path() const {
+  if (!parent_) return "/";
+  std::string path = parent_->Path();
+  AppendDiskName(path, name_);
+  return path;
+}
+
+NodeRef CatalogNode::Child(const std::string& name) {
+  CatalogNode*& known = children_[name];
+  if (known) return known->shared_from_this();
+  auto child = std::make_shared<CatalogNode>(shared_from_this(), name);
+  known = child.get();
+  return child;
+}
+
+int32_t CatalogNode::ID() {
+  if (id_ == 0) {
+    id_ = kFirstNodeID + sNumberedNodes->size();
+    sNumberedNodes->push_back(shared_from_this());
+  }
+  return id_;
+}
+
+void CatalogNode::ChildMoved(const std::string& name, const NodeRef& newParent, const std::string& newName) {
+  auto entry = children_.extract(name);
+  if (!entry) return;
+  CatalogNode* child = entry.mapped();
+  child->name_ = newName;
+  newParent->children_[newName] = child;
+  child->parent_ = newParent;
+}
+
+void CatalogNode::LeaveParent() {
+  if (!parent_) return;
+  // A node that was moved here may have taken the name over.
+  auto entry = parent_->children_.find(name_);
+  if (entry != parent_->children_.end() && entry->second == this) parent_->children_.erase(entry);
+}
+
+CatalogItem::CatalogItem(const NodeRef& node) {
+  if (!node) return;
+  folder_ = node->Parent();
+  name_ = node->Name();
+  isRoot_ = !folder_;
+}
+
+FileResult<CatalogItem> CatalogItem::AtPath(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return kBadFileName;
+  while (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
+  std::string_view name = path.substr(path.rfind('/') + 1);
+  bool namesFolder = name.empty() || name == "." || name == "..";
+  if (!namesFolder) path.remove_suffix(name.size());
+
+  // The final "." makes sure that what comes before is a folder.
+  auto folder = NodeAtPath(path.empty() ? "." : std::string(path) + "/.");
+  if (!folder) return folder.Status() == kFileNotFound ? kFolderNotFound : folder.Status();
+  return namesFolder ? CatalogItem(*folder) : CatalogItem(*folder, SwapSeparators(name));
+}
+
+bool CatalogItem::IsValid() const {
+  if (isRoot_) return true;
+  return folder_ && !name_.empty() && name_ != "." && name_ != ".." && name_.find(':') == std::string::npos &&
+         name_.find('\0') == std::string::npos;
+}
+
+NodeRef CatalogItem::Node() const {
+  if (isRoot_) return CatalogNode::Root();
+  return IsValid() ? folder_->Child(name_) : nullptr;
+}
+
+std::string CatalogItem::Path() const {
+  if (isRoot_) return "/";
+  if (!IsValid()) return {};
+  std::string path = folder_->Path();
+  AppendDiskName(path, name_);
+  return path;
+}
+
+bool PathIsWithin(std::string_view path, std::string_view folder) {
+  return path.starts_with(folder) && (path.size() == folder.size() || folder == "/" || path[folder.size()] == '/');
+}
+
+FileResult<CatalogItem> ExecutableItem() {
+  auto node = NodeAtPath("/proc/self/exe");
+  if (!node) return node.Status();
+  return CatalogItem(*node);
+}
+
+}  // namespace duzevu

@@ -1,0 +1,89 @@
+#include "platform/files/open_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace duzevu {
+namespace {
+
+FileDescriptor Refused(int error) {
+  errno = error;
+  return {};
+}
+
+}  // namespace
+
+FileDescriptor OpenFileAtPath(const std::string& path, int flags, mode_t mode) {
+  if (path.find('\0') != std::string::npos) return Refused(EINVAL);
+  FileDescriptor file(
+      RetryInterrupted([&] { return open(path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, mode); }));
+  struct stat facts;
+  if (!file || fstat(file.get(), &facts) != 0) return {};
+  if (S_ISDIR(facts.st_mode)) return Refused(EISDIR);
+  if ((flags & O_ACCMODE) == O_RDONLY) return file;
+
+  if (AttributesOfOpenFile(file.get()).locked) return Refused(EPERM);
+  if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) return {};
+  if ((flags & O_TRUNC) && S_ISREG(facts.st_mode) && ftruncate(file.get(), 0) != 0) return {};
+  return file;
+}
+
+FileResult<FileDescriptor> OpenFileItem(const CatalogItem& item, int flags, mode_t mode) {
+  if (!item.IsValid()) return kBadFileName;
+  FileDescriptor file = OpenFileAtPath(item.Path(), flags, mode);
+  if (!file) return LastFileFailure();
+  return file;
+}
+
+FileResult<FileDescriptor> CreateFileItem(const CatalogItem& item, const ItemAttributes& attributes, mode_t mode) {
+  auto file = OpenFileItem(item, O_RDWR | O_CREAT | O_EXCL, mode);
+  if (file && attributes != ItemAttributes()) SetAttributesOfOpenFile(file->get(), attributes);
+  return file;
+}
+
+bool IsFileBusy(const CatalogItem& item) {
+  FileDescriptor file(open(item.Path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  return file && flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+FileResult<size_t> ReadAt(int descriptor, uint64_t position, std::span<char> buffer) {
+  size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t count =
+        RetryInterrupted([&] { return pread(descriptor, &buffer[done], buffer.size() - done, position + done); });
+    if (count < 0) return LastFileFailure();
+    if (count == 0) break;
+    done += count;
+  }
+  return done;
+}
+
+FileStatus WriteAt(int descriptor, uint64_t position, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t count = RetryInterrupted([&] { return pwrite(descriptor, bytes.data(), bytes.size(), position); });
+    if (count <= 0) return count < 0 ? LastFileFailure() : kFileIOError;
+    bytes.remove_prefix(count);
+    position += count;
+  }
+  return kFileOK;
+}
+
+FileResult<uint64_t> LengthOfOpenFile(int descriptor) {
+  struct stat facts;
+  if (fstat(descriptor, &facts) != 0) return LastFileFailure();
+  return static_cast<uint64_t>(facts.st_size);
+}
+
+FileStatus CloseFile(FileDescriptor file) {
+  return close(file.Detach()) == 0 || errno == EINTR ? kFileOK : LastFileFailure();
+}
+
+std::string TemporaryFolderPath() {
+  const char* folder = secure_getenv("TMPDIR");
+  return folder && folder[0] == '/' ? folder : "/tmp";
+}
+
+}  // namespace duzevu
