@@ -12,6 +12,7 @@ const struct {
     {"Text", VisitText},
     {"Objects and exceptions", VisitObjects},
     {"Dates, numbers and bytes", VisitValues},
+    {"Streams", VisitStreams},
 };
 
 }  // namespace

@@ -16,3 +16,4 @@ inline void Show(const char* label, long long value) { std::printf("  %-34s %lld
 void VisitText();
 void VisitObjects();
 void VisitValues();
+void VisitStreams();

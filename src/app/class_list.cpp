@@ -4,6 +4,9 @@
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "core/objects/runtime_module.h"
+#include "files/streams/binary_stream.h"
+#include "files/streams/resource_fork.h"
+#include "files/streams/text_streams.h"
 #include "values/cipher/blowfish.h"
 #include "values/dates/date.h"
 #include "values/memory/memory_block.h"
@@ -17,6 +20,10 @@ namespace duzevu {
 void CreateApplicationClass() {
   addIntrinsicClass(DateClass());
   addIntrinsicClass(MemoryBlockClass());
+  CreateTextInputStreamClass();
+  CreateTextOutputStreamClass();
+  CreateBinaryStreamClass();
+  CreateResourceForkClass();
   InitBitwiseClass();
   addIntrinsicClass(RandomClass());
   addIntrinsicClass(EndOfLineClass());

@@ -10,6 +10,7 @@
 #include "duzevu/encodings.h"
 #include "duzevu/exceptions.h"
 #include "duzevu/external_strings.h"
+#include "duzevu/file_types.h"
 #include "duzevu/math.h"
 #include "duzevu/memory.h"
 #include "duzevu/memory_blocks.h"
@@ -18,6 +19,8 @@
 #include "duzevu/numbers.h"
 #include "duzevu/objects.h"
 #include "duzevu/program.h"
+#include "duzevu/resource_forks.h"
+#include "duzevu/streams.h"
 #include "duzevu/string_functions.h"
 #include "duzevu/strings.h"
 
@@ -102,6 +105,8 @@ const TokenTable tokentable = {
         ROW(UnlockCFString),
         ROW(SwapWStringLocks),
         ROW(SwapWStringLocks),
+        ROW(RuntimeRegisterFileType),
+        ROW(RuntimeDeregisterFileType),
         ROW(RuntimeDoubleAlmostEquals),
         ROW(RuntimeSingleAlmostEquals),
         ROW(RuntimePow),
@@ -209,6 +214,7 @@ const TokenTable tokentable = {
         ROW(singleSetter),
         ROW(arrayGetter),
         ROW(arraySetter),
+        ROW(TextInputStreamClose),
         ROW(StringReplace),
         ROW(StringReplaceAll),
         ROW(StringTitleCase),
@@ -221,6 +227,7 @@ const TokenTable tokentable = {
         ROW(StringJoin),
         ROW(StringStrCompare),
         ROW(StringFormat),
+        ROW(appResourceForkGetter),
         ROW(memoryGetPtr),
         ROW(memorySetPtr),
         ROW(BitwiseAnd),
@@ -240,6 +247,10 @@ const TokenTable tokentable = {
         ROW(StringDBCSInStr),
         ROW(StringDBCSAsc),
         ROW(StringDBCSChr),
+        ROW(BinaryStreamReadFloat),
+        ROW(BinaryStreamReadDouble),
+        ROW(BinaryStreamWriteFloat),
+        ROW(BinaryStreamWriteDouble),
         ROW(readColorHue),
         ROW(readColorSaturation),
         ROW(readColorValue),

@@ -10,6 +10,9 @@
 
 namespace duzevu {
 
+// Programs count from the start of 1904, in a Date's TotalSeconds as in a file's dates.
+inline constexpr int64_t kSecondsFrom1904To1970 = 2'082'844'800;
+
 struct LocalTime {
   int64_t seconds;
   int32_t gmtOffset;  // in seconds, positive to the east

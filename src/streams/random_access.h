@@ -45,6 +45,11 @@ class RandomAccessMechanism {
   // The system's handle of a FileHandleKind; -1 for a kind that this stream lacks.
   virtual intptr_t GetFileHandle(uint32_t) { return -1; }
 
+  // False for a pipe and its like, which has neither length nor position and ends when a read finds no more.
+  virtual bool IsSeekable() { return true; }
+  // ReadData that waits for no more than the first byte, for those who read ahead.
+  virtual bool ReadAvailable(void* buffer, size_t count, size_t* actual) { return ReadData(buffer, count, actual); }
+
   // True only when all the bytes arrived.
   bool ReadExactly(void* buffer, size_t count);
 

@@ -2,9 +2,13 @@
 
 #pragma once
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "platform/files/catalog_item.h"
 
 namespace duzevu {
 
@@ -17,9 +21,23 @@ class TemporaryFolder {
 
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+  CatalogItem Item(const std::filesystem::path& name) const {
+    return CatalogItem::AtPath((path_ / name).native()).value();
+  }
 
  private:
   std::filesystem::path path_;
+};
+
+// Stands in for a full disk: while it lives, writing beyond that size fails with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(size_t bytes);
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  ~FileSizeLimit();
+
+ private:
+  rlimit before_;
 };
 
 // Empty when the file cannot be read.

@@ -1,5 +1,5 @@
-// Making, deleting, moving and copying items. Nothing here overwrites an item or follows an alias, and a file's resource
-// fork goes wherever the file goes. Files are made by CreateFileItem of open_file.h.
+// Making, deleting, moving and copying items. Nothing here overwrites an item or follows an alias, and a file's
+// resource fork goes wherever the file goes. Files are made by CreateFileItem of open_file.h.
 
 #pragma once
 

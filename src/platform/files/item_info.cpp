@@ -8,14 +8,12 @@
 
 #include <array>
 #include <climits>
-#include <ctime>
 
 #include "base/byte_order.h"
+#include "platform/calendar.h"
 
 namespace duzevu {
 namespace {
-
-constexpr int64_t kSecondsFrom1904To1970 = 2'082'844'800;
 
 constexpr char kAttributeName[] = "user.duzevu.info";
 enum AttributeOffset { kVersionAt = 0, kFlagsAt = 1, kTypeAt = 2, kCreatorAt = 6, kCreationDateAt = 10, kSize = 18 };
@@ -54,19 +52,14 @@ ItemStatus::Kind KindOf(mode_t mode) {
   return S_ISLNK(mode) ? ItemStatus::kAlias : ItemStatus::kSpecial;
 }
 
-int64_t ZoneOffsetAt(time_t moment) {
-  tm fields;
-  return localtime_r(&moment, &fields) ? fields.tm_gmtoff : 0;
-}
-
 }  // namespace
 
-int64_t ToCatalogDate(FileTime time) { return time.seconds + ZoneOffsetAt(time.seconds) + kSecondsFrom1904To1970; }
+int64_t ToCatalogDate(FileTime time) { return LocalTimeAt(time.seconds).seconds + kSecondsFrom1904To1970; }
 
 FileTime FromCatalogDate(int64_t date) {
   int64_t local = date - kSecondsFrom1904To1970;
   // The offset depends on the moment that we are looking for, so the first one only gets us near it.
-  return {local - ZoneOffsetAt(local - ZoneOffsetAt(local))};
+  return {local - LocalTimeAt(local - LocalTimeAt(local).gmtOffset).gmtOffset};
 }
 
 FileResult<ItemStatus> StatItem(const CatalogItem& item) {

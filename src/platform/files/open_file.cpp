@@ -81,6 +81,11 @@ FileStatus CloseFile(FileDescriptor file) {
   return close(file.Detach()) == 0 || errno == EINTR ? kFileOK : LastFileFailure();
 }
 
+bool IsFolderAtPath(const char* path) {
+  struct stat facts;
+  return stat(path, &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
 std::string TemporaryFolderPath() {
   const char* folder = secure_getenv("TMPDIR");
   return folder && folder[0] == '/' ? folder : "/tmp";

@@ -37,6 +37,9 @@ FileResult<uint64_t> LengthOfOpenFile(int descriptor);
 // Some file systems report a failed write only here. The descriptor is closed either way.
 FileStatus CloseFile(FileDescriptor file);
 
+// Follows links.
+bool IsFolderAtPath(const char* path);
+
 // TMPDIR, or else /tmp.
 std::string TemporaryFolderPath();
 

@@ -93,8 +93,8 @@ std::optional<ResourceList> DecodeResources(std::string_view bytes) {
       std::string_view content = Cursor(data, place & kMaxDataOffset, sound).Counted<uint32_t>();
       dataSeen += content.size();
       if (dataSeen > data.size() || resources.size() == mostResources) return std::nullopt;
-      resources.push_back(std::make_shared<Resource>(
-          Resource{type, id, static_cast<uint8_t>(place >> kAttributesShift), std::string(name), std::string(content)}));
+      resources.push_back(std::make_shared<Resource>(Resource{type, id, static_cast<uint8_t>(place >> kAttributesShift),
+                                                              std::string(name), std::string(content)}));
     }
   }
   if (!sound) return std::nullopt;

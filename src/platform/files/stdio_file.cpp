@@ -61,7 +61,9 @@ std::shared_ptr<StdioFile> StdioFile::CreateAnonymous() {
   return Adopt(std::move(file));
 }
 
-StdioFile::StdioFile(FILE* stream) : stream_(stream), seekable_(lseek(fileno(stream), 0, SEEK_CUR) >= 0) {}
+StdioFile::StdioFile(FILE* stream) : stream_(stream), seekable_(lseek(fileno(stream), 0, SEEK_CUR) >= 0) {
+  clearerr(stream);
+}
 
 StdioFile::~StdioFile() {
   if (stream_) Close();

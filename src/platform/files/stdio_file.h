@@ -34,7 +34,10 @@ class StdioFile {
   // How much can be read without a system call.
   size_t BufferedInput() const { return stream_->_IO_read_end - stream_->_IO_read_ptr; }
   // Only while there is buffered input.
-  char TakeBufferedByte() { return *stream_->_IO_read_ptr++; }
+  char TakeBufferedByte() {
+    direction_ = Direction::kReading;
+    return *stream_->_IO_read_ptr++;
+  }
 
   // Gives the count, which is short at the end and after a failure; errno is 0 for the end.
   size_t Read(void* buffer, size_t count);

@@ -11,9 +11,6 @@
 
 namespace duzevu {
 
-// What TotalSeconds reads at the start of 1970.
-inline constexpr int64_t kSecondsFrom1904To1970 = 2'082'844'800;
-
 class DateImp {
  public:
   // Compiled code passes these numbers. Sunday is day 1 of the week, and week 1 holds January 1.

@@ -1,0 +1,156 @@
+#include <fcntl.h>
+
+#include "base/byte_order.h"
+#include "platform/files/catalog_changes.h"
+#include "platform/files/listing.h"
+#include "platform/files/open_file.h"
+#include "platform/files/records.h"
+#include "platform/files/volumes.h"
+#include "support/files.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Catalog : public testing::Test {
+ protected:
+  CatalogItem File(const fs::path& name, std::string_view bytes = "data") {
+    WriteWholeFile(folder / name, bytes);
+    return folder.Item(name);
+  }
+  std::vector<std::string> Names() { return ListFolder(top.Node()).value()->names; }
+
+  template <class Change>
+  static void Edit(const CatalogItem& item, Change change) {
+    ItemInfo info = FSpGetItemInfo(item).value();
+    change(info);
+    ASSERT_EQ(FSpSetItemInfo(item, info), kFileOK);
+  }
+
+  TemporaryFolder folder;
+  CatalogItem top = folder.Item(".");
+};
+
+TEST_F(Catalog, NoNameWalksAPath) {
+  ASSERT_TRUE(CreateFileItem(top.Child("../a\xFF")));
+  EXPECT_TRUE(fs::exists(folder / "..:a\xFF"));
+  EXPECT_THAT(Names(), ElementsAre("../a\xFF"));
+  for (std::string name : {""s, "."s, ".."s, "a:b"s, "a\0b"s, std::string(256, 'x')}) {
+    EXPECT_EQ(CreateFolderItem(top.Child(name)), kBadFileName) << name;
+    EXPECT_EQ(DeleteItem(top.Child(name).Child("x")), kBadFileName) << name;
+  }
+}
+
+TEST_F(Catalog, PathsFollowLinksExceptTheLast) {
+  CatalogItem file = File("real/file");
+  fs::create_symlink("real", folder / "link");
+  EXPECT_EQ(folder.Item("link/file").Path(), file.Path());
+  EXPECT_EQ(StatItem(folder.Item("link"))->kind, ItemStatus::kAlias);
+  EXPECT_EQ(AliasTarget(folder.Item("link"))->Path(), file.Parent().Path());
+  EXPECT_EQ(ListFolder(folder.Item("link").Node()).Status(), kFolderNotFound);
+  EXPECT_EQ(CatalogItem::AtPath(file.Path() + "/x").Status(), kFolderNotFound);
+  EXPECT_TRUE(CatalogItem::AtPath("/")->IsRoot());
+  EXPECT_EQ(GetFullPath(*CatalogItem::AtPath("/")), "Root:");
+  EXPECT_EQ(GetFullPath(*CatalogItem::AtPath("/etc/passwd")), "Root:etc:passwd");
+  EXPECT_EQ(GetFullPath(*CatalogItem::AtPath("/etc/")), "Root:etc:");
+}
+
+TEST_F(Catalog, ListingsAreSortedAndKeptWhileTheFolderIsUnchanged) {
+  NodeRef node = top.Node();
+  for (auto name : {"b", "a2", "B", "A", "._A", "._orphan"}) File(name);
+  EXPECT_THAT(Names(), ElementsAre("._orphan", "A", "a2", "B", "b"));
+  fs::remove(folder / "b");
+  EXPECT_THAT(Names(), ElementsAre("._orphan", "A", "a2", "B"));
+  while (!ListFolder(node).value()->settled) continue;
+  auto kept = ListFolder(node).value();
+  EXPECT_EQ(ListFolder(node).value(), kept);
+  File("c");
+  EXPECT_EQ(Names().back(), "c");
+}
+
+TEST_F(Catalog, ChildrenAndRecordsFollowAMovedFolder) {
+  std::string longName(200, 'n');
+  CatalogItem file = File("old/" + longName + "1"), twin = File("old/" + longName + "2");
+  FSSpec spec = MakeFSSpec(file), twinSpec = MakeFSSpec(twin);
+  FSRef ref = MakeFSRef(file);
+  ASSERT_EQ(MoveItem(top.Child("old"), top.Child("new")), kFileOK);
+
+  std::string path = top.Path() + "/new/" + longName;
+  EXPECT_EQ(file.Path(), path + "1");
+  EXPECT_EQ(ItemOfFSSpec(spec)->Path(), path + "1");
+  EXPECT_EQ(ItemOfFSSpec(twinSpec)->Path(), path + "2");
+  EXPECT_EQ(ItemOfFSRef(ref)->Path(), path + "1");
+
+  EXPECT_EQ(int32_t{MakeFSSpec(MountedVolumes()[0].root).parID}, 1);
+  EXPECT_EQ(int32_t{MakeFSSpec(*CatalogItem::AtPath("/etc")).parID}, 2);
+  EXPECT_TRUE(fs::equivalent(ItemOfFSSpec(*GetAppFSSpec())->Path(), "/proc/self/exe"));
+  spec.parID = INT32_MAX;
+  EXPECT_EQ(ItemOfFSSpec(spec).Status(), kFolderNotFound);
+  EXPECT_EQ(ItemOfFSSpec({}).Status(), kNoSuchVolume);
+  EXPECT_FALSE(ItemOfFSRef({}));
+}
+
+TEST_F(Catalog, RefusesWhatWouldLoseData) {
+  CatalogItem locked = File("locked"), busy = File("busy"), inner = File("full/inner");
+  Edit(locked, [](ItemInfo& info) { info.locked = true; });
+  auto writer = OpenFileItem(busy, O_RDWR);
+
+  EXPECT_EQ(DeleteItem(locked), kFileLocked);
+  EXPECT_EQ(MoveItem(locked, top.Child("x")), kFileLocked);
+  EXPECT_EQ(OpenFileItem(locked, O_RDWR | O_TRUNC).Status(), kFileLocked);
+  EXPECT_EQ(DeleteItem(busy), kFileBusy);
+  EXPECT_EQ(DeleteItem(inner.Parent()), kFileBusy);
+  EXPECT_EQ(MoveItem(inner, busy), kDuplicateFileName);
+  EXPECT_EQ(CopyItem(inner, inner), kDuplicateFileName);
+  EXPECT_EQ(CopyItem(inner.Parent(), inner.Sibling("x")), kMoveIntoItself);
+  EXPECT_EQ(MoveItem(inner.Parent(), inner.Sibling("x")), kMoveIntoItself);
+  for (const CatalogItem& item : {locked, busy, inner}) EXPECT_EQ(ReadWholeFile(item.Path()), "data");
+}
+
+TEST_F(Catalog, CopiesKeepLinksModesDatesAndAttributes) {
+  CatalogItem file = File("tree/sub/file");
+  fs::create_symlink("/etc", folder / "tree/link");
+  fs::permissions(file.Path(), fs::perms(0640));
+  Edit(file, [](ItemInfo& info) {
+    info.type = FourCharCode("TEXT");
+    info.creationDate = 1234;
+    info.modified = FromCatalogDate(3'000'000'000);
+  });
+  ASSERT_EQ(CopyItem(top.Child("tree"), top.Child("copy")), kFileOK);
+
+  ItemInfo info = FSpGetItemInfo(folder.Item("copy/sub/file")).value();
+  EXPECT_EQ(info.type, FourCharCode("TEXT"));
+  EXPECT_EQ(info.CreationDate(), 1234);
+  EXPECT_EQ(ToCatalogDate(info.modified), 3'000'000'000);
+  EXPECT_EQ(info.mode, 0640u);
+  EXPECT_EQ(ReadWholeFile(folder / "copy/sub/file"), "data");
+  EXPECT_EQ(fs::read_symlink(folder / "copy/link"), "/etc");
+
+  FileSizeLimit fullDisk(2);
+  EXPECT_NE(CopyItem(top.Child("tree"), top.Child("partial")), kFileOK);
+  EXPECT_FALSE(fs::exists(folder / "partial"));
+}
+
+TEST_F(Catalog, TheResourceForkGoesWithItsFile) {
+  File("._a", "fork");
+  ASSERT_EQ(CopyItem(File("a"), top.Child("b")), kFileOK);
+  ASSERT_EQ(MoveItem(top.Child("b"), top.Child("c")), kFileOK);
+  ASSERT_EQ(DeleteItem(top.Child("a")), kFileOK);
+  EXPECT_THAT(*ReadFolderNames(top), testing::UnorderedElementsAre("c", "._c"));
+  EXPECT_EQ(ResourceForkLength(top.Child("c")), 4u);
+}
+
+TEST_F(Catalog, MovesToAnotherDevice) {
+  auto away = CatalogItem::AtPath("/dev/shm/" + folder.Path().filename().native());
+  if (!away || StatItem(away->Parent())->device == StatItem(top)->device) GTEST_SKIP() << "no second device";
+  File("tree/file");
+  ASSERT_EQ(MoveItem(top.Child("tree"), *away), kFileOK);
+  EXPECT_EQ(ReadWholeFile(away->Child("file").Path()), "data");
+  EXPECT_TRUE(Names().empty());
+  fs::remove_all(away->Path());
+}
+
+}  // namespace
+}  // namespace duzevu
