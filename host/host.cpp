@@ -5,6 +5,9 @@
 #include "core/definitions/class_table.h"
 #include "core/objects/classes.h"
 #include "duzevu/program.h"
+#include "duzevu/shapes.h"
+#include "graphics/graphics_class.h"
+#include "graphics/picture.h"
 
 namespace duzevu::host {
 namespace {
@@ -38,12 +41,21 @@ void MakeFirstClasses() {
   ClassBuilder("WeakRef").Instance<WeakRefObject>().Finalizer(UnregisterWeakRef).Build();
 }
 
+// Start-up leaves these to the programs that use them.
+void RegisterPictureClasses() {
+  InitPictureClass();
+  CreateObject2DClasses();
+  addIntrinsicClass(GraphicsClass());
+  addIntrinsicClass(RGBSurfaceClass());
+}
+
 }  // namespace
 
 int WithRuntime(const std::function<int()>& body) {
   RuntimeInit();
   RunFrameworkInitialization(MakeFirstClasses);
   RuntimeInitExternalClasses();
+  RegisterPictureClasses();
   for (const auto& entry : *gIntrinsicClassMap) ClassOf(entry.value);
   return body();
 }

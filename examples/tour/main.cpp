@@ -13,6 +13,7 @@ const struct {
     {"Objects and exceptions", VisitObjects},
     {"Dates, numbers and bytes", VisitValues},
     {"Streams", VisitStreams},
+    {"Pictures", VisitPictures},
 };
 
 }  // namespace

@@ -17,3 +17,4 @@ void VisitText();
 void VisitObjects();
 void VisitValues();
 void VisitStreams();
+void VisitPictures();

@@ -11,6 +11,7 @@
 #include "duzevu/exceptions.h"
 #include "duzevu/external_strings.h"
 #include "duzevu/file_types.h"
+#include "duzevu/graphics.h"
 #include "duzevu/math.h"
 #include "duzevu/memory.h"
 #include "duzevu/memory_blocks.h"
@@ -18,6 +19,7 @@
 #include "duzevu/number_text.h"
 #include "duzevu/numbers.h"
 #include "duzevu/objects.h"
+#include "duzevu/pictures.h"
 #include "duzevu/program.h"
 #include "duzevu/resource_forks.h"
 #include "duzevu/streams.h"
@@ -283,7 +285,10 @@ const TokenTable tokentable = {
         // The plug-in interface.
         PLUGIN_ROW(memoryBlockSetSize),
         PLUGIN_ROW(ConvertPtrToMemoryBlock),
+        PLUGIN_ROW(RuntimeGraphicsDrawLine),
         PLUGIN_ROW(RuntimeMsgBox),
+        PLUGIN_ROW(pluginPictureGraphicsGetter),
+        PLUGIN_ROW(newPicture),
         PLUGIN_ROW(newMemoryBlock),
         PLUGIN_ROW(memoryBlockGetPtr),
         PLUGIN_ROW(memoryBlockGetSize),
@@ -291,6 +296,13 @@ const TokenTable tokentable = {
         PLUGIN_ROW(RuntimeRaiseException),
         PLUGIN_ROW(RuntimeUBound),
         PLUGIN_ROW(CreateInstance),
+        PLUGIN_ROW(RuntimeGraphicsDrawString),
+        PLUGIN_ROW(RuntimeGraphicsDrawStringCondensed),
+        PLUGIN_ROW(RuntimeGraphicsStringWidth),
+        PLUGIN_ROW(RuntimeGraphicsStringWidthPrecise),
+        PLUGIN_ROW(RuntimeGraphicsStringHeight),
+        PLUGIN_ROW(RuntimeGraphicsTextHeight),
+        PLUGIN_ROW(RuntimeGraphicsTextAscent),
         PLUGIN_ROW(RegisterFDE),
         PLUGIN_ROW(UnregisterFDE),
         PLUGIN_ROW(TakeCurrentException),

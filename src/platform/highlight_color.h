@@ -1,12 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/rgb_color.h"
 
 namespace duzevu {
-
-struct RGBColor {
-  uint16_t red, green, blue;
-};
 
 // The background of selected text. A console has no such setting, so it is always the same light blue.
 constexpr RGBColor GetSystemHighlightColor() { return {0xB5B5, 0xD5D5, 0xFFFF}; }

@@ -137,6 +137,12 @@ class MemberTable : public TableBase {
     return AddProperty(name, TypeOf(type).record, getter, setter);
   }
 
+  // A property that a compiler knows by name, and that has no accessors.
+  template <class Type>
+  PropertyRow BareProperty(const char* name, const Type& type) {
+    return AddProperty(name, TypeOf(type).record, {}, {});
+  }
+
  private:
   using Holder = std::tuple_element_t<0, std::tuple<Receiver..., AnyObject*>>;
 

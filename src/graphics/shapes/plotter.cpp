@@ -1,0 +1,141 @@
+// Plotting the shapes that are outlines, and groups.
+
+#include "graphics/shapes/plotter.h"
+
+#include <algorithm>
+
+#include "graphics/shapes/borders.h"
+
+namespace duzevu {
+namespace {
+
+// What is added before a coordinate is truncated.
+constexpr double kToNearest = 0.5, kTowardZero = 0;
+
+double BorderWidthOf(const Object2D& shape) { return shape.borderWidth * shape.scale; }
+
+// A thin border is drawn as lines, any other as a filled band.
+bool HasThinBorder(const Object2D& shape) { return BorderWidthOf(shape) < 1.5; }
+
+// Whether every side of the oval's rectangle is near enough to level or plumb.
+bool IsUpright(const OvalShape& oval, const Outline& corners) {
+  double tolerance = (oval.width + oval.height) * oval.scale * 0.01;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    PointXY side = corners[(i + 1) % corners.size()] - corners[i];
+    if (!(std::abs(side.x) <= tolerance || std::abs(side.y) <= tolerance)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ShapePlotter::Plot(Object2D* shape, double dx, double dy) {
+  if (!shape) return;
+  if (dx == 0 && dy == 0) return Plot(*shape, kMaxDepth);
+  PointXY home = shape->Position();
+  shape->SetXY(home + PointXY{dx, dy});
+  Plot(*shape, kMaxDepth);
+  shape->SetXY(home);
+}
+
+void ShapePlotter::Plot(Object2D& shape, int32_t depth) {
+  GraphicsStateSaver saver(surface_);
+  surface_.PenSize(1, 1);
+  switch (shape.kind) {
+    case ShapeKind::kPlain: return;
+    case ShapeKind::kRect:
+    case ShapeKind::kRoundRect: return PlotRect(static_cast<RectShape&>(shape));
+    case ShapeKind::kFigure: return PlotFigure(static_cast<FigureShape&>(shape));
+    case ShapeKind::kOval: return PlotOval(static_cast<OvalShape&>(shape));
+    case ShapeKind::kArc:
+    case ShapeKind::kCurve: return PlotArcOrCurve(shape);
+    case ShapeKind::kPixmap: return PlotPixmap(static_cast<PixmapShape&>(shape));
+    case ShapeKind::kString: return PlotString(static_cast<StringShape&>(shape));
+    case ShapeKind::kGroup:
+      if (depth > 0) static_cast<Group2D&>(shape).Walk([&](Object2D& item) { Plot(item, depth - 1); });
+      return;
+  }
+}
+
+void ShapePlotter::PlotRect(const RectShape& rect) {
+  bool isRounded = rect.kind == ShapeKind::kRoundRect;
+  PlotPolyPoints(
+      rect, isRounded ? static_cast<const RoundRectShape&>(rect).GetRoundRectPolyPoints() : rect.GetRectPolyPoints());
+}
+
+void ShapePlotter::PlotFigure(const FigureShape& figure) { PlotPolyPoints(figure, figure.GetFigurePolyPoints()); }
+
+void ShapePlotter::PlotPolyPoints(const Object2D& shape, const Outline& points) {
+  if (points.empty()) return;
+  if (ApplyFillColor(shape)) FillPolygon(points, kToNearest);
+  PlotClosedBorder(shape, points);
+}
+
+void ShapePlotter::PlotClosedBorder(const Object2D& shape, const Outline& points) {
+  if (!ApplyBorderColor(shape)) return;
+  if (HasThinBorder(shape)) return DrawLines(points.back(), points);
+  // One polygon goes round one edge of the band, across it, and back round the other.
+  Outline band = OffsetClosedOutline(points, -BorderWidthOf(shape) / 2);
+  Outline otherEdge = OffsetClosedOutline(points, BorderWidthOf(shape) / 2);
+  band.insert(band.end(), {band.front(), otherEdge.front()});
+  band.insert(band.end(), otherEdge.rbegin(), otherEdge.rend());
+  FillPolygon(band, kTowardZero);
+}
+
+void ShapePlotter::PlotOval(const OvalShape& oval) {
+  Outline corners = oval.GetRectPolyPoints();
+  if (!IsUpright(oval, corners)) return PlotPolyPoints(oval, oval.GetOvalPolyPoints());
+  PixelPoint a = OnSurface(corners[0]), b = OnSurface(corners[2]);
+  Rect rect = RectOf({a.x, a.y, int64_t{b.x} - a.x, int64_t{b.y} - a.y});
+  Graphics::NormaliseRect(rect);
+  if (ApplyFillColor(oval)) surface_.FillOval(rect);
+  // The surface frames an oval one pixel wide whatever its pen.
+  if (!HasThinBorder(oval)) return PlotClosedBorder(oval, oval.GetOvalPolyPoints());
+  if (ApplyBorderColor(oval)) surface_.FrameOval(rect);
+}
+
+// The outline's last point, the centre or the middle of the chord, belongs to the fill alone.
+void ShapePlotter::PlotArcOrCurve(const Object2D& shape) {
+  bool isArc = shape.kind == ShapeKind::kArc;
+  Outline points = isArc ? static_cast<const ArcShape&>(shape).GetArcPolyPoints()
+                         : static_cast<const CurveShape&>(shape).GetCurvePolyPoints();
+  if (ApplyFillColor(shape)) FillPolygon(points, kToNearest);
+  if (!ApplyBorderColor(shape)) return;
+  if (HasThinBorder(shape)) return DrawLines(points.front(), std::span(points).subspan(1, points.size() - 2));
+  auto offset = isArc ? OffsetArcOutline : OffsetCurveOutline;
+  Outline band = offset(points, -BorderWidthOf(shape) / 2), otherEdge = offset(points, BorderWidthOf(shape) / 2);
+  band.pop_back();
+  band.insert(band.end(), otherEdge.rbegin() + 1, otherEdge.rend());
+  FillPolygon(band, kTowardZero);
+}
+
+bool ShapePlotter::ApplyBorderColor(const Object2D& shape) {
+  return shape.borderWidth > 0 && ApplyColour(shape.borderColor, shape.border);
+}
+
+bool ShapePlotter::ApplyColour(uint32_t colour, double opacity) {
+  if (!(opacity >= kHalfOpaque || surface_.SupportsAlpha())) return false;
+  surface_.SetAlphaFactor(opacity);
+  surface_.RGBForeColor(RGBColor::From(colour));
+  return true;
+}
+
+// A polygon gets no offset here: a clipped surface adds its own.
+void ShapePlotter::FillPolygon(const Outline& points, double rounding) {
+  std::vector<PixelPoint> corners;
+  corners.reserve(points.size());
+  for (auto [x, y] : points) corners.push_back({Coordinate(x + rounding), Coordinate(y + rounding)});
+  surface_.DrawPolygon(corners, true);
+}
+
+void ShapePlotter::DrawLines(PointXY start, std::span<const PointXY> points) {
+  constexpr PointXY kRounding = {kToNearest, kToNearest};
+  surface_.MoveTo(OnSurface(start + kRounding));
+  for (PointXY point : points) surface_.LineTo(OnSurface(point + kRounding));
+}
+
+PixelPoint ShapePlotter::OnSurface(PointXY point) const {
+  return Moved(offset_, Coordinate(point.x), Coordinate(point.y));
+}
+
+}  // namespace duzevu

@@ -1,0 +1,177 @@
+#include <gd.h>
+
+#include "canvas.h"
+#include "core/arrays/arrays.h"
+#include "graphics/drawable_pane.h"
+
+namespace duzevu {
+namespace {
+
+Ref<RuntimeArray> Integers(std::initializer_list<int32_t> values) {
+  auto array = NewArray(kArrayInteger);
+  for (int32_t value : values) AppendElement(array.get(), value);
+  return array;
+}
+
+TEST(Drawing, RectanglesIncludeTheirFarEdges) {
+  Canvas canvas(9, 4);
+  RuntimeGraphicsDrawRect(canvas.g, 0, 0, 3, 3);
+  canvas.SetColour(kRed);
+  RuntimeGraphicsFillRect(canvas.g, 8, 3, -3, -3);
+  RuntimeGraphicsClearRect(canvas.g, 6, 1, 1, 1);
+  EXPECT_EQ(canvas.ToSketch(), (Sketch{"####.rrrr", "#..#.r..r", "#..#.r..r", "####.rrrr"}));
+
+  RuntimeGraphicsFillRect(canvas.g, -70000, 0, 170000, INT32_MAX);
+  EXPECT_EQ(canvas.ToSketch(), Sketch(4, "rrrrrrrrr"));
+}
+
+TEST(Drawing, OvalsAndRoundedRectanglesSpanTheirRectangleWithoutItsCorners) {
+  using Draw = void (*)(RuntimeGraphics*);
+  const std::pair<Draw, bool> cases[] = {
+      {[](RuntimeGraphics* g) { RuntimeGraphicsDrawOval(g, 2, 3, 20, 16); }, false},
+      {[](RuntimeGraphics* g) { RuntimeGraphicsFillOval(g, 2, 3, 20, 16); }, true},
+      {[](RuntimeGraphics* g) { RuntimeGraphicsDrawRoundRect(g, 2, 3, 20, 16, 12, 12); }, false},
+      {[](RuntimeGraphics* g) { RuntimeGraphicsFillRoundRect(g, 2, 3, 20, 16, 12, 12); }, true}};
+  for (auto [draw, filled] : cases) {
+    Canvas canvas(30, 30);
+    draw(canvas.g);
+    EXPECT_THAT(canvas.InkBounds(), ElementsAre(2, 3, 22, 19));
+    EXPECT_EQ(canvas.At(12, 11), filled ? kBlack : kWhite);
+    for (int x : {2, 22}) EXPECT_TRUE(canvas.At(x, 3) == kWhite && canvas.At(x, 19) == kWhite);
+  }
+}
+
+TEST(Drawing, PolygonsSkipElementZeroAndAnUnpairedLastOne) {
+  Canvas canvas(5, 4);
+  GraphicsAntiAliasSetter(canvas.g, 0, false);
+  for (auto nothing : {Integers({}), Integers({1}), Integers({1, 1})}) graphicsFillPolygon(canvas.g, nothing.get());
+  graphicsDrawPolygon(canvas.g, Integers({99, 0, 0, 3, 0, 0, 3, 4}).get());
+  EXPECT_EQ(canvas.ToSketch(), (Sketch{"####.", "#.#..", "##...", "#...."}));
+  EXPECT_EQ(Raised([&] { graphicsDrawPolygon(canvas.g, nullptr); }), "NilObjectException");
+}
+
+TEST(Drawing, AlphaFactorIsClampedAndAlsoHoldsForSlantedLines) {
+  const std::pair<float, Pixel> cases[] = {{1, kBlack}, {2.5, kBlack}, {0.5, 0x7E7E7E},
+                                           {0, kWhite}, {-1, kWhite},  {NAN, kWhite}};
+  for (auto [factor, expected] : cases) {
+    Canvas canvas(8, 8);
+    canvas.g->surface->SetAlphaFactor(factor);
+    RuntimeGraphicsDrawLine(canvas.g, 0, 0, 4, 2);
+    RuntimeGraphicsFillRect(canvas.g, 6, 6, 1, 1);
+    EXPECT_EQ(canvas.At(2, 1), expected) << factor;
+    EXPECT_EQ(canvas.At(7, 7), expected) << factor;
+  }
+}
+
+TEST(Drawing, PenPatternFollowsOriginAndAlignment) {
+  Canvas canvas(1, 1);
+  Graphics& surface = *canvas.g->surface;
+  surface.PenEnumPat(KXPatterns::kHorizontalLines);
+  surface.SetOrigin({0, -1});
+  EXPECT_EQ(surface.ReAlignPattern()[0], 0x00);
+  surface.PenPat({0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80});
+  surface.SetPatternAlign({3, 0});
+  EXPECT_EQ(surface.ReAlignPattern()[0], 0x04);
+}
+
+TEST(Clip, NestedClipsIntersectAndLeaveTheParentAlone) {
+  ObjectLeakCheck leaks;
+  Canvas canvas(8, 6);
+  auto outer = Adopt(RuntimeGraphicsClip(canvas.g, 1, 1, 4, 3));
+  auto inner = Adopt(RuntimeGraphicsClip(outer.get(), 2, 1, 100, 100));
+  EXPECT_EQ(GraphicsWidthGetter(inner.get()), 2);
+  GraphicsForeColorSetter(outer.get(), 0, kRed);
+  GraphicsForeColorSetter(inner.get(), 0, kBlue);
+  RuntimeGraphicsFillRect(outer.get(), -9, -9, 99, 99);
+  RuntimeGraphicsFillRect(inner.get(), -9, -9, 99, 99);
+  RuntimeGraphicsClearRect(inner.get(), 1, 1, 0, 0);
+  RuntimeGraphicsDrawLine(canvas.g, 7, 0, 7, 5);
+  EXPECT_EQ(canvas.ToSketch(), (Sketch{".......#", ".rrrrr.#", ".rrbbb.#", ".rrb.b.#", ".rrbbb.#", ".......#"}));
+  EXPECT_EQ(graphicsPixelGetter(inner.get(), -3, -2), kWhite);
+}
+
+TEST(Clip, OffsetsEveryKindOfDrawingOnceAndLendsItsAntialiasFlag) {
+  auto draw = [](RuntimeGraphics* g, int x, int y) {
+    GraphicsAntiAliasSetter(g, 0, false);
+    RuntimeGraphicsDrawLine(g, x, y, x + 9, y + 4);
+    graphicsFillPolygon(g, Integers({0, x, y + 6, x + 7, y + 8, x + 2, y + 12}).get());
+    RuntimeGraphicsDrawString(g, Text("Ag").get(), x + 12, y + 14, 0);
+    RuntimeGraphicsDrawPicture(g, Canvas::Of({"rg"}).picture.get(), x, y + 15, 4, 2, 0, 0, 2, 1);
+  };
+  Canvas direct(50, 30), clipped(50, 30);
+  draw(direct.g, 5, 7);
+  auto outer = Adopt(RuntimeGraphicsClip(clipped.g, 2, 3, 50, 50));
+  draw(Adopt(RuntimeGraphicsClip(outer.get(), 3, 4, 50, 50)).get(), 0, 0);
+  EXPECT_EQ(clipped.ToSketch(), direct.ToSketch());
+  EXPECT_TRUE(GraphicsAntiAliasGetter(clipped.g));
+}
+
+TEST(Clip, OneThatMissesThePictureDrawsNothing) {
+  Canvas canvas(4, 4);
+  for (Area area : {Area{10, 0, 5, 5}, Area{-9, -9, 5, 5}, Area{2, 2, -2, -2}, Area{INT32_MAX, 0, INT32_MAX, 5}}) {
+    auto clip = Adopt(RuntimeGraphicsClip(canvas.g, area.x, area.y, area.width, area.height));
+    RuntimeGraphicsFillRect(clip.get(), -99, -99, 999, 999);
+    RuntimeGraphicsDrawLine(clip.get(), -99, -99, 99, 99);
+  }
+  EXPECT_THAT(canvas.InkBounds(), ElementsAre());
+}
+
+TEST(DrawPicture, ScalesAsLibgdDoes) {
+  Canvas source(7, 5);
+  for (int i = 0; i < 35; ++i) graphicsPixelSetter(source.g, i % 7, i / 7, i);
+  for (auto [width, height] : {std::pair{3, 2}, {6, 4}, {7, 11}, {19, 3}}) {
+    Canvas ours(16, 12), theirs(16, 12);
+    RuntimeGraphicsDrawPicture(ours.g, source.picture.get(), -1, 2, width, height, 1, 1, 6, 4);
+    gdImageCopyResized(theirs.Pixels().get(), source.Pixels().get(), -1, 2, 1, 1, width, height, 6, 4);
+    EXPECT_EQ(ours.Packed(), theirs.Packed()) << width << " by " << height;
+  }
+}
+
+TEST(DrawPicture, SurvivesAnyArguments) {
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  const struct {
+    int32_t x, y, w1, h1, sx, sy, w2, h2;
+    const char* topRow;
+  } cases[] = {
+      {0, 0, kOmitted, kOmitted, -1, 0, kOmitted, kOmitted, ".rg."},
+      {0, 0, 4, 1, 1, 0, 4, 1, "gb.."},
+      {0, 0, 3, 1, 0, -1, 3, 0, "...."},
+      {0, 0, 3, -5, 0, 0, 3, 1, "...."},
+      {0, 0, 3, 1, 9, 0, 3, 1, "...."},
+      {0, 0, 3, 1, -9, 0, 3, 1, "...."},
+      {65536, 0, 3, 1, 0, 0, 3, 1, "...."},
+      {0, 0, kMax, kMax, 0, 0, 3, 1, "rrrr"},
+      {-299998, 0, 900000, 1, 0, 0, 3, 1, "rrgg"},
+      {-299998, 0, 450000, 1, 0, 0, 3, 1, "ggbb"},
+      {0, 0, kMax, kMax, 0, 0, kMax, kMax, "rgb."},
+      {kMin, kMin, kMax, kMax, kMin, kMin, kMax, kMax, "...."},
+      {kMax, kMax, kMax, kMax, -5, -5, kMax, kMax, "...."},
+      {0, 0, kMin, kMin, kMax, kMax, kMin, kMin, "...."},
+  };
+  for (bool masked : {false, true}) {
+    Canvas source = Canvas::Of({"rgb"});
+    if (masked) source.Mask();
+    for (const auto& c : cases) {
+      Canvas canvas(4, 2);
+      RuntimeGraphicsDrawPicture(canvas.g, source.picture.get(), c.x, c.y, c.w1, c.h1, c.sx, c.sy, c.w2, c.h2);
+      EXPECT_EQ(canvas.ToSketch()[0], c.topRow) << "case " << &c - cases;
+    }
+  }
+}
+
+TEST(DrawPicture, BlendsThroughTheMask) {
+  Canvas source = Canvas::Of({"#.rr"}), canvas = Canvas::Of({"bbbb"}), mask = source.Mask();
+  graphicsPixelSetter(mask.g, 2, 0, 0x800000);
+  graphicsPixelSetter(mask.g, 3, 0, kWhite);
+  canvas.Draw(source.picture.get());
+  EXPECT_THAT(canvas.Pixels().Row(0), ElementsAre(0x010101, kWhite, 0x7F0180, kBlue));
+}
+
+TEST(DrawPicture, OntoItselfScrollsWithoutSmearing) {
+  Canvas canvas = Canvas::Of({"rgb."});
+  canvas.Draw(canvas.picture.get(), 1, 0);
+  EXPECT_EQ(canvas.ToSketch(), Sketch{"rrgb"});
+}
+
+}  // namespace
+}  // namespace duzevu

@@ -1,0 +1,150 @@
+// The other side of each file is libpng or libjpeg, called directly.
+
+#include "graphics/picture_data.h"
+
+#include <png.h>
+
+#include "canvas.h"
+#include "values/memory/memory_block.h"
+
+// It needs the standard headers before it.
+#include <jpeglib.h>
+
+namespace duzevu {
+namespace {
+
+std::string Export(const Canvas& canvas, const char* type, int32_t quality = -1) {
+  return std::string(Adopt(PictureExportToData(canvas.picture.get(), string(type).get(), quality))->Bytes());
+}
+
+Ref<PictureObject> Import(std::string_view bytes) { return Adopt(PictureFromMemoryBlock(NewMemoryBlock(bytes).get())); }
+
+// Here and below a pixel is 0xAARRGGBB with FF for opaque.
+std::vector<uint32_t> ReadPNG(const std::string& bytes) {
+  png_image png = {.version = PNG_IMAGE_VERSION};
+  EXPECT_TRUE(png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()));
+  png.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> pixels(png.width * png.height);
+  EXPECT_TRUE(png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr));
+  return pixels;
+}
+
+// One row.
+std::string WritePNG(const std::vector<uint32_t>& pixels, bool palette) {
+  const uint8_t indexes[] = {0, 1, 2, 3};
+  png_image png = {.version = PNG_IMAGE_VERSION, .width = uint32_t(pixels.size()), .height = 1};
+  png.format = palette ? PNG_FORMAT_BGRA_COLORMAP : PNG_FORMAT_BGRA;
+  png.colormap_entries = palette ? pixels.size() : 0;
+  const void* data = palette ? static_cast<const void*>(indexes) : pixels.data();
+  std::string bytes(4096, '\0');
+  size_t size = bytes.size();
+  EXPECT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, false, data, 0, pixels.data()));
+  return bytes.substr(0, size);
+}
+
+std::vector<uint32_t> ReadJPEG(const std::string& bytes) {
+  jpeg_decompress_struct jpeg;
+  jpeg_error_mgr errors;
+  jpeg.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&jpeg);
+  jpeg_mem_src(&jpeg, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  jpeg_read_header(&jpeg, true);
+  jpeg.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&jpeg);
+  std::vector<uint32_t> pixels(jpeg.output_width * jpeg.output_height);
+  while (jpeg.output_scanline < jpeg.output_height) {
+    auto row = reinterpret_cast<uint8_t*>(&pixels[jpeg.output_scanline * jpeg.output_width]);
+    jpeg_read_scanlines(&jpeg, &row, 1);
+  }
+  jpeg_destroy_decompress(&jpeg);
+  return pixels;
+}
+
+MATCHER_P(IsNearly, colour, "") {
+  auto near = [&](int shift) { return std::abs(int(arg >> shift & 0xFF) - int(colour >> shift & 0xFF)) < 24; };
+  return near(0) && near(8) && near(16);
+}
+
+// From left to right, 32 pixels each: a red square, a black line, a green polygon, and blue through half a mask.
+Canvas Scene() {
+  Canvas canvas(128, 32), blue = Canvas::Of({"bb"});
+  RuntimeGraphicsDrawLine(canvas.g, 32, 16, 63, 16);
+  canvas.SetColour(kRed);
+  RuntimeGraphicsFillRect(canvas.g, 0, 0, 31, 31);
+  canvas.SetColour(kGreen);
+  canvas.g->surface->DrawPolygon({{{64, 0}, {95, 0}, {95, 31}, {70, 31}}}, true);
+  PictureMaskSetter(blue.picture.get(), Canvas::Of({"#."}).picture.get());
+  RuntimeGraphicsDrawPicture(canvas.g, blue.picture.get(), 96, 0, 32, 32, 0, 0, 2, 1);
+  return canvas;
+}
+
+TEST(PictureData, DrawingsReachAnotherDecoderAndComeBack) {
+  const std::pair<int, uint32_t> samples[] = {{16, kRed}, {48, kBlack}, {82, kGreen}, {104, 0x0101FF}, {122, kWhite}};
+  std::string png = Export(Scene(), "PUBLIC.PNG"), jpeg = Export(Scene(), "public.jpeg", 95);
+  for (auto [x, colour] : samples) {
+    EXPECT_EQ(ReadPNG(png).at(16 * 128 + x), 0xFF000000 | colour);
+    EXPECT_THAT(ReadJPEG(jpeg).at(16 * 128 + x), IsNearly(colour));
+    EXPECT_THAT(Canvas(Import(jpeg)).At(x, 16), IsNearly(colour));
+  }
+  EXPECT_EQ(Canvas(Import(png)).Packed(), Scene().Packed());
+}
+
+TEST(PictureData, JPEGQualityHasADefaultAndLimits) {
+  Canvas scene = Scene();
+  for (auto [given, used] : {std::pair{-1, 80}, {250, 100}, {-5, 0}}) {
+    EXPECT_EQ(Export(scene, "public.jpeg", given), Export(scene, "public.jpeg", used)) << given;
+  }
+  EXPECT_LT(Export(scene, "public.jpeg", 0).size(), Export(scene, "public.jpeg", 100).size());
+}
+
+TEST(PictureData, AlphaComesFromTheMaskOrFromTheFile) {
+  Canvas masked = Canvas::Of({"rg"});
+  PictureMaskSetter(masked.picture.get(), Canvas::Of({"#."}).picture.get());
+  EXPECT_THAT(ReadPNG(Export(masked, "public.png")), ElementsAre(0xFFFF0000, 0x0000FF00));
+
+  const std::vector<uint32_t> pixels = {0xFFFF0000, 0x8100FF00, 0x000000FF};
+  for (bool palette : {false, true}) {
+    Canvas loaded(Import(WritePNG(pixels, palette))), ground = Canvas::Of({"###"});
+    EXPECT_EQ(pictureDepthGetter(loaded.picture.get()), palette ? 8 : 32);
+    auto startsAsLoaded = ElementsAre(pixels[0], pixels[1], testing::Lt(0x01000000));
+    EXPECT_THAT(ReadPNG(Export(loaded, "public.png")), startsAsLoaded);
+    ground.Draw(loaded.picture.get());
+    EXPECT_THAT(ground.Pixels().Row(0), ElementsAre(kRed, IsNearly(0x008000), kBlack));
+    loaded.Mask();
+    EXPECT_THAT(ReadPNG(Export(loaded, "public.png")), startsAsLoaded);
+    graphicsPixelSetter(loaded.g, 2, 0, 0x123456);
+    EXPECT_EQ(graphicsPixelGetter(loaded.g, 2, 0), 0x123456);
+  }
+}
+
+TEST(PictureData, DamagedDataIsRefusedQuietly) {
+  std::vector<std::string> cases = {"",
+                                    "\xFF",
+                                    "\xFF\xD8",
+                                    "\xFF\xD8\xFF\xDA\xFF\xD9",
+                                    "GIF89a and so on",
+                                    WritePNG(std::vector<uint32_t>(32768), false)};
+  for (const char* type : {"public.png", "public.jpeg"}) {
+    std::string whole = Export(Scene(), type);
+    for (size_t length : {size_t{20}, whole.size() / 2, whole.size() - 30}) cases.push_back(whole.substr(0, length));
+  }
+  testing::internal::CaptureStderr();
+  for (const std::string& bytes : cases) EXPECT_FALSE(DecodePicture(bytes)) << bytes.size();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(UTF8Of(host::Try([] { Import("junk"); })->Message),
+            "The image is corrupt or does not contain PNG or JPEG data");
+}
+
+TEST(PictureData, OtherFormatsAreRefused) {
+  auto vector = Adopt(newPicture(2, 2, 0));
+  EXPECT_FALSE(PictureExportToData(vector.get(), Text("public.png").get(), 0));
+  EXPECT_FALSE(PictureIsImportFormatSupported(nullptr));
+  EXPECT_EQ(Raised([&] { PictureExportToData(vector.get(), Text("public.tiff").get(), 0); }),
+            "UnsupportedFormatException");
+  for (int32_t code : {0, 1, 2, 150}) EXPECT_EQ(PictureFormatForCode(code), PictureFormat::kPNG);
+  EXPECT_EQ(PictureFormatForCode(151), PictureFormat::kJPEG);
+  EXPECT_EQ(UTF8Of(host::Try([] { PictureFormatForCode(4); })->Message), "This format is not supported");
+}
+
+}  // namespace
+}  // namespace duzevu
