@@ -14,7 +14,8 @@ extern "C" RuntimeObject* HostTry(void (*body)(void*), void* context);
 
 namespace duzevu::host {
 
-// Starts the library, makes the built-in classes, and returns what the body returns. Once in a process.
+// Starts the library, makes the built-in classes, and returns what the body returns. Once in a process. The body can
+// run loop passes, timers and threads; there is no application object unless it makes one (see program.h).
 int WithRuntime(const std::function<int()>& body);
 
 // Runs the body as a protected statement, and returns the exception that it raised or Nil. Raising returns normally: a

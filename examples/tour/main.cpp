@@ -1,6 +1,6 @@
 // A walk through the library, with a short stop in each area.
 
-#include "host/host.h"
+#include "host/program.h"
 #include "tour.h"
 
 namespace {
@@ -11,6 +11,7 @@ const struct {
 } kStops[] = {
     {"Text", VisitText},
     {"Objects and exceptions", VisitObjects},
+    {"Timers and threads", VisitThreads},
     {"Dates, numbers and bytes", VisitValues},
     {"Streams", VisitStreams},
     {"Pictures", VisitPictures},
@@ -19,7 +20,7 @@ const struct {
 }  // namespace
 
 int main() {
-  return duzevu::host::WithRuntime([] {
+  return duzevu::host::RunConsoleProgram([](RuntimeArray*) {
     for (auto [title, visit] : kStops) {
       std::printf("%s\n", title);
       visit();

@@ -1,24 +1,45 @@
 // The built-in classes, in the order of their registration.
 
+#include "app/console/console.h"
+#include "app/console_application.h"
 #include "app/tables.h"
+#include "binding/binders.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "core/objects/runtime_module.h"
 #include "files/streams/binary_stream.h"
 #include "files/streams/resource_fork.h"
 #include "files/streams/text_streams.h"
+#include "loop/pollables.h"
+#include "loop/timers.h"
+#include "threads/locks.h"
+#include "threads/thread_class.h"
 #include "values/cipher/blowfish.h"
 #include "values/dates/date.h"
 #include "values/memory/memory_block.h"
 #include "values/numbers/bitwise.h"
 #include "values/numbers/random.h"
+#include "values/object_cursor.h"
+#include "values/stream_interfaces.h"
 #include "values/text/end_of_line.h"
 #include "values/text/text_encoding_class.h"
 
 namespace duzevu {
 
 void CreateApplicationClass() {
+  addIntrinsicClass(ReadableInterface());
+  addIntrinsicClass(WriteableInterface());
+  addIntrinsicClass(PollableInterface());
+  addIntrinsicClass(ConsoleApplicationClass());
+  addIntrinsicClass(StdInputStreamClass());
+  addIntrinsicClass(StdOutputStreamClass());
+  addIntrinsicClass(ServiceApplicationClass());
+  addIntrinsicClass(ThreadClass());
+  addIntrinsicClass(SemaphoreClass());
+  addIntrinsicClass(CriticalSectionClass());
+  addIntrinsicClass(MutexClass());
   addIntrinsicClass(DateClass());
+  CreateDataBindClasses();
   addIntrinsicClass(MemoryBlockClass());
   CreateTextInputStreamClass();
   CreateTextOutputStreamClass();
@@ -30,10 +51,14 @@ void CreateApplicationClass() {
   addIntrinsicClass(TextEncodingClass());
   addIntrinsicClass(TextConverterClass());
   addIntrinsicClass(RuntimeDebugClass());
+  addIntrinsicClass(ObjectCursorClass());
   addIntrinsicClass(BlowfishClass());
   AddRuntimeExceptions();
 }
 
-void CreateControlClasses() { addIntrinsicClass(ObjectClass()); }
+void CreateControlClasses() {
+  addIntrinsicClass(ObjectClass());
+  addIntrinsicClass(TimerClass());
+}
 
 }  // namespace duzevu

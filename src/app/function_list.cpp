@@ -1,14 +1,20 @@
 // The language's global functions. A look-up by name finds the first overload, so the order matters.
 
+#include "app/console/console.h"
+#include "app/console_application.h"
 #include "app/tables.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/global_functions.h"
 #include "core/exceptions/exception_classes.h"
 #include "duzevu/colors.h"
+#include "duzevu/compiled_code.h"
+#include "duzevu/loop.h"
 #include "duzevu/math.h"
 #include "duzevu/number_text.h"
+#include "duzevu/program.h"
 #include "duzevu/random.h"
 #include "duzevu/string_functions.h"
+#include "duzevu/windowless.h"
 #include "values/dates/date.h"
 #include "values/memory/memory_block.h"
 #include "values/text/end_of_line.h"
@@ -16,10 +22,30 @@
 namespace duzevu {
 namespace {
 
+// The flags of the rows that only the console edition has.
+constexpr uint32_t kConsoleRowFlags = 0x804;
+
 void AddMessageBoxes(ModuleTable& table) {
   table.Sub("MsgBox", LINK(RuntimeMsgBox), Param("message", stringType));
   table.Function("MsgBox", integerType, LINK(VB_RuntimeMsgBox), Param("message", stringType),
                  Optional("buttons", integerType), Optional("title", stringType));
+}
+
+void AddDesktopFunctions(ModuleTable& table) {
+  table.Sub("ShowURL", LINK(GlobalShowURL), Param("url", stringType));
+  table.Function("UserCancelled", booleanType, LINK(getUserCancelled));
+  table.Function("FrameColor", colourType, LINK(getFrameColor));
+  table.Function("FillColor", colourType, LINK(getFillColor));
+  table.Function("TextColor", colourType, LINK(getTextColor));
+  table.Function("LightTingeColor", colourType, LINK(getLightTingeColor));
+  table.Function("DarkTingeColor", colourType, LINK(getDarkTingeColor));
+  table.Function("LightBevelColor", colourType, LINK(getLightBevelColor));
+  table.Function("DarkBevelColor", colourType, LINK(getDarkBevelColor));
+  table.Function("DisabledTextColor", colourType, LINK(GetDisabledTextColor));
+  table.Function("WindowCount", integerType, LINK(getWindowCount));
+  table.Function("IsContextualClick", booleanType, LINK(IsCMMClick));
+  table.Function("HighlightColor", colourType, LINK(getHilightColor));
+  table.Function("EnableMenuItems", integerType, LINK(enableMenuItems));
 }
 
 void AddLineEndingFunctions(ModuleTable& table) {
@@ -161,6 +187,14 @@ void AddConversionAndTrimFunctions(ModuleTable& table) {
   table.Function("RTrim", stringType, LINK(runRTrim), Param("Str", stringType));
 }
 
+void AddConsoleFunctions(ModuleTable& table) {
+  table.Sub("Print", LINK(RuntimeConsolePrint), Param("msg", stringType)).Flags(kConsoleRowFlags);
+  table.Function("Input", stringType, LINK(RuntimeConsoleInput)).Flags(kConsoleRowFlags);
+  table.Function("stdin", StdInputStreamClass, LINK(RuntimeGetStdIn)).Flags(kConsoleRowFlags);
+  table.Function("stdout", StdOutputStreamClass, LINK(RuntimeGetStdOut)).Flags(kConsoleRowFlags);
+  table.Function("stderr", StdOutputStreamClass, LINK(RuntimeGetStdErr)).Flags(kConsoleRowFlags);
+}
+
 void AddStrFunctions(ModuleTable& table) {
   table.Function("Str", stringType, LINK(StringStrInt8), Param("value", int8Type));
   table.Function("Str", stringType, LINK(StringStrUInt8), Param("value", uint8Type));
@@ -196,6 +230,9 @@ void AddHiddenEntryPoints(ModuleTable& table) {
                  Param("exc", RuntimeExceptionClass));
   table.Sub("_InstallInstanceEventHandler", LINK(RuntimeInstallInstanceEventHandler), Param("Target", ObjectClass),
             Param("EventName", stringType), Param("Handler", externalPtrType));
+  table.Sub("_RuntimeRun", LINK(RuntimeRun));
+  table.Sub("_RuntimeRegisterConsoleAppObject", LINK(RuntimeRegisterConsoleAppObject),
+            Param("app", ConsoleApplicationClass), Param("isService", booleanType));
 }
 
 // The string functions once more, as they are called on their first argument: s.Mid(2).
@@ -288,8 +325,14 @@ void AddStringMethods(ModuleTable& table) {
 void CreateIntrinsicFunctions() {
   if (CountIntrinsicFunctions() > 0) return;
   ModuleTable table(nullptr);
+  table.Function("App", ConsoleApplicationClass, LINK(getAppObject)).Flags(kConsoleRowFlags);
   AddMessageBoxes(table);
+  table.Sub("Quit", LINK(KX_ApplicationQuit), Optional("status", integerType));
   table.Function("Rnd", doubleType, LINK(rnd));
+  table.Function("Ticks", integerType, LINK(RuntimeTicks));
+  table.Function("Microseconds", doubleType, LINK(RuntimeMicroseconds));
+  table.Sub("Beep", LINK(RuntimeBeep));
+  AddDesktopFunctions(table);
   AddLineEndingFunctions(table);
   AddColorMakers(table);
   AddCharacterFunctions(table);
@@ -302,7 +345,9 @@ void CreateIntrinsicFunctions() {
   table.Function("NewMemoryBlock", MemoryBlockClass, LINK(newMemoryBlock), Param("bytes", integerType));
   AddBitwiseFunctions(table);
   AddConversionAndTrimFunctions(table);
+  table.Function("_NumericType", integerType, LINK(RuntimeTypeOfNumeric), Param("text", stringType));
   table.Function("ParseDate", booleanType, LINK(parseDate), Param("text", stringType), ByRef("value", DateClass));
+  AddConsoleFunctions(table);
   AddStrFunctions(table);
   AddSearchAndMidFunctions(table);
   AddHiddenEntryPoints(table);

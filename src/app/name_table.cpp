@@ -4,14 +4,17 @@
 
 #include "core/names.h"
 #include "duzevu/accessors.h"
+#include "duzevu/application.h"
 #include "duzevu/arrays.h"
 #include "duzevu/colors.h"
+#include "duzevu/compiled_code.h"
 #include "duzevu/dates.h"
 #include "duzevu/encodings.h"
 #include "duzevu/exceptions.h"
 #include "duzevu/external_strings.h"
 #include "duzevu/file_types.h"
 #include "duzevu/graphics.h"
+#include "duzevu/loop.h"
 #include "duzevu/math.h"
 #include "duzevu/memory.h"
 #include "duzevu/memory_blocks.h"
@@ -25,6 +28,8 @@
 #include "duzevu/streams.h"
 #include "duzevu/string_functions.h"
 #include "duzevu/strings.h"
+#include "duzevu/threads.h"
+#include "duzevu/windowless.h"
 
 namespace {
 
@@ -73,6 +78,7 @@ const TokenTable tokentable = {
         ROW(HostFree),
         ROW(RuntimeInit),
         ROW(RunFrameworkInitialization),
+        ROW(UnhandledException),
         ROW(GetEncodingFromTEObject),
         ROW(RuntimeAddEventHandler),
         ROW(RuntimeRemoveEventHandler),
@@ -80,6 +86,9 @@ const TokenTable tokentable = {
         ROW(DelegateTargetGetter),
         ROW(RuntimeCheckDelegateCast),
         ROW(RuntimeCompareDelegates),
+        ROW(RuntimeExit),
+        ROW(RuntimeRegisterAppObject),
+        ROW(RuntimeRegisterConsoleAppObject),
         ROW(RuntimeLookupClass),
         ROW(RuntimeNewClass),
         ROW(RuntimeAllocateAttributeTable),
@@ -90,6 +99,10 @@ const TokenTable tokentable = {
         ROW(RuntimeLookupInterfaceVtable),
         ROW(RuntimeCreateArrayCastWrapper),
         ROW(RuntimeCreateStructureArray),
+        ROW(RuntimeArrayDirectGetInsertProc),
+        ROW(RuntimeArrayDirectGetGetProc),
+        ROW(RuntimeArrayDirectGetSetProc),
+        ROW(RuntimeArrayCreateSingleDimBoundedArray),
         ROW(RuntimeRaiseFunctionNotFoundException),
         ROW(RaiseOutOfBoundsException),
         ROW(RaiseNilObjectException),
@@ -112,6 +125,7 @@ const TokenTable tokentable = {
         ROW(RuntimeDoubleAlmostEquals),
         ROW(RuntimeSingleAlmostEquals),
         ROW(RuntimePow),
+        ROW(RuntimeSetApplicationPath),
         ROW(RuntimeMulSInt64),
         ROW(RuntimeMulUInt64),
         ROW(RuntimeDivSInt64),
@@ -148,18 +162,24 @@ const TokenTable tokentable = {
         ROW(RuntimeCvtCurrencyToReal64),
         ROW(RuntimeLockObject),
         ROW(RuntimeUnlockObject),
+        ROW(RuntimeRun),
         ROW(RuntimeLockString),
         ROW(RuntimeUnlockString),
         ROW(RuntimeLockUnlockStrings),
+        ROW(RuntimeNilObject),
+        ROW(RuntimeControlReference),
         ROW(RuntimeNewObject),
         ROW(RuntimeObjectIsa),
         ROW(RuntimeClassOf),
+        ROW(RuntimeMenuReference),
         ROW(RuntimeAddString),
+        ROW(RuntimeStackCheck),
         ROW(RuntimeCheckCast),
         ROW(CreateArray),
         ROW(RuntimeLockArray),
         ROW(RuntimeUnlockArray),
         ROW(RuntimeLockUnlockArrays),
+        ROW(RuntimeBackgroundTask),
         ROW(readColorRed),
         ROW(readColorGreen),
         ROW(readColorBlue),
@@ -195,6 +215,11 @@ const TokenTable tokentable = {
         ROW(StringVal),
         ROW(StringAsc),
         ROW(StringChr),
+        ROW(SingleToInt),
+        ROW(FPToInt),
+        ROW(IntToFP),
+        ROW(ApplicationQuit),
+        ROW(RuntimeShowWindow),
         ROW(RuntimeRGB),
         ROW(stringGetter),
         ROW(stringSetter),
@@ -217,6 +242,22 @@ const TokenTable tokentable = {
         ROW(arrayGetter),
         ROW(arraySetter),
         ROW(TextInputStreamClose),
+        ROW(ApplicationNewDocument),
+        ROW(ApplicationOpenDocument),
+        ROW(ApplicationAddMenuHandler),
+        ROW(RuntimeShowModal),
+        ROW(RuntimeHideWindow),
+        ROW(RuntimeCloseWindow),
+        ROW(RuntimeControlArrayItemReference),
+        ROW(RuntimeControlFetch),
+        ROW(TimerEnabledSetter),
+        ROW(timerModeSetter),
+        ROW(timerPeriodSetter),
+        ROW(RuntimeTimerReset),
+        ROW(TimerAddActionNotificationReceiver),
+        ROW(TimerRemoveActionNotificationReceiver),
+        ROW(RuntimeTicks),
+        ROW(RuntimeMicroseconds),
         ROW(StringReplace),
         ROW(StringReplaceAll),
         ROW(StringTitleCase),
@@ -227,14 +268,32 @@ const TokenTable tokentable = {
         ROW(StringSplit),
         ROW(StringSplitB),
         ROW(StringJoin),
+        ROW(RuntimeBeep),
+        ROW(GlobalShowURL),
         ROW(StringStrCompare),
         ROW(StringFormat),
+        ROW(getUserCancelled),
+        ROW(getAppObject),
+        ROW(appMouseCursorSetter),
         ROW(appResourceForkGetter),
+        ROW(AppMenuBarGetter),
+        ROW(AppMenuBarSetter),
+        ROW(AppIntegerVersionStuffGetter),
+        ROW(AppStringVersionStuffGetter),
+        ROW(getWindowCount),
+        ROW(getWindow),
         ROW(memoryGetPtr),
         ROW(memorySetPtr),
         ROW(BitwiseAnd),
         ROW(BitwiseOr),
         ROW(BitwiseXor),
+        ROW(getFrameColor),
+        ROW(getFillColor),
+        ROW(getTextColor),
+        ROW(getLightTingeColor),
+        ROW(getDarkTingeColor),
+        ROW(getLightBevelColor),
+        ROW(getDarkBevelColor),
         ROW(runCDbl),
         ROW(runCLong),
         ROW(runTrim),
@@ -249,6 +308,8 @@ const TokenTable tokentable = {
         ROW(StringDBCSInStr),
         ROW(StringDBCSAsc),
         ROW(StringDBCSChr),
+        ROW(enableMenuItems),
+        ROW(RuntimeTypeOfNumeric),
         ROW(BinaryStreamReadFloat),
         ROW(BinaryStreamReadDouble),
         ROW(BinaryStreamWriteFloat),
@@ -295,6 +356,10 @@ const TokenTable tokentable = {
         PLUGIN_ROW(PtrToMemoryBlock),
         PLUGIN_ROW(RuntimeRaiseException),
         PLUGIN_ROW(RuntimeUBound),
+        PLUGIN_ROW(RuntimeDirectReadIntArray),
+        PLUGIN_ROW(RuntimeDirectReadStringArray),
+        PLUGIN_ROW(RuntimeDirectReadObjectArray),
+        PLUGIN_ROW(RuntimeDirectReadStructureArray),
         PLUGIN_ROW(CreateInstance),
         PLUGIN_ROW(RuntimeGraphicsDrawString),
         PLUGIN_ROW(RuntimeGraphicsDrawStringCondensed),

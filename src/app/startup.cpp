@@ -1,20 +1,58 @@
 // Starting the library.
 
+#include "app/startup.h"
+
+#include "app/console_application.h"
+#include "app/loop_pass.h"
 #include "app/tables.h"
 #include "base/errors.h"
 #include "base/memory.h"
+#include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
 #include "duzevu/program.h"
+#include "loop/background_tasks.h"
+#include "loop/event_queue.h"
+#include "platform/autorelease_pool.h"
+#include "threads/scheduler.h"
 
-using namespace duzevu;
+namespace duzevu {
+namespace {
 
-void RuntimeInit() {
-  gExceptionState->stackTop = CurrentFrame()->caller;
+constexpr size_t kMainThreadStackSize = 256 * 1024;
+constexpr int32_t kSuppliedSystemVersion = 0x1060;
+
+constinit Immortal<string> gFakeApplicationPath;
+
+}  // namespace
+
+int32_t gMacSystemVersion = 0;
+
+const string& FakeApplicationPath() { return *gFakeApplicationPath; }
+
+void RuntimeStartup(StackFrame* entryFrame) {
+  InitGlobals();
+  SetUnhandledExceptionHook(UnhandledExceptionFilter);
+  InstallEventQueue();
+  SetDebugBuildStep(ServeDebugBuild);
+  InitStackChecker(kMainThreadStackSize, entryFrame);
   InitPurger();
 }
 
+}  // namespace duzevu
+
+using namespace duzevu;
+
+void RuntimeSetApplicationPath(stringStorage* path) { *gFakeApplicationPath = path; }
+
+void RuntimeInit() { RuntimeStartup(CurrentFrame()->caller); }
+
+void CocoaRuntimeInit() { RuntimeStartup(CurrentFrame()->caller); }
+
+void InitGlobals() { gMacSystemVersion = kSuppliedSystemVersion; }
+
 void RunFrameworkInitialization(void (*callback)()) {
   Require(callback, "fpCallback");
+  AutoreleasePool pool;
   callback();
 }
 
@@ -22,4 +60,10 @@ void RuntimeInitExternalClasses() {
   CreateApplicationClass();
   CreateControlClasses();
   CreateIntrinsicFunctions();
+}
+
+void RuntimeRegisterConsoleAppObject(RuntimeObject* app, uint8_t isService) {
+  // This reference is never dropped, so the object survives being replaced by a later instance.
+  app = app ? Retained(app) : CreateInstance(isService ? ServiceApplicationClass() : ConsoleApplicationClass());
+  SetConsoleApplicationObject(static_cast<ConsoleApplicationObject*>(app));
 }

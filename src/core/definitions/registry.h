@@ -34,10 +34,10 @@ RuntimeClass* PluginLookupObjectDefinition(ObjectDefinition* definition);
 // For a definition that is going away.
 void ForgetDefinition(ObjectDefinition* definition);
 
-// A new object of a built-in class; Nil after raising.
+// A new object of a built-in class, whose record may be opaque; Nil after raising.
 template <class Instance = RuntimeObject>
 Ref<Instance> NewInstance(ObjectDefinition* definition) {
-  return Adopt(static_cast<Instance*>(CreateInstance(definition)));
+  return Adopt(reinterpret_cast<Instance*>(CreateInstance(definition)));
 }
 
 // Whether the object is of the class. A class that the program never made has no objects; `complain` reports that.

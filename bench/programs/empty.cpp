@@ -1,0 +1,3 @@
+// Loads the same shared objects as any program, and does nothing.
+
+int main() {}

@@ -1,0 +1,9 @@
+#include "duzevu/console.h"
+#include "host/program.h"
+
+int main() {
+  return duzevu::host::RunConsoleProgram([](RuntimeArray*) {
+    RuntimeConsolePrint(duzevu::string("Hello").get());
+    return 0;
+  });
+}

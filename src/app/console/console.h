@@ -1,0 +1,10 @@
+#pragma once
+
+#include "duzevu/console.h"
+
+namespace duzevu {
+
+ObjectDefinition* StdInputStreamClass();
+ObjectDefinition* StdOutputStreamClass();
+
+}  // namespace duzevu

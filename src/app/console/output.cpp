@@ -1,0 +1,71 @@
+// Print and the class StandardOutputStream.
+
+#include <string>
+
+#include "app/console/console.h"
+#include "core/definitions/class_table.h"
+#include "core/definitions/registry.h"
+#include "platform/standard_streams.h"
+#include "values/stream_interfaces.h"
+
+namespace duzevu {
+
+struct StandardOutputObject : RuntimeObject {
+  OutputStream destination;
+};
+
+namespace {
+
+// The text and its ending go out in one write, so that lines from several processes do not mix.
+void WriteConsoleText(OutputStream stream, const string& text, std::string_view ending = "") {
+  bool isPlain = text.Encoding() == kEncodingASCII || (CodeUnitSize(text.Encoding()) == 1 && text.ContainsOnlyASCII());
+  std::string bytes((isPlain ? text : text.GetUTF8String()).Bytes());
+  WriteOutput(stream, bytes.append(ending));
+}
+
+template <OutputStream destination>
+RuntimeObject* SharedStream() {
+  static constinit Immortal<Ref<StandardOutputObject>> stream;
+  if (!*stream) *stream = NewInstance<StandardOutputObject>(StdOutputStreamClass());
+  if (*stream) (*stream)->destination = destination;
+  return Retained(*stream);
+}
+
+}  // namespace
+
+ObjectDefinition* StdOutputStreamClass() {
+  return DefineClass<StandardOutputObject>("StandardOutputStream", [](auto& table) {
+    table.Implements(WriteableInterface);
+    table.Sub("WriteLine", LINK(RuntimeStdOutputStreamWriteLine), Param("msg", stringType));
+    table.Sub("Write", LINK(RuntimeStdOutputStreamWrite), Param("msg", stringType));
+    table.Sub("Flush", LINK(RuntimeStdOutFlush));
+    table.Function("WriteError", booleanType, LINK(RuntimeStdOutputError));
+  });
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+void RuntimeConsolePrint(stringStorage* text) {
+  if (text) WriteConsoleText(OutputStream::kOutput, text, "\n");
+}
+
+void RuntimeConsolePrintError(stringStorage* text) { WriteConsoleText(OutputStream::kError, text); }
+
+RuntimeObject* RuntimeGetStdOut() { return SharedStream<OutputStream::kOutput>(); }
+
+RuntimeObject* RuntimeGetStdErr() { return SharedStream<OutputStream::kError>(); }
+
+void RuntimeStdOutputStreamWriteLine(StandardOutputObject* stream, stringStorage* text) {
+  if (stream->destination == OutputStream::kOutput) return RuntimeConsolePrint(text);
+  WriteConsoleText(OutputStream::kError, text, "\n");
+}
+
+void RuntimeStdOutputStreamWrite(StandardOutputObject* stream, stringStorage* text) {
+  WriteConsoleText(stream->destination, text);
+}
+
+void RuntimeStdOutFlush(StandardOutputObject* stream) { FlushOutput(stream->destination); }
+
+uint8_t RuntimeStdOutputError(StandardOutputObject* stream) { return OutputFailed(stream->destination); }

@@ -1,0 +1,85 @@
+#include "app/loop_pass.h"
+
+#include "app/console_application.h"
+#include "base/code.h"
+#include "base/errors.h"
+#include "core/exceptions/raise.h"
+#include "core/objects/classes.h"
+#include "loop/background_tasks.h"
+#include "loop/pollables.h"
+#include "loop/shutdown.h"
+#include "loop/timers.h"
+#include "loop/windowless.h"
+#include "panes/pane.h"
+#include "platform/autorelease_pool.h"
+#include "threads/scheduler.h"
+
+namespace duzevu {
+namespace {
+
+bool sHandleAllEvents = true;
+
+void HandleQueuedEvents() {
+  EventPump(sHandleAllEvents);
+  while (PumpedEventQueueHandleEvents() && sHandleAllEvents) continue;
+}
+
+// The steps of a pass, in their order.
+// clang-format off
+constexpr void (*kSteps[])() = {
+    Pane::AboutToYield,
+    HandleQueuedEvents,
+    TriggerBackgroundTasks,
+    YieldToNextThread,
+    PollPollableList,
+    RunFireTimers,
+};
+// clang-format on
+
+}  // namespace
+
+void EventLoopPass() {
+  for (auto step : kSteps) {
+    step();
+    if (ExceptionPending()) return;
+  }
+}
+
+void ServeDebugBuild() { PollPollableList(); }
+
+void ModalEvents(bool handleAll) {
+  bool wasContextualClick = std::exchange(gCMMClick, false);
+  if (CurrentThreadHandlesEvents()) {
+    sHandleAllEvents = handleAll;
+    EventLoopPass();
+    sHandleAllEvents = true;
+  } else {
+    YieldToNextThread();
+  }
+  gCMMClick = wasContextualClick;
+}
+
+void mainloop() {
+  while (!IsAppShuttingDown() && !ExceptionPending()) {
+    AutoreleasePool pool;
+    CallFunctionWithExceptionHandling(EventLoopPass);
+  }
+}
+
+intptr_t CallFunctionWithExceptionHandling(void (*function)()) {
+  Ref<> app(GetConsoleApplicationObject());
+  Require(app.get(), "whichObject");
+  Require(function, "function");
+  static const RuntimeCode method = FindMethodByName(app.get(), "_CallFunctionWithExceptionHandling");
+  Require(method, "fp");
+  return CodeAs<intptr_t(RuntimeObject*, void (*)())>(method)(app.get(), function);
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+void RuntimeDoEvents(RuntimeObject*, int32_t milliseconds) {
+  ModalEvents(false);
+  if (milliseconds >= 0 && !ExceptionPending()) ThreadSleepCurrent(milliseconds);
+}

@@ -1,0 +1,92 @@
+// The desktop as the rest of the library sees it from a console: no screen, pointer, menu, clipboard or key map. What
+// is only stored is kept; everything else gives its neutral answer.
+
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "duzevu/windowless.h"
+#include "loop/event_queue.h"
+#include "platform/geometry.h"
+#include "text/string_map.h"
+
+namespace duzevu {
+
+inline constexpr int32_t kEventNotHandled = -9874;
+inline constexpr int32_t kUserCancelled = -128;
+
+// ---- The application and its windows ----
+
+// What the library reads of a window. An element of a control array is listed as its name, "$" and its index.
+struct WindowObject : RuntimeObject {
+  std::unique_ptr<StringMap<RuntimeObject*>> controls;
+};
+
+enum class ApplicationState : int32_t { kDeactivated, kActivated, kLaunched };
+void SetApplicationState(ApplicationState state);
+ApplicationState GetApplicationState();
+
+void SetForeLayer(intptr_t layer);
+intptr_t GetForeLayer();
+
+inline bool IsApplicationForeground() { return false; }
+inline bool InBackground() { return !IsApplicationForeground(); }
+inline WindowObject* GetModalWindow() { return nullptr; }
+inline void InvalidateChangedBackdrops() {}
+inline void LaunchURL(const string&, bool) {}
+
+// ---- The system's events ----
+
+inline void InstallEventFilter() {}
+inline void ReleaseEventFilter() {}
+inline void EventPump(bool) {}
+inline std::optional<EventRecord> GetFloaterEvent() { return std::nullopt; }
+
+// ---- The pointer ----
+
+inline void CaptureMouse(SubPane*) {}
+inline void ReleaseMouse() {}
+inline SubPane* GetCaptureMouse() { return nullptr; }
+inline bool AnyCaptureMouse() { return false; }
+inline void UpdateMouseCursor() {}
+inline void ShowBalloonHelp() {}
+inline void BalloonHelpChanged(SubPane*) {}
+
+// ---- Dragging and the clipboard ----
+
+inline bool IsDragManagerInstalled() { return false; }
+inline int32_t TrackingHandler() { return kEventNotHandled; }
+inline int32_t ReceiveHandler() { return kUserCancelled; }
+// Nothing ever delivers a deferred drop.
+void AddDeferredDrop(SubPane* view, RuntimeObject* control, RuntimeObject* dragItem);
+bool HasDeferredDrop();
+
+inline bool IsTextOnClipboard() { return false; }
+inline void PutStringOnClipboard(const string&) {}
+
+// ---- Keys ----
+
+inline uint16_t CurrentModifierKeys() { return 0; }
+// Whether every modifier key asked for is down.
+bool ModifierKeysDown(uint16_t modifiers);
+// Option and shift without command.
+bool IsOurCopyClick(uint16_t modifiers);
+// Whether the keystroke is the period that, with the command key, stops a computation.
+bool IsCommandStop(uint8_t character, uint16_t keyCode, uint16_t modifiers);
+
+// ---- Menus and layout ----
+
+inline RuntimeObject* CurrentMenuBar() { return nullptr; }
+inline void SetMenuItemString(void*, int16_t, const string&) {}
+// The usable bounds of the screen that holds the point.
+inline std::optional<Rect> FindDeviceRect(int16_t, int16_t) { return std::nullopt; }
+inline void SwapRect(Rect& a, Rect& b) { std::swap(a, b); }
+inline void FindMaxStringWidth() {}
+inline void DrawHorzSeparator() {}
+inline void DrawVertSeparator() {}
+// The decimal digits before the point; 0 for less than 1.
+int32_t NumDigits(double value);
+
+}  // namespace duzevu

@@ -1,0 +1,70 @@
+#include "platform/bundle.h"
+
+#include <dlfcn.h>
+#include <plist/plist.h>
+#include <strings.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "base/immortal.h"
+#include "platform/process.h"
+
+namespace duzevu {
+namespace {
+
+plist_t ReadPropertyList(const std::filesystem::path& path) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return nullptr;
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(file), {});
+  plist_t list = nullptr;
+  plist_from_memory(bytes.data(), bytes.size(), &list);
+  return list;
+}
+
+plist_t ReadMainBundleKeys() {
+  std::filesystem::path folder = std::filesystem::path(ExecutablePath()).parent_path();
+  plist_t beside = ReadPropertyList(folder / "Info.plist");
+  return beside ? beside : ReadPropertyList(folder.parent_path() / "Info.plist");
+}
+
+struct IgnoringCase {
+  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
+
+struct Framework {
+  void* library = nullptr;
+  std::map<std::string, void*, IgnoringCase> functions;
+};
+
+Immortal<std::map<std::string, Framework, IgnoringCase>> gLoadedFrameworks;
+
+// The code of "Name.framework" is the file "Name" inside it.
+void* LoadFramework(const std::string& name) {
+  std::filesystem::path folder = "/System/Library/Frameworks/" + name;
+  return dlopen((folder / folder.stem()).c_str(), RTLD_LAZY | RTLD_LOCAL);
+}
+
+}  // namespace
+
+std::optional<std::string> MainBundleText(const char* key) {
+  static const plist_t keys = ReadMainBundleKeys();
+  plist_t value = plist_dict_get_item(keys, key);
+  if (plist_get_node_type(value) != PLIST_STRING) return std::nullopt;
+  return plist_get_string_ptr(value, nullptr);
+}
+
+void* GetFrameworkFuncFromName(std::string_view framework, std::string_view function) {
+  auto [loaded, isNewFramework] = gLoadedFrameworks->try_emplace(std::string(framework));
+  auto& [library, functions] = loaded->second;
+  if (isNewFramework) library = LoadFramework(loaded->first);
+  if (!library) return nullptr;
+  auto [found, isNewFunction] = functions.try_emplace(std::string(function));
+  if (isNewFunction) found->second = dlsym(library, found->first.c_str());
+  return found->second;
+}
+
+}  // namespace duzevu

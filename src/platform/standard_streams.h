@@ -1,0 +1,53 @@
+// The bytes of standard input, output and error.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace duzevu {
+
+// Makes a terminal hand over each key as it is typed, and the descriptor non-blocking. Both are shared with the process
+// that started this one, so they are put back at exit. Further calls do nothing.
+void SetUpStandardInput();
+void RestoreStandardInput();
+
+// Standard input, read ahead in blocks and never waited for.
+class StandardInput {
+ public:
+  static constexpr int kDescriptor = 0;
+
+  // The bytes that have arrived and are not yet consumed. Empty when none is there now, or ever will be.
+  std::string_view Peek() {
+    if (start_ == end_) Fill();
+    return {buffer_ + start_, end_ - start_};
+  }
+  void Consume(size_t count) { start_ += count; }
+
+  // Whether Peek has met the end. A failure ends the input too.
+  bool AtEnd() const { return atEnd_; }
+  bool Failed() const { return failed_; }
+
+ private:
+  void Fill();
+
+  size_t start_ = 0;
+  size_t end_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
+  char buffer_[64 * 1024] = {};
+};
+
+enum class OutputStream : uint8_t { kError, kOutput };
+
+// Writes all of the bytes now, after whatever the C library holds back for that stream.
+void WriteOutput(OutputStream stream, std::string_view bytes);
+void FlushOutput(OutputStream stream);
+// Whether any write has failed.
+bool OutputFailed(OutputStream stream);
+
+// Does nothing unless standard error is a terminal.
+void RingTerminalBell();
+
+}  // namespace duzevu

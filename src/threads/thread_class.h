@@ -1,0 +1,12 @@
+#pragma once
+
+#include "duzevu/threads.h"
+
+namespace duzevu {
+
+ObjectDefinition* ThreadClass();
+
+// Kills the threads, newest first, and waits for each. The caller is spared.
+void KillAllRunningThreadsExceptMain();
+
+}  // namespace duzevu

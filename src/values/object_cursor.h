@@ -1,0 +1,9 @@
+#pragma once
+
+#include "duzevu/object_cursor.h"
+
+namespace duzevu {
+
+ObjectDefinition* ObjectCursorClass();
+
+}  // namespace duzevu

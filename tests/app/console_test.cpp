@@ -1,0 +1,154 @@
+#include "duzevu/console.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+
+#include "core/exceptions/raise.h"
+#include "host/program.h"
+#include "platform/file_descriptor.h"
+#include "support/files.h"
+#include "support/testing.h"
+#include "threads/scheduler.h"
+#include "values/text/text_encoding_class.h"
+
+namespace duzevu {
+namespace {
+
+// Puts a new pipe in the place of a standard stream, and returns its other end.
+FileDescriptor PipeFor(int stream) {
+  int ends[2];
+  Require(pipe(ends) == 0, "pipe");
+  FileDescriptor reader(ends[0]), writer(ends[1]);
+  dup2(stream == STDIN_FILENO ? reader.get() : writer.get(), stream);
+  return stream == STDIN_FILENO ? std::move(writer) : std::move(reader);
+}
+
+void Send(const FileDescriptor& to, std::string_view bytes) {
+  ASSERT_EQ(write(to.get(), bytes.data(), bytes.size()), std::ssize(bytes));
+}
+
+std::string Line() { return TakeBytes(RuntimeConsoleInput()); }
+
+TEST(ConsoleInput, KnowsEveryLineEndEvenInPieces) {
+  FileDescriptor keyboard = PipeFor(STDIN_FILENO);
+  Send(keyboard, "a\xFF\r\nb\rc\n\nd\r\re\0f\r"sv);
+  for (auto expected : {"a\xFF", "b", "c", "", "d", "", "e", "f"}) EXPECT_EQ(Line(), expected);
+  EXPECT_FALSE(RuntimeStdInputEof(nullptr));
+  Send(keyboard, "\nlast");
+  keyboard = {};
+  EXPECT_EQ(Line(), "last");
+  EXPECT_TRUE(RuntimeStdInputEof(nullptr));
+  EXPECT_FALSE(RuntimeStdInputError(nullptr));
+}
+
+TEST(ConsoleInput, TheByteAfterACarriageReturnIsTheNextOneForEveryRead) {
+  FileDescriptor keyboard = PipeFor(STDIN_FILENO);
+  Ref<> input = Adopt(RuntimeGetStdIn());
+  EXPECT_EQ(TakeBytes(RuntimeStdInputReadAll(input.get(), nullptr)), "");
+  EXPECT_FALSE(RuntimeStdInputError(input.get()));
+
+  Send(keyboard, "one\ra\nbtwo\rx" + std::string(1500, 'y'));
+  EXPECT_EQ(TakeBytes(RuntimeStdInputRead(input.get(), 0, nullptr)), "one");
+  string three = string::Adopt(RuntimeStdInputRead(input.get(), 3, NewTextEncoding(kEncodingUTF8).get()));
+  EXPECT_EQ(three.Bytes(), "a\nb");
+  EXPECT_EQ(three.Encoding(), kEncodingUTF8);
+  EXPECT_EQ(TakeBytes(RuntimeStdInputReadLine(input.get())), "two");
+  string all = string::Adopt(RuntimeStdInputReadAll(input.get(), nullptr));
+  EXPECT_EQ(all.Bytes(), "x" + std::string(1023, 'y'));
+  EXPECT_EQ(all.Encoding(), kEncodingUnknown);
+  keyboard = {};
+  EXPECT_EQ(TakeBytes(RuntimeStdInputRead(input.get(), -1, nullptr)).size(), 477);
+}
+
+TEST(ConsoleInput, AReaderLetsOthersRunWithoutSpinningAndCanBeKilled) {
+  FileDescriptor keyboard = PipeFor(STDIN_FILENO);
+  std::vector<std::string> lines;
+  auto reader = host::StartThread([&] {
+    for (std::string line = Line(); !ExceptionPending(); line = Line()) lines.push_back(line);
+  });
+  Send(keyboard, "hel");
+  std::clock_t before = std::clock();
+  ThreadSleepCurrent(200);
+  EXPECT_LT(std::clock() - before, CLOCKS_PER_SEC / 20);
+  Send(keyboard, "lo\n");
+  while (lines.empty()) YieldToNextThread();
+  ThreadKill(reader.get());
+  EXPECT_THAT(lines, ElementsAre("hello"));
+}
+
+TEST(ConsoleInput, ATerminalGivesSingleKeysAndIsLeftAsItWas) {
+  int ends[2];
+  ASSERT_EQ(openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr), 0);
+  FileDescriptor user(ends[0]), terminal(ends[1]);
+  termios before = {}, after = {};
+  tcgetattr(terminal.get(), &before);
+  before.c_lflag &= ~ECHO;
+  tcsetattr(terminal.get(), TCSANOW, &before);
+
+  pid_t child = fork();
+  if (child == 0) {
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO}) dup2(terminal.get(), stream);
+    _exit(execl(Built("tests/scenarios").c_str(), "scenarios", "read-keys", nullptr));
+  }
+  auto nextLine = [&] {
+    std::string line;
+    for (char byte; read(user.get(), &byte, 1) == 1 && byte != '\n';) line += byte;
+    return line;
+  };
+  EXPECT_EQ(nextLine(), "ready\r");
+  Send(user, "a\xFFz");
+  EXPECT_EQ(nextLine(), "a\xFFz\r");
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(status, 0);
+  tcgetattr(terminal.get(), &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_FALSE(fcntl(terminal.get(), F_GETFL) & O_NONBLOCK);
+}
+
+Ref<StandardOutputObject> Stream(RuntimeObject* (*get)()) {
+  return Adopt(reinterpret_cast<StandardOutputObject*>(get()));
+}
+
+TEST(ConsoleOutput, WritesUTF8ByLengthAndNoEmptyPrint) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  for (const string& text : {Text("é", kEncodingMacRoman), string(), Text("wide", kEncodingUTF16),
+                             Text("x", kEncodingUTF32), string("a\0\x8E"sv, kEncodingUnknown)}) {
+    RuntimeConsolePrint(text.get());
+  }
+  for (auto get : {RuntimeGetStdOut, RuntimeGetStdErr}) {
+    RuntimeStdOutputStreamWrite(Stream(get).get(), string("end").get());
+    RuntimeStdOutputStreamWriteLine(Stream(get).get(), nullptr);
+  }
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "é\nwide\nx\na\0\x8E\nend"s);
+  EXPECT_EQ(errors, "end\n");
+}
+
+TEST(ConsoleOutput, OutlastsAFullNonBlockingStreamAndRemembersAFailure) {
+  FileDescriptor original(dup(STDERR_FILENO)), screen = PipeFor(STDERR_FILENO);
+  fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
+  const std::string text(1'000'000, 'x');
+  pid_t child = fork();
+  if (child == 0) {
+    RuntimeConsolePrintError(string(text, kEncodingASCII).get());
+    _exit(0);
+  }
+  dup2(FileDescriptor(open("/dev/full", O_WRONLY)).get(), STDERR_FILENO);
+  size_t received = 0;
+  char block[4096];
+  for (ssize_t count; (count = read(screen.get(), block, sizeof block)) > 0;) received += count;
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(received, text.size());
+
+  EXPECT_FALSE(RuntimeStdOutputError(Stream(RuntimeGetStdErr).get()));
+  RuntimeConsolePrintError(string("lost").get());
+  dup2(original.get(), STDERR_FILENO);
+  EXPECT_TRUE(RuntimeStdOutputError(Stream(RuntimeGetStdErr).get()));
+  EXPECT_FALSE(RuntimeStdOutputError(Stream(RuntimeGetStdOut).get()));
+}
+
+}  // namespace
+}  // namespace duzevu

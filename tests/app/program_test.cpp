@@ -1,0 +1,98 @@
+#include <sys/stat.h>
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+const std::string kScenarios = Built("tests/scenarios");
+
+std::string ReportOf(const std::string& message, int number, const std::string& className) {
+  return "Exception Message: " + message + "\nException Error Number: " + std::to_string(number) +
+         "\nAn exception of class " + className + " was not handled.  The application must shut down.";
+}
+
+TEST(Program, EndsWithTheRightStatusAndWords) {
+  const std::string farewells = "newest\nlate\noldest\n", report = ReportOf("café", -1, "RuntimeException");
+  const struct {
+    const char* scenario;
+    ProcessResult expected;
+  } cases[] = {
+      {"return", {5, "early\n" + farewells, ""}},
+      {"return-bare", {5, "early\n" + farewells, ""}},
+      {"quit", {3, "early\nkilled\n" + farewells, ""}},
+      {"quit-on-thread", {4, "killed\ntask\n", ""}},
+      {"raise", {1, "", report}},
+      {"raise-nil", {1, "", ReportOf("", 0, "")}},
+      {"notice", {1, "RuntimeException\n", report}},
+      {"notice-raises", {1, "RuntimeException\n", ReportOf("", 0, "NilObjectException")}},
+      {"notice-quits", {7, "RuntimeException\nreturned\n", ""}},
+      {"foreground-service", {6, "False\n", ""}},
+  };
+  for (const auto& [scenario, expected] : cases) {
+    ProcessResult result = RunProcess({kScenarios, scenario});
+    EXPECT_EQ(result.status, expected.status) << scenario;
+    EXPECT_EQ(result.output, expected.output) << scenario;
+    EXPECT_EQ(result.errors, expected.errors) << scenario;
+  }
+}
+
+TEST(Program, ReportsAMissingApplicationAndReturns) {
+  ProcessResult result = RunProcess({kScenarios, "no-application"});
+  EXPECT_EQ(result.output, "returned\n");
+  EXPECT_THAT(result.errors, testing::EndsWith("before making the console application object."));
+}
+
+TEST(Program, ReportsADeadlockOnceWithOneThreadOrTwo) {
+  for (ProcessResult result : {RunProcess({kScenarios, "deadlock"}), RunProcess({kScenarios, "deadlock", "two"})}) {
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.errors, HasSubstr("Failure Condition: false\nInfinite loop detected in the thread scheduler."));
+    EXPECT_EQ(result.errors.rfind("Runtime Error"), 0);
+  }
+}
+
+TEST(Program, GetsItsArgumentsAndAnEmptyOneMore) {
+  EXPECT_EQ(RunProcess({kScenarios, "arguments", "a b", "é"}).output, "[arguments]\n[a b]\n[é]\n[]\n");
+}
+
+TEST(Program, ServiceStartedThroughPathBecomesADaemon) {
+  TemporaryFolder folder;
+  // The daemon writes into a pipe, so that reading it waits for the daemon. A file of the same name lies in wait.
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  WriteWholeFile(folder / "scenarios", "#!/bin/sh\necho impostor > \"$2\"\n");
+  chmod((folder / "scenarios").c_str(), 0700);
+  ProcessResult result = RunProcess(
+      {"env", "-C", folder.Path(), "PATH=" + Built("tests").string(), "scenarios", "service", folder / "pipe"});
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(ReadWholeFile(folder / "pipe"), "/ /dev/null");
+}
+
+TEST(Program, TakesItsVersionFromTheBundle) {
+  TemporaryFolder folder;
+  std::filesystem::path program = folder / "odd \\ name" / "tool";
+  std::filesystem::create_directory(program.parent_path());
+  std::filesystem::copy_file(kScenarios, program);
+  EXPECT_EQ(RunProcess({program, "version"}).output, "0 0 0 0 0 -1 []\n[]\n[]\n");
+
+  auto keys = [](const std::string& version) {
+    return "<plist><dict><key>CFBundleVersion</key><string>" + version +
+           "</string><key>CFBundleShortVersionString</key><integer>1</integer>"
+           "<key>CFBundleGetInfoString</key><string>© us</string></dict></plist>";
+  };
+  WriteWholeFile(folder / "Info.plist", keys("2.1.7"));
+  EXPECT_EQ(RunProcess({program, "version"}).output, "2 1 7 3 0 -1 []\n[© us]\n[]\n");
+  WriteWholeFile(program.parent_path() / "Info.plist", keys("10..4b2.5.6"));
+  EXPECT_THAT(RunProcess({program, "version"}).output, testing::StartsWith("10 0 4 2 5 -1 "));
+}
+
+TEST(Program, TheTourRunsToItsEnd) {
+  ProcessResult result = RunProcess({Built("examples/tour")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_THAT(result.output, HasSubstr("ping pong ping pong ping pong\n"));
+}
+
+}  // namespace
+}  // namespace duzevu

@@ -1,0 +1,158 @@
+// scenarios NAME [ARGUMENT]: small whole programs, for tests of how a process starts and ends.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "core/arrays/arrays.h"
+#include "core/exceptions/exception_classes.h"
+#include "duzevu/console.h"
+#include "duzevu/program.h"
+#include "host/program.h"
+#include "loop/shutdown.h"
+#include "threads/locks.h"
+
+using namespace duzevu;
+
+namespace {
+
+void Print(const string& text) { RuntimeConsolePrint(text.get()); }
+
+struct Farewell final : runShutdownTask {
+  explicit Farewell(const char* text, const char* sequel = nullptr) : text(text), sequel(sequel) {}
+  ~Farewell() override {
+    Print(text);
+    if (sequel) new Farewell(sequel);
+  }
+  const char* text;
+  const char* sequel;
+};
+
+void AddFarewells() {
+  new Farewell("oldest");
+  auto* cancelled = new Farewell("early");
+  new Farewell("newest", "late");
+  delete cancelled;
+}
+
+int32_t ReturnFive(RuntimeArray*) {
+  AddFarewells();
+  return 5;
+}
+
+int32_t Fail(RuntimeArray*) {
+  RaiseExceptionClassWMessage(RuntimeExceptionClass(), string("caf\x8E", kEncodingMacRoman), -1);
+  return 9;
+}
+
+void StartSleeper() {
+  host::StartThread([] {
+    while (!ExceptionPending()) RuntimeDoEvents(nullptr, 1000);
+    Print("killed");
+  });
+}
+
+// Entry code without a handler of its own.
+int RunBare(
+    const host::RunHandler& run, const host::Preparation& prepare = [](RuntimeObject*) {}) {
+  return host::WithRuntime([&] {
+    if (run) prepare(host::NewApplication(false, run).get());
+    RuntimeRun();
+    Print("returned");
+    return run ? RuntimeExit() : 0;
+  });
+}
+
+int FailWithHandler(void (*handler)()) {
+  return RunBare(Fail, [=](RuntimeObject* app) {
+    host::AddHandler(app, "UnhandledException", [=](RuntimeObject*, RuntimeObject* error) {
+      Print(host::ClassNameOf(error));
+      handler();
+    });
+  });
+}
+
+int32_t Quit(RuntimeArray*) {
+  AddFarewells();
+  StartSleeper();
+  KX_ApplicationQuit(3);
+  return 9;
+}
+
+int32_t QuitOnThread(RuntimeArray*) {
+  StartSleeper();
+  new Farewell("task");
+  host::StartThread([] { KX_ApplicationQuit(4); });
+  RuntimeDoEvents(nullptr, 60'000);
+  return 9;
+}
+
+int32_t Deadlock(RuntimeArray*) {
+  auto semaphore = NewInstance<SemaphoreObject>(SemaphoreClass());
+  Semaphore_Signal(semaphore.get());
+  if (gArgc > 2) host::StartThread([&] { Semaphore_Signal(semaphore.get()); });
+  Semaphore_Signal(semaphore.get());
+  return 9;
+}
+
+int32_t PrintArguments(RuntimeArray* arguments) {
+  for (int32_t i = 1; i < ElementCount(arguments); ++i) Print("[" + GetElement<string>(arguments, i) + "]");
+  return 0;
+}
+
+int32_t PrintVersion(RuntimeArray*) {
+  for (int i = 0; i < 6; ++i) std::printf("%d ", AppIntegerVersionStuffGetter(nullptr, i));
+  for (int i = 0; i < 3; ++i) Print("[" + string::Adopt(AppStringVersionStuffGetter(nullptr, i)) + "]");
+  return 0;
+}
+
+int32_t TryMutex(RuntimeArray* arguments) {
+  auto mutex = NewInstance<MutexObject>(MutexClass());
+  MutexContructor(mutex.get(), GetElement<string>(arguments, 2).get());
+  return MutexTryLock(mutex.get()) ? 0 : 1;
+}
+
+// Prints the first three keys, which come without a line end.
+int32_t ReadKeys(RuntimeArray*) {
+  Ref<> input = Adopt(RuntimeGetStdIn());
+  Print("ready");
+  Print(string::Adopt(RuntimeStdInputRead(input.get(), 3, nullptr)));
+  return RuntimeStdInputError(input.get());
+}
+
+// Writes into the named file what it finds.
+int32_t Serve(RuntimeArray* arguments) {
+  std::ofstream(GetElement<string>(arguments, 2).CString())
+      << std::filesystem::current_path().string() << ' ' << std::filesystem::read_symlink("/proc/self/fd/1").string();
+  return 0;
+}
+
+void StayInForeground(RuntimeObject* app) {
+  host::AddHandler(app, "DontDaemonize", [](RuntimeObject*) -> uint8_t { return true; });
+  host::AddHandler(app, "Stop", [](RuntimeObject*, uint8_t shuttingDown) { Print(shuttingDown ? "True" : "False"); });
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  const std::map<std::string, int32_t (*)(RuntimeArray*)> consolePrograms = {
+      {"return", ReturnFive},    {"quit", Quit},          {"quit-on-thread", QuitOnThread},
+      {"raise", Fail},           {"deadlock", Deadlock},  {"arguments", PrintArguments},
+      {"version", PrintVersion}, {"try-mutex", TryMutex}, {"read-keys", ReadKeys},
+  };
+  const std::map<std::string, int (*)()> others = {
+      {"return-bare", [] { return RunBare(ReturnFive); }},
+      {"no-application", [] { return RunBare(nullptr); }},
+      {"notice", [] { return FailWithHandler([] {}); }},
+      {"notice-raises", [] { return FailWithHandler(RaiseNilObjectException); }},
+      {"notice-quits", [] { return FailWithHandler([] { KX_ApplicationQuit(7); }); }},
+      {"raise-nil", [] { return host::WithRuntime([] { return RuntimeUnhandledException(nullptr); }); }},
+      {"service", [] { return host::RunServiceProgram(Serve); }},
+      {"foreground-service", [] { return host::RunServiceProgram([](RuntimeArray*) { return 6; }, StayInForeground); }},
+  };
+  return others.contains(argv[1]) ? others.at(argv[1])() : host::RunConsoleProgram(consolePrograms.at(argv[1]));
+}
