@@ -14,6 +14,7 @@ const struct {
     {"Timers and threads", VisitThreads},
     {"Dates, numbers and bytes", VisitValues},
     {"Streams", VisitStreams},
+    {"Sockets", VisitSockets},
     {"Pictures", VisitPictures},
 };
 

@@ -16,6 +16,7 @@ inline void Show(const char* label, long long value) { std::printf("  %-34s %lld
 void VisitText();
 void VisitObjects();
 void VisitThreads();
+void VisitSockets();
 void VisitValues();
 void VisitStreams();
 void VisitPictures();

@@ -6,6 +6,7 @@
 
 #include "duzevu/encodings.h"
 #include "duzevu/objects.h"
+#include "duzevu/sockets.h"
 
 DUZEVU_OPAQUE(StandardOutputObject);
 
@@ -42,5 +43,11 @@ DUZEVU_API void RuntimeStdOutputStreamWrite(StandardOutputObject* stream, string
 DUZEVU_API void RuntimeStdOutFlush(StandardOutputObject* stream);
 // Whether any write has failed.
 DUZEVU_API uint8_t RuntimeStdOutputError(StandardOutputObject* stream);
+
+// ---- The conversions to TCPSocket. The socket works only when the program polls or flushes it, and closing or
+// destroying it closes the stream. ----
+
+DUZEVU_API SocketControl* RuntimeStdInputAsSocket(RuntimeObject* stream);
+DUZEVU_API SocketControl* RuntimeStdOutputAsSocket(StandardOutputObject* stream);
 
 #endif

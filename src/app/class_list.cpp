@@ -12,6 +12,7 @@
 #include "files/streams/text_streams.h"
 #include "loop/pollables.h"
 #include "loop/timers.h"
+#include "net/socket_classes.h"
 #include "threads/locks.h"
 #include "threads/thread_class.h"
 #include "values/cipher/blowfish.h"
@@ -27,6 +28,7 @@
 namespace duzevu {
 
 void CreateApplicationClass() {
+  addIntrinsicClass(NetworkInterfaceClass());
   addIntrinsicClass(ReadableInterface());
   addIntrinsicClass(WriteableInterface());
   addIntrinsicClass(PollableInterface());
@@ -54,9 +56,16 @@ void CreateApplicationClass() {
   addIntrinsicClass(ObjectCursorClass());
   addIntrinsicClass(BlowfishClass());
   AddRuntimeExceptions();
+  addIntrinsicClass(NetworkClass());
 }
 
 void CreateControlClasses() {
+  addIntrinsicClass(SocketCoreClass());
+  addIntrinsicClass(TCPSocketClass());
+  addIntrinsicClass(UDPSocketClass());
+  addIntrinsicClass(DatagramClassLookup());
+  addIntrinsicClass(ServerSocketClass());
+  addIntrinsicClass(IPCSocketClass());
   addIntrinsicClass(ObjectClass());
   addIntrinsicClass(TimerClass());
 }

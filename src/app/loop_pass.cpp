@@ -10,6 +10,7 @@
 #include "loop/shutdown.h"
 #include "loop/timers.h"
 #include "loop/windowless.h"
+#include "net/socket_core.h"
 #include "panes/pane.h"
 #include "platform/autorelease_pool.h"
 #include "threads/scheduler.h"
@@ -24,6 +25,8 @@ void HandleQueuedEvents() {
   while (PumpedEventQueueHandleEvents() && sHandleAllEvents) continue;
 }
 
+void PollSockets() { NetIdle(false); }
+
 // The steps of a pass, in their order.
 // clang-format off
 constexpr void (*kSteps[])() = {
@@ -33,6 +36,7 @@ constexpr void (*kSteps[])() = {
     YieldToNextThread,
     PollPollableList,
     RunFireTimers,
+    PollSockets,
 };
 // clang-format on
 
@@ -45,7 +49,10 @@ void EventLoopPass() {
   }
 }
 
-void ServeDebugBuild() { PollPollableList(); }
+void ServeDebugBuild() {
+  NetIdle(true);
+  if (!ExceptionPending()) PollPollableList();
+}
 
 void ModalEvents(bool handleAll) {
   bool wasContextualClick = std::exchange(gCMMClick, false);

@@ -14,6 +14,7 @@
 #include "duzevu/external_strings.h"
 #include "duzevu/file_types.h"
 #include "duzevu/graphics.h"
+#include "duzevu/ipc_sockets.h"
 #include "duzevu/loop.h"
 #include "duzevu/math.h"
 #include "duzevu/memory.h"
@@ -25,6 +26,7 @@
 #include "duzevu/pictures.h"
 #include "duzevu/program.h"
 #include "duzevu/resource_forks.h"
+#include "duzevu/sockets.h"
 #include "duzevu/streams.h"
 #include "duzevu/string_functions.h"
 #include "duzevu/strings.h"
@@ -120,6 +122,17 @@ const TokenTable tokentable = {
         ROW(UnlockCFString),
         ROW(SwapWStringLocks),
         ROW(SwapWStringLocks),
+        ROW(IPCSocketClose),
+        ROW(IPCSocketPoll),
+        ROW(IPCSocketConnect),
+        ROW(IPCSocketListen),
+        ROW(IPCSocketRead),
+        ROW(IPCSocketReadAll),
+        ROW(IPCSocketWrite),
+        ROW(IPCSocketLookahead),
+        ROW(IPCSocketIsConnected),
+        ROW(IPCSocketBytesAvailable),
+        ROW(IPCSocketBytesLeftToSend),
         ROW(RuntimeRegisterFileType),
         ROW(RuntimeDeregisterFileType),
         ROW(RuntimeDoubleAlmostEquals),
@@ -335,6 +348,7 @@ const TokenTable tokentable = {
         ROW(textEncodingInternetName),
         ROW(StringSetEncoding),
         ROW(StringGetEncoding),
+        ROW(socketRemoteAddressGetter),
         ROW(guessJapaneseEncoding),
         ROW(memoryGetSingle),
         ROW(memorySetSingle),
@@ -347,6 +361,16 @@ const TokenTable tokentable = {
         PLUGIN_ROW(memoryBlockSetSize),
         PLUGIN_ROW(ConvertPtrToMemoryBlock),
         PLUGIN_ROW(RuntimeGraphicsDrawLine),
+        PLUGIN_ROW(socketDirectConnect),
+        PLUGIN_ROW(socketClose),
+        PLUGIN_ROW(pluginSocketReadAll),
+        PLUGIN_ROW(pluginSocketRead),
+        PLUGIN_ROW(SocketWrite),
+        PLUGIN_ROW(socketLastErrorCode),
+        PLUGIN_ROW(pluginSocketLookahead),
+        PLUGIN_ROW(socketLocalAddressGetter),
+        PLUGIN_ROW(socketPoll),
+        PLUGIN_ROW(socketGetEvents),
         PLUGIN_ROW(RuntimeMsgBox),
         PLUGIN_ROW(pluginPictureGraphicsGetter),
         PLUGIN_ROW(newPicture),
@@ -368,6 +392,7 @@ const TokenTable tokentable = {
         PLUGIN_ROW(RuntimeGraphicsStringHeight),
         PLUGIN_ROW(RuntimeGraphicsTextHeight),
         PLUGIN_ROW(RuntimeGraphicsTextAscent),
+        PLUGIN_ROW(pluginSocketListen),
         PLUGIN_ROW(RegisterFDE),
         PLUGIN_ROW(UnregisterFDE),
         PLUGIN_ROW(TakeCurrentException),

@@ -13,6 +13,7 @@
 #include "duzevu/program.h"
 #include "loop/shutdown.h"
 #include "loop/windowless.h"
+#include "net/socket_core.h"
 #include "threads/thread_class.h"
 
 uint8_t gInMainLoop = false;
@@ -33,6 +34,7 @@ void ShutDown() {
   SignalShutdown();
   gInMainLoop = false;
   CloseApplicationObject();
+  NetTerm();
   ReleaseEventFilter();
   runShutdownAll();
 }

@@ -12,6 +12,7 @@
 #include "duzevu/program.h"
 #include "loop/background_tasks.h"
 #include "loop/event_queue.h"
+#include "net/socket_core.h"
 #include "platform/autorelease_pool.h"
 #include "threads/scheduler.h"
 
@@ -35,6 +36,7 @@ void RuntimeStartup(StackFrame* entryFrame) {
   InstallEventQueue();
   SetDebugBuildStep(ServeDebugBuild);
   InitStackChecker(kMainThreadStackSize, entryFrame);
+  NetInit();
   InitPurger();
 }
 

@@ -24,6 +24,7 @@ class BackgroundTask {
   virtual void CreateAsTimer() { DestroyTimer(); }
   virtual void DestroyTimer() {}
 
+  void SetPeriod(int32_t period) { period_ = period; }
   void PerformIfDue();
 
  private:

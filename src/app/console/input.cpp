@@ -6,6 +6,8 @@
 #include "app/console/console.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
+#include "net/socket_classes.h"
+#include "net/tcp_socket_posix.h"
 #include "platform/native_thread.h"
 #include "platform/standard_streams.h"
 #include "threads/scheduler.h"
@@ -105,6 +107,7 @@ ObjectDefinition* StdInputStreamClass() {
                    Optional("encoding", TextEncodingClass));
     table.Function("EOF", booleanType, LINK(RuntimeStdInputEof));
     table.Function("ReadError", booleanType, LINK(RuntimeStdInputError));
+    table.Function("Operator_Convert", TCPSocketClass, LINK(RuntimeStdInputAsSocket));
   });
 }
 
@@ -140,3 +143,9 @@ stringStorage* RuntimeStdInputReadAll(RuntimeObject*, TextEncodingObject* encodi
 uint8_t RuntimeStdInputEof(RuntimeObject*) { return sInput.AtEnd(); }
 
 uint8_t RuntimeStdInputError(RuntimeObject*) { return sInput.Failed(); }
+
+SocketControl* RuntimeStdInputAsSocket(RuntimeObject*) {
+  std::string_view readAhead = Arrived();
+  sInput.Consume(readAhead.size());
+  return TCPSocketPosix::MakeFromStream(StandardInput::kDescriptor, readAhead).Detach();
+}

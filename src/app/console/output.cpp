@@ -5,6 +5,8 @@
 #include "app/console/console.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
+#include "net/socket_classes.h"
+#include "net/tcp_socket_posix.h"
 #include "platform/standard_streams.h"
 #include "values/stream_interfaces.h"
 
@@ -40,6 +42,7 @@ ObjectDefinition* StdOutputStreamClass() {
     table.Sub("Write", LINK(RuntimeStdOutputStreamWrite), Param("msg", stringType));
     table.Sub("Flush", LINK(RuntimeStdOutFlush));
     table.Function("WriteError", booleanType, LINK(RuntimeStdOutputError));
+    table.Function("Operator_Convert", TCPSocketClass, LINK(RuntimeStdOutputAsSocket));
   });
 }
 
@@ -69,3 +72,9 @@ void RuntimeStdOutputStreamWrite(StandardOutputObject* stream, stringStorage* te
 void RuntimeStdOutFlush(StandardOutputObject* stream) { FlushOutput(stream->destination); }
 
 uint8_t RuntimeStdOutputError(StandardOutputObject* stream) { return OutputFailed(stream->destination); }
+
+SocketControl* RuntimeStdOutputAsSocket(StandardOutputObject* stream) {
+  FlushOutput(stream->destination);
+  int descriptor = stream->destination == OutputStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+  return TCPSocketPosix::MakeFromStream(descriptor).Detach();
+}

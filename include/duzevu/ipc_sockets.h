@@ -1,0 +1,40 @@
+// IPCSocket: a connection between two processes through the socket file at Path. It reads, writes and fails as a
+// TCPSocket does (see sockets.h), but does not keep itself alive.
+
+#ifndef DUZEVU_IPC_SOCKETS_H
+#define DUZEVU_IPC_SOCKETS_H
+
+#include "duzevu/encodings.h"
+#include "duzevu/objects.h"
+
+DUZEVU_OPAQUE(IPCSocketControl);
+
+DUZEVU_API void IPCSocketInitializer(IPCSocketControl* obj);
+DUZEVU_API void IPCSocketFinalizer(IPCSocketControl* obj);
+
+// Both close the socket first. An empty Path is Error 106.
+DUZEVU_API void IPCSocketConnect(IPCSocketControl* ctl);
+// Takes one connection. Any file at the path is Error 105.
+DUZEVU_API void IPCSocketListen(IPCSocketControl* ctl);
+// Like any Error, it removes the socket file unless someone listens there.
+DUZEVU_API void IPCSocketClose(IPCSocketControl* ctl);
+DUZEVU_API void IPCSocketPoll(IPCSocketControl* ctl);
+
+DUZEVU_API uint8_t IPCSocketIsConnected(IPCSocketControl* ctl);
+DUZEVU_API int32_t IPCSocketGetHandle(IPCSocketControl* ctl);
+// It stays until the next Connect, Listen or Close.
+DUZEVU_API int32_t IPCSocketLastErrorGetter(IPCSocketControl* ctl);
+// ReadError and WriteError: true from an Error until LastErrorCode has been read as 0.
+DUZEVU_API uint8_t IPCSocketHadError(IPCSocketControl* ctl);
+
+DUZEVU_API int32_t IPCSocketBytesAvailable(IPCSocketControl* ctl);
+DUZEVU_API stringStorage* IPCSocketRead(IPCSocketControl* ctl, int32_t byteCount, TextEncodingObject* encoding);
+DUZEVU_API stringStorage* IPCSocketReadAll(IPCSocketControl* ctl, TextEncodingObject* encoding);
+DUZEVU_API stringStorage* IPCSocketLookahead(IPCSocketControl* ctl, TextEncodingObject* encoding);
+DUZEVU_API uint8_t IPCSocketEOF(IPCSocketControl* ctl);
+
+DUZEVU_API void IPCSocketWrite(IPCSocketControl* ctl, stringStorage* text);
+DUZEVU_API int32_t IPCSocketBytesLeftToSend(IPCSocketControl* ctl);
+DUZEVU_API void IPCSocketFlush(IPCSocketControl* ctl);
+
+#endif

@@ -1,0 +1,81 @@
+#include "net/network_utilities.h"
+
+#include <algorithm>
+
+#include "base/real_to_integer.h"
+#include "net/udp_socket.h"
+#include "platform/resolver.h"
+#include "text/fields.h"
+#include "text/number_parsing.h"
+
+namespace duzevu {
+namespace {
+
+constexpr int32_t kIPv4Pieces = 4;
+constexpr int32_t kIPv6Pieces = 8;
+
+constexpr uint16_t kWakePort = 9;
+constexpr int kHardwareAddressSize = 6;
+constexpr int kWakeRepetitions = 16;
+
+string AddressOf(const string& name, bool preferIPv6) {
+  std::vector<HostAddress> addresses = AddressesOfHost(name.GetUTF8String().CString());
+  if (addresses.empty()) return {};
+  auto preferred = std::ranges::find(addresses, preferIPv6, &HostAddress::isIPv6);
+  return {(preferred != addresses.end() ? *preferred : addresses.back()).text, kEncodingUnknown};
+}
+
+bool IsNumber(const string& text) {
+  bool error = false;
+  StringValHelper(text, &error);
+  return !error;
+}
+
+bool LooksLikeAddress(const string& host) {
+  std::vector<string> pieces = split(host, ".");
+  if (pieces.size() == kIPv4Pieces && std::ranges::all_of(pieces, IsNumber)) return true;
+  int32_t groups = countFields(host, ":");
+  return groups == kIPv6Pieces || (groups < kIPv6Pieces && countFields(host, "::") == 2);
+}
+
+// Two digits a byte, without separators.
+string HardwareDigits(const string& hardwareAddress) {
+  string text = replaceAll(replaceAll(hardwareAddress.GetUTF8String(), "-", "."), ":", ".");
+  if (countFields(text, ".") < 2) return text;
+  string digits;
+  for (const string& piece : SplitString(text, '.')) digits += right("00" + piece, 2);
+  return digits;
+}
+
+}  // namespace
+
+string IPAddressToDNS(const string& address) {
+  std::optional<std::string> name = NameOfHost(address.GetUTF8String().CString());
+  if (!name) return {};
+  return name->empty() ? address : string(*name, kEncodingUnknown);
+}
+
+string DNSAddressToIP(const string& name) { return AddressOf(name, false); }
+
+string DNSLookup(const string& host, bool preferIPv6) {
+  return LooksLikeAddress(host) ? IPAddressToDNS(host) : AddressOf(host, preferIPv6);
+}
+
+bool SafeToConnect(const string& host) { return HasRouteTo(host.GetUTF8String().CString()); }
+
+string WakeOnLANPacket(const string& hardwareAddress) {
+  string digits = HardwareDigits(hardwareAddress);
+  std::string target;
+  for (int i = 0; i < kHardwareAddressSize; ++i) target += Trunc32(StringValHelper("&h" + mid(digits, 2 * i, 2)));
+  std::string packet(kHardwareAddressSize, '\xFF');
+  for (int i = 0; i < kWakeRepetitions; ++i) packet += target;
+  return {packet, kEncodingUnknown};
+}
+
+void WakeOnLAN(const string& broadcastAddress, const string& hardwareAddress) {
+  auto socket = CreateUDPSocket(nullptr, nullptr);
+  socket->Open(0);
+  socket->Send({broadcastAddress, kWakePort, WakeOnLANPacket(hardwareAddress)});
+}
+
+}  // namespace duzevu

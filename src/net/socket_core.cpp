@@ -1,0 +1,164 @@
+#include "net/socket_core.h"
+
+#include "base/immortal.h"
+#include "loop/background_tasks.h"
+#include "loop/pollables.h"
+#include "loop/service_list.h"
+#include "net/interfaces.h"
+#include "net/socket_classes.h"
+#include "platform/clock.h"
+
+namespace duzevu {
+namespace {
+
+constinit Immortal<ServiceList<SocketCore>> gSocketList;
+bool sNetworkingUp = false;
+bool sPendingData = false;
+int32_t sSuspensions = 0;
+
+// While any socket exists, long compiled loops serve the pollables too.
+class PollingTask final : public BackgroundTask {
+ public:
+  PollingTask() : BackgroundTask(kNeverDue) {}
+  void PerformTask() override { PollPollableList(); }
+
+  void CountSockets(int32_t change) {
+    sockets_ += change;
+    SetPeriod(sockets_ > 0 ? 1 : kNeverDue);
+  }
+
+ private:
+  int32_t sockets_ = 0;
+};
+
+PollingTask& ThePollingTask() {
+  static Immortal<PollingTask> task;
+  return *task;
+}
+
+void SetupPolling() { ThePollingTask().CountSockets(1); }
+void DestroyPolling() { ThePollingTask().CountSockets(-1); }
+
+}  // namespace
+
+SocketCore::SocketCore(SocketCoreControl* languageObject) : control_(languageObject), owner_(languageObject) {
+  NetInit();
+  SetupPolling();
+}
+
+SocketCore::~SocketCore() {
+  SocketCore::Shutdown(true);
+  DestroyPolling();
+}
+
+void SocketCore::Poll() {
+  if (!descriptor_) return;
+  Ref<> keepAlive = HoldOwner();
+  ForgetReadiness();
+  Service(CheckReadiness());
+}
+
+void SocketCore::WaitForWork(int64_t milliseconds) const {
+  if (descriptor_ && pending_ && !(control_ && IsSuspendedForDebugger())) return;
+  pollfd wanted = {descriptor_.get(), Interest()};
+  WaitInKernel({&wanted, 1}, milliseconds);
+}
+
+void SocketCore::Shutdown(bool) {
+  descriptor_ = {};
+  ForgetReadiness();
+  if (std::exchange(listed_, false)) gSocketList->Remove(this);
+}
+
+void SocketCore::Reset(bool full) {
+  pending_ &= full ? 0 : kSocketDataAvailable;
+  fired_ = 0;
+  lastError_ = kNoSocketError;
+  connected_ = false;
+}
+
+void SocketCore::Close() {
+  Ref<> keepAlive = HoldOwner();
+  Shutdown(false);
+  Reset(true);
+}
+
+std::optional<uint16_t> SocketCore::ActualPortBoundTo() const {
+  auto address = descriptor_ ? OwnAddress(descriptor_.get()) : std::nullopt;
+  return address ? std::optional(PortOf(*address)) : std::nullopt;
+}
+
+void SocketCore::EnterSocketList() {
+  if (!std::exchange(listed_, true)) gSocketList->Add(this);
+}
+
+void SocketCore::RecordError(SocketErrorCode code) {
+  lastError_ = code;
+  if (control_) control_->lastErrorCode = code;
+  pending_ |= kSocketError;
+}
+
+std::optional<IPv4Address> SocketCore::ChosenInterface() const {
+  if (!control_ || !control_->networkInterface) return std::nullopt;
+  return GetLocalIPAddress(InterfaceIndexOf(control_));
+}
+
+short SocketCore::CheckReadiness() const {
+  pollfd wanted = {descriptor_.get(), Interest()};
+  WaitInKernel({&wanted, 1}, 0);
+  return wanted.revents;
+}
+
+void SocketCore::CheckReadinessOfAll(bool skipOwned) {
+  static constinit Immortal<std::vector<pollfd>> batch;
+  auto takesPart = [=](SocketCore* socket) { return socket->descriptor_ && !(skipOwned && socket->control_); };
+  batch->clear();
+  for (SocketCore* socket : SocketList()) {
+    if (takesPart(socket)) batch->push_back({socket->descriptor_.get(), socket->Interest()});
+  }
+  if (batch->empty()) return;
+  WaitInKernel(*batch, 0);
+  auto answer = batch->begin();
+  for (SocketCore* socket : SocketList()) {
+    if (takesPart(socket)) socket->readiness_ = (answer++)->revents;
+  }
+}
+
+// Returns whether the socket still has bytes to move.
+bool SocketCore::TakeTurn() {
+  std::optional<short> known = std::exchange(readiness_, std::nullopt);
+  if (!descriptor_ || (known == 0 && !pending_)) return MoreDataToSend();
+  if (owner_ && owner_->refCount == 0) return false;  // it is waiting for its finalizer
+  Ref<> keepAlive = HoldOwner();
+  short ready = known ? *known : CheckReadiness();
+  Service(ready);
+  return listed_ && (MoreDataToSend() || ((ready & POLLIN) && MoreDataToReceive()));
+}
+
+std::span<SocketCore* const> SocketList() { return gSocketList->All(); }
+
+int32_t NetInit() {
+  sNetworkingUp = true;
+  return kNoSocketError;
+}
+
+bool IsNetInitialized() { return sNetworkingUp; }
+
+bool DoNetIdle(bool skipOwned) {
+  SocketCore::CheckReadinessOfAll(skipOwned);
+  bool pendingData = false;
+  gSocketList->Walk([&](SocketCore& socket) {
+    if (!(skipOwned && socket.control_)) pendingData |= socket.TakeTurn();
+  });
+  return sPendingData = pendingData;
+}
+
+bool SocketsHavePendingData() { return sPendingData; }
+
+void DebuggerSuspendSocketDispatcher() { ++sSuspensions; }
+
+void DebuggerResumeSocketDispatcher() { --sSuspensions; }
+
+bool IsSuspendedForDebugger() { return sSuspensions > 0; }
+
+}  // namespace duzevu

@@ -1,0 +1,204 @@
+#include "net/tcp_socket.h"
+
+#include <algorithm>
+
+#include "core/definitions/registry.h"
+#include "core/exceptions/raise.h"
+#include "net/server_pool.h"
+#include "net/socket_classes.h"
+
+namespace duzevu {
+namespace {
+
+constexpr int64_t kFlushWaitMilliseconds = 100;
+
+// Keeps a fill from starting inside another, of whichever pool.
+bool sFillingPool = false;
+
+int32_t AsInteger(size_t count) { return std::min<size_t>(count, INT32_MAX); }
+
+}  // namespace
+
+TCPSocket::TCPSocket(SocketControl* languageObject, TCPSocketDelegate* delegate)
+    : SocketCore(languageObject), delegate_(delegate) {
+  if (auto* server = DynamicCast<ServerSocketControl>(languageObject, ServerSocketClass())) {
+    pool_ = std::make_unique<ServerSocketPackage>(this, server);
+  }
+}
+
+TCPSocket::~TCPSocket() { TCPSocket::Shutdown(true); }
+
+SocketControl* TCPSocket::Control() const { return static_cast<SocketControl*>(LanguageObject()); }
+
+// ---- Starting and ending ----
+
+void TCPSocket::Enlist() {
+  EnterSocketList();
+  if (pool_) {
+    pending_ |= kSocketAddSocket;
+  } else {
+    held_ = Ref<>(Control());
+  }
+}
+
+void TCPSocket::TakeConnection(FileDescriptor connection) {
+  descriptor_ = std::move(connection);
+  ForgetReadiness();
+  listening_ = false;
+  connected_ = true;
+}
+
+void TCPSocket::StopListening() {
+  listening_ = false;
+  ForgetReadiness();
+}
+
+void TCPSocket::Disconnect() {
+  if (!connected_) return;
+  Ref<> keepAlive = HoldOwner();
+  Close();
+  lastError_ = kLostConnection;
+  socketFireErrorEvent(Control());
+}
+
+void TCPSocket::Shutdown(bool full) {
+  SocketCore::Shutdown(full);
+  ++shutdowns_;
+  listening_ = failing_ = owesSendComplete_ = false;
+  if (memberOf_) memberOf_->SocketBeingReleased(this);
+  if (pool_) pool_->Dismantle();
+  held_ = nullptr;
+}
+
+void TCPSocket::Reset(bool full) {
+  SocketCore::Reset(full);
+  bytesSentSinceProgress_ = 0;
+  sendCancelled_ = false;
+  if (pool_) pool_->Renew();
+  if (!full) return;
+  receiveBuffer_ = {};
+  sendBuffer_ = {};
+}
+
+// ---- The queues ----
+
+void TCPSocket::SendData(const string& bytes) {
+  sendBuffer_.AppendText(bytes);
+  ForgetReadiness();
+}
+
+void TCPSocket::NoteBytesSent(size_t count) {
+  sendBuffer_.DeleteBytes(count);
+  bytesSentSinceProgress_ += count;
+  owesSendComplete_ = true;
+  pending_ |= kSocketSendProgress;
+}
+
+void TCPSocket::Flush() {
+  Ref<> keepAlive = HoldOwner();
+  const uint32_t connection = shutdowns_;
+  for (;;) {
+    Poll();
+    if (ExceptionPending()) return;
+    // Error stays pending while the debugger holds events back.
+    if (!descriptor_ || (pending_ & kSocketError)) return ClearSendBuffer();
+    if (shutdowns_ != connection) return;  // a handler has started another, and the queue is that one's
+    if (!MoreDataToSend()) break;
+    WaitForWork(kFlushWaitMilliseconds);
+  }
+  if (pending_ & kSocketSendComplete) Poll();
+}
+
+int32_t TCPSocket::BytesLeftToSend() const { return AsInteger(sendBuffer_.Count()); }
+
+int32_t TCPSocket::BytesAvailable() const { return AsInteger(receiveBuffer_.Count()); }
+
+string TCPSocket::CopyReceived(int64_t count, bool remove) {
+  count = std::min<int64_t>({count, BytesAvailable(), string::kMaxLength});
+  if (count <= 0) return {};
+  string bytes = string::AllocateBuffer(count);
+  receiveBuffer_.CopyData({bytes.MutableBytes(), static_cast<size_t>(count)}, remove);
+  return bytes;
+}
+
+// ---- Events ----
+
+void TCPSocket::SocketError(SocketErrorCode code) {
+  // The handler of one Error may poll, and must not meet the same failure as another.
+  failing_ ? ClearSendBuffer() : RecordError(code);
+  FireEvents();
+}
+
+void TCPSocket::FireEvents() {
+  Ref<> keepAlive = HoldOwner();
+  if (TakeEvent(kSocketConnected)) FireConnected();
+  if (TakeEvent(kSocketDataAvailable)) FireDataAvailable();
+  if (TakeEvent(kSocketSendComplete)) FireSendComplete();
+  if ((pending_ & kSocketAddSocket) && !FireAddSocket()) return;
+  if (TakeEvent(kSocketSendProgress)) FireSendProgress();
+  if (!TakeEvent(kSocketError)) return;
+  FireError();
+  if (!failing_) return;  // the handler has closed the socket, or started it anew
+  Shutdown(false);
+  if (Control()) Reset(false);
+}
+
+// Whether the event is pending and can be raised now; it then counts as raised.
+bool TCPSocket::TakeEvent(uint32_t event) {
+  if (!(pending_ & event) || (!delegate_ && IsSuspendedForDebugger()) || ExceptionPending()) return false;
+  pending_ &= ~event;
+  fired_ |= event;
+  return true;
+}
+
+void TCPSocket::FireConnected() {
+  connected_ = true;
+  delegate_ ? delegate_->SocketConnected(this) : socketFireConnectedEvent(Control());
+}
+
+void TCPSocket::FireDataAvailable() {
+  delegate_ ? delegate_->SocketDataReceived(this) : socketFireDataReceivedEvent(Control());
+}
+
+void TCPSocket::FireSendComplete() {
+  bool userAborted = std::exchange(sendCancelled_, false);
+  delegate_ ? delegate_->SocketSendComplete(this) : socketFireSendCompleteEvent(Control(), userAborted);
+}
+
+// False when a fill is running already, and the later events must wait for it.
+bool TCPSocket::FireAddSocket() {
+  if (sFillingPool) return false;
+  if (!TakeEvent(kSocketAddSocket)) return true;
+  sFillingPool = true;
+  const uint32_t listener = shutdowns_;
+  if (!pool_->AddSocketEvent() && shutdowns_ == listener) pending_ |= kSocketAddSocket;
+  sFillingPool = false;
+  return true;
+}
+
+void TCPSocket::FireSendProgress() {
+  uint32_t bytesSent = std::exchange(bytesSentSinceProgress_, 0);
+  bool cancel = false;
+  if (delegate_) {
+    delegate_->SocketSendProgress(this, bytesSent, BytesLeftToSend());
+  } else {
+    cancel = socketFireSendProgressEvent(Control(), bytesSent, BytesLeftToSend());
+  }
+  if (!owesSendComplete_) return;  // the handler has closed the socket, or polled it to the end
+  sendCancelled_ = cancel;
+  if (cancel) ClearSendBuffer();
+  if (MoreDataToSend()) return;
+  owesSendComplete_ = false;
+  pending_ |= kSocketSendComplete;
+  fired_ |= kSocketSendComplete;
+}
+
+void TCPSocket::FireError() {
+  connected_ = false;
+  failing_ = true;
+  if (delegate_) return delegate_->SocketError(this, lastError_);
+  if (pool_) return ServerSocketFireErrorEvent(static_cast<ServerSocketControl*>(Control()), lastError_);
+  socketFireErrorEvent(Control());
+}
+
+}  // namespace duzevu

@@ -1,0 +1,118 @@
+// A stream socket as its users see it: its two queues, and its events in their fixed order. They go to a delegate or,
+// without one, to the language object. The descriptor's side of the work is in tcp_socket_posix.h.
+
+#pragma once
+
+#include <memory>
+
+#include "net/memory_buffer.h"
+#include "net/socket_core.h"
+#include "text/string.h"
+
+namespace duzevu {
+
+class ServerSocketPackage;
+class TCPSocket;
+
+// A notification may close, reconnect or poll the socket. It must not delete it.
+class TCPSocketDelegate {
+ public:
+  virtual void SocketConnected(TCPSocket*) {}
+  virtual void SocketDataReceived(TCPSocket*) {}
+  virtual void SocketSendComplete(TCPSocket*) {}
+  // The socket is shut down afterwards, unless this has started it anew.
+  virtual void SocketError(TCPSocket*, int32_t /*code*/) {}
+  virtual void SocketSendProgress(TCPSocket*, uint32_t /*bytesSent*/, uint32_t /*bytesLeft*/) {}
+
+ protected:
+  ~TCPSocketDelegate() = default;
+};
+
+class TCPSocket : public SocketCore {
+ public:
+  ~TCPSocket() override;
+
+  // Both close the socket first, which discards its queues, and may raise events before they return.
+  virtual void Connect(const string& address, uint16_t port) = 0;
+  // Takes one connection and becomes its end; or, with a pool, hands out every connection.
+  virtual void Listen(uint16_t port) = 0;
+  // The port stays bound.
+  void StopListening();
+  // Closes a connection and raises Error, as if the peer had closed it.
+  void Disconnect();
+
+  // The bytes leave from the next poll on.
+  void SendData(const string& bytes);
+  // Polls until everything is sent. What a failure leaves unsent is discarded.
+  void Flush();
+  void ClearSendBuffer() { sendBuffer_.Clear(); }
+  int32_t BytesLeftToSend() const;
+  bool MoreDataToSend() const final { return sendBuffer_.Count() > 0; }
+
+  // Untagged bytes: at most `count`, or all, or all without taking them.
+  string ReadData(int64_t count) { return CopyReceived(count, true); }
+  string ReadDataAll() { return CopyReceived(string::kMaxLength, true); }
+  string Lookahead() { return CopyReceived(string::kMaxLength, false); }
+  void Purge() final { receiveBuffer_.Clear(); }
+  int32_t BytesAvailable() const;
+  bool AtEnd() const { return !connected_ && receiveBuffer_.Count() == 0; }
+
+  // The peer's dotted address, or a local socket's path. Can raise Error.
+  virtual string GetRemoteAddress() = 0;
+
+  // A ServerSocket's socket always has a pool, and no other has one.
+  ServerSocketPackage* Pool() const { return pool_.get(); }
+  bool IsServerListening() const { return pool_ && listening_; }
+
+  void Shutdown(bool full) override;
+  void Reset(bool full) override;
+
+ protected:
+  TCPSocket(SocketControl* languageObject, TCPSocketDelegate* delegate);
+
+  // Enters the socket list. From there a TCPSocket object, unlike a ServerSocket, is kept alive.
+  void Enlist();
+  // Becomes the end of an established connection.
+  void TakeConnection(FileDescriptor connection);
+  void NoteBytesSent(size_t count);
+
+  // Raises what is pending, each event at most once. After Error it shuts the socket down.
+  void FireEvents();
+  // Raises Error.
+  void SocketError(SocketErrorCode code);
+  // Whether Error is being raised, so that the socket is about to be shut down.
+  bool IsFailing() const { return failing_; }
+
+  MemoryBuffer receiveBuffer_;
+  MemoryBuffer sendBuffer_;
+  bool listening_ = false;
+
+ private:
+  friend ServerSocketPackage;
+
+  SocketControl* Control() const;
+  string CopyReceived(int64_t count, bool remove);
+
+  bool TakeEvent(uint32_t event);
+  void FireConnected();
+  void FireDataAvailable();
+  void FireSendComplete();
+  bool FireAddSocket();
+  void FireSendProgress();
+  void FireError();
+
+  TCPSocketDelegate* delegate_;
+  Ref<> held_;  // the language object, while the socket is listed
+  std::unique_ptr<ServerSocketPackage> pool_;
+  ServerSocketPackage* memberOf_ = nullptr;
+  uint32_t bytesSentSinceProgress_ = 0;
+  uint32_t shutdowns_ = 0;  // tells one connection from the next
+  bool owesSendComplete_ = false;
+  bool sendCancelled_ = false;
+  bool failing_ = false;
+};
+
+// Either may be null. The delegate must outlive the socket.
+std::unique_ptr<TCPSocket> CreateTCPSocket(SocketControl* languageObject, TCPSocketDelegate* delegate);
+
+}  // namespace duzevu

@@ -1,0 +1,175 @@
+#include "net/tcp_socket_posix.h"
+
+#include "core/definitions/registry.h"
+#include "net/server_pool.h"
+#include "net/socket_classes.h"
+#include "platform/socket_calls.h"
+
+namespace duzevu {
+namespace {
+
+constexpr int kSystemBufferSize = 1 << 20;
+// After a failure or a hang-up the peer's last bytes may still be waiting, and only a receive tells.
+constexpr short kReadable = POLLIN | POLLERR | POLLHUP;
+constexpr short kWritable = POLLOUT | POLLERR | POLLHUP;
+
+SocketErrorCode SystemFailure() { return StreamErrorCode(errno); }
+
+SocketErrorCode FailureUnlessWouldBlock() { return IsWouldBlockError() ? kNoSocketError : SystemFailure(); }
+
+std::string FileSystemPath(const string& path) { return std::string(path.GetUTF8String().Bytes()); }
+
+}  // namespace
+
+std::unique_ptr<TCPSocket> CreateTCPSocket(SocketControl* languageObject, TCPSocketDelegate* delegate) {
+  return std::make_unique<TCPSocketPosix>(languageObject, delegate);
+}
+
+Ref<SocketControl> TCPSocketPosix::MakeFromStream(int descriptor, std::string_view readAhead) {
+  auto object = NewInstance<SocketControl>(TCPSocketClass());
+  if (!Verify(object.get(), "ret") || !Verify(object->socket.get(), "ret->socket")) return nullptr;
+  auto* socket = static_cast<TCPSocketPosix*>(object->socket.get());
+  socket->TakeConnection(FileDescriptor(descriptor));
+  socket->receives_ = CarriesInput(descriptor);
+  socket->receiveBuffer_.AppendData(readAhead);
+  if (!readAhead.empty()) socket->pending_ |= kSocketDataAvailable;
+  return object;
+}
+
+// ---- Starting and ending ----
+
+void TCPSocketPosix::Connect(const string& address, uint16_t port) {
+  Ref<> keepAlive = HoldOwner();
+  if (SocketErrorCode failure = StartConnecting(address, port)) return SocketError(failure);
+  FireEvents();
+}
+
+void TCPSocketPosix::Listen(uint16_t port) {
+  Ref<> keepAlive = HoldOwner();
+  if (SocketErrorCode failure = StartAccepting(port)) SocketError(failure);
+}
+
+SocketErrorCode TCPSocketPosix::SetupSocketDescriptor() {
+  Close();
+  Enlist();
+  pathInUse_ = localPath_;
+  descriptor_ = OpenStreamSocket(IsLocal() ? AF_UNIX : AF_INET);
+  if (!descriptor_) return SystemFailure();
+  SetupBufferSizes(GetHandle(), kSystemBufferSize);
+  return kNoSocketError;
+}
+
+SocketErrorCode TCPSocketPosix::StartConnecting(const string& address, uint16_t port) {
+  if (SocketErrorCode failure = SetupSocketDescriptor()) return failure;
+  auto peer = IsLocal() ? LocalAddress(FileSystemPath(localPath_)) : StringToSocketAddress(address.CString(), port);
+  if (!peer) return IsLocal() ? SystemFailure() : kNameResolutionError;
+  if (auto interface = ChosenInterface()) {
+    sockaddr_storage own = InternetAddress(*interface, 0);
+    if (Bind(GetHandle(), &own) != 0) return SystemFailure();
+  }
+  if (duzevu::Connect(GetHandle(), &*peer) == 0) return ConfirmConnection();
+  // A local listener whose backlog is full has refused; nothing goes on in the background.
+  return IsLocal() && errno == EAGAIN ? kNameResolutionError : FailureUnlessWouldBlock();
+}
+
+SocketErrorCode TCPSocketPosix::StartAccepting(uint16_t port) {
+  if (SocketErrorCode failure = SetupSocketDescriptor()) return failure;
+  if (!AllowAddressReuse(GetHandle())) return SystemFailure();
+  if (IsLocal()) {
+    auto own = LocalAddress(FileSystemPath(localPath_));
+    if (!own || BindLocal(GetHandle(), *own) != 0) return SystemFailure();
+  } else {
+    sockaddr_storage own = InternetAddress(ChosenInterface().value_or(kAnyAddress), port);
+    if (Bind(GetHandle(), &own) != 0) return SystemFailure();
+  }
+  listening_ = StartListening(GetHandle(), Pool() ? Pool()->Backlog() : 1);
+  return listening_ ? kNoSocketError : SystemFailure();
+}
+
+void TCPSocketPosix::Shutdown(bool full) {
+  descriptor_ = {};  // first, or this socket would pass for the listener that keeps the file
+  if (!pathInUse_.IsEmpty()) RemoveStaleSocketFile(FileSystemPath(std::exchange(pathInUse_, {})));
+  receives_ = true;
+  TCPSocket::Shutdown(full);
+}
+
+// ---- Polling ----
+
+short TCPSocketPosix::Interest() const {
+  if (listening_) return POLLIN;
+  if (!connected_) return POLLOUT | POLLPRI;
+  return (receives_ ? POLLIN | POLLPRI : 0) | (MoreDataToSend() ? POLLOUT : 0);
+}
+
+void TCPSocketPosix::Service(short ready) {
+  if (SocketErrorCode failure = ready ? Advance(ready) : kNoSocketError) return SocketError(failure);
+  FireEvents();
+}
+
+SocketErrorCode TCPSocketPosix::Advance(short ready) {
+  if (ready & POLLNVAL) return StreamErrorCode(EBADF);
+  // An Error handler can still send a farewell to a peer that has only closed its own half.
+  if (IsFailing()) return SendFromBuffer();
+  if (listening_) return DoAccept();
+  if (!connected_) return ready & kWritable ? ConfirmConnection() : kNameResolutionError;
+  if (ready & kReadable) {
+    if (SocketErrorCode failure = receives_ ? RecvToBuffer() : kLostConnection) return failure;
+  }
+  if (ready & POLLOUT) {
+    if (SocketErrorCode failure = SendFromBuffer()) return failure;
+  }
+  return ready & POLLPRI ? kLostConnection : kNoSocketError;
+}
+
+SocketErrorCode TCPSocketPosix::DoAccept() {
+  // A client that is quicker than the first fill waits for it, instead of meeting an empty pool.
+  if (Pool() && !Pool()->IsFilled()) return kNoSocketError;
+  FileDescriptor connection = AcceptConnection(GetHandle());
+  if (!connection) return FailureUnlessWouldBlock();
+  if (Pool()) {
+    Pool()->HandOver(std::move(connection));
+  } else {
+    TakeConnection(std::move(connection));
+    pending_ |= kSocketConnected;
+  }
+  return kNoSocketError;
+}
+
+SocketErrorCode TCPSocketPosix::ConfirmConnection() {
+  sockaddr_storage peer = {.ss_family = AF_INET};
+  if (!IsLocal() && GetPeerName(GetHandle(), &peer) != 0) return SystemFailure();
+  connected_ = true;
+  pending_ |= kSocketConnected;
+  return kNoSocketError;
+}
+
+SocketErrorCode TCPSocketPosix::RecvToBuffer() {
+  ssize_t count = ReceiveBytes(GetHandle(), receiveBuffer_.Room());
+  if (count <= 0) return count == 0 ? kLostConnection : FailureUnlessWouldBlock();
+  receiveBuffer_.Commit(count);
+  pending_ |= kSocketDataAvailable;
+  return kNoSocketError;
+}
+
+SocketErrorCode TCPSocketPosix::SendFromBuffer() {
+  if (!MoreDataToSend()) return kNoSocketError;
+  ssize_t count = SendBytes(GetHandle(), sendBuffer_.GetDataPointer());
+  if (count < 0) return FailureUnlessWouldBlock();
+  NoteBytesSent(count);
+  return kNoSocketError;
+}
+
+// ---- Questions ----
+
+bool TCPSocketPosix::MoreDataToReceive() const { return descriptor_ && HasBytesWaiting(GetHandle()); }
+
+string TCPSocketPosix::GetRemoteAddress() {
+  if (!descriptor_) return {};
+  if (IsLocal()) return pathInUse_;
+  sockaddr_storage peer = {.ss_family = AF_INET};
+  if (GetPeerName(GetHandle(), &peer) == 0) return {AddressToString(&peer), kEncodingASCII};
+  if (errno != ENOTCONN && !IsFailing()) SocketError(SystemFailure());
+  return {};
+}
+
+}  // namespace duzevu

@@ -1,0 +1,107 @@
+#include "net/udp_socket.h"
+
+#include "core/exceptions/raise.h"
+#include "net/interfaces.h"
+#include "net/socket_classes.h"
+#include "platform/socket_calls.h"
+
+namespace duzevu {
+namespace {
+
+// Room for the largest datagram. No event is raised while one lies here.
+char sScratch[UINT16_MAX];
+
+}  // namespace
+
+void UDPSocket::Open(uint16_t port) {
+  Close();
+  EnterSocketList();
+  descriptor_ = OpenDatagramSocket();
+  if (!descriptor_) return FireError(kOpenDriverError);
+  sockaddr_storage own = InternetAddress(ChosenInterface().value_or(kAnyAddress), port);
+  if (Succeeded(Bind(GetHandle(), &own) == 0 && AllowBroadcast(GetHandle()))) connected_ = true;
+}
+
+void UDPSocket::Reset(bool full) {
+  SocketCore::Reset(full);
+  pending_ = 0;
+  if (full) Purge();
+}
+
+void UDPSocket::Send(const Datagram& packet) {
+  if (!RequireBound()) return;
+  auto destination = StringToSocketAddress(packet.address.GetUTF8String().CString(), packet.port);
+  if (!destination) return FireError(kNameResolutionError);
+  if (Succeeded(SendDatagram(GetHandle(), packet.data.Bytes(), *destination))) pending_ |= kSocketSendComplete;
+}
+
+std::optional<Datagram> UDPSocket::Read() {
+  if (received_.empty()) return std::nullopt;
+  Datagram oldest = std::move(received_.front());
+  received_.pop_front();
+  return oldest;
+}
+
+void UDPSocket::Service(short ready) {
+  if (ready && connected_) DoRcv();
+  FireEvents();
+}
+
+void UDPSocket::DoRcv() {
+  sockaddr_storage sender;
+  ssize_t count = ReceiveDatagram(GetHandle(), sScratch, &sender);
+  if (count < 0 && !IsWouldBlockError()) RecordError(DatagramErrorCode(errno));
+  if (count <= 0) return;
+  received_.push_back(
+      {string(AddressToString(&sender), kEncodingASCII), PortOf(sender), string::ConstructFromBuffer(sScratch, count)});
+  pending_ |= kSocketDataAvailable;
+}
+
+bool UDPSocket::SetMembership(const string& group, bool isMember) {
+  IPv4Address address = DottedAddress(group.GetUTF8String().CString());
+  return RequireBound() &&
+         Succeeded(SetGroupMembership(GetHandle(), address, ChosenInterface().value_or(kAnyAddress), isMember));
+}
+
+void UDPSocket::SetMulticastLoopback(bool on) {
+  if (descriptor_ && RequireBound()) Succeeded(SetGroupLoopback(GetHandle(), on));
+}
+
+void UDPSocket::SetMulticastTTL(int32_t hops) {
+  if (descriptor_ && RequireBound()) Succeeded(SetTimeToLive(GetHandle(), hops));
+}
+
+string UDPSocket::GetBroadcastAddress() const {
+  return ConvertIntegerQuadToString(duzevu::GetBroadcastAddress(InterfaceIndexOf(LanguageObject())));
+}
+
+bool UDPSocket::RequireBound() {
+  if (connected_) return true;
+  FireError(kInvalidStateError);
+  return false;
+}
+
+bool UDPSocket::Succeeded(bool systemCallResult) {
+  if (!systemCallResult) FireError(DatagramErrorCode(errno));
+  return systemCallResult;
+}
+
+void UDPSocket::FireError(SocketErrorCode code) {
+  RecordError(code);
+  FireEvents();
+}
+
+void UDPSocket::FireEvents() {
+  if ((!delegate_ && IsSuspendedForDebugger()) || ExceptionPending()) return;
+  Ref<> keepAlive = HoldOwner();
+  if (TakePending(kSocketDataAvailable)) {
+    delegate_ ? delegate_->SocketDataReceived(this) : socketFireDataReceivedEvent(LanguageObject());
+  } else if (TakePending(kSocketError)) {
+    connected_ = false;
+    delegate_ ? delegate_->SocketError(this, lastError_) : socketFireErrorEvent(LanguageObject());
+  } else if (TakePending(kSocketSendComplete)) {
+    delegate_ ? delegate_->SocketSendComplete(this) : socketFireSendCompleteEvent(LanguageObject(), false);
+  }
+}
+
+}  // namespace duzevu

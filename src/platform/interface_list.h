@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/socket_address.h"
+
+namespace duzevu {
+
+// One IPv4 address of a network interface. What the interface lacks is 0 or empty.
+struct InterfaceAddress {
+  IPv4Address address = 0;
+  IPv4Address subnetMask = 0;
+  IPv4Address broadcastAddress = 0;
+  std::vector<uint8_t> hardwareAddress;
+};
+
+// All but 127.0.0.1, in the system's order and read anew each time. Empty when the list cannot be read.
+std::vector<InterfaceAddress> ListInterfaceAddresses();
+
+}  // namespace duzevu

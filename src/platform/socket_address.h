@@ -1,0 +1,52 @@
+// The addresses of IPv4 and local sockets, and the system calls that take one. A call that fails leaves errno.
+
+#pragma once
+
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace duzevu {
+
+// In network byte order.
+using IPv4Address = uint32_t;
+inline constexpr IPv4Address kAnyAddress = 0;
+
+std::string DottedText(IPv4Address address);
+// Text that is no dotted address gives 255.255.255.255.
+IPv4Address DottedAddress(const char* text);
+
+sockaddr_storage InternetAddress(IPv4Address host, uint16_t port);
+// Nothing for a path that the address cannot hold whole.
+std::optional<sockaddr_storage> LocalAddress(std::string_view path);
+
+// Fills in an address whose family is AF_INET already. The port is in network byte order; a null host is any address.
+// A name is looked up, which blocks. False for another family, or a name that is not found.
+bool setup_socket(sockaddr_storage* address, const char* host, uint16_t port);
+// The same for a new address and a port in host order.
+std::optional<sockaddr_storage> StringToSocketAddress(const char* host, uint16_t port);
+
+// Empty and 0 unless the family is AF_INET.
+std::string AddressToString(const sockaddr_storage* address);
+uint16_t PortOf(const sockaddr_storage& address);
+
+// These return 0, or -1 on failure. The family of the address must be AF_INET or, except for Bind, AF_UNIX.
+int Connect(int descriptor, const sockaddr_storage* address);
+int Bind(int descriptor, const sockaddr_storage* address);
+// Does nothing for the descriptor -1.
+int GetPeerName(int descriptor, sockaddr_storage* address);
+// Makes the socket file.
+int BindLocal(int descriptor, const sockaddr_storage& address);
+
+// What the descriptor is bound to.
+std::optional<sockaddr_storage> OwnAddress(int descriptor);
+// -1 for what is no socket.
+int socketfd_to_family(int descriptor);
+
+// Removes the file if it is a socket file to which no socket is bound any more.
+void RemoveStaleSocketFile(const std::string& path);
+
+}  // namespace duzevu

@@ -1,0 +1,109 @@
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+
+#include "loopback.h"
+#include "net/network_utilities.h"
+
+namespace duzevu {
+namespace {
+
+std::string WakePacket(std::string_view target) {
+  std::string packet(6, '\xFF');
+  while (packet.size() < 102) packet += target;
+  return packet;
+}
+
+void SetAddress(const char* label, const char* address) {
+  FileDescriptor control(socket(AF_INET, SOCK_DGRAM, 0));
+  ifreq request = {};
+  std::string_view(label).copy(request.ifr_name, IFNAMSIZ - 1);
+  reinterpret_cast<sockaddr_in&>(request.ifr_addr) = {.sin_family = AF_INET, .sin_addr = {inet_addr(address)}};
+  ASSERT_EQ(ioctl(control.get(), SIOCSIFADDR, &request), 0);
+  request.ifr_flags = IFF_UP;
+  ASSERT_EQ(ioctl(control.get(), SIOCSIFFLAGS, &request), 0);
+}
+
+// A network of this process's own, with nothing but a loopback interface, whose ports are all free.
+class PrivateNetwork : public testing::Test {
+  void SetUp() override {
+    if (unshare(CLONE_NEWNET) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) GTEST_SKIP() << "no namespaces here";
+    SetAddress("lo", "127.0.0.1");
+  }
+};
+
+TEST_F(PrivateNetwork, InterfacesAreTheAddressesButTheLoopbackOne) {
+  EXPECT_EQ(SystemGetNetworkInterfaceCount(), 0);
+  auto first = Adopt(GetNetworkInterfaceObject(nullptr, -1));
+  EXPECT_EQ(TakeText(SystemGetIPAddress(first.get())), "0.0.0.0");
+  EXPECT_EQ(TakeText(SystemGetMACAddress(first.get())), "");
+
+  SetAddress("lo:1", "10.0.0.7");
+  SetAddress("lo:2", "192.168.1.2");
+  EXPECT_EQ(SystemGetNetworkInterfaceCount(), 2);
+  EXPECT_EQ(TakeText(SystemGetIPAddress(first.get())), "10.0.0.7");
+  EXPECT_EQ(TakeText(SystemGetMACAddress(first.get())), "00:00:00:00:00:00");
+  auto second = Adopt(GetNetworkInterfaceObject(nullptr, 1));
+  EXPECT_EQ(TakeText(SystemGetSubnetMask(second.get())), "255.255.255.0");
+  for (int32_t index : {-2, 2}) {
+    EXPECT_EQ(Raised([&] { GetNetworkInterfaceObject(nullptr, index); }), "OutOfBoundsException");
+  }
+}
+
+TEST_F(PrivateNetwork, SocketsUseTheirInterface) {
+  SetAddress("lo:1", "10.0.0.7");
+  ObjectLeakCheck leaks;
+  auto server = NewTCPSocket(), client = NewTCPSocket();
+  client->networkInterface = Adopt(GetNetworkInterfaceObject(nullptr, 0));
+  SocketListen(server.get());
+  ConnectTo(client.get(), SocketPortGetter(server.get()));
+  ASSERT_TRUE(PassUntil([&] { return SocketIsConnected(server.get()); }));
+  EXPECT_EQ(TakeText(socketRemoteAddressGetter(server.get())), "10.0.0.7");
+  EXPECT_EQ(TakeText(socketLocalAddressGetter(client.get())), "10.0.0.7");
+  socketClose(server.get());
+  socketClose(client.get());
+
+  auto member = NewInstance<UDPSocketControl>(UDPSocketClass());
+  member->networkInterface = client->networkInterface;
+  SocketConnect(member.get());
+  string group = "239.1.2.3";
+  EXPECT_TRUE(SocketJoinMulticastGroup(member.get(), group.get()));
+  SocketLeaveMulticastGroup(member.get(), group.get());
+  EXPECT_EQ(socketLastErrorCode(member.get()), 0);
+  SocketLeaveMulticastGroup(member.get(), group.get());
+  EXPECT_EQ(socketLastErrorCode(member.get()), 107);
+}
+
+TEST_F(PrivateNetwork, TheWakePacketGoesToPortNine) {
+  auto sleeper = NewInstance<UDPSocketControl>(UDPSocketClass());
+  SocketPortSetter(sleeper.get(), 0, 9);
+  SocketConnect(sleeper.get());
+  NetworkWakeOnLAN(nullptr, string("no..such..name").get(), string("1:2:3:4:5:6").get());
+  NetworkWakeOnLAN(nullptr, string("127.255.255.255").get(), string("00-1B-2C-3D-4E-FF").get());
+  ASSERT_TRUE(PassUntil([&] { return PacketsAvailableGetter(sleeper.get()) > 0; }));
+  EXPECT_EQ(Adopt(UDPReadDatagram(sleeper.get(), nullptr))->data.Bytes(), WakePacket("\x00\x1B\x2C\x3D\x4E\xFF"sv));
+}
+
+TEST_F(PrivateNetwork, LooksUpNamesAndRoutes) {
+  EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, string("localhost").get())), "127.0.0.1");
+  EXPECT_THAT(TakeText(NetworkLookupDNSAddress(nullptr, string("127.0.0.1").get())), HasSubstr("localhost"));
+  EXPECT_EQ(UTF8Of(DNSAddressToIP("::1")), "::1");
+  EXPECT_EQ(UTF8Of(IPAddressToDNS("192.0.2.77")), "192.0.2.77");
+  EXPECT_EQ(UTF8Of(IPAddressToDNS("no..such..name")), "");
+  EXPECT_EQ(UTF8Of(DNSLookup("localhost", false)), "127.0.0.1");
+  EXPECT_THAT(UTF8Of(DNSLookup("127.0.0.1", false)), HasSubstr("localhost"));
+
+  for (auto [host, reachable] : {std::pair("localhost", true), {"192.0.2.77", false}, {"no..such..name", false}}) {
+    setenv("DUZEVU_PROBE_HOST", host, true);
+    EXPECT_EQ(NetworkSafeToConnect(nullptr), reachable) << host;
+  }
+}
+
+TEST(WakeOnLAN, ReadsEveryFormOfAHardwareAddress) {
+  for (const char* form : {"00:1b:2c:3d:04:00", "001B2C3D0400", "0.1B.2C.3D.4.0", "0-1B:f2C-3D-4"}) {
+    EXPECT_EQ(WakeOnLANPacket(form).Bytes(), WakePacket("\x00\x1B\x2C\x3D\x04\x00"sv)) << form;
+  }
+}
+
+}  // namespace
+}  // namespace duzevu
