@@ -13,6 +13,7 @@
 #include "loop/pollables.h"
 #include "loop/timers.h"
 #include "net/socket_classes.h"
+#include "serial/serial.h"
 #include "threads/locks.h"
 #include "threads/thread_class.h"
 #include "values/cipher/blowfish.h"
@@ -68,6 +69,8 @@ void CreateControlClasses() {
   addIntrinsicClass(IPCSocketClass());
   addIntrinsicClass(ObjectClass());
   addIntrinsicClass(TimerClass());
+  addIntrinsicClass(SerialControlClass());
+  addIntrinsicClass(SerialPortClass());
 }
 
 }  // namespace duzevu

@@ -13,6 +13,7 @@
 #include "net/socket_core.h"
 #include "panes/pane.h"
 #include "platform/autorelease_pool.h"
+#include "serial/serial.h"
 #include "threads/scheduler.h"
 
 namespace duzevu {
@@ -36,6 +37,7 @@ constexpr void (*kSteps[])() = {
     YieldToNextThread,
     PollPollableList,
     RunFireTimers,
+    RunFireSerial,
     PollSockets,
 };
 // clang-format on

@@ -14,6 +14,7 @@
 #include "loop/shutdown.h"
 #include "loop/windowless.h"
 #include "net/socket_core.h"
+#include "serial/serial.h"
 #include "threads/thread_class.h"
 
 uint8_t gInMainLoop = false;
@@ -36,6 +37,7 @@ void ShutDown() {
   CloseApplicationObject();
   NetTerm();
   ReleaseEventFilter();
+  SerialShutdown();
   runShutdownAll();
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <unordered_set>
 
 #include "base/real_to_integer.h"
 #include "files/volumes/item_header.h"
 #include "text/byte_compare.h"
+#include "values/dates/date_imp.h"
 
 namespace duzevu {
 namespace {
@@ -16,13 +16,7 @@ using namespace item_header;
 
 constexpr char kRootDirName[] = "/";
 
-double VHFSCurrentTime() {
-  constexpr double kSecondsFrom1904To1970 = 2082844800;
-  std::time_t now = std::time(nullptr);
-  std::tm local = {};
-  localtime_r(&now, &local);
-  return kSecondsFrom1904To1970 + now + local.tm_gmtoff;
-}
+double VHFSCurrentTime() { return DateImp::CurrentTotalSeconds(); }
 
 std::string PaddedName(const string& name) {
   std::string padded(name.Bytes());
