@@ -53,6 +53,13 @@ size_t MemoryBuffer::CopyData(std::span<char> destination, bool remove) {
   return copied;
 }
 
+string MemoryBuffer::CopyText(int64_t count, bool remove) {
+  size_t length = std::clamp<int64_t>(count, 0, std::min<int64_t>(count_, string::kMaxLength));
+  string text = string::AllocateBuffer(length);
+  CopyData({text.MutableBytes(), length}, remove);
+  return text;
+}
+
 void MemoryBuffer::DeleteBytes(size_t howMany) {
   howMany = std::min(howMany, count_);
   count_ -= howMany;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -17,6 +18,8 @@ class MemoryBuffer {
   static constexpr size_t kNodeSize = 1 << 20;
 
   size_t Count() const { return count_; }
+  // As a program sees it: at most the greatest Integer.
+  int32_t CountAsInteger() const { return std::min<size_t>(count_, INT32_MAX); }
 
   void AppendData(std::string_view bytes);
   // The same, but an empty queue shares a long text instead of copying it.
@@ -29,6 +32,8 @@ class MemoryBuffer {
   std::string_view GetDataPointer() const;
   // Copies the oldest bytes, and returns how many there were room for.
   size_t CopyData(std::span<char> destination, bool remove);
+  // The same as untagged text of at most `count` bytes.
+  string CopyText(int64_t count, bool remove);
   // Takes away the oldest bytes, or all when there are fewer.
   void DeleteBytes(size_t howMany);
   void Clear() { DeleteBytes(count_); }

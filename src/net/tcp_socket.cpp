@@ -1,7 +1,5 @@
 #include "net/tcp_socket.h"
 
-#include <algorithm>
-
 #include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
 #include "net/server_pool.h"
@@ -14,8 +12,6 @@ constexpr int64_t kFlushWaitMilliseconds = 100;
 
 // Keeps a fill from starting inside another, of whichever pool.
 bool sFillingPool = false;
-
-int32_t AsInteger(size_t count) { return std::min<size_t>(count, INT32_MAX); }
 
 }  // namespace
 
@@ -109,17 +105,11 @@ void TCPSocket::Flush() {
   if (pending_ & kSocketSendComplete) Poll();
 }
 
-int32_t TCPSocket::BytesLeftToSend() const { return AsInteger(sendBuffer_.Count()); }
+int32_t TCPSocket::BytesLeftToSend() const { return sendBuffer_.CountAsInteger(); }
 
-int32_t TCPSocket::BytesAvailable() const { return AsInteger(receiveBuffer_.Count()); }
+int32_t TCPSocket::BytesAvailable() const { return receiveBuffer_.CountAsInteger(); }
 
-string TCPSocket::CopyReceived(int64_t count, bool remove) {
-  count = std::min<int64_t>({count, BytesAvailable(), string::kMaxLength});
-  if (count <= 0) return {};
-  string bytes = string::AllocateBuffer(count);
-  receiveBuffer_.CopyData({bytes.MutableBytes(), static_cast<size_t>(count)}, remove);
-  return bytes;
-}
+string TCPSocket::CopyReceived(int64_t count, bool remove) { return receiveBuffer_.CopyText(count, remove); }
 
 // ---- Events ----
 

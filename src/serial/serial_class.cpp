@@ -8,6 +8,7 @@
 #include "core/definitions/class_table.h"
 #include "core/exceptions/raise.h"
 #include "core/names.h"
+#include "net/socket_classes.h"
 #include "serial/serial.h"
 #include "serial/serial_control.h"
 #include "values/stream_interfaces.h"
@@ -81,11 +82,6 @@ SerialControl* Checked(SerialControl* ctl, SourceLine where = {}) {
   return ctl;
 }
 
-string InputOf(SerialControl* self, size_t count, TextEncodingObject* encoding) {
-  count = std::min<size_t>(count, string::kMaxLength);
-  return {std::string_view(self->queues->input).substr(0, count), GetEncodingFromTEObject(encoding)};
-}
-
 }  // namespace
 
 ObjectDefinition* SerialControlClass() {
@@ -145,7 +141,7 @@ uint8_t serialOpen(SerialControl* self) { return Ref(self)->Open(); }
 
 void serialClose(SerialControl* self) {
   self->device.reset();
-  self->queues->input.clear();
+  self->queues->input.Clear();
 }
 
 void serialReset(SerialControl* self) { Ref(self)->Reset(); }
@@ -172,7 +168,7 @@ void serialTick(SerialControl* self) {
 
 void serialWrite(SerialControl* self, stringStorage* text) {
   if (!Verify(self, "ctl", "Have no serial control, so cannot write") || !text) return;
-  self->queues->output += BytesOf(text);
+  self->queues->output.AppendText(text);
   Ref(self)->WriteData();
 }
 
@@ -180,9 +176,7 @@ stringStorage* serialRead(SerialControl* self, int32_t byteCount, TextEncodingOb
   Ref keepAlive(self);
   serialTick(self);
   if (ExceptionPending()) return nullptr;
-  string taken = InputOf(self, std::max(byteCount, 0), encoding);
-  self->queues->input.erase(0, taken.Length());
-  return std::move(taken).ExtractStringStorage();
+  return ReceivedText(self->queues->input.CopyText(byteCount, true), encoding);
 }
 
 stringStorage* serialReadAll(SerialControl* self, TextEncodingObject* encoding) {
@@ -190,7 +184,7 @@ stringStorage* serialReadAll(SerialControl* self, TextEncodingObject* encoding) 
 }
 
 stringStorage* serialLookahead(SerialControl* self, TextEncodingObject* encoding) {
-  return InputOf(self, SIZE_MAX, encoding).ExtractStringStorage();
+  return ReceivedText(self->queues->input.CopyText(INT32_MAX, false), encoding);
 }
 
 void serialXmitWait(SerialControl* self) { Ref(Checked(self))->XmitWait(); }
@@ -199,20 +193,16 @@ void serialFlush(SerialControl* self) {
   Ref keepAlive(self);
   serialTick(self);
   if (ExceptionPending()) return;
-  self->queues->input.clear();
+  self->queues->input.Clear();
   self->XmitWait();
-  self->queues->output.clear();
+  self->queues->output.Clear();
 }
 
-int32_t SerialBytesAvailable(SerialControl* self, intptr_t) {
-  return std::min<size_t>(self->queues->input.size(), INT32_MAX);
-}
+int32_t SerialBytesAvailable(SerialControl* self, intptr_t) { return self->queues->input.CountAsInteger(); }
 
-int32_t SerialBytesLeftToSend(SerialControl* self, intptr_t) {
-  return std::min<size_t>(self->queues->output.size(), INT32_MAX);
-}
+int32_t SerialBytesLeftToSend(SerialControl* self, intptr_t) { return self->queues->output.CountAsInteger(); }
 
-uint8_t SerialEof(SerialControl* self) { return Checked(self)->queues->input.empty(); }
+uint8_t SerialEof(SerialControl* self) { return Checked(self)->queues->input.Count() == 0; }
 
 uint8_t SerialError(SerialControl* self) { return Checked(self)->LastErrorCode != 0; }
 

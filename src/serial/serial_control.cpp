@@ -80,16 +80,16 @@ void SerialControl::Reset() {
 }
 
 bool SerialControl::WriteData() {
-  if (!device || queues->output.empty()) return true;
-  std::string_view rest = queues->output;
+  if (!device || queues->output.Count() == 0) return true;
+  std::string_view offered = queues->output.GetDataPointer(), rest = offered;
   int error = device->Write(rest);
-  queues->output.erase(0, queues->output.size() - rest.size());
+  queues->output.DeleteBytes(offered.size() - rest.size());
   return Succeeded(error);
 }
 
 void SerialControl::XmitWait() {
   if (!device) return;
-  while (!queues->output.empty()) {
+  while (queues->output.Count() > 0) {
     if (!Succeeded(device->WaitForRoom()) || !WriteData()) return;
   }
   Succeeded(device->Drain());
@@ -101,8 +101,11 @@ void SerialControl::Tick() {
   device->SetBreak(sendsBreak);
   WriteData();
   if (!goesOn()) return;
-  size_t before = queues->input.size();
-  if (Succeeded(device->Read(queues->input)) && queues->input.size() > before) gSerialDataAvailable.Fire(this);
+  std::string arrived;
+  if (Succeeded(device->Read(arrived)) && !arrived.empty()) {
+    queues->input.AppendData(arrived);
+    gSerialDataAvailable.Fire(this);
+  }
   if (goesOn()) ReportLineChanges();
 }
 

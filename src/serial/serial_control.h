@@ -3,10 +3,10 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "core/definitions/event.h"
 #include "duzevu/serial.h"
+#include "net/memory_buffer.h"
 #include "platform/serial_device.h"
 
 namespace duzevu {
@@ -33,8 +33,8 @@ struct SerialControl : RuntimeObject {
   static constexpr int32_t Baud57600 = 13;
 
   struct Queues {
-    std::string output;
-    std::string input;
+    MemoryBuffer output;
+    MemoryBuffer input;
   };
 
   bool Open();
