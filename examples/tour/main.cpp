@@ -13,6 +13,7 @@ const struct {
     {"Objects and exceptions", VisitObjects},
     {"Timers and threads", VisitThreads},
     {"Dates, numbers and bytes", VisitValues},
+    {"Variants and dictionaries", VisitVariants},
     {"Streams", VisitStreams},
     {"Sockets", VisitSockets},
     {"Pictures", VisitPictures},

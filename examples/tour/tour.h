@@ -18,5 +18,6 @@ void VisitObjects();
 void VisitThreads();
 void VisitSockets();
 void VisitValues();
+void VisitVariants();
 void VisitStreams();
 void VisitPictures();

@@ -18,6 +18,7 @@
 #include "threads/thread_class.h"
 #include "values/cipher/blowfish.h"
 #include "values/dates/date.h"
+#include "values/dictionary/dictionary_class.h"
 #include "values/memory/memory_block.h"
 #include "values/numbers/bitwise.h"
 #include "values/numbers/random.h"
@@ -25,10 +26,12 @@
 #include "values/stream_interfaces.h"
 #include "values/text/end_of_line.h"
 #include "values/text/text_encoding_class.h"
+#include "values/variants/variant.h"
 
 namespace duzevu {
 
 void CreateApplicationClass() {
+  RegisterVariantClasses();
   addIntrinsicClass(NetworkInterfaceClass());
   addIntrinsicClass(ReadableInterface());
   addIntrinsicClass(WriteableInterface());
@@ -44,6 +47,8 @@ void CreateApplicationClass() {
   addIntrinsicClass(DateClass());
   CreateDataBindClasses();
   addIntrinsicClass(MemoryBlockClass());
+  addIntrinsicClass(VariantClass());
+  addIntrinsicClass(DictionaryClass());
   CreateTextInputStreamClass();
   CreateTextOutputStreamClass();
   CreateBinaryStreamClass();

@@ -18,6 +18,8 @@
 #include "values/dates/date.h"
 #include "values/memory/memory_block.h"
 #include "values/text/end_of_line.h"
+#include "values/text/text_encoding_class.h"
+#include "values/variants/variant.h"
 
 namespace duzevu {
 namespace {
@@ -110,6 +112,7 @@ void AddHexFunctions(ModuleTable& table) {
   table.Function("Hex", stringType, LINK(RuntimeHexUInt64), Param("value", uint64Type));
   table.Function("Hex", stringType, LINK(RuntimeHexSingle), Param("Value", singleType));
   table.Function("Hex", stringType, LINK(RuntimeHexDouble), Param("Value", doubleType));
+  table.Function("Hex", stringType, LINK(RuntimeHexVariant), Param("value", VariantClass));
 }
 
 void AddOctFunctions(ModuleTable& table) {
@@ -123,6 +126,7 @@ void AddOctFunctions(ModuleTable& table) {
   table.Function("Oct", stringType, LINK(RuntimeOctUInt64), Param("value", uint64Type));
   table.Function("Oct", stringType, LINK(RuntimeOctSingle), Param("Value", singleType));
   table.Function("Oct", stringType, LINK(RuntimeOctDouble), Param("Value", doubleType));
+  table.Function("Oct", stringType, LINK(RuntimeOctVariant), Param("value", VariantClass));
 }
 
 void AddBinFunctions(ModuleTable& table) {
@@ -136,6 +140,7 @@ void AddBinFunctions(ModuleTable& table) {
   table.Function("Bin", stringType, LINK(RuntimeBinUInt64), Param("value", uint64Type));
   table.Function("Bin", stringType, LINK(RuntimeBinSingle), Param("Value", singleType));
   table.Function("Bin", stringType, LINK(RuntimeBinDouble), Param("Value", doubleType));
+  table.Function("Bin", stringType, LINK(RuntimeBinVariant), Param("value", VariantClass));
 }
 
 void AddReplaceAndCaseFunctions(ModuleTable& table) {
@@ -150,6 +155,14 @@ void AddReplaceAndCaseFunctions(ModuleTable& table) {
   table.Function("Uppercase", stringType, LINK(StringUCase), Param("Str", stringType));
   table.Function("Lowercase", stringType, LINK(StringLCase), Param("Str", stringType));
   table.Function("Titlecase", stringType, LINK(StringTitleCase), Param("Str", stringType));
+}
+
+void AddTaggingFunctions(ModuleTable& table) {
+  table.Function("Encoding", TextEncodingClass, LINK(StringGetEncoding), Param("Str", stringType));
+  table.Function("DefineEncoding", stringType, LINK(StringSetEncoding), Param("text", stringType),
+                 Param("encoding", TextEncodingClass));
+  table.Function("ConvertEncoding", stringType, LINK(StringConvertEncoding), Param("text", stringType),
+                 Param("newEncoding", TextEncodingClass));
 }
 
 void AddFieldFunctions(ModuleTable& table) {
@@ -180,11 +193,30 @@ void AddBitwiseFunctions(ModuleTable& table) {
 }
 
 void AddConversionAndTrimFunctions(ModuleTable& table) {
+  table.Function("CStr", stringType, LINK(runCStr), Param("value", ObjectClass));
   table.Function("CDbl", doubleType, LINK(runCDbl), Param("str", stringType));
   table.Function("CLong", int64Type, LINK(runCLong), Param("str", stringType));
   table.Function("Trim", stringType, LINK(runTrim), Param("Str", stringType));
   table.Function("LTrim", stringType, LINK(runLTrim), Param("Str", stringType));
   table.Function("RTrim", stringType, LINK(runRTrim), Param("Str", stringType));
+}
+
+void AddVariantTests(ModuleTable& table) {
+  auto value = Param("value", VariantClass);
+  table.Function("VarType", integerType, LINK(VarType), value);
+  table.Function("IsNumeric", booleanType, LINK(RuntimeIsNumeric), value);
+  table.Function("_NumericType", integerType, LINK(RuntimeTypeOfNumeric), Param("text", stringType));
+  table.Function("IsNull", booleanType, LINK(IsNull), value);
+}
+
+void AddEncodingMakers(ModuleTable& table) {
+  table.Function("GetTextEncoding", TextEncodingClass, LINK(getTextEncoding), Param("base", integerType),
+                 Optional("variant", integerType), Optional("format", integerType));
+  table.Function("GetInternetTextEncoding", TextEncodingClass, LINK(getInternetTextEncoding), Param("Str", stringType));
+  table.Function("GetFontTextEncoding", TextEncodingClass, LINK(getFontTextEncoding), Param("Str", stringType));
+  table.Function("GetTextConverter", TextConverterClass, LINK(getTextConverter),
+                 Param("inputEncoding", TextEncodingClass), Param("outputEncoding", TextEncodingClass));
+  table.Function("GuessJapaneseEncoding", TextEncodingClass, LINK(guessJapaneseEncoding), Param("Str", stringType));
 }
 
 void AddConsoleFunctions(ModuleTable& table) {
@@ -207,6 +239,7 @@ void AddStrFunctions(ModuleTable& table) {
   table.Function("Str", stringType, LINK(StringStrSingle), Param("Value", singleType));
   table.Function("Str", stringType, LINK(StringStrDouble), Param("Value", doubleType));
   table.Function("Str", stringType, LINK(StringStrCurrency), Param("value", currencyType));
+  table.Function("Str", stringType, LINK(StringStrVariant), Param("value", VariantClass));
 }
 
 void AddSearchAndMidFunctions(ModuleTable& table) {
@@ -273,6 +306,15 @@ void AddStringMethods(ModuleTable& table) {
   table.Function("Uppercase", stringType, LINK(StringUCase), Param("Str", stringType)).Extends();
   table.Function("Lowercase", stringType, LINK(StringLCase), Param("Str", stringType)).Extends();
   table.Function("Titlecase", stringType, LINK(StringTitleCase), Param("Str", stringType)).Extends();
+  table.Function("Encoding", TextEncodingClass, LINK(StringGetEncoding), Param("Str", stringType)).Extends();
+  table
+      .Function("DefineEncoding", stringType, LINK(StringSetEncoding), Param("text", stringType),
+                Param("encoding", TextEncodingClass))
+      .Extends();
+  table
+      .Function("ConvertEncoding", stringType, LINK(StringConvertEncoding), Param("text", stringType),
+                Param("newEncoding", TextEncodingClass))
+      .Extends();
   table
       .Function("CountFields", integerType, LINK(StringCountFields), Param("aString", stringType),
                 Param("separator", stringType))
@@ -341,12 +383,14 @@ void CreateIntrinsicFunctions() {
   AddOctFunctions(table);
   AddBinFunctions(table);
   AddReplaceAndCaseFunctions(table);
+  AddTaggingFunctions(table);
   AddFieldFunctions(table);
   table.Function("NewMemoryBlock", MemoryBlockClass, LINK(newMemoryBlock), Param("bytes", integerType));
   AddBitwiseFunctions(table);
   AddConversionAndTrimFunctions(table);
-  table.Function("_NumericType", integerType, LINK(RuntimeTypeOfNumeric), Param("text", stringType));
+  AddVariantTests(table);
   table.Function("ParseDate", booleanType, LINK(parseDate), Param("text", stringType), ByRef("value", DateClass));
+  AddEncodingMakers(table);
   AddConsoleFunctions(table);
   AddStrFunctions(table);
   AddSearchAndMidFunctions(table);

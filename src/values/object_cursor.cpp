@@ -5,6 +5,7 @@
 
 #include "core/definitions/class_table.h"
 #include "core/exceptions/raise.h"
+#include "values/variants/variant.h"
 
 namespace duzevu {
 
@@ -45,8 +46,8 @@ ObjectDefinition* ObjectCursorClass() {
     table.Event(sPropertyCount, "PropertyCount", "", "Integer");
     table.Event(sPropertyName, "PropertyName", "", "String");
     table.Event(sGetPropertyValue, "GetPropertyValue", "", "String");
-    table.Function("NextObject", ObjectClass, LINK(objectCursorNextObject));
-    table.Function("GetItem", ObjectClass, LINK(objectCursorGetItem), Param("Value", integerType));
+    table.Function("NextObject", VariantClass, LINK(objectCursorNextObject));
+    table.Function("GetItem", VariantClass, LINK(objectCursorGetItem), Param("Value", integerType));
     table.Property("Count", integerType, LINK(objectCursorCountGetter));
   });
 }

@@ -7,6 +7,7 @@
 
 #include "base/code.h"
 #include "core/arrays/shuffle.h"
+#include "core/arrays/sort.h"
 #include "core/arrays/storage.h"
 #include "duzevu/exceptions.h"
 #include "text/string.h"
@@ -201,6 +202,10 @@ TablesByShape PlainTables() {
   one.Insert = AsCode(Slots::Insert);
   one.Remove = Remove;
   one.IndexOf = AsCode(Slots::IndexOf);
+  if (!Slots::kObject) {
+    one.Sort = SortArray;
+    one.SortWith = SortArrayWith;
+  }
   return {one, withIndices(int32_t{}, int32_t{}), any};
 }
 

@@ -1,0 +1,154 @@
+#include "values/dictionary/dictionary.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+#include "core/exceptions/exception_classes.h"
+#include "values/variants/variant.h"
+
+namespace duzevu {
+namespace {
+
+// The largest prime below each power of two.
+constexpr int32_t kPrimes[] = {7,         13,        31,        61,         127,       251,      509,      1021,
+                               2039,      4093,      8191,      16381,      32749,     65521,    131071,   262139,
+                               524287,    1048573,   2097143,   4194301,    8388593,   16777213, 33554393, 67108859,
+                               134217689, 268435399, 536870909, 1073741789, 2147483647};
+constexpr int32_t kLastShownBinCount = 65521;
+
+int32_t PrimeAtLeast(int64_t count) { return *std::lower_bound(kPrimes, std::end(kPrimes) - 1, count); }
+
+}  // namespace
+
+// It may hold the last reference to a key, so `index` must be used before the Search ends.
+struct Dictionary::Search {
+  // What a comparison found while the table changed. It is not asked for again, or a key that changes the table each
+  // time would never let the search end.
+  struct Verdict {
+    Ref<> key;
+    bool equal;
+  };
+
+  uint32_t hash;
+  Outcome outcome = Outcome::kMissing;
+  int32_t index = kNone;
+  std::vector<Verdict> verdicts;
+};
+
+Dictionary::Search Dictionary::Find(RuntimeObject* key) {
+  Search search = {static_cast<uint32_t>(VariantHash(key))};
+  if (ExceptionPending()) {
+    search.outcome = Outcome::kRaised;
+  } else {
+    while (!WalkBin(key, &search)) continue;
+  }
+  return search;
+}
+
+// False when the table changed on the way.
+bool Dictionary::WalkBin(RuntimeObject* key, Search* search) {
+  for (int32_t index = bins_.empty() ? kNone : BinOf(search->hash); index != kNone; index = entries_[index].next) {
+    if (entries_[index].hash != search->hash) continue;
+    Ref<> candidate = entries_[index].key;
+    uint64_t changesBefore = changes_;
+    auto known = std::ranges::find(search->verdicts, candidate, &Search::Verdict::key);
+    auto order = known != search->verdicts.end() ? !known->equal : CompareVariants(key, candidate.get());
+    if (!order) {
+      search->outcome = Outcome::kRaised;
+      break;
+    }
+    if (changes_ != changesBefore) {
+      search->verdicts.push_back({std::move(candidate), order == 0});
+      return false;
+    }
+    if (order == 0) {
+      search->outcome = Outcome::kFound;
+      search->index = index;
+      break;
+    }
+  }
+  return true;
+}
+
+// The rotation undoes that of a number's hash, so that neighbouring Integers get neighbouring bins.
+int32_t& Dictionary::BinOf(uint32_t hash) { return bins_[std::rotr(hash, 16) % static_cast<uint32_t>(bins_.size())]; }
+
+// The head of a bin or the `next` of an entry, whichever leads to this entry.
+int32_t& Dictionary::LinkTo(int32_t index) {
+  int32_t* link = &BinOf(entries_[index].hash);
+  while (*link != index) link = &entries_[*link].next;
+  return *link;
+}
+
+void Dictionary::Link(int32_t index) { entries_[index].next = std::exchange(BinOf(entries_[index].hash), index); }
+
+// Makes room for about that many entries, with one bin for each. Without memory it changes nothing and gives false.
+bool Dictionary::Reserve(size_t capacity) {
+  std::vector<Entry> entries;
+  try {
+    entries.reserve(PrimeAtLeast(capacity));
+    bins_ = std::vector<int32_t>(entries.capacity(), kNone);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  entries.assign(std::move_iterator(entries_.begin()), std::move_iterator(entries_.end()));
+  entries_ = std::move(entries);
+  for (int32_t index = 0; index < std::ssize(entries_); ++index) Link(index);
+  return true;
+}
+
+Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, Ref<>* value) {
+  Search search = Find(key);
+  if (search.outcome == Outcome::kFound) *value = entries_[search.index].value;
+  return search.outcome;
+}
+
+void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
+  // The caller may have borrowed both from an entry that the search removes.
+  Entry entry = {Ref(key), Ref(value)};
+  Search search = Find(key);
+  if (search.outcome == Outcome::kRaised) return;
+  if (search.outcome == Outcome::kFound) return std::swap(entries_[search.index].value, entry.value);
+
+  if (entries_.size() == bins_.size() && !Reserve(entries_.size() + 1)) {
+    return RaiseExceptionClass(OutOfMemoryExceptionClass());
+  }
+  entry.hash = search.hash;
+  entries_.push_back(std::move(entry));
+  Link(entries_.size() - 1);
+  ++changes_;
+  if (!binCountIsSet_ && shownBinCount_ < kLastShownBinCount && std::ssize(entries_) > shownBinCount_ * 3 / 4) {
+    ResizeBinArray(0);
+  }
+}
+
+Dictionary::Outcome Dictionary::Remove(RuntimeObject* key) {
+  Search search = Find(key);
+  if (search.outcome != Outcome::kFound) return search.outcome;
+
+  int32_t last = entries_.size() - 1;
+  LinkTo(search.index) = entries_[search.index].next;
+  Entry removed = std::move(entries_[search.index]);
+  if (search.index != last) {
+    LinkTo(last) = search.index;
+    entries_[search.index] = std::move(entries_[last]);
+  }
+  entries_.pop_back();
+  ++changes_;
+  if (bins_.size() > kFirstBinCount && entries_.size() < bins_.size() / 8) Reserve(entries_.size() * 2);
+  return Outcome::kFound;
+}
+
+void Dictionary::Clear() {
+  Dictionary removed = std::exchange(*this, {});
+  changes_ = removed.changes_ + 1;
+}
+
+void Dictionary::ResizeBinArray(int32_t count) {
+  binCountIsSet_ = count > 0;
+  shownBinCount_ =
+      count > 0 ? count : std::clamp(PrimeAtLeast(entries_.size() * 4 / 3), kFirstBinCount, kLastShownBinCount);
+}
+
+}  // namespace duzevu

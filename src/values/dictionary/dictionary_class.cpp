@@ -1,0 +1,113 @@
+// The class Dictionary. A call that takes a key holds the dictionary, because the key's own methods may drop the
+// program's last reference to it.
+
+#include "values/dictionary/dictionary_class.h"
+
+#include "core/arrays/arrays.h"
+#include "core/definitions/class_table.h"
+#include "core/definitions/registry.h"
+#include "core/exceptions/exception_classes.h"
+#include "values/variants/variant.h"
+
+namespace duzevu {
+namespace {
+
+using Outcome = Dictionary::Outcome;
+using Column = Ref<> Dictionary::Entry::*;
+
+void RaiseIfMissing(Outcome outcome) {
+  if (outcome == Outcome::kMissing) RaiseExceptionClass(KeyNotFoundExceptionClass());
+}
+
+RuntimeObject* CellAt(DictionaryObject* self, Column column, int32_t index) {
+  if (index >= 0 && index < dictionaryCount(self)) return Retained(self->table->Entries()[index].*column);
+  RaiseOutOfBoundsException();
+  return nullptr;
+}
+
+RuntimeArray* WholeColumn(DictionaryObject* self, Column column) {
+  auto array = NewArray(kArrayObject, dictionaryCount(self));
+  if (!array) return nullptr;
+  int32_t index = 0;
+  for (const Dictionary::Entry& entry : self->table->Entries()) SetElement(array.get(), index++, entry.*column);
+  return array.Detach();
+}
+
+}  // namespace
+
+ObjectDefinition* DictionaryClass() {
+  return DefineClass<DictionaryObject>("Dictionary", [](auto& table) {
+    auto key = Param("key", VariantClass);
+    table.Initializer(LINK(dictionaryConstructor));
+    table.Finalizer(LINK(dictionaryDestructor));
+    table.Property("Count", integerType, LINK(dictionaryCount));
+    table.Property("BinCount", integerType, LINK(dictionaryGetBins), LINK(dictionarySetBins));
+    table.Sub("Clear", LINK(dictionaryRemoveAll));
+    table.Function("HasKey", booleanType, LINK(dictionaryHasKey), key);
+    table.Function("Key", VariantClass, LINK(dictionaryKey), Param("index", integerType));
+    table.Sub("Remove", LINK(dictionaryRemove), key);
+    table.Function("Value", VariantClass, LINK(dictionaryValueGetter), LINK(dictionaryValueSetter), key);
+    table.Function("Lookup", VariantClass, LINK(DictionaryLookup), key, Param("defaultValue", VariantClass));
+    table.Function("Values", ArrayOf(VariantClass), LINK(dictionaryValues));
+    table.Function("Keys", ArrayOf(VariantClass), LINK(dictionaryKeys));
+    // Compiled code reaches these by name, though they are no members.
+    RegisterLinkName(LINK(RuntimeLookupDictionaryClass));
+    RegisterLinkName(LINK(dictionaryValueByIndex));
+  });
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+RuntimeClass* RuntimeLookupDictionaryClass() { return LookupObjectDefinition(DictionaryClass()); }
+
+void dictionaryConstructor(DictionaryObject* self) { self->table.emplace(); }
+
+void dictionaryDestructor(DictionaryObject* self) {
+  // A value's destructor that still knows this dictionary finds it empty, and not half destroyed.
+  while (self->table && dictionaryCount(self) > 0) self->table->Clear();
+  self->table.reset();
+}
+
+int32_t dictionaryCount(DictionaryObject* self) { return self->table->Entries().size(); }
+
+int32_t dictionaryGetBins(DictionaryObject* self) { return self->table->BinCount(); }
+
+void dictionarySetBins(DictionaryObject* self, intptr_t, int32_t count) { self->table->ResizeBinArray(count); }
+
+uint8_t dictionaryHasKey(DictionaryObject* self, RuntimeObject* key) {
+  Ref<> value;
+  return Ref(self)->table->FindByKey(key, &value) == Outcome::kFound;
+}
+
+RuntimeObject* DictionaryLookup(DictionaryObject* self, RuntimeObject* key, RuntimeObject* defaultValue) {
+  Ref<> value(defaultValue);
+  return Ref(self)->table->FindByKey(key, &value) == Outcome::kRaised ? nullptr : value.Detach();
+}
+
+RuntimeObject* dictionaryValueGetter(DictionaryObject* self, RuntimeObject* key) {
+  Ref<> value;
+  RaiseIfMissing(Ref(self)->table->FindByKey(key, &value));
+  return value.Detach();
+}
+
+void dictionaryValueSetter(DictionaryObject* self, RuntimeObject* key, RuntimeObject* value) {
+  Ref(self)->table->Store(key, value);
+}
+
+void dictionaryRemove(DictionaryObject* self, RuntimeObject* key) { RaiseIfMissing(Ref(self)->table->Remove(key)); }
+
+void dictionaryRemoveAll(DictionaryObject* self) { self->table->Clear(); }
+
+RuntimeObject* dictionaryKey(DictionaryObject* self, int32_t index) {
+  return CellAt(self, &Dictionary::Entry::key, index);
+}
+
+RuntimeObject* dictionaryValueByIndex(DictionaryObject* self, int32_t index) {
+  return CellAt(self, &Dictionary::Entry::value, index);
+}
+
+RuntimeArray* dictionaryKeys(DictionaryObject* self) { return WholeColumn(self, &Dictionary::Entry::key); }
+
+RuntimeArray* dictionaryValues(DictionaryObject* self) { return WholeColumn(self, &Dictionary::Entry::value); }

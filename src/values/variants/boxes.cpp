@@ -1,0 +1,135 @@
+// The box classes and their exported methods, spun from the lists in duzevu/variant_boxes.h.
+
+#include "values/variants/boxes.h"
+
+#include <string>
+
+#include "core/definitions/class_table.h"
+#include "core/definitions/registry.h"
+#include "text/radix.h"
+#include "values/variants/conversions.h"
+#include "values/variants/variant.h"
+
+namespace duzevu {
+namespace {
+
+// The row type of each target.
+namespace target {
+constexpr auto& Int32 = integerType;
+constexpr auto& UInt32 = uint32Type;
+constexpr auto& Int64 = int64Type;
+constexpr auto& UInt64 = uint64Type;
+constexpr auto& Single = singleType;
+constexpr auto& Double = doubleType;
+constexpr auto& Boolean = booleanType;
+constexpr auto& Color = colourType;
+constexpr auto& String = stringType;
+constexpr auto& Currency = currencyType;
+constexpr auto& Ptr = externalPtrType;
+constexpr auto& CString = externalCStringType;
+constexpr auto& WString = externalWStringType;
+constexpr auto& PString = externalPStringType;
+constexpr auto& CFStringRef = externalCFStringType;
+constexpr auto& WindowPtr = externalWindowPtrType;
+constexpr auto& OSType = externalOSTypeType;
+}  // namespace target
+
+// All boxes share one type of table, which keeps their 200 rows down to one piece of code for each target.
+using BoxTable = ClassTable<RuntimeObject>;
+
+void AddReleasingRows(BoxTable& table, VariantType type) {
+  if (type == kTypeString) {
+    table.Sub("Destructor", LINK(StringObjectDestructor));
+    table.Finalizer(LINK(StringObjectFinalizer));
+  } else if (type == kTypeStructure) {
+    table.Sub("Destructor", LINK(StructureObjectDestructor));
+    table.Finalizer(LINK(StructureObjectFinalizer));
+  }
+}
+
+template <class Instance, class Value>
+Ref<Instance> NewBox(ObjectDefinition* definition, Value value) {
+  auto box = NewInstance<Instance>(definition);
+  if (box) box->value = value;
+  return box;
+}
+
+}  // namespace
+
+string FullPrecisionText(double value) {
+  string text = DoubleToString(value, FormatStyle::kScientific, 17);
+  std::string_view bytes = text.Bytes();
+  size_t exponent = bytes.rfind('e');
+  if (exponent == bytes.npos) return text;
+  std::string result(bytes.substr(0, bytes.find_last_not_of('0', exponent - 1) + 1));
+  if (result.ends_with('.')) result += '0';
+  if (!bytes.ends_with("e+0")) result += bytes.substr(exponent);
+  return {result, kEncodingASCII};
+}
+
+string PaddedHex(uint64_t value, int32_t digits) {
+  string hex = HexToString(value);
+  return string(std::string(std::max(digits - hex.Length(), 0), '0'), kEncodingASCII) + hex;
+}
+
+int32_t ColorOfText(const string& text) {
+  string utf8 = text.GetUTF8String();
+  bool isColorLiteral = EqualIgnoringASCIICase(utf8.Bytes().substr(0, 2), "&c");
+  return Trunc32(StringVal((isColorLiteral ? "&h" + mid(utf8, 2) : text).get()));
+}
+
+#define ADD_CONVERSION_ROW(Kind, Target, Type) \
+  table.Function("Operator_Convert", target::Target, LINK(Kind##ObjectTo##Target));
+#define DEFINE_BOX_CLASS(Kind, type, TARGETS)                                                   \
+  ObjectDefinition* Variant##Kind##Class() {                                                    \
+    return Define<BoxTable>("_Variant" #Kind, nullptr, sizeof(Kind##Box), [](BoxTable& table) { \
+      TARGETS(ADD_CONVERSION_ROW, Kind)                                                         \
+      table.Function("Operator_Hash", integerType, LINK(Kind##ObjectHash));                     \
+      AddReleasingRows(table, type);                                                            \
+    });                                                                                         \
+  }
+DUZEVU_BOXES(DEFINE_BOX_CLASS)
+
+void RegisterVariantClasses() {
+#define REGISTER_BOX_CLASS(Kind, type, TARGETS) addIntrinsicClass(Variant##Kind##Class());
+  DUZEVU_BOXES(REGISTER_BOX_CLASS)
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+#define DEFINE_CONVERSION(Kind, Target, Type) \
+  Type Kind##ObjectTo##Target(RuntimeObject* box) { return Exported(static_cast<Kind##Box*>(box)->To##Target()); }
+#define DEFINE_BOX_METHODS(Kind, type, TARGETS) \
+  TARGETS(DEFINE_CONVERSION, Kind)              \
+  int32_t Kind##ObjectHash(RuntimeObject* box) { return static_cast<Kind##Box*>(box)->Hash(); }
+DUZEVU_BOXES(DEFINE_BOX_METHODS)
+
+#define DEFINE_BOXING(Kind, Type) \
+  RuntimeObject* Kind##ToVariant(Type value) { return NewBox<Kind##Box>(Variant##Kind##Class(), value).Detach(); }
+DUZEVU_VARIANT_VALUES(DEFINE_BOXING)
+
+RuntimeObject* StructureToVariant(stringStorage* name, stringStorage* bytes) {
+  auto box = NewBox<StructureBox>(VariantStructureClass(), bytes);
+  if (box) box->name = name;
+  return box.Detach();
+}
+
+RuntimeObject* PluginStructureToVariant(const void* structure, int32_t length) {
+  return StructureToVariant(nullptr, string::Adopt(RuntimeGetStructureContents(structure, length)).get());
+}
+
+RuntimeObject* ObjectToVariant(RuntimeObject* object) { return Retained(object); }
+
+RuntimeObject* DateToVariant(DateObject* date) { return Retained(AsObject(date)); }
+
+stringStorage* StructureObjectName(RuntimeObject* box) { return Exported(static_cast<StructureBox*>(box)->name); }
+
+void StringObjectDestructor(RuntimeObject* box) { static_cast<StringBox*>(box)->Release(); }
+
+void StringObjectFinalizer(RuntimeObject* box) { StringObjectDestructor(box); }
+
+void StructureObjectDestructor(RuntimeObject* box) { static_cast<StructureBox*>(box)->Release(); }
+
+void StructureObjectFinalizer(RuntimeObject* box) { StructureObjectDestructor(box); }

@@ -1,0 +1,37 @@
+// Variants for the library's own code. Boxing, unboxing and the operators are in duzevu/variants.h.
+
+#pragma once
+
+#include <optional>
+
+#include "core/objects/ref.h"
+#include "duzevu/variant_boxes.h"
+
+namespace duzevu {
+
+// The type "Variant" of class rows.
+ObjectDefinition* VariantClass();
+
+// VariantInt32Class and its like.
+#define DUZEVU_DECLARE_BOX_CLASS(Kind, type, TARGETS) ObjectDefinition* Variant##Kind##Class();
+DUZEVU_BOXES(DUZEVU_DECLARE_BOX_CLASS)
+void RegisterVariantClasses();
+
+namespace VariantObject {
+
+inline constexpr int32_t kNoCommonType = -1;
+
+// The type to which an operator brings operands of these two, neither of which is kTypeNil.
+int32_t ComputeCommonType(int32_t a, int32_t b);
+
+}  // namespace VariantObject
+
+// Whether the type is String or one of the pointers to text.
+constexpr bool IsTextType(int32_t type) {
+  return type == kTypeString || (type >= kTypeCString && type <= kTypeCFStringRef);
+}
+
+// VariantCompare, but nothing after raising, so that a failure cannot be taken for "equal".
+std::optional<int32_t> CompareVariants(RuntimeObject* a, RuntimeObject* b);
+
+}  // namespace duzevu

@@ -1,0 +1,164 @@
+#include <functional>
+#include <map>
+#include <random>
+
+#include "core/arrays/arrays.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/variants.h"
+#include "values/dictionary/dictionary_class.h"
+
+namespace duzevu {
+namespace {
+
+// What a program's hash operator and destructor do besides.
+std::function<void()> sOnHash, sOnDestroy;
+
+class DictionaryTest : public testing::Test {
+ protected:
+  ~DictionaryTest() override { sOnHash = sOnDestroy = nullptr; }
+
+  void Store(const Ref<>& key, const Ref<>& value) { dictionaryValueSetter(self, key.get(), value.get()); }
+  void Remove(const Ref<>& key) { dictionaryRemove(self, key.get()); }
+  std::string Value(const Ref<>& key) { return Shown(Adopt(dictionaryValueGetter(self, key.get()))); }
+
+  std::vector<std::string> Column(RuntimeArray* (*get)(DictionaryObject*)) {
+    auto array = Adopt(get(self));
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < ElementCount(array.get()); ++i) shown.push_back(Shown(GetElement<Ref<>>(array.get(), i)));
+    return shown;
+  }
+
+  // It hashes as the Integer 1 does. The two have no common type, so comparing them asks for its hash again.
+  static Ref<> NewMeddler() {
+    static RuntimeClass* meddler = host::ClassBuilder("Meddler")
+                                       .Method("Operator_Hash%i4%", Hash)
+                                       .Destructor(+[](RuntimeObject*) { Run(sOnDestroy); })
+                                       .Build();
+    return Adopt(RuntimeNewObject(meddler));
+  }
+  static void Run(const std::function<void()>& action) {
+    if (action) action();
+  }
+  static int32_t Hash(RuntimeObject*) {
+    Run(sOnHash);
+    return 0x10000;
+  }
+
+  ObjectLeakCheck leaks;
+  Ref<DictionaryObject> dictionary = NewInstance<DictionaryObject>(DictionaryClass());
+  DictionaryObject* self = dictionary.get();
+};
+
+TEST_F(DictionaryTest, MatchesKeysByHashAndEquality) {
+  Store(V("abc"), V(1));
+  Store(V(1), V(2));
+  Store(V(1.0), V(3));
+  Store(nullptr, nullptr);
+  Store(V("ABC"), V(4));
+  EXPECT_THAT(Column(dictionaryKeys), ElementsAre("String abc", "Int32 1", "Double 1.0", "Nil"));
+  EXPECT_THAT(Column(dictionaryValues), ElementsAre("Int32 4", "Int32 2", "Int32 3", "Nil"));
+  EXPECT_TRUE(dictionaryHasKey(self, nullptr));
+  EXPECT_FALSE(dictionaryHasKey(self, V(0).get()));
+  EXPECT_EQ(Shown(Adopt(DictionaryLookup(self, nullptr, V(9).get()))), "Nil");
+  EXPECT_EQ(Shown(Adopt(DictionaryLookup(self, V(2).get(), V(9).get()))), "Int32 9");
+
+  EXPECT_EQ(Raised([&] { Value(V(2)); }), "KeyNotFoundException");
+  EXPECT_EQ(Raised([&] { Remove(V(2)); }), "KeyNotFoundException");
+  EXPECT_EQ(Raised([&] { dictionaryKey(self, -1); }), "OutOfBoundsException");
+  EXPECT_EQ(Raised([&] { dictionaryValueByIndex(self, 4); }), "OutOfBoundsException");
+}
+
+TEST_F(DictionaryTest, KeepsItsOrderWhileGrowingAndShrinking) {
+  std::mt19937 random(1);
+  std::vector<int32_t> order;
+  for (int step = 0; step < 12000; ++step) {
+    int32_t key = random() % 1500 * 61;
+    auto place = std::ranges::find(order, key);
+    ASSERT_EQ(dictionaryHasKey(self, V(key).get()), place != order.end());
+    bool growing = step < 3000 || step % 50 == 0;
+    if (growing) {
+      Store(V(key), V(-key));
+      if (place == order.end()) order.push_back(key);
+    } else if (place != order.end()) {
+      Remove(V(key));
+      *place = order.back();
+      order.pop_back();
+    }
+  }
+  ASSERT_EQ(dictionaryCount(self), order.size());
+  for (int32_t i = 0; i < std::ssize(order); ++i) {
+    EXPECT_EQ(VariantToInt32(Adopt(dictionaryKey(self, i)).get()), order[i]);
+    EXPECT_EQ(VariantToInt32(Adopt(dictionaryValueByIndex(self, i)).get()), -order[i]);
+  }
+}
+
+TEST_F(DictionaryTest, ReportsItsBinCount) {
+  auto binsAt = [&](int32_t count) {
+    while (dictionaryCount(self) < count) Store(V(dictionaryCount(self)), nullptr);
+    return dictionaryGetBins(self);
+  };
+  for (auto [count, bins] : std::map<int, int>{{0, 61}, {46, 61}, {47, 127}, {95, 127}, {96, 251}}) {
+    EXPECT_EQ(binsAt(count), bins) << count;
+  }
+  dictionarySetBins(self, 0, 10);
+  EXPECT_EQ(binsAt(200), 10);
+  dictionarySetBins(self, 0, 0);
+  EXPECT_EQ(binsAt(200), 509);
+  EXPECT_EQ(binsAt(70000), 65521);
+  dictionarySetBins(self, 0, INT32_MAX);
+  dictionaryRemoveAll(self);
+  EXPECT_EQ(binsAt(0), 61);
+  EXPECT_EQ(binsAt(47), 127);
+}
+
+TEST_F(DictionaryTest, IsUnchangedByAKeyThatRaises) {
+  auto structure = StructureVariant("Point", "xy");
+  Store(structure, V("first"));
+  EXPECT_EQ(Raised([&] { Store(structure, V("second")); }), "TypeMismatchException");
+  EXPECT_EQ(Raised([&] { Remove(structure); }), "TypeMismatchException");
+  sOnHash = RaiseOutOfBoundsException;
+  EXPECT_EQ(Raised([&] { Store(NewMeddler(), V("third")); }), "OutOfBoundsException");
+  EXPECT_THAT(Column(dictionaryValues), ElementsAre("String first"));
+}
+
+TEST_F(DictionaryTest, MayBeUsedByTheDestructorOfAValue) {
+  int32_t added = 0;
+  sOnDestroy = [&] {
+    for (int i = 0; i < 100; ++i) Store(V(++added), nullptr);
+  };
+  Store(V("key"), NewMeddler());
+  Store(V("key"), NewMeddler());
+  EXPECT_EQ(dictionaryCount(self), 101);
+  Remove(V("key"));
+  EXPECT_EQ(dictionaryCount(self), 200);
+  Store(V("key"), NewMeddler());
+  dictionaryRemoveAll(self);
+  EXPECT_EQ(dictionaryCount(self), 100);
+  Store(V("key"), NewMeddler());
+  dictionary = nullptr;
+  EXPECT_EQ(added, 400);
+}
+
+TEST_F(DictionaryTest, MayBeChangedByAKeyDuringASearch) {
+  Store(NewMeddler(), V("old"));
+  int32_t added = 100;
+  sOnHash = [&] {
+    for (int i = 0; i < 50; ++i) Store(V(++added), nullptr);
+  };
+  EXPECT_EQ(Value(V(1)), "String old");
+
+  sOnHash = [&] { dictionaryRemoveAll(self); };
+  Store(V(1), V("new"));
+  EXPECT_THAT(Column(dictionaryKeys), ElementsAre("Int32 1"));
+  EXPECT_EQ(Value(V(1)), "String new");
+}
+
+TEST(WordCountExample, CountsAndSorts) {
+  auto result = RunProcess({Built("examples/word_count")}, "The cat, the Été;\n\nA cat: été THE");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.output, "1\ta\n2\tcat\n3\tthe\n2\tété\n");
+}
+
+}  // namespace
+}  // namespace duzevu

@@ -1,0 +1,391 @@
+#include "support/variants.h"
+
+#include <cmath>
+
+#include "core/arrays/arrays.h"
+#include "duzevu/external_strings.h"
+#include "values/dates/date.h"
+#include "values/variants/conversions.h"
+
+namespace duzevu {
+namespace {
+
+constexpr char kMismatch[] = "TypeMismatchException";
+constexpr uint64_t kHighAddress = 0x7F00'0000'1000;
+
+Ref<> Currency(int64_t tenThousandths) { return Adopt(CurrencyToVariant(tenThousandths)); }
+Ref<> Color(int32_t color) { return Adopt(ColorToVariant(color)); }
+Ref<> Ptr(uint64_t address) { return Adopt(PtrToVariant(reinterpret_cast<void*>(address))); }
+Ref<> WindowPtr(uint64_t address) { return Adopt(WindowPtrToVariant(reinterpret_cast<void*>(address))); }
+Ref<> CString(const char* text) { return Adopt(CStringToVariant(text)); }
+Ref<> WString(const wchar_t* text) { return Adopt(WStringToVariant(text)); }
+Ref<> PString(const char* text) { return Adopt(PStringToVariant(reinterpret_cast<const uint8_t*>(text))); }
+Ref<> OSType(const char* code) { return Adopt(OSTypeToVariant(StringToOSType(string(code).get()))); }
+Ref<> NewObject() { return NewInstance(ObjectClass()); }
+
+// The variant that a call returns, or the exception that it raises.
+template <class Call>
+std::string Outcome(Call call) {
+  Ref<> result;
+  std::string raised = Raised([&] { result = Adopt(call()); });
+  EXPECT_TRUE(raised.empty() || !result);
+  return raised.empty() ? Shown(result) : raised;
+}
+
+template <auto unbox>
+std::string As(RuntimeObject* variant) {
+  decltype(unbox(variant)) value{};
+  std::string raised = Raised([&] { value = unbox(variant); });
+  if (!raised.empty()) return raised;
+  if constexpr (std::is_same_v<decltype(value), stringStorage*>) {
+    return TakeText(value);
+  } else if constexpr (std::is_same_v<decltype(value), DateObject*>) {
+    return value ? UTF8Of(KXDateToDBDate(Adopt(value).get())) : "Nil";
+  } else {
+    return (std::ostringstream() << +value).str();
+  }
+}
+
+struct TextCase {
+  Ref<> variant;
+  std::string (*read)(RuntimeObject*);
+  std::string expected;
+};
+
+void Check(std::initializer_list<TextCase> cases) {
+  for (const TextCase& it : cases) {
+    EXPECT_EQ(it.read(it.variant.get()), it.expected) << "case " << &it - cases.begin() << ": " << Shown(it.variant);
+  }
+}
+
+TEST(Variant, KnowsItsTypeAndHash) {
+  auto date = dbDateToKXDate("1904-01-01 00:00:01");
+  struct {
+    Ref<> variant;
+    int32_t type;
+    uint32_t hash;
+  } cases[] = {
+      {nullptr, 0, 0},
+      {V(1), 2, 0x10000},
+      {V(0x12345678u), 2, 0x56781234},
+      {V(int64_t{0x3'00000001}), 3, 0x10003},
+      {V(uint64_t{1}), 3, 0x10000},
+      {V(1.0f), 4, 0x3F80},
+      {V(1.0), 5, 0x3FF00000},
+      {Currency(2), 6, 0x20000},
+      {date, 7, 0x3FF00000},
+      {V("ab"), 8, 'A' * 31 + 'B'},
+      {V(Text("é", kEncodingMacRoman)), 8, 0xFFFFFF8E},
+      {V(true), 11, 1},
+      {Color(255), 16, 0xFF0000},
+      {CString("ab"), 18, 0x62610000},
+      {CString("abcdefghi"), 18, 0x62616463 ^ 0x68676665},
+      {CString(nullptr), 18, 0},
+      {WString(L"ab"), 19, 0x610062},
+      {PString("\1a"), 20, 0x61010000},
+      {Adopt(CFStringRefToVariant(nullptr)), 21, 0},
+      {WindowPtr(1), 22, 0x10000},
+      {OSType("abcd"), 23, 0x63646162},
+      {Ptr(kHighAddress), 26, 0x10007F00},
+      {StructureVariant("Point", "a"), 36, 'A'},
+  };
+  for (auto& [variant, type, hash] : cases) {
+    EXPECT_EQ(VarType(variant.get()), type) << Shown(variant);
+    EXPECT_EQ(VariantHash(variant.get()), hash) << Shown(variant);
+    EXPECT_EQ(VariantGetArrayElementType(variant.get()), -1);
+  }
+  EXPECT_EQ(VarType(NewObject().get()), 9);
+  EXPECT_EQ(VarType(NewArray(kArrayInt8).get()), 4098);
+  EXPECT_EQ(VariantGetArrayElementType(NewArray(kArrayString).get()), 8);
+}
+
+TEST(Variant, BoxClassesHaveAllTheirRows) {
+  std::pair<const char*, size_t> classes[] = {
+      {"_VariantString", 17},  {"_VariantUInt64", 12},   {"_VariantSingle", 11},
+      {"_VariantBoolean", 10}, {"_VariantCurrency", 10}, {"_VariantCFStringRef", 13},
+      {"_VariantOSType", 7},   {"_VariantWindowPtr", 3}, {"_VariantStructure", 3},
+      {"Variant", 42},
+  };
+  for (auto [name, rows] : classes) EXPECT_EQ(getIntrinsicClass(name)->methods.size(), rows) << name;
+}
+
+TEST(Variant, ConvertsToNumbers) {
+  ObjectLeakCheck leaks;
+  Check({
+      {nullptr, As<VariantToInt32>, "0"},
+      {V(-1), As<VariantToUInt64>, "18446744073709551615"},
+      {V(UINT32_MAX), As<VariantToInt64>, "4294967295"},
+      {V(UINT64_MAX), As<VariantToDouble>, "1.84467e+19"},
+      {V(int64_t{0x1'00000005}), As<VariantToInt32>, "5"},
+      {V(3), As<VariantToCurrency>, "30000"},
+      {V(3e9), As<VariantToInt32>, "-2147483648"},
+      {V(5e9), As<VariantToUInt32>, "4294967295"},
+      {V(1e19), As<VariantToUInt64>, "10000000000000000000"},
+      {V(-0.00005), As<VariantToCurrency>, "-1"},
+      {V(NAN), As<VariantToBoolean>, "1"},
+      {V(1.5), As<VariantToPtr>, kMismatch},
+      {Currency(-19999), As<VariantToInt32>, "-1"},
+      {Currency(1), As<VariantToBoolean>, "1"},
+      {Currency(1), As<VariantToColor>, kMismatch},
+      {V(true), As<VariantToColor>, "16777215"},
+      {V(true), As<VariantToCurrency>, kMismatch},
+      {V("3000000000"), As<VariantToInt32>, "-1294967296"},
+      {CString("3000000000"), As<VariantToInt32>, "-2147483648"},
+      {V("4294967301"), As<VariantToUInt32>, "5"},
+      {WString(L"4294967301"), As<VariantToUInt32>, "4294967295"},
+      {V("9007199254740993"), As<VariantToInt64>, "9007199254740993"},
+      {V("1"), As<VariantToBoolean>, "1"},
+      {CString("1"), As<VariantToBoolean>, "0"},
+      {WString(L"TRUE"), As<VariantToBoolean>, "1"},
+      {V(Text("&C00FF00", kEncodingUTF16)), As<VariantToColor>, "65280"},
+      {PString("\0032.5"), As<VariantToDouble>, "2.5"},
+      {CString("a"), As<VariantToPString>, kMismatch},
+      {Ptr(kHighAddress), As<VariantToInt32>, "4096"},
+      {V(kHighAddress), As<VariantToPtr>, "0x7f0000001000"},
+      {NewDate(3e9), As<VariantToInt32>, "-2147483648"},
+      {NewDate(3e9), As<VariantToUInt32>, "3000000000"},
+      {NewDate(3e9), As<VariantToCurrency>, kMismatch},
+      {NewObject(), As<VariantToDouble>, kMismatch},
+  });
+}
+
+TEST(Variant, ConvertsToTextAndDates) {
+  ObjectLeakCheck leaks;
+  Check({
+      {V(INT32_MIN), As<VariantToString>, "-2147483648"},
+      {V(0u), As<VariantToString>, "0"},
+      {V(1.25), As<VariantToString>, "1.25"},
+      {V(100.0), As<VariantToString>, "1.0e+2"},
+      {V(-1e10), As<VariantToString>, "-1.0e+10"},
+      {V(0.0), As<VariantToString>, "0.0"},
+      {V(0.1f), As<VariantToString>, "1.0000000149011612e-1"},
+      {V(INFINITY), As<VariantToString>, "Inf"},
+      {Currency(-15000), As<VariantToString>, "-1.5"},
+      {Color(255), As<VariantToString>, "&h0000FF"},
+      {Color(-2), As<VariantToString>, "&hFFFFFFFE"},
+      {Ptr(255), As<VariantToString>, "000000FF"},
+      {WindowPtr(kHighAddress), As<VariantToString>, "7F0000001000"},
+      {OSType("TEXT"), As<VariantToString>, "TEXT"},
+      {WString(L"é😀"), As<VariantToString>, "é😀"},
+      {NewDate(86400), As<VariantToString>, "1904-01-02 00:00:00"},
+      {nullptr, As<VariantToDate>, "Nil"},
+      {V(-1), As<VariantToDate>, "2040-02-06 06:28:15"},
+      {V(60.0), As<VariantToDate>, "1904-01-01 00:01:00"},
+      {V("2008-03-09"), As<VariantToDate>, "2008-03-09 00:00:00"},
+      {V("soon"), As<VariantToDate>, "UnsupportedFormatException"},
+      {V(int64_t{1}), As<VariantToDate>, kMismatch},
+  });
+  Ref<DateObject> date;
+  EXPECT_EQ(Raised([&] { ConvertObjectToDate(nullptr, &date); }), "NilObjectException");
+}
+
+TEST(Variant, FeedsTheGlobalFunctions) {
+  Check({
+      {V(-1), As<RuntimeHexVariant>, "FFFFFFFF"},
+      {V(-1), As<RuntimeOctVariant>, "1777777777777777777777"},
+      {V(255.9), As<RuntimeHexVariant>, "FF"},
+      {V("5"), As<RuntimeBinVariant>, "101"},
+      {NewObject(), As<RuntimeHexVariant>, kMismatch},
+      {V(100.0), As<runCStr>, "100"},
+      {V(false), As<runCStr>, "False"},
+      {nullptr, As<runCStr>, ""},
+      {V(100.0), As<StringStrVariant>, "1.0e+2"},
+      {Ptr(0), As<RuntimeIsNumeric>, "1"},
+      {CString("1.5e3"), As<RuntimeIsNumeric>, "1"},
+      {V("12a"), As<RuntimeIsNumeric>, "0"},
+      {V(true), As<RuntimeIsNumeric>, "0"},
+      {nullptr, As<RuntimeIsNumeric>, "0"},
+  });
+}
+
+TEST(Variant, PointersIntoTextOutliveTheCall) {
+  auto box = V("héllo");
+  const wchar_t* wide = VariantToWString(box.get());
+  EXPECT_EQ(VariantToWString(box.get()), wide);
+  EXPECT_STREQ(wide, L"héllo");
+  EXPECT_STREQ(VariantToCString(box.get()), "héllo");
+  EXPECT_EQ(VariantToPString(box.get())[0], 6);
+
+  CFStringRef first = VariantToCFStringRef(box.get());
+  CFStringRef second = VariantToCFStringRef(Adopt(CFStringRefToVariant(first)).get());
+  UnlockCFString(first);
+  EXPECT_EQ(TakeText(StringFromCFString(second)), "héllo");
+  UnlockCFString(second);
+}
+
+TEST(Variant, UsesAProgramsOwnOperators) {
+  RuntimeClass* first =
+      host::ClassBuilder("Own")
+          .Method("Operator_Convert%%i4", nullptr)
+          .Method(
+              "operator_convert%i4%o<Own>", +[](RuntimeObject*) { return 42; })
+          .Method(
+              "Operator_Convert%?<CString>%", +[](RuntimeObject*) { return "own"; })
+          .Method(
+              "Operator_Convert%f8%", +[](RuntimeObject*) { return RaiseOutOfBoundsException(), 0.0; })
+          .Method(
+              "OPERATOR_HASH%i4%", +[](RuntimeObject*) { return 7; })
+          .Build();
+  auto object = Adopt(RuntimeNewObject(first));
+  EXPECT_EQ(VariantHash(object.get()), 7);
+  Check({{object, As<VariantToInt32>, "42"},
+         {object, As<VariantToCString>, "own"},
+         {object, As<VariantToInt64>, kMismatch},
+         {object, As<VariantToDouble>, "OutOfBoundsException"}});
+  EXPECT_EQ(Outcome([&] { return VariantDivide(object.get(), NewObject().get()); }), "OutOfBoundsException");
+
+  // Another class at the same address must not inherit what was remembered of this one.
+  object = nullptr;
+  RuntimeDestroyClass(first);
+  host::ClassBuilder second("Other");
+  for (auto signature : {"A%%", "B%%", "C%%", "D%%", "E%%"}) second.Method(signature, nullptr);
+  Check({{Adopt(RuntimeNewObject(second.Build())), As<VariantToInt32>, kMismatch}});
+}
+
+TEST(Variant, ChecksAssignmentsOfArraysAndStructures) {
+  ObjectLeakCheck leaks;
+  string name = "Point";
+  RuntimeClass* dateClass = host::ClassOf(DateClass());
+  auto wrapper = Adopt(RuntimeCreateArrayCastWrapper(NewArray(kArrayObject).get(), dateClass));
+  auto points = Adopt(RuntimeCreateStructureArray(name.get(), 1, 8, 0));
+  auto toArray = [](intptr_t type, const Ref<>& variant) {
+    return Outcome([&] { return VariantArrayAssignmentWithTypeCheck(type, variant.get()); });
+  };
+  EXPECT_EQ(toArray(kArrayInteger, NewArray(kArrayInt8)), "Array");
+  EXPECT_EQ(toArray(kArrayObject, wrapper), "Array");
+  EXPECT_EQ(toArray(reinterpret_cast<intptr_t>(dateClass), wrapper), "Array");
+  EXPECT_EQ(toArray(kArrayInteger, NewArray(kArrayString)), kMismatch);
+  EXPECT_EQ(toArray(kArrayInteger, points), kMismatch);
+  EXPECT_EQ(toArray(kArrayInteger, nullptr), kMismatch);
+
+  auto toStructures = [](const string& wanted, const Ref<>& variant) {
+    return Outcome([&] { return VariantStructureArrayAssignmentWithTypeCheck(wanted.get(), variant.get()); });
+  };
+  EXPECT_EQ(toStructures("POINT", points), "Array");
+  EXPECT_EQ(toStructures("Rect", points), kMismatch);
+  EXPECT_EQ(toStructures("Point", wrapper), kMismatch);
+
+  auto point = StructureVariant(name, "xy");
+  EXPECT_EQ(Raised([&] { VariantStructureTypeCheck(point.get(), string("point").get()); }), "");
+  EXPECT_EQ(Raised([&] { VariantStructureTypeCheck(point.get(), string("Rect").get()); }), kMismatch);
+  EXPECT_EQ(Raised([&] { VariantStructureTypeCheck(V("xy").get(), name.get()); }), kMismatch);
+  point = points = nullptr;
+  EXPECT_EQ(name.get()->count, 1);
+
+  char bytes[] = "......";
+  EXPECT_TRUE(PluginStructureFromVariant(Adopt(PluginStructureToVariant("abc", 2)).get(), bytes, 4));
+  EXPECT_EQ(std::string(bytes, 6), "ab\0\0.."s);
+  EXPECT_FALSE(PluginStructureFromVariant(V("").get(), bytes, 4));
+}
+
+TEST(Variant, FindsTheCommonTypeEitherWayRound) {
+  struct {
+    int32_t a, b, common;
+  } cases[] = {{2, 3, 3},    {2, 4, 5},    {4, 6, 6},    {5, 6, 5},    {2, 7, 3},     {6, 7, -1},        {7, 9, 9},
+               {8, 9, -1},   {4, 11, 4},   {11, 16, 16}, {18, 21, 8},  {8, 22, 8},    {2, 23, 2},        {2, 26, 26},
+               {21, 26, 26}, {23, 26, -1}, {8, 36, 8},   {26, 36, -1}, {2, 4098, -1}, {4098, 4098, 4098}};
+  for (auto [a, b, common] : cases) {
+    EXPECT_EQ(VariantObject::ComputeCommonType(a, b), common) << a << " with " << b;
+    EXPECT_EQ(VariantObject::ComputeCommonType(b, a), common) << b << " with " << a;
+  }
+}
+
+TEST(Variant, ComputesInTheCommonType) {
+  ObjectLeakCheck leaks;
+  struct {
+    Ref<> a;
+    RuntimeObject* (*operation)(RuntimeObject*, RuntimeObject*);
+    Ref<> b;
+    std::string expected;
+  } cases[] = {
+      {V(INT32_MAX), VariantAdd, V(1), "Int32 -2147483648"},
+      {V(1), VariantAdd, V(0.5f), "Double 1.5"},
+      {V(1), VariantAdd, V("2"), "String 12"},
+      {V(1), VariantAddRight, CString("2"), "String 21"},
+      {NewDate(10), VariantAdd, V(5), "Int64 15"},
+      {Ptr(kHighAddress), VariantAdd, V(-1), "Ptr 7F0000000FFF"},
+      {V(true), VariantAdd, V(true), kMismatch},
+      {NewDate(10), VariantSubtract, NewDate(8), "Double 2.0"},
+      {V("5"), VariantSubtractRight, V("7"), "Double 2.0"},
+      {Currency(5000), VariantSubtract, V(2), "Currency -1.5"},
+      {Currency(15000), VariantMultiply, V(3), "Currency 4.5"},
+      {V(1.5f), VariantMultiply, V(2.0f), "Single 3.0"},
+      {V(INT64_MIN), VariantMultiply, V(-1), "Int64 -9223372036854775808"},
+      {V(7), VariantDivide, V(2), "Double 3.5"},
+      {V(0), VariantDivideRight, V(1), "Double Inf"},
+      {Currency(10000), VariantDivide, Currency(30000), "Currency 0.3333"},
+      {V(-7), VariantIntegerDivide, V(2.9), "Int32 -3"},
+      {V(-1), VariantIntegerDivideRight, V(INT32_MIN), "Int32 -2147483648"},
+      {Currency(79000), VariantIntegerDivide, V(2), "Int64 3"},
+      {V(-7), VariantModulo, V(2), "Int32 -1"},
+      {V(2), VariantModuloRight, Currency(79000), "Int32 1"},
+      {V(2), VariantPower, V(10), "Int32 1024"},
+      {V(40), VariantPowerRight, V(int64_t{2}), "Int64 1099511627776"},
+      {Currency(1), VariantPower, Currency(1), kMismatch},
+      {V(12), VariantAnd, V(10), "Int32 8"},
+      {V(12), VariantXOr, V(int64_t{10}), "Int64 6"},
+      {V(12), VariantOr, V(0.0f), "Boolean True"},
+      {V(true), VariantAnd, nullptr, "Boolean False"},
+      {V(true), VariantOr, NewObject(), "Boolean True"},
+      {V(false), VariantAnd, NewObject(), "Boolean False"},
+      {V(true), VariantXOr, NewObject(), kMismatch},
+  };
+  for (auto& it : cases) {
+    EXPECT_EQ(Outcome([&] { return it.operation(it.a.get(), it.b.get()); }), it.expected) << "case " << &it - cases;
+  }
+  for (auto operation : {VariantAdd, VariantSubtract, VariantMultiply, VariantDivide, VariantIntegerDivide,
+                         VariantModulo, VariantPower}) {
+    EXPECT_EQ(Outcome([&] { return operation(V(1).get(), nullptr); }), "NilObjectException");
+  }
+  EXPECT_EQ(VarType(Adopt(VariantModulo(V(1).get(), V(0).get())).get()), kTypeInteger);
+
+  auto negated = [](RuntimeObject* variant) { return Outcome([&] { return VariantNegate(variant); }); };
+  auto inverted = [](RuntimeObject* variant) { return Outcome([&] { return VariantNot(variant); }); };
+  Check({{V(INT32_MIN), negated, "Int32 -2147483648"},
+         {Currency(1), negated, "Currency -0.0001"},
+         {V("2"), negated, "Double -2.0"},
+         {Ptr(1), negated, kMismatch},
+         {V(5), inverted, "Int32 -6"},
+         {V(int64_t{0}), inverted, "Int64 -1"},
+         {nullptr, inverted, "Boolean True"}});
+}
+
+TEST(Variant, ComparesInTheCommonType) {
+  Ref<> object = NewObject(), array = NewArray(kArrayInteger);
+  struct {
+    Ref<> a, b;
+    int32_t order;
+  } cases[] = {
+      {nullptr, nullptr, 0},
+      {nullptr, V(0), 1},
+      {V(INT32_MAX), V(-1), 1},
+      {V(UINT32_MAX), V(0u), -1},
+      {V(int64_t{1} << 32), V(0), 1},
+      {V(5), V(5.0), 0},
+      {V(10), V("9"), -1},
+      {V("abc"), WString(L"ABC"), 0},
+      {V(NAN), V(1), 0},
+      {V(false), V(true), 1},
+      {Currency(10001), V(1), 1},
+      {NewDate(1), NewDate(2), -1},
+      {Ptr(kHighAddress), Ptr(0x1000), 1},
+      {WindowPtr(0x10000'00000000), WindowPtr(1), 1},  // their hashes are equal
+      {Color(0x7FFF), Currency(0x8000), 1},            // the difference of their hashes would wrap
+      {object, object, 0},
+      {array, array, 0},
+  };
+  for (auto& it : cases) {
+    EXPECT_EQ(VariantCompare(it.a.get(), it.b.get()), it.order) << "case " << &it - cases;
+    EXPECT_EQ(VariantCompare(it.b.get(), it.a.get()), -it.order) << "case " << &it - cases;
+  }
+  EXPECT_FALSE(VariantEqual(object.get(), NewObject().get()));
+  EXPECT_FALSE(VariantEqual(array.get(), NewArray(kArrayInteger).get()));
+
+  auto structure = StructureVariant("Point", "xy");
+  bool equal = true;
+  EXPECT_EQ(Raised([&] { equal = VariantEqual(structure.get(), structure.get()); }), kMismatch);
+  EXPECT_FALSE(equal);
+}
+
+}  // namespace
+}  // namespace duzevu
