@@ -3,6 +3,7 @@
 #ifndef DUZEVU_APPLICATION_H
 #define DUZEVU_APPLICATION_H
 
+#include "duzevu/file_records.h"
 #include "duzevu/objects.h"
 
 DUZEVU_OPAQUE(ConsoleApplicationObject);
@@ -54,6 +55,7 @@ DUZEVU_API int32_t GetCurrentEventTimeInTicks(void);
 // Raise the event of that name. Activate and Deactivate take turns.
 DUZEVU_API void ApplicationNewDocument(ApplicationObject* self);
 DUZEVU_API void ApplicationOpenDocument(ApplicationObject* self, RuntimeObject* item);
+DUZEVU_API void ApplicationOpenDocumentSpec(ApplicationObject* self, const FSSpec* spec);
 DUZEVU_API uint8_t FireApplicationCancelCloseEvent(void);
 DUZEVU_API void FireAppActivate(void);
 DUZEVU_API void FireAppDeactivate(void);

@@ -17,7 +17,7 @@ DUZEVU_API uint8_t gDebugBuild;
 
 // ---- Start-up ----
 
-// Names the application's file in place of the running executable. Call it before RuntimeInit.
+// Names the application's file, by a colon path, in place of the running executable. Call it before RuntimeInit.
 DUZEVU_API void RuntimeSetApplicationPath(stringStorage* path);
 // Starts the library. Handlers are looked for up to the caller's frame, so the caller must outlast the program's run.
 DUZEVU_API void RuntimeInit(void);

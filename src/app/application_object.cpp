@@ -1,6 +1,7 @@
 #include "app/application_object.h"
 
 #include "core/definitions/event.h"
+#include "duzevu/folder_items.h"
 #include "loop/pollables.h"
 #include "loop/windowless.h"
 #include "platform/clock.h"
@@ -110,6 +111,10 @@ int32_t GetCurrentEventTimeInTicks() { return TickCount(); }
 void ApplicationNewDocument(ApplicationObject* self) { kNewDocument.Fire(self); }
 
 void ApplicationOpenDocument(ApplicationObject* self, RuntimeObject* item) { kOpenDocument.Fire(self, item); }
+
+void ApplicationOpenDocumentSpec(ApplicationObject* self, const FSSpec* spec) {
+  ApplicationOpenDocument(self, AsObject(Adopt(FolderItemFromFSSpec(spec)).get()));
+}
 
 uint8_t FireApplicationCancelCloseEvent() { return kCancelClose.Fire(gApplicationObject); }
 

@@ -7,6 +7,8 @@
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "core/objects/runtime_module.h"
+#include "files/folder_item.h"
+#include "files/special_folders.h"
 #include "files/streams/binary_stream.h"
 #include "files/streams/resource_fork.h"
 #include "files/streams/text_streams.h"
@@ -56,6 +58,8 @@ void CreateApplicationClass() {
   InitBitwiseClass();
   addIntrinsicClass(RandomClass());
   addIntrinsicClass(EndOfLineClass());
+  addIntrinsicClass(FolderItemClass());
+  addIntrinsicClass(PermissionsClass());
   addIntrinsicClass(TextEncodingClass());
   addIntrinsicClass(TextConverterClass());
   addIntrinsicClass(RuntimeDebugClass());
@@ -63,6 +67,7 @@ void CreateApplicationClass() {
   addIntrinsicClass(BlowfishClass());
   AddRuntimeExceptions();
   addIntrinsicClass(NetworkClass());
+  addIntrinsicClass(SpecialFoldersClass());
 }
 
 void CreateControlClasses() {

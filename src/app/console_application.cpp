@@ -7,7 +7,9 @@
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
+#include "duzevu/application_file.h"
 #include "duzevu/program.h"
+#include "files/folder_item.h"
 #include "loop/pollables.h"
 #include "platform/process.h"
 #include "threads/scheduler.h"
@@ -61,6 +63,7 @@ ObjectDefinition* ConsoleApplicationClass() {
     table.Sub("_RemovePollableObject", LINK(ApplicationRemovePollableObject), Param("item", PollableInterface));
     table.Sub("YieldToNextThread", LINK(YieldToNextThread));
     table.Sub("SleepCurrentThread", LINK(AppSleepCurrentThread), Param("milliseconds", integerType));
+    table.Property("ExecutableFile", FolderItemClass, LINK(AppFolderItemGetter));
     table.Property("CurrentThread", ThreadClass, LINK(ZADAGetCurrentThread));
     DescribeVersion(table);
   });

@@ -15,6 +15,8 @@
 #include "duzevu/random.h"
 #include "duzevu/string_functions.h"
 #include "duzevu/windowless.h"
+#include "files/folder_item.h"
+#include "files/special_folders.h"
 #include "values/dates/date.h"
 #include "values/memory/memory_block.h"
 #include "values/text/end_of_line.h"
@@ -26,11 +28,29 @@ namespace {
 
 // The flags of the rows that only the console edition has.
 constexpr uint32_t kConsoleRowFlags = 0x804;
+// And of those that name folders which present systems no longer use.
+constexpr uint32_t kBygoneFolderFlags = 0x8004;
 
 void AddMessageBoxes(ModuleTable& table) {
   table.Sub("MsgBox", LINK(RuntimeMsgBox), Param("message", stringType));
   table.Function("MsgBox", integerType, LINK(VB_RuntimeMsgBox), Param("message", stringType),
                  Optional("buttons", integerType), Optional("title", stringType));
+}
+
+void AddWellKnownFolders(ModuleTable& table) {
+  table.Function("AppleMenuFolder", FolderItemClass, LINK(getAppleMenuFolder)).Flags(kBygoneFolderFlags);
+  table.Function("ControlPanelsFolder", FolderItemClass, LINK(getControlPanelsFolder)).Flags(kBygoneFolderFlags);
+  table.Function("ExtensionsFolder", FolderItemClass, LINK(getExtensionsFolder)).Flags(kBygoneFolderFlags);
+  table.Function("DesktopFolder", FolderItemClass, LINK(getDesktopFolder));
+  table.Function("PreferencesFolder", FolderItemClass, LINK(getPreferencesFolder));
+  table.Function("StartupItemsFolder", FolderItemClass, LINK(getStartupItemsFolder));
+  table.Function("ShutdownItemsFolder", FolderItemClass, LINK(getShutdownItemsFolder));
+  table.Function("ApplicationSupportFolder", FolderItemClass, LINK(getApplicationSupportFolder));
+  table.Function("FontsFolder", FolderItemClass, LINK(getFontsFolder));
+  table.Function("TrashFolder", FolderItemClass, LINK(getTrashFolder));
+  table.Function("SystemFolder", FolderItemClass, LINK(getSystemFolder));
+  table.Function("TemporaryFolder", FolderItemClass, LINK(getTemporaryItemsFolder));
+  table.Function("DocumentsFolder", FolderItemClass, LINK(GetDocumentsFolder));
 }
 
 void AddDesktopFunctions(ModuleTable& table) {
@@ -45,6 +65,7 @@ void AddDesktopFunctions(ModuleTable& table) {
   table.Function("DarkBevelColor", colourType, LINK(getDarkBevelColor));
   table.Function("DisabledTextColor", colourType, LINK(GetDisabledTextColor));
   table.Function("WindowCount", integerType, LINK(getWindowCount));
+  table.Function("VolumeCount", integerType, LINK(getVolumeCount));
   table.Function("IsContextualClick", booleanType, LINK(IsCMMClick));
   table.Function("HighlightColor", colourType, LINK(getHilightColor));
   table.Function("EnableMenuItems", integerType, LINK(enableMenuItems));
@@ -54,6 +75,18 @@ void AddLineEndingFunctions(ModuleTable& table) {
   table.Function("ReplaceLineEndings", stringType, LINK(RuntimeReplaceLineEndings), Param("source", stringType),
                  Param("replaceWith", stringType));
   table.Function("EndOfLine", EndOfLineClass, LINK(RuntimeGetEndOfLineObject));
+}
+
+void AddFolderItemMakers(ModuleTable& table) {
+  auto path = Param("path", stringType), filter = Param("filter", stringType);
+  auto pathMode = Optional("pathMode", integerType);
+  table.Function("SpecialFolder", SpecialFoldersClass, LINK(systemGetSpecialFoldersClass));
+  table.Function("GetFolderItem", FolderItemClass, LINK(RuntimeGetFolderItem), path, pathMode);
+  table.Function("GetTrueFolderItem", FolderItemClass, LINK(RuntimeGetTrueFolderItem), path, pathMode);
+  table.Function("GetOpenFolderItem", FolderItemClass, LINK(RuntimeGetOpenFolderItem), filter).Flags(0);
+  auto defaultName = Param("defaultName", stringType);
+  table.Function("GetSaveFolderItem", FolderItemClass, LINK(RuntimeGetSaveFolderItem), filter, defaultName).Flags(0);
+  table.Function("SelectFolder", FolderItemClass, LINK(RuntimeSelectFolder)).Flags(0);
 }
 
 void AddColorMakers(ModuleTable& table) {
@@ -374,8 +407,11 @@ void CreateIntrinsicFunctions() {
   table.Function("Ticks", integerType, LINK(RuntimeTicks));
   table.Function("Microseconds", doubleType, LINK(RuntimeMicroseconds));
   table.Sub("Beep", LINK(RuntimeBeep));
+  AddWellKnownFolders(table);
   AddDesktopFunctions(table);
+  table.Function("GetTemporaryFolderItem", FolderItemClass, LINK(getTemporaryFolderItem));
   AddLineEndingFunctions(table);
+  AddFolderItemMakers(table);
   AddColorMakers(table);
   AddCharacterFunctions(table);
   AddMathFunctions(table);
@@ -386,6 +422,7 @@ void CreateIntrinsicFunctions() {
   AddTaggingFunctions(table);
   AddFieldFunctions(table);
   table.Function("NewMemoryBlock", MemoryBlockClass, LINK(newMemoryBlock), Param("bytes", integerType));
+  table.Function("Volume", FolderItemClass, LINK(getVolume), Param("index", integerType));
   AddBitwiseFunctions(table);
   AddConversionAndTrimFunctions(table);
   AddVariantTests(table);

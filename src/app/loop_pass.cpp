@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "core/exceptions/raise.h"
 #include "core/objects/classes.h"
+#include "files/items/folder_item_imp.h"
 #include "loop/background_tasks.h"
 #include "loop/pollables.h"
 #include "loop/shutdown.h"
@@ -32,6 +33,7 @@ void PollSockets() { NetIdle(false); }
 // clang-format off
 constexpr void (*kSteps[])() = {
     Pane::AboutToYield,
+    FileSystemYield,
     HandleQueuedEvents,
     TriggerBackgroundTasks,
     YieldToNextThread,

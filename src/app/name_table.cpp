@@ -13,6 +13,7 @@
 #include "duzevu/exceptions.h"
 #include "duzevu/external_strings.h"
 #include "duzevu/file_types.h"
+#include "duzevu/folder_items.h"
 #include "duzevu/graphics.h"
 #include "duzevu/ipc_sockets.h"
 #include "duzevu/loop.h"
@@ -27,6 +28,7 @@
 #include "duzevu/program.h"
 #include "duzevu/resource_forks.h"
 #include "duzevu/sockets.h"
+#include "duzevu/special_folders.h"
 #include "duzevu/streams.h"
 #include "duzevu/string_functions.h"
 #include "duzevu/strings.h"
@@ -39,10 +41,7 @@ namespace {
 
 // 0 for nothing, 1 for a byte, 2 for two bytes, 3 for a word; 4 for what the convention cannot describe.
 template <class T>
-constexpr uint32_t kSizeCode = std::is_pointer_v<T> ? 3
-                               : sizeof(T) > 4      ? 4
-                               : sizeof(T) == 4     ? 3
-                                                    : sizeof(T);
+constexpr uint32_t kSizeCode = std::is_pointer_v<T> ? 3 : sizeof(T) > 4 ? 4 : sizeof(T) == 4 ? 3 : sizeof(T);
 template <>
 constexpr uint32_t kSizeCode<void> = 0;
 
@@ -84,6 +83,7 @@ const TokenTable tokentable = {
         ROW(RunFrameworkInitialization),
         ROW(UnhandledException),
         ROW(GetEncodingFromTEObject),
+        ROW(FolderItemGetImp),
         ROW(RuntimeAddEventHandler),
         ROW(RuntimeRemoveEventHandler),
         ROW(RuntimeCreateDelegate),
@@ -350,6 +350,8 @@ const TokenTable tokentable = {
         ROW(singleSetter),
         ROW(arrayGetter),
         ROW(arraySetter),
+        ROW(RuntimeGetOpenFolderItem),
+        ROW(RuntimeGetSaveFolderItem),
         ROW(TextInputStreamClose),
         ROW(ApplicationNewDocument),
         ROW(ApplicationOpenDocument),
@@ -391,6 +393,7 @@ const TokenTable tokentable = {
         ROW(AppStringVersionStuffGetter),
         ROW(getWindowCount),
         ROW(getWindow),
+        ROW(fileRFSizeGetter),
         ROW(memoryGetPtr),
         ROW(memorySetPtr),
         ROW(BitwiseAnd),
@@ -460,6 +463,7 @@ const TokenTable tokentable = {
         ROW(RuntimeHSV),
         ROW(RuntimeCMY),
         ROW(RuntimeUBound2Param),
+        ROW(FolderItemMoveFileTo),
         ROW(textConverterConvert),
         ROW(getTextConverter),
         ROW(EncodingsGetter),
@@ -481,10 +485,16 @@ const TokenTable tokentable = {
         ROW(StringToOSType),
         ROW(textConverterClear),
         ROW(parseDate),
+        ROW(fileVRefNumGetter),
+        ROW(fileDirIDGetter),
+        ROW(getTemporaryFolderItem),
         // The plug-in interface.
         PLUGIN_ROW(memoryBlockSetSize),
         PLUGIN_ROW(ConvertPtrToMemoryBlock),
         PLUGIN_ROW(RuntimeGraphicsDrawLine),
+        PLUGIN_ROW(FolderItemFromFSSpec),
+        PLUGIN_ROW(KRVXFSSpecFromFolderItem),
+        PLUGIN_ROW(KRVXpathFromFolderItem),
         PLUGIN_ROW(socketDirectConnect),
         PLUGIN_ROW(socketClose),
         PLUGIN_ROW(pluginSocketReadAll),

@@ -10,6 +10,7 @@
 #include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
 #include "duzevu/program.h"
+#include "files/application_file.h"
 #include "loop/background_tasks.h"
 #include "loop/event_queue.h"
 #include "net/socket_core.h"
@@ -28,11 +29,11 @@ constinit Immortal<string> gFakeApplicationPath;
 
 int32_t gMacSystemVersion = 0;
 
-const string& FakeApplicationPath() { return *gFakeApplicationPath; }
-
 void RuntimeStartup(StackFrame* entryFrame) {
   InitGlobals();
   SetUnhandledExceptionHook(UnhandledExceptionFilter);
+  if (gFakeApplicationPath->IsEmpty()) LocateApplicationFile();
+  OpenApplicationResources();
   InstallEventQueue();
   SetDebugBuildStep(ServeDebugBuild);
   InitStackChecker(kMainThreadStackSize, entryFrame);
@@ -44,7 +45,10 @@ void RuntimeStartup(StackFrame* entryFrame) {
 
 using namespace duzevu;
 
-void RuntimeSetApplicationPath(stringStorage* path) { *gFakeApplicationPath = path; }
+void RuntimeSetApplicationPath(stringStorage* path) {
+  *gFakeApplicationPath = path;
+  SetApplicationFile(path);
+}
 
 void RuntimeInit() { RuntimeStartup(CurrentFrame()->caller); }
 

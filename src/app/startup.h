@@ -3,15 +3,11 @@
 #include <cstdint>
 
 #include "core/exceptions/stack.h"
-#include "text/string.h"
 
 namespace duzevu {
 
 // In binary-coded decimal, the version of the desktop system whose services the platform layer supplies.
 extern int32_t gMacSystemVersion;
-
-// What RuntimeSetApplicationPath was given; else empty.
-const string& FakeApplicationPath();
 
 // The body of every form of RuntimeInit. `entryFrame` is the frame of the program's entry code.
 void RuntimeStartup(StackFrame* entryFrame);

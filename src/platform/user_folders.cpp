@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
 
 namespace duzevu {
 namespace {
@@ -14,6 +17,16 @@ std::filesystem::path FolderFromEnvironment(const char* name) {
   return value && *value == '/' ? value : "";
 }
 
+std::filesystem::path InHome(const std::string& name) {
+  auto home = HomeFolder();
+  return home.empty() ? home : home / name;
+}
+
+std::filesystem::path BaseFolder(const char* variable, const char* usualName) {
+  auto folder = FolderFromEnvironment(variable);
+  return folder.empty() ? InHome(usualName) : folder;
+}
+
 }  // namespace
 
 std::filesystem::path HomeFolder() {
@@ -22,10 +35,23 @@ std::filesystem::path HomeFolder() {
   return account ? account->pw_dir : "";
 }
 
-std::filesystem::path UserDataFolder() {
-  if (auto folder = FolderFromEnvironment("XDG_DATA_HOME"); !folder.empty()) return folder;
-  auto home = HomeFolder();
-  return home.empty() ? home : home / ".local/share";
+std::filesystem::path UserDataFolder() { return BaseFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::filesystem::path UserConfigurationFolder() { return BaseFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::filesystem::path UserCacheFolder() { return BaseFolder("XDG_CACHE_HOME", ".cache"); }
+
+std::filesystem::path NamedUserFolder(const std::string& key, const char* usualName) {
+  constexpr std::string_view kHome = "$HOME/";
+  std::string assignment = "XDG_" + key + "_DIR=", folder;
+  auto configuration = UserConfigurationFolder();
+  if (configuration.empty()) return {};
+  std::ifstream lines(configuration / "user-dirs.dirs");
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(assignment)) std::istringstream(line.substr(assignment.size())) >> std::quoted(folder);
+  }
+  if (folder.starts_with('/')) return folder;
+  return InHome(folder.starts_with(kHome) ? folder.substr(kHome.size()) : usualName);
 }
 
 }  // namespace duzevu

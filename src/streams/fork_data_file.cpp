@@ -7,6 +7,7 @@
 #include "base/byte_order.h"
 #include "base/errors.h"
 #include "base/tokens.h"
+#include "loop/shutdown.h"
 #include "platform/files/catalog_changes.h"
 #include "platform/files/records.h"
 
@@ -29,6 +30,19 @@ FileStatus WhyNotReplaceable(const CatalogItem& file, const ItemInfo& info) {
 }
 
 }  // namespace
+
+// Closes, and so deletes, a temporary file that is still open at the end of the run.
+class MacFSSpecDataFile::DataFileCleaner final : public runShutdownTask {
+ public:
+  explicit DataFileCleaner(MacFSSpecDataFile* file) : runShutdownTask("DataFileCleaner"), file_(file) {}
+  ~DataFileCleaner() override {
+    // Close lets go of its cleaner before deleting it.
+    if (std::exchange(file_->cleaner_, nullptr)) file_->Close();
+  }
+
+ private:
+  MacFSSpecDataFile* file_;
+};
 
 MacFSSpecDataFile::~MacFSSpecDataFile() {
   Close();
@@ -53,6 +67,7 @@ bool MacFSSpecDataFile::Begin(FileResult<ForkNumber> fork, const CatalogItem& ta
   target_ = target;
   written_ = written;
   ending_ = ending;
+  if (ending == Ending::kDelete) cleaner_ = new DataFileCleaner(this);
   writeFailed_ = false;
   position_ = 0;
   return true;
@@ -198,6 +213,7 @@ void MacFSSpecDataFile::TemporaryReopen() {
 }
 
 bool MacFSSpecDataFile::Close() {
+  delete std::exchange(cleaner_, nullptr);
   TemporaryClose();
   Ending ending = std::exchange(ending_, Ending::kNothing);
   if (ending == Ending::kDelete) return Check(DeleteItem(written_)) && !writeFailed_;

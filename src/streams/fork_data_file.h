@@ -39,6 +39,8 @@ class MacFSSpecDataFile final : public DataFile {
   intptr_t GetFileHandle(uint32_t kind) override;
 
  private:
+  class DataFileCleaner;
+
   // What Close has to do besides closing the fork.
   enum class Ending { kNothing, kKeepIfWhole, kExchange, kDelete };
 
@@ -58,6 +60,7 @@ class MacFSSpecDataFile final : public DataFile {
   FSSpec targetSpec_;    // filled when somebody asks for it
   Ending ending_ = Ending::kNothing;
   bool writeFailed_ = false;
+  DataFileCleaner* cleaner_ = nullptr;  // while an unnamed temporary file is open
 
   uint64_t position_ = 0;
   uint64_t bufferStart_ = 0;

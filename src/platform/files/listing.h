@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace duzevu {
 struct FolderListing {
   // Item names, sorted without regard to ASCII case and then by their bytes. Resource-fork companions are left out.
   std::vector<std::string> names;
+  // The aliases among them, and those whose kind the file system did not tell.
+  std::set<std::string> possibleAliases;
 
   ItemStatus folder;  // as it was when the names were read
   bool settled;       // by then its time stamp was too old for another change to leave it the same
@@ -23,6 +26,6 @@ struct FolderListing {
 FileResult<std::shared_ptr<const FolderListing>> ListFolder(const NodeRef& folder);
 
 // Every name in the folder, companions too, in the file system's order.
-FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder);
+FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder, std::set<std::string>* possibleAliases = nullptr);
 
 }  // namespace duzevu

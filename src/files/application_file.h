@@ -1,0 +1,17 @@
+// The steps of start-up that find the application's file and its resources.
+
+#pragma once
+
+#include "duzevu/application_file.h"
+#include "text/string.h"
+
+namespace duzevu {
+
+// These two set applSpec. A colon path that names a folder puts the application inside it.
+void LocateApplicationFile();
+void SetApplicationFile(const string& path);
+
+// Sets gApplResFile, to 0 when there is no "Resources.rsrc" beside the application's file.
+void OpenApplicationResources();
+
+}  // namespace duzevu

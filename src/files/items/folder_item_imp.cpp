@@ -1,0 +1,195 @@
+// What every back end inherits: algorithms that need nothing but the item's other operations.
+
+#include "files/items/folder_item_imp.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "files/items/path_text.h"
+#include "loop/background_tasks.h"
+#include "platform/child_process.h"
+#include "text/escapes.h"
+
+namespace duzevu {
+namespace {
+
+constexpr size_t kCopyChunkSize = 64 << 10;
+constexpr int kProbeNames = 100;
+
+// Keeps trying to delete a file, for as long as the program runs.
+class TempFileDeleter final : public BackgroundTask {
+ public:
+  explicit TempFileDeleter(FileItem file) : BackgroundTask(kPeriodInTicks), file_(std::move(file)) {}
+
+  void PerformTask() override {
+    if (file_->DeleteFile() || !file_->Exists()) delete this;
+  }
+
+ private:
+  static constexpr int32_t kPeriodInTicks = 10;
+
+  FileItem file_;
+};
+
+bool CanRewriteFirstByte(FolderItemImp& file) {
+  double modified = file.GetModificationDate();
+  FileStream stream = file.OpenFile(true, true);
+  if (!stream) return false;
+  char byte;
+  if (!stream->ReadExactly(&byte, 1)) return stream->mLastError == 0;
+  bool written = stream->SeekFromStart(0) && stream->WriteData(&byte, 1);
+  if (!stream->Close() || !written) return false;
+  file.SetModificationDate(modified);
+  return true;
+}
+
+FileItem UnusedChild(FolderItemImp& folder, const string& name) {
+  std::string prefix;
+  for (int attempt = 0; attempt < kProbeNames; ++attempt) {
+    FileItem child = folder.GetChildByName(prefix.c_str() + name, kKeepAliases);
+    if (!child || !child->Exists()) return child;
+    prefix = std::to_string(attempt);
+  }
+  return nullptr;
+}
+
+bool CanCreateFileIn(FolderItemImp& folder, const string& name) {
+  FileItem probe = UnusedChild(folder, name);
+  if (!probe) return false;
+  double modified = folder.GetModificationDate();
+  FileStream stream = probe->CreateFile("????");
+  if (!stream) return false;
+  stream->Close();
+  if (!probe->DeleteFile()) new TempFileDeleter(std::move(probe));
+  folder.SetModificationDate(modified);
+  return true;
+}
+
+// A name inside a virtual volume can be anything, so it must not be able to lead out of a folder.
+bool IsPlainName(std::string_view name) {
+  constexpr std::string_view kSeparators("/:\0", 3);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparators) == std::string_view::npos;
+}
+
+// Some back ends fail without a code, which must not read as success.
+int32_t CodeOfFailure(int32_t code) { return code != 0 ? code : kFileIOError; }
+
+int32_t CopyBytes(RandomAccessMechanism& from, RandomAccessMechanism& to) {
+  uint64_t remaining = from.GetLength();
+  std::vector<char> chunk(std::min<uint64_t>(remaining, kCopyChunkSize));
+  while (remaining > 0) {
+    size_t count = 0;
+    if (!from.ReadData(chunk.data(), std::min<uint64_t>(remaining, chunk.size()), &count) || count == 0) {
+      return CodeOfFailure(from.mLastError);
+    }
+    if (!to.WriteData(chunk.data(), count)) return CodeOfFailure(to.mLastError);
+    remaining -= count;
+  }
+  return to.Close() ? kFileOK : CodeOfFailure(to.mLastError);
+}
+
+int32_t CopyOnto(FolderItemImp& source, FolderItemImp& target) {
+  FileStream from = source.OpenFile(true, false);
+  if (!from) return CodeOfFailure(source.mLastError);
+  target.DeleteFile();
+  FileStream to = target.CreateFile("");
+  if (!to) return CodeOfFailure(target.mLastError);
+  if (int32_t failure = CopyBytes(*from, *to)) return failure;
+  target.SetFourCharType(source.GetFourCharType());
+  target.SetFourCharCreator(source.GetFourCharCreator());
+  return kFileOK;
+}
+
+enum class Copy { kFailed, kMade, kNeedless };
+
+Copy CopyThroughStreams(FolderItemImp& source, FolderItemImp* destination) {
+  if (destination == &source) return Copy::kNeedless;
+  FileItem child;
+  if (destination && destination->IsDirectory()) {
+    string name = source.GetName();
+    if (IsPlainName(ConvertForFileSystem(name))) child = destination->GetChildByName(name, kResolveAliases);
+    destination = child.get();
+  }
+  if (destination && source.IsSameFileAs(*destination)) {
+    source.mLastError = kNoError;
+    return Copy::kNeedless;
+  }
+  return source.SetLastErrorCode(destination ? CopyOnto(source, *destination) : kBadFileName) ? Copy::kMade
+                                                                                              : Copy::kFailed;
+}
+
+}  // namespace
+
+uint32_t currentFileGeneration = 0;
+
+void FileSystemYield() {
+  ++currentFileGeneration;
+  ReapAbandonedChildren();
+}
+
+FileItem Resolved(FileItem item, int32_t depth) {
+  FileItem target = item && depth > 0 ? item->ResolveAlias(depth) : nullptr;
+  return target ? std::move(target) : std::move(item);
+}
+
+string FolderItemImp::DecodeURL(const string& url, char separator) {
+  std::string text = ConvertForFileSystem(url);
+  if (!IsFileURL(text) || text[kFileURLPrefix.size()] != '/') return {};
+  text.erase(0, kFileURLPrefix.size() + 1);
+  std::ranges::replace(text, '/', separator);
+  std::string path = PercentDecoded(text);
+  if (HasZeroByte(path) || std::ranges::count(path, separator) != std::ranges::count(text, separator)) return {};
+  return TextFromFileSystem(path);
+}
+
+bool FolderItemImp::IsSameFileAs(FolderItemImp& other) {
+  if (IsVirtual() || other.IsVirtual()) return this == &other;
+  std::error_code missing;
+  return std::filesystem::equivalent(GetPOSIXPath().Bytes(), other.GetPOSIXPath().Bytes(), missing);
+}
+
+string FolderItemImp::GetURL() {
+  std::string path = IsDirectory() ? "/" : "";
+  auto prepend = [&](const string& name) {
+    if (name.Bytes() != "/") path = '/' + std::string(EncodeURLComponent(name.GetUTF8String()).Bytes()) + path;
+  };
+  prepend(GetName());
+  for (FileItem folder = GetParent(); folder; folder = folder->GetParent()) prepend(folder->GetName());
+  return TextFromFileSystem(std::string(kFileURLPrefix) + path);
+}
+
+bool FolderItemImp::IsCurrentlyWriteable() {
+  if (IsDirectory()) return CanCreateFileIn(*Clone(), "TestFile");
+  if (Exists()) return CanRewriteFirstByte(*this);
+  FileItem folder = GetParent();
+  return folder && CanCreateFileIn(*folder, GetName());
+}
+
+std::vector<FileItem> FolderItemImp::GetChildren() {
+  std::vector<FileItem> children;
+  for (int32_t index = 0, count = GetChildCount(); index < count; ++index) {
+    if (FileItem child = GetChildByIndex(index, kKeepAliases)) children.push_back(std::move(child));
+  }
+  return children;
+}
+
+bool FolderItemImp::DeleteFolder() {
+  if (!IsDirectory()) return false;
+  for (const FileItem& child : GetChildren()) {
+    if (child->IsDirectory() ? child->DeleteFolder() : child->DeleteFile()) continue;
+    mLastError = child->mLastError;
+    return false;
+  }
+  return DeleteFile();
+}
+
+bool FolderItemImp::CopyFileTo(FolderItemImp* destination) {
+  return CopyThroughStreams(*this, destination) != Copy::kFailed;
+}
+
+bool FolderItemImp::MoveFileTo(FolderItemImp* destination) {
+  Copy copy = CopyThroughStreams(*this, destination);
+  return copy == Copy::kMade ? DeleteFile() : copy == Copy::kNeedless;
+}
+
+}  // namespace duzevu

@@ -1,0 +1,267 @@
+#include "files/items/fsref_item.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "core/exceptions/exception_classes.h"
+#include "files/items/path_text.h"
+#include "platform/desktop.h"
+#include "platform/files/catalog_changes.h"
+#include "platform/files/open_file.h"
+#include "platform/files/records.h"
+#include "platform/files/volumes.h"
+#include "streams/data_file.h"
+#include "text/cf_string.h"
+#include "text/fields.h"
+
+namespace duzevu {
+namespace {
+
+constexpr int32_t kExecutableByAll = S_IXUSR | S_IXGRP | S_IXOTH;
+
+// An existing item of the same volume, with no alias on the way. A colon at either end means nothing.
+std::optional<CatalogItem> FollowPartialPath(const CatalogItem& folder, std::string_view path) {
+  if (path.starts_with(':')) path.remove_prefix(1);
+  CatalogItem item = folder;
+  auto status = StatItem(item);
+  for (const string& name : SplitString(TextFromFileSystem(path), ':')) {
+    if (!status || status->kind != ItemStatus::kFolder) return std::nullopt;
+    item = item.Child(std::string(name.Bytes()));
+    status = StatItem(item);
+  }
+  if (!status || VolumeOf(item).number != VolumeOf(folder).number) return std::nullopt;
+  return item;
+}
+
+}  // namespace
+
+FolderItemImp& FolderItemImpMac2::operator=(const FolderItemImp& other) {
+  mWalk = {};
+  mExtensionHidden = false;
+  return FolderItemImpMac::operator=(other);
+}
+
+FileItem FolderItemImpMac2::Clone() const {
+  auto clone = std::make_unique<FolderItemImpMac2>(mItem);
+  clone->mExtensionHidden = mExtensionHidden;
+  return clone;
+}
+
+FileResult<ItemStatus> FolderItemImpMac2::ValidateRef() {
+  auto status = StatItem(mItem);
+  SetLastErrorCode(status.Status());
+  return status;
+}
+
+bool FolderItemImpMac2::Changed(FileStatus status) {
+  ++currentFileGeneration;
+  return SetLastErrorCode(status);
+}
+
+bool FolderItemImpMac2::GetFSRef(FSRef* ref, HFSUniStr255* name) {
+  bool exists = Exists();
+  if (!exists && !name) return false;
+  if (ref) *ref = MakeFSRef(exists ? mItem : mItem.Parent());
+  if (name) {
+    string units = GetName().GetUTF16String();
+    name->length = units.Bytes().copy(reinterpret_cast<char*>(name->unicode), sizeof name->unicode) / sizeof(char16_t);
+  }
+  return true;
+}
+
+// ---- Names and paths ----
+
+string FolderItemImpMac2::GetName() { return TextFromFileSystem(mItem.Name()); }
+
+bool FolderItemImpMac2::SetName(const string& name) {
+  CatalogItem renamed = mItem.Sibling(ConvertForFileSystem(name));
+  if (!Changed(MoveItem(mItem, renamed))) return false;
+  mItem = std::move(renamed);
+  return true;
+}
+
+string FolderItemImpMac2::GetDisplayName() {
+  const std::string& name = mItem.Name();
+  size_t dot = name.rfind('.');
+  bool hidesExtension = Exists() && dot != 0 && !GetExtensionVisible();
+  return TextFromFileSystem(hidesExtension ? name.substr(0, dot) : name);
+}
+
+string FolderItemImpMac2::GetPOSIXPath() {
+  Exists();  // for the last error
+  return TextFromFileSystem(mItem.Path());
+}
+
+string FolderItemImpMac2::GetShellPath() { return TextFromFileSystem(EscapeShellPath(GetPOSIXPath().Bytes())); }
+
+string FolderItemImpMac2::GetURL() {
+  string path = GetPOSIXPath();
+  return path.IsEmpty() ? path : TextFromFileSystem(FileURLOfPath(path.Bytes(), IsDirectory()));
+}
+
+// ---- Attributes ----
+
+bool FolderItemImpMac2::GetExtensionVisible() {
+  auto info = FSpGetItemInfo(mItem);
+  if (SetLastErrorCode(info.Status())) mExtensionHidden = info->extensionHidden;
+  return !mExtensionHidden;
+}
+
+bool FolderItemImpMac2::SetExtensionVisible(bool visible) {
+  mExtensionHidden = !visible;
+  return SetLastErrorCode(ChangeItemInfo(&ItemInfo::extensionHidden, !visible));
+}
+
+int32_t FolderItemImpMac2::GetPermissions() {
+  int32_t mode = 0;
+  SetLastErrorCode(ReadFileMode(mItem.Path(), mode));
+  return mode;
+}
+
+bool FolderItemImpMac2::SetPermissions(int32_t mode) { return SetLastErrorCode(ChangeFileMode(mItem.Path(), mode)); }
+
+void FolderItemImpMac2::MakeFileExecutable() {
+  int32_t mode = GetPermissions();
+  if (mLastError == kNoError) SetPermissions(mode | kExecutableByAll);
+}
+
+string FolderItemImpMac2::GetAccount(Account account) {
+  std::string name;
+  SetLastErrorCode(ReadAccountName(mItem.Path(), account, name));
+  return name.c_str();
+}
+
+bool FolderItemImpMac2::SetAccount(Account account, const string& name) {
+  return SetLastErrorCode(ChangeAccount(mItem.Path(), account, ConvertForFileSystem(name)));
+}
+
+bool FolderItemImpMac2::GetVisible() {
+  auto info = FSpGetItemInfo(mItem);
+  return SetLastErrorCode(info.Status()) && !info->invisible && !mItem.Name().starts_with('.');
+}
+
+bool FolderItemImpMac2::SetVisible(bool visible) {
+  return SetLastErrorCode(ChangeItemInfo(&ItemInfo::invisible, !visible));
+}
+
+bool FolderItemImpMac2::IsCurrentlyWriteable() {
+  // The system knows nothing of the library's lock.
+  return !GetLocked() && (MayWrite(mItem.Path()) || FolderItemImp::IsCurrentlyWriteable());
+}
+
+uint64_t FolderItemImpMac2::GetLength() {
+  auto status = ValidateRef();
+  return status ? status->length : 0;
+}
+
+// ---- Other items ----
+
+FileItem FolderItemImpMac2::GetParent() {
+  return mItem.Folder() && !IsVolumeRoot(mItem) ? New(mItem.Parent()) : nullptr;
+}
+
+FileStatus FolderItemImpMac2::BeginWalk() {
+  NodeRef folder = mItem.Node();
+  auto listing = ListFolder(folder);
+  mWalk = {std::move(folder), listing.value_or(nullptr), currentFileGeneration};
+  // A file has no children, but there is nothing wrong with asking it.
+  return listing.Status() == kFolderNotFound ? StatItem(mItem).Status() : listing.Status();
+}
+
+int32_t FolderItemImpMac2::GetChildCount() {
+  SetLastErrorCode(BeginWalk());
+  return mWalk.listing ? mWalk.listing->names.size() : 0;
+}
+
+FileItem FolderItemImpMac2::GetChildByIndex(int32_t index, int32_t depth) {
+  auto isListed = [&] { return mWalk.listing && index >= 0 && index < std::ssize(mWalk.listing->names); };
+  bool goesOn = index > 0 && index >= mWalk.nextIndex && mWalk.generation == currentFileGeneration && isListed();
+  SetLastErrorCode(goesOn ? kFileOK : BeginWalk());
+  if (!isListed()) return nullptr;
+  mWalk.nextIndex = index + 1;
+  const std::string& name = mWalk.listing->names[index];
+  FileItem child = New(CatalogItem(mWalk.folder, name));
+  return Resolved(std::move(child), mWalk.listing->possibleAliases.contains(name) ? depth : kKeepAliases);
+}
+
+FileItem FolderItemImpMac2::GetChildByName(const string& name, int32_t depth) {
+  auto status = ValidateRef();
+  std::string bytes = ConvertForFileSystem(name);
+  if (!status || HasZeroByte(bytes)) return nullptr;
+  if (bytes.find(':') == std::string::npos) {
+    // An alias holds nothing, though the system would go through it.
+    NodeRef folder = status->kind == ItemStatus::kAlias ? nullptr : mItem.Node();
+    return Resolved(New(CatalogItem(std::move(folder), std::move(bytes))), depth);
+  }
+  if (auto item = FollowPartialPath(mItem, bytes)) return Resolved(New(*item), depth);
+  RaiseExceptionClass(UnsupportedFormatExceptionClass());
+  return nullptr;
+}
+
+FileItem FolderItemImpMac2::ResolveAlias(int32_t depth) {
+  std::optional<CatalogItem> reached;
+  auto status = ValidateRef();
+  for (; depth > 0 && status && status->kind == ItemStatus::kAlias; --depth) {
+    auto target = AliasTarget(reached.value_or(mItem));
+    if (!target) break;
+    status = StatItem(*target);
+    if (status) reached = *target;
+  }
+  return reached ? New(*reached) : nullptr;
+}
+
+// ---- Changes ----
+
+bool FolderItemImpMac2::CreateFolder() { return Changed(CreateFolderItem(mItem)); }
+
+FileStatus FolderItemImpMac2::CreateOrReplace(ItemAttributes attributes) {
+  mode_t mode = kSharedFileMode;
+  if (auto old = FSpGetItemInfo(mItem)) {
+    mExtensionHidden = old->extensionHidden;
+    // What was private stays so.
+    if (old->kind == ItemStatus::kFile) mode = (old->mode & kSharedFileMode) | kPrivateFileMode;
+    if (FileStatus failure = DeleteItem(mItem)) return failure;
+  }
+  attributes.extensionHidden = mExtensionHidden;
+  return CreateFileItem(mItem, attributes, mode).Status();
+}
+
+FileStream FolderItemImpMac2::CreateFile(const string& typeName) {
+  // A device or a pipe is there to be written to, not to be replaced.
+  if (auto status = StatItem(mItem); status && status->kind == ItemStatus::kSpecial) return OpenFile(true, true);
+  ItemAttributes attributes;
+  GetCreatorAndTypeCode(typeName, &attributes.creator, &attributes.type);
+  if (!Changed(CreateOrReplace(attributes))) return nullptr;
+  return DataFile::OpenFromFSSpec(mItem, DataFile::kWrite, &mLastError);
+}
+
+bool FolderItemImpMac2::DeleteFile() { return Changed(DeleteItem(mItem)); }
+
+CatalogItem FolderItemImpMac2::TargetAt(FolderItemImp& destination) const {
+  CatalogItem place = PlaceOf(&destination);
+  return destination.IsDirectory() ? place.Child(mItem.Name()) : place;
+}
+
+bool FolderItemImpMac2::CopyFileTo(FolderItemImp* destination) {
+  if (!Verify(destination, "destination")) return false;
+  if (destination->IsVirtual()) return FolderItemImp::CopyFileTo(destination);
+  return Exists() && Changed(CopyItem(mItem, TargetAt(*destination)));
+}
+
+bool FolderItemImpMac2::MoveFileTo(FolderItemImp* destination) {
+  mLastError = kNoError;
+  if (!destination) return false;
+  if (destination->IsVirtual()) return FolderItemImp::MoveFileTo(destination);
+  return Changed(MoveItem(mItem, TargetAt(*destination)));
+}
+
+bool FolderItemImpMac2::Launch(const string& parameters, bool) {
+  if (!Exists()) return false;
+  if (parameters.IsEmpty()) return SetLastErrorCode(OpenOnDesktop(mItem));
+  std::vector<std::string> arguments;
+  for (const string& piece : SplitString(parameters, ' ')) arguments.emplace_back(piece.Bytes());
+  return SetLastErrorCode(LaunchProgram(mItem, arguments));
+}
+
+}  // namespace duzevu

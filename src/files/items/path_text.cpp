@@ -1,0 +1,63 @@
+#include "files/items/path_text.h"
+
+#include "text/byte_compare.h"
+#include "text/escapes.h"
+#include "text/radix.h"
+
+namespace duzevu {
+namespace {
+
+constexpr size_t kOctalDigits = 3;
+
+bool IsPlainInShell(uint8_t byte) {
+  uint8_t letter = ASCIIToUpper(byte);
+  bool alphanumeric = (letter >= 'A' && letter <= 'Z') || (byte >= '0' && byte <= '9');
+  return alphanumeric || byte >= 0x80 || byte == '.' || byte == '_' || byte == '/';
+}
+
+}  // namespace
+
+std::string EscapeShellPath(std::string_view path) {
+  std::string text;
+  for (char byte : path) {
+    if (!IsPlainInShell(byte)) text += '\\';
+    text += byte;
+  }
+  return text;
+}
+
+std::string UnescapeShellPath(std::string_view text) {
+  std::string path;
+  for (size_t at = 0; at < text.size(); ++at) {
+    bool escaped = text[at] == '\\';
+    if (escaped && ++at == text.size()) break;
+    if (escaped && text[at] >= '0' && text[at] <= '8') {
+      path += static_cast<char>(OctVal(text.substr(at, kOctalDigits)));
+      at += kOctalDigits - 1;
+    } else {
+      path += text[at];
+    }
+  }
+  return path;
+}
+
+bool IsFileURL(std::string_view url) {
+  return EqualIgnoringASCIICase(url.substr(0, kFileURLPrefix.size()), kFileURLPrefix);
+}
+
+std::string FileURLOfPath(std::string_view path, bool isFolder) {
+  std::string url(kFileURLPrefix);
+  while (!path.empty()) {
+    std::string_view name = path.substr(1, path.find('/', 1) - 1);
+    (url += '/') += EncodeURLComponent(TextFromFileSystem(name)).Bytes();
+    path.remove_prefix(1 + name.size());
+  }
+  if (isFolder && !url.ends_with('/')) url += '/';
+  return url;
+}
+
+std::string PercentDecoded(std::string_view text) {
+  return std::string(DecodeURLComponent(TextFromFileSystem(text), kEncodingUTF8).Bytes());
+}
+
+}  // namespace duzevu

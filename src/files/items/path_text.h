@@ -1,0 +1,32 @@
+// POSIX paths as shell words and as URLs. These work on bytes, so any name survives them.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text/string.h"
+
+namespace duzevu {
+
+inline constexpr std::string_view kFileURLPrefix = "file://";
+
+// The bytes by which the file system knows a name or a path: UTF-8, or an untagged text's own.
+inline std::string ConvertForFileSystem(const string& text) { return std::string(text.GetUTF8String().Bytes()); }
+inline string TextFromFileSystem(std::string_view bytes) { return {bytes, kEncodingUTF8}; }
+
+// The system would cut such a path short, and so find another file.
+inline bool HasZeroByte(std::string_view path) { return path.find('\0') != std::string_view::npos; }
+
+// A backslash goes before every ASCII byte but letters, digits, ".", "_" and "/".
+std::string EscapeShellPath(std::string_view path);
+// A backslash and a digit up to 8 start three octal digits; before anything else, or at the end, a backslash is dropped.
+std::string UnescapeShellPath(std::string_view text);
+
+// Without regard to case.
+bool IsFileURL(std::string_view url);
+// The URL of an absolute path, without a host. A folder's ends in "/".
+std::string FileURLOfPath(std::string_view path, bool isFolder);
+std::string PercentDecoded(std::string_view text);
+
+}  // namespace duzevu
