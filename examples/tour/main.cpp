@@ -15,6 +15,7 @@ const struct {
     {"Dates, numbers and bytes", VisitValues},
     {"Variants and dictionaries", VisitVariants},
     {"Streams", VisitStreams},
+    {"Files and folders", VisitFiles},
     {"Sockets", VisitSockets},
     {"Pictures", VisitPictures},
 };

@@ -20,4 +20,5 @@ void VisitSockets();
 void VisitValues();
 void VisitVariants();
 void VisitStreams();
+void VisitFiles();
 void VisitPictures();

@@ -23,7 +23,8 @@ enum {
   kPathTypeURL = 2,       // "file:///etc/my%20hosts"
 };
 
-// The item need not exist, but its folder must; else Nil. The True form does not follow an alias at the end of the path.
+// The item need not exist, but its folder must; else Nil. The True form does not follow an alias at the end of the
+// path.
 DUZEVU_API FolderItemObject* RuntimeGetFolderItem(stringStorage* path, int32_t pathMode);
 DUZEVU_API FolderItemObject* RuntimeGetTrueFolderItem(stringStorage* path, int32_t pathMode);
 // The application's folder.

@@ -41,7 +41,10 @@ namespace {
 
 // 0 for nothing, 1 for a byte, 2 for two bytes, 3 for a word; 4 for what the convention cannot describe.
 template <class T>
-constexpr uint32_t kSizeCode = std::is_pointer_v<T> ? 3 : sizeof(T) > 4 ? 4 : sizeof(T) == 4 ? 3 : sizeof(T);
+constexpr uint32_t kSizeCode = std::is_pointer_v<T> ? 3
+                               : sizeof(T) > 4      ? 4
+                               : sizeof(T) == 4     ? 3
+                                                    : sizeof(T);
 template <>
 constexpr uint32_t kSizeCode<void> = 0;
 

@@ -1,5 +1,6 @@
 #include "files/application_file.h"
 
+#include "base/errors.h"
 #include "duzevu/resource_forks.h"
 #include "files/folder_item.h"
 #include "files/items/fsspec_item.h"

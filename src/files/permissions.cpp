@@ -10,9 +10,9 @@ constexpr struct {
   const char* name;
   int32_t mask;
 } kBits[] = {
-    {"StickyBit", S_ISVTX},    {"GidBit", S_ISGID},        {"UidBit", S_ISUID},       {"OwnerExecute", S_IXUSR},
-    {"OwnerWrite", S_IWUSR},   {"OwnerRead", S_IRUSR},     {"GroupExecute", S_IXGRP}, {"GroupWrite", S_IWGRP},
-    {"GroupRead", S_IRGRP},    {"OthersExecute", S_IXOTH}, {"OthersWrite", S_IWOTH},  {"OthersRead", S_IROTH},
+    {"StickyBit", S_ISVTX},  {"GidBit", S_ISGID},        {"UidBit", S_ISUID},       {"OwnerExecute", S_IXUSR},
+    {"OwnerWrite", S_IWUSR}, {"OwnerRead", S_IRUSR},     {"GroupExecute", S_IXGRP}, {"GroupWrite", S_IWGRP},
+    {"GroupRead", S_IRGRP},  {"OthersExecute", S_IXOTH}, {"OthersWrite", S_IWOTH},  {"OthersRead", S_IROTH},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/errors.h"
 #include "core/exceptions/exception_classes.h"
 #include "files/items/path_text.h"
 #include "platform/desktop.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/errors.h"
 #include "files/items/path_text.h"
 #include "files/items/special_folder_table.h"
 #include "platform/desktop.h"

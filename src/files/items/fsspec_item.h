@@ -1,5 +1,5 @@
-// The lower layer of the item for ordinary files and folders: what the catalogue knows about one CatalogItem. Nothing is
-// remembered, so every answer is the disk's present one, and few of these operations touch the last error.
+// The lower layer of the item for ordinary files and folders: what the catalogue knows about one CatalogItem. Nothing
+// is remembered, so every answer is the disk's present one, and few of these operations touch the last error.
 
 #pragma once
 

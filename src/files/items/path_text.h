@@ -20,7 +20,8 @@ inline bool HasZeroByte(std::string_view path) { return path.find('\0') != std::
 
 // A backslash goes before every ASCII byte but letters, digits, ".", "_" and "/".
 std::string EscapeShellPath(std::string_view path);
-// A backslash and a digit up to 8 start three octal digits; before anything else, or at the end, a backslash is dropped.
+// A backslash and a digit up to 8 start three octal digits; before anything else, or at the end, a backslash is
+// dropped.
 std::string UnescapeShellPath(std::string_view text);
 
 // Without regard to case.

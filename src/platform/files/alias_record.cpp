@@ -60,7 +60,8 @@ std::optional<CatalogItem> ResolveAliasRecord(const CatalogItem& base, std::stri
   for (const CatalogItem& place : places) {
     if (StatItem(place)) return place;
   }
-  FileTime born{LoadBigEndian<int64_t>(&record[kBirthSecondsAt]), LoadBigEndian<uint32_t>(&record[kBirthNanosecondsAt])};
+  FileTime born{LoadBigEndian<int64_t>(&record[kBirthSecondsAt]),
+                LoadBigEndian<uint32_t>(&record[kBirthNanosecondsAt])};
   for (const CatalogItem& place : places) {
     if (auto renamed = FindRenamed(place, LoadBigEndian<uint64_t>(&record[kInodeAt]), born)) return renamed;
   }

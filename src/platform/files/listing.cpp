@@ -40,7 +40,8 @@ void HideCompanions(const NodeRef& folder, std::vector<std::string>& names) {
 
 }  // namespace
 
-FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder, std::set<std::string>* possibleAliases) {
+FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder,
+                                                     std::set<std::string>* possibleAliases) {
   if (!folder.IsValid()) return kBadFileName;
   std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.Path().c_str()), closedir);
   if (!entries) return LastFileFailure();
@@ -52,7 +53,8 @@ FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder, 
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     names.push_back(SwapSeparators(name));
-    if (possibleAliases && (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)) possibleAliases->insert(names.back());
+    if (possibleAliases && (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN))
+      possibleAliases->insert(names.back());
   }
   if (errno != 0) return LastFileFailure();
   return names;
@@ -71,7 +73,8 @@ FileResult<std::shared_ptr<const FolderListing>> ListFolder(const NodeRef& folde
   if (!names) return names.Status();
   HideCompanions(folder, *names);
   std::ranges::sort(*names, ListsBefore);
-  folder->listing = std::make_shared<FolderListing>(FolderListing{std::move(*names), std::move(aliases), *status, settled});
+  folder->listing =
+      std::make_shared<FolderListing>(FolderListing{std::move(*names), std::move(aliases), *status, settled});
   return folder->listing;
 }
 

@@ -26,6 +26,7 @@ struct FolderListing {
 FileResult<std::shared_ptr<const FolderListing>> ListFolder(const NodeRef& folder);
 
 // Every name in the folder, companions too, in the file system's order.
-FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder, std::set<std::string>* possibleAliases = nullptr);
+FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder,
+                                                     std::set<std::string>* possibleAliases = nullptr);
 
 }  // namespace duzevu

@@ -1,0 +1,100 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bench.h"
+#include "duzevu/application.h"
+#include "files/folder_item.h"
+#include "files/items/fsref_item.h"
+#include "platform/files/open_file.h"
+
+namespace duzevu::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A path in a folder that is removed when the run ends.
+fs::path Scratch(const char* name) {
+  static const struct Folder {
+    Folder() { fs::create_directory(path); }
+    ~Folder() { fs::remove_all(path); }
+    fs::path path = TemporaryFolderPath() + "/duzevu-bench-" + std::to_string(getpid());
+  } folder;
+  return folder.path / name;
+}
+
+Ref<FolderItemObject> ItemAt(const fs::path& path) {
+  return NewFolderItem(FolderItemImpMac2::ConstructFromPOSIXPath(path.native()));
+}
+
+void Fill(const fs::path& folder, int files) {
+  fs::create_directories(folder);
+  for (int i = 0; i < files; ++i) std::ofstream(folder / ("file " + std::to_string(i)));
+}
+
+template <class Work>
+Body Listing(Work work) {
+  return [=](State& state) {
+    fs::path folder = Scratch("crowd");
+    if (!fs::exists(folder)) Fill(folder, 50'000);
+    for (auto _ : state) work(folder);
+  };
+}
+
+// A new item every time, so that reading and sorting the names is part of the work.
+template <bool kDoEvents>
+void ListItems(const fs::path& path) {
+  auto folder = ItemAt(path);
+  for (int32_t index = 1, count = fileCountGetter(folder.get()); index <= count; ++index) {
+    auto item = Adopt(FolderItemItem(folder.get(), index));
+    DoNotOptimize(string::Adopt(fileNameGetter(item.get())));
+    DoNotOptimize(fileSizeGetter(item.get()));
+    if (kDoEvents) RuntimeDoEvents(nullptr, -1);
+  }
+}
+
+void ListEntries(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    DoNotOptimize(entry.path().filename());
+    DoNotOptimize(entry.file_size());
+  }
+}
+
+Body Copying(void (*copy)(const fs::path& from, const fs::path& to)) {
+  return [=](State& state) {
+    fs::path from = Scratch("large"), to = Scratch("copy");
+    if (!fs::exists(from)) std::ofstream(from) << std::string(200'000'000, 'x');
+    for (auto _ : state) {
+      copy(from, to);
+      state.PauseTiming();
+      Require(fs::remove(to), "the copy was made");
+      state.ResumeTiming();
+    }
+  };
+}
+
+Body Deleting(void (*remove)(const fs::path& tree)) {
+  return [=](State& state) {
+    fs::path tree = Scratch("tree");
+    for (auto _ : state) {
+      state.PauseTiming();
+      for (int branch = 0; branch < 100; ++branch) Fill(tree / std::to_string(branch), 200);
+      state.ResumeTiming();
+      remove(tree);
+      Require(!fs::exists(tree), "the tree is gone");
+    }
+  };
+}
+
+const Case kListing("files", "Item over 50,000 files", 2.0, Listing(ListItems<false>), Listing(ListEntries));
+const Case kListingWithEvents("files", "the same with DoEvents", 2.0, Listing(ListItems<true>), Listing(ListEntries));
+const Case kCopy("files", "copying 200 MB", 1.3,
+                 Copying([](auto& from, auto& to) { FolderItemCopyFileTo(ItemAt(from).get(), ItemAt(to).get()); }),
+                 Copying([](auto& from, auto& to) { fs::copy_file(from, to); }));
+const Case kDelete("files", "deleting a tree of 20,000 files", 2.0,
+                   Deleting([](auto& tree) { ItemAt(tree)->mImp->DeleteFolder(); }),
+                   Deleting([](auto& tree) { fs::remove_all(tree); }));
+
+}  // namespace
+}  // namespace duzevu::bench

@@ -1,0 +1,32 @@
+#include "platform/child_process.h"
+
+#include <fcntl.h>
+
+#include <csignal>
+
+#include "platform/file_descriptor.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+TEST(ChildProcess, UsesTheGivenDescriptorsAndTellsHowItEnded) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  FileDescriptor reading(ends[0]), writing(ends[1]);
+  std::string echo[] = {"sh", "-c", "cat; printf %s \"$0\"; exit 3", "a $b"};
+  EXPECT_EQ(ChildProcess::Spawn(echo, {.output = writing.get()})->Wait(), 3);
+  char output[8] = {};
+  EXPECT_EQ(read(reading.get(), output, sizeof output), 4);
+  EXPECT_STREQ(output, "a $b");
+
+  std::string cat[] = {"cat"}, missing[] = {"no such program"};
+  auto waiting = ChildProcess::Spawn(cat, {.input = reading.get()});
+  EXPECT_TRUE(waiting->IsRunning());
+  waiting->Signal(SIGTERM);
+  EXPECT_EQ(waiting->Wait(), 128 + SIGTERM);
+  EXPECT_EQ(ChildProcess::Spawn(missing).Status(), kFileNotFound);
+}
+
+}  // namespace
+}  // namespace duzevu
