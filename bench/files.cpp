@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/errors.h"
 #include "bench.h"
 #include "duzevu/application.h"
 #include "files/folder_item.h"

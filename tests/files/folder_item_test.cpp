@@ -167,10 +167,13 @@ TEST_F(FolderItems, ReportsFailuresAsErrorCodes) {
   {
     auto writer = OpenFileItem(folder_.Item("box/file"), O_RDWR);
     EXPECT_EQ(after(FolderItemCreateTextFile, file), 104);
+    EXPECT_FALSE(box->mImp->DeleteFolder());
   }
   fileLockedSetter(file.get(), 0, true);
   EXPECT_FALSE(FolderItemCreateTextFile(file.get()) || FolderItemIsCurrentlyWriteable(file.get()));
   Made("box/later");
+  EXPECT_FALSE(box->mImp->FolderItemImp::DeleteFolder());
+  EXPECT_EQ(std::exchange(box->mImp->mLastError, 0), 102);
   EXPECT_FALSE(box->mImp->DeleteFolder());
   EXPECT_EQ(box->mImp->mLastError, 102);
   DeleteItemTree(box->mImp.get());

@@ -183,7 +183,7 @@ FileItem FolderItemImpMac2::GetChildByIndex(int32_t index, int32_t depth) {
   mWalk.nextIndex = index + 1;
   const std::string& name = mWalk.listing->names[index];
   FileItem child = New(CatalogItem(mWalk.folder, name));
-  return Resolved(std::move(child), mWalk.listing->possibleAliases.contains(name) ? depth : kKeepAliases);
+  return Resolved(std::move(child), mWalk.listing->otherThanFiles.contains(name) ? depth : kKeepAliases);
 }
 
 FileItem FolderItemImpMac2::GetChildByName(const string& name, int32_t depth) {
@@ -238,6 +238,8 @@ FileStream FolderItemImpMac2::CreateFile(const string& typeName) {
 }
 
 bool FolderItemImpMac2::DeleteFile() { return Changed(DeleteItem(mItem)); }
+
+bool FolderItemImpMac2::DeleteFolder() { return IsDirectory() && Changed(DeleteFolderTree(mItem)); }
 
 CatalogItem FolderItemImpMac2::TargetAt(FolderItemImp& destination) const {
   CatalogItem place = PlaceOf(&destination);

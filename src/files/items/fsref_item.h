@@ -64,6 +64,7 @@ class FolderItemImpMac2 final : public FolderItemImpMac {
   FileStream CreateFile(const string& typeName) override;
   bool CreateFolder() override;
   bool DeleteFile() override;
+  bool DeleteFolder() override;
   // These take whole folders and never replace anything, unless the destination is virtual.
   bool CopyFileTo(FolderItemImp* destination) override;
   bool MoveFileTo(FolderItemImp* destination) override;

@@ -1,6 +1,7 @@
 #include "platform/files/catalog_changes.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -120,6 +121,14 @@ FileStatus CopyTree(const CatalogItem& item, const CatalogItem& target) {
   return kFileOK;
 }
 
+// DeleteItem in half the time, for a regular file without a resource fork. False when anything stands in the way.
+bool DeleteQuickly(const FileDescriptor& folder, const std::string& name) {
+  std::string onDisk = SwapSeparators(name);
+  FileDescriptor file(openat(folder.get(), onDisk.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  return file && !AttributesOfOpenFile(file.get()).locked && flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
+         unlinkat(folder.get(), onDisk.c_str(), 0) == 0;
+}
+
 FileStatus CheckTarget(const CatalogItem& item, const CatalogItem& target) {
   if (!item.IsValid() || !target.IsValid()) return kBadFileName;
   if (target.IsRoot()) return kDuplicateFileName;
@@ -150,6 +159,21 @@ FileStatus DeleteItem(const CatalogItem& item) {
   int flags = info->kind == ItemStatus::kFolder ? AT_REMOVEDIR : 0;
   if (unlinkat(AT_FDCWD, item.Path().c_str(), flags) != 0) return LastFileFailure();
   return hasFork ? StatusOfCall(unlink(CompanionOf(item).Path().c_str())) : kFileOK;
+}
+
+FileStatus DeleteFolderTree(const CatalogItem& folder) {
+  auto listed = ListFolder(folder.Node());
+  if (!listed) return listed.Status();
+  const FolderListing& listing = **listed;
+  FileDescriptor opened(open(folder.Path().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  for (const std::string& name : listing.names) {
+    if (!listing.hasCompanions && !listing.otherThanFiles.contains(name) && DeleteQuickly(opened, name)) continue;
+    CatalogItem child = folder.Child(name);
+    auto status = StatItem(child);
+    bool isFolder = status && status->kind == ItemStatus::kFolder;
+    if (FileStatus failure = isFolder ? DeleteFolderTree(child) : DeleteItem(child)) return failure;
+  }
+  return DeleteItem(folder);
 }
 
 FileStatus MoveItem(const CatalogItem& item, const CatalogItem& target) {

@@ -12,6 +12,9 @@ FileStatus CreateFolderItem(const CatalogItem& folder);
 // Deletes a file, an alias or an empty folder. A locked item gives kFileLocked; a file that somebody holds, like a
 // folder with contents, gives kFileBusy.
 FileStatus DeleteItem(const CatalogItem& item);
+// The same for all that a folder holds, in the order of its listing, and then for the folder. Stops at the first
+// failure.
+FileStatus DeleteFolderTree(const CatalogItem& folder);
 
 // Renames or moves an item that is not locked, so that it becomes `target`. To another device it is copied, and deleted
 // once the copy is whole.

@@ -29,19 +29,19 @@ bool IsCurrent(const FolderListing& listing, const ItemStatus& folder) {
          listing.folder.modified == folder.modified;
 }
 
-// A companion whose file is gone stays in view, or nobody could tell why its folder cannot be deleted.
-void HideCompanions(const NodeRef& folder, std::vector<std::string>& names) {
-  std::erase_if(names, [&](const std::string& name) {
-    if (!name.starts_with(kCompanionPrefix)) return false;
-    CatalogItem file(folder, name.substr(kCompanionPrefix.size()));
-    return StatItem(file) && ResourceForkLength(file);
-  });
+// Tells whether there were any. A companion whose file is gone stays in view, or nobody could tell why its folder
+// cannot be deleted.
+bool HideCompanions(const NodeRef& folder, std::vector<std::string>& names) {
+  return 0 < std::erase_if(names, [&](const std::string& name) {
+           if (!name.starts_with(kCompanionPrefix)) return false;
+           CatalogItem file(folder, name.substr(kCompanionPrefix.size()));
+           return StatItem(file) && ResourceForkLength(file);
+         });
 }
 
 }  // namespace
 
-FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder,
-                                                     std::set<std::string>* possibleAliases) {
+FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder, std::set<std::string>* otherThanFiles) {
   if (!folder.IsValid()) return kBadFileName;
   std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.Path().c_str()), closedir);
   if (!entries) return LastFileFailure();
@@ -53,8 +53,7 @@ FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder,
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     names.push_back(SwapSeparators(name));
-    if (possibleAliases && (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN))
-      possibleAliases->insert(names.back());
+    if (otherThanFiles && entry->d_type != DT_REG) otherThanFiles->insert(names.back());
   }
   if (errno != 0) return LastFileFailure();
   return names;
@@ -68,13 +67,13 @@ FileResult<std::shared_ptr<const FolderListing>> ListFolder(const NodeRef& folde
   if (folder->listing && IsCurrent(*folder->listing, *status)) return folder->listing;
 
   bool settled = IsSettled(status->changed);
-  std::set<std::string> aliases;
-  auto names = ReadFolderNames(item, &aliases);
+  std::set<std::string> others;
+  auto names = ReadFolderNames(item, &others);
   if (!names) return names.Status();
-  HideCompanions(folder, *names);
+  bool hasCompanions = HideCompanions(folder, *names);
   std::ranges::sort(*names, ListsBefore);
-  folder->listing =
-      std::make_shared<FolderListing>(FolderListing{std::move(*names), std::move(aliases), *status, settled});
+  folder->listing = std::make_shared<FolderListing>(
+      FolderListing{std::move(*names), std::move(others), hasCompanions, *status, settled});
   return folder->listing;
 }
 

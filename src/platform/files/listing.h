@@ -14,8 +14,9 @@ namespace duzevu {
 struct FolderListing {
   // Item names, sorted without regard to ASCII case and then by their bytes. Resource-fork companions are left out.
   std::vector<std::string> names;
-  // The aliases among them, and those whose kind the file system did not tell.
-  std::set<std::string> possibleAliases;
+  // Those of them that are no regular files, or whose kind the file system did not tell.
+  std::set<std::string> otherThanFiles;
+  bool hasCompanions;
 
   ItemStatus folder;  // as it was when the names were read
   bool settled;       // by then its time stamp was too old for another change to leave it the same
@@ -27,6 +28,6 @@ FileResult<std::shared_ptr<const FolderListing>> ListFolder(const NodeRef& folde
 
 // Every name in the folder, companions too, in the file system's order.
 FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder,
-                                                     std::set<std::string>* possibleAliases = nullptr);
+                                                     std::set<std::string>* otherThanFiles = nullptr);
 
 }  // namespace duzevu
