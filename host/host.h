@@ -8,6 +8,7 @@
 
 #include "core/definitions/registry.h"
 #include "duzevu/exceptions.h"
+#include "duzevu/plugins.h"
 #include "host/class_builder.h"
 
 extern "C" RuntimeObject* HostTry(void (*body)(void*), void* context);
@@ -28,6 +29,12 @@ Ref<RuntimeExceptionObject> Try(Body body) {
 
 // Empty for Nil.
 inline string ClassNameOf(RuntimeObject* object) { return object ? object->classPtr->name : nullptr; }
+
+// A plug-in's member by its key, with its true prototype.
+template <class Prototype>
+Prototype* PluginMember(const string& key) {
+  return CodeAs<Prototype>(RuntimeLookupPluginEntrypoint(key.get()));
+}
 
 // What AddHandler is made of. The closure lives in the event row's delegate, and so as long as the handler.
 void AddClosureHandler(RuntimeObject* object, const char* event, RuntimeCode code, std::shared_ptr<void> closure);

@@ -6,6 +6,7 @@
 #include "duzevu/exceptions.h"
 #include "duzevu/names.h"
 #include "duzevu/objects.h"
+#include "duzevu/plugins.h"
 
 #define SIZE(record, narrow, wide) _Static_assert(sizeof(record) == (sizeof(void*) == 4 ? narrow : wide), #record)
 #define OFFSET(record, field, narrow, wide) \
@@ -24,6 +25,12 @@ SIZE(RuntimeExceptionObject, 36, 72);
 SIZE(RelocEntry, 16, 24);
 SIZE(RuntimeArrayOps, 18 * 4, 18 * 8);
 SIZE(ArrayCastWrapper, 40, 80);
+SIZE(KRVXexport, 12, 24);
+SIZE(KRVXmethodDefinition, 16, 32);
+SIZE(KRVXproperty, 40, 80);
+SIZE(KRVXevent, 8, 16);
+SIZE(KRVXclassDefinition, 25 * 4, 192);
+SIZE(KRVXmoduleDefinition, 32, 64);
 OFFSET(RuntimeArray, ops, 24, 48);
 OFFSET(RuntimePlainArray, shape.upperBounds, 44, 76);
 OFFSET(RuntimeStructureArray, shape.upperBounds, 52, 88);

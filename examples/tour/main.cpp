@@ -17,6 +17,7 @@ const struct {
     {"Streams", VisitStreams},
     {"Files and folders", VisitFiles},
     {"Sockets", VisitSockets},
+    {"Plug-ins", VisitPlugins},
     {"Pictures", VisitPictures},
 };
 

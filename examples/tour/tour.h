@@ -21,4 +21,5 @@ void VisitValues();
 void VisitVariants();
 void VisitStreams();
 void VisitFiles();
+void VisitPlugins();
 void VisitPictures();

@@ -11,6 +11,7 @@
 #include "duzevu/loop.h"
 #include "duzevu/math.h"
 #include "duzevu/number_text.h"
+#include "duzevu/plugins.h"
 #include "duzevu/program.h"
 #include "duzevu/random.h"
 #include "duzevu/string_functions.h"
@@ -299,6 +300,7 @@ void AddHiddenEntryPoints(ModuleTable& table) {
   table.Sub("_RuntimeRun", LINK(RuntimeRun));
   table.Sub("_RuntimeRegisterConsoleAppObject", LINK(RuntimeRegisterConsoleAppObject),
             Param("app", ConsoleApplicationClass), Param("isService", booleanType));
+  table.Sub("_InitPluginEntrypoints", LINK(RuntimeInitPluginEntrypoints));
 }
 
 // The string functions once more, as they are called on their first argument: s.Mid(2).

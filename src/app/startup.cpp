@@ -15,6 +15,7 @@
 #include "loop/event_queue.h"
 #include "net/socket_core.h"
 #include "platform/autorelease_pool.h"
+#include "plugins/loader.h"
 #include "threads/scheduler.h"
 
 namespace duzevu {
@@ -66,6 +67,7 @@ void RuntimeInitExternalClasses() {
   CreateApplicationClass();
   CreateControlClasses();
   CreateIntrinsicFunctions();
+  LoadPlugins(ExecutableItem().value_or(CatalogItem()));
 }
 
 void RuntimeRegisterConsoleAppObject(RuntimeObject* app, uint8_t isService) {

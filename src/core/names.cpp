@@ -41,6 +41,14 @@ void AddRelocEntry(const char* name, RuntimeCode code) {
   if (name) sIndex->AddEntry(string(name, kEncodingUTF8), &sDynamicRelocTable->back());
 }
 
+void ReplaceRelocEntry(const char* name, RuntimeCode code) {
+  const RelocEntry* known = resolveRelocEntry(name);
+  if (!known || !code) return AddRelocEntry(name, code);
+  for (RelocEntry& row : *sDynamicRelocTable) {
+    if (&row == known) row.code = code;
+  }
+}
+
 int32_t GetRelocEntryTableSize() { return kStaticRelocEntryCount + sDynamicRelocTable->size(); }
 
 const RelocEntry* GetRelocEntry(int32_t index) {

@@ -19,6 +19,8 @@ const RelocEntry* resolveRelocEntry(const StringMapKey& name);
 
 // The name must live for the whole run. Null code is ignored; other code for a known name is a fatal assertion.
 void AddRelocEntry(const char* name, RuntimeCode code);
+// The same, but a name that was added before takes the new code.
+void ReplaceRelocEntry(const char* name, RuntimeCode code);
 
 int32_t GetRelocEntryTableSize();
 // An index outside the table is reported and gives null.

@@ -1,6 +1,5 @@
 #include "platform/bundle.h"
 
-#include <dlfcn.h>
 #include <plist/plist.h>
 #include <strings.h>
 
@@ -11,6 +10,7 @@
 
 #include "base/immortal.h"
 #include "platform/process.h"
+#include "platform/shared_library.h"
 
 namespace duzevu {
 namespace {
@@ -36,17 +36,11 @@ struct IgnoringCase {
 };
 
 struct Framework {
-  void* library = nullptr;
+  SharedLibrary library;
   std::map<std::string, void*, IgnoringCase> functions;
 };
 
 Immortal<std::map<std::string, Framework, IgnoringCase>> gLoadedFrameworks;
-
-// The code of "Name.framework" is the file "Name" inside it.
-void* LoadFramework(const std::string& name) {
-  std::filesystem::path folder = "/System/Library/Frameworks/" + name;
-  return dlopen((folder / folder.stem()).c_str(), RTLD_LAZY | RTLD_LOCAL);
-}
 
 }  // namespace
 
@@ -60,10 +54,10 @@ std::optional<std::string> MainBundleText(const char* key) {
 void* GetFrameworkFuncFromName(std::string_view framework, std::string_view function) {
   auto [loaded, isNewFramework] = gLoadedFrameworks->try_emplace(std::string(framework));
   auto& [library, functions] = loaded->second;
-  if (isNewFramework) library = LoadFramework(loaded->first);
+  if (isNewFramework) library = SharedLibrary::OpenBundle("/System/Library/Frameworks/" + loaded->first);
   if (!library) return nullptr;
   auto [found, isNewFunction] = functions.try_emplace(std::string(function));
-  if (isNewFunction) found->second = dlsym(library, found->first.c_str());
+  if (isNewFunction) found->second = library.Find(found->first);
   return found->second;
 }
 

@@ -26,6 +26,8 @@ class StringMapKey {
   }
   StringMapKey(const string& text) : StringMapKey(text.get()) {}
 
+  std::string_view Bytes() const { return bytes_; }
+
   // The bytes count as signed.
   uint32_t hashString() const {
     uint32_t hash = 0;

@@ -1,0 +1,132 @@
+// Records with faults and clashes, registered as a plug-in's entry would.
+
+#include "core/definitions/class_table.h"
+#include "plugins/class_building.h"
+#include "plugins/declarations/parser.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+using testing::StartsWith;
+
+// Distinct addresses that nobody calls.
+RuntimeCode Code(intptr_t number) { return reinterpret_cast<RuntimeCode>(number); }
+
+RuntimeCode Key(const char* key) { return RuntimeLookupPluginEntrypoint(string(key).get()); }
+
+template <class Body>
+void AsPlugin(Body entry) {
+  {
+    PluginLoadingScope scope(LoadedPlugin{.version = 9});
+    entry();
+  }
+  FinishLoadedClasses();
+}
+
+template <class Members>
+std::vector<std::string> NamesOf(const Members& members) {
+  std::vector<std::string> names;
+  for (const auto& member : members) names.push_back(UTF8Of(member.name));
+  return names;
+}
+
+TEST(PluginRecords, FaultyRowsAreDroppedAndTheRestStand) {
+  static KRVXproperty properties[] = {{nullptr, "Small", "UInt16"},
+                                      {nullptr, nullptr, "Integer"},
+                                      {nullptr, "Untyped"},
+                                      {nullptr, "Width", "Integer", kPluginPropertyReadOnly, Code(1), nullptr, 77}};
+  static KRVXmethodDefinition methods[] = {{Code(2), nullptr, "Function As Integer"},
+                                           {Code(3), nullptr, nullptr},
+                                           {KRVXnoImplementation, Code(4), "Sub Abstract"},
+                                           {Code(5), Code(6), "Item(i As Integer) As String"}};
+  static KRVXevent events[] = {{"A"}, {"B("}, {"B"}, {"a"}, {nullptr}};
+  static KRVXclassDefinition faulty = {9, "Faulty", "Timer", -8, 0, {}, {}, properties, 4, methods, 4, events, 5};
+  static KRVXclassDefinition rowless = {9, "Rowless", "", 0, 0, {}, {}, nullptr, 1, nullptr, 1, nullptr, 1, nullptr, 1};
+  ReportCatcher reports;
+  AsPlugin([] {
+    PluginRegisterClass(&faulty);
+    PluginRegisterClass(&rowless);
+    EXPECT_EQ(PluginNewInstance("Faulty"), nullptr) << "not finished";
+  });
+  EXPECT_THAT(reports.Take(), ElementsAre("tail->name != h->name: Duplicate name found while trying to build class "
+                                          "events.  Matched names are: a"));
+
+  ObjectDefinition& definition = *pluginObjectType("Faulty");
+  EXPECT_GE(definition.objectSize, definition.super->objectSize);
+  EXPECT_THAT(NamesOf(definition.properties), ElementsAre("Width"));
+  EXPECT_EQ(definition.properties.front().argument, 77);
+  EXPECT_EQ(properties[3].flags, 0x2002u);
+  EXPECT_THAT(NamesOf(definition.methods), ElementsAre("Item", "Abstract"));
+  EXPECT_THAT(NamesOf(definition.hooks), ElementsAre("A", "B", "a"));
+  EXPECT_EQ(events[1].hook, nullptr);
+  EXPECT_EQ(events[3].hook->index, 3) << "after the Timer's one event";
+
+  EXPECT_EQ(Key("faulty.item(i As Integer) As String.Set"), Code(6));
+  EXPECT_THAT(reports.Take(), ElementsAre(StartsWith("properties ||"), StartsWith("methods ||"),
+                                          StartsWith("events ||"), StartsWith("method->function !=")));
+  EXPECT_EQ(Key("Faulty.Width.Set"), nullptr);
+  EXPECT_EQ(Key("_"), nullptr);
+  EXPECT_THAT(reports.Take(), ElementsAre());
+  EXPECT_EQ(Key("Faulty.Sub Abstract"), nullptr);
+  EXPECT_THAT(reports.Take(), ElementsAre(HasSubstr("can't find plugin method Faulty.Sub Abstract")));
+}
+
+TEST(PluginRecords, TheKeyEnteredLastStandsInBothTables) {
+  static KRVXproperty first[] = {{nullptr, "Size", "Integer", 0, Code(1), Code(2)}};
+  static KRVXproperty second[] = {{nullptr, "Size", "Integer", 0, Code(3), KRVXfieldAccessor}};
+  static KRVXclassDefinition older = {.version = 3, .name = "systemclass", .properties = first, .propertyCount = 1};
+  static KRVXclassDefinition newer = {.version = 3, .name = "_SystemClass", .properties = second, .propertyCount = 1};
+  // Shared rows count only from version 9 on.
+  static KRVXclassDefinition owner = {.version = 8,
+                                      .name = "Owner",
+                                      .constructor = RuntimeLockObject,
+                                      .sharedProperties = first,
+                                      .sharedPropertyCount = 1};
+  PluginRegisterClass(&owner);
+  EXPECT_EQ(pluginObjectType("Owner"), nullptr) << "no plug-in is being loaded";
+  AsPlugin([] {
+    PluginRegisterClassExtension(&older);
+    PluginRegisterClassExtension(&newer);
+    PluginRegisterClass(&owner);
+  });
+  RuntimeAddPluginEntrypoint(Text("Owner.__init").get(), Code(9));
+
+  EXPECT_EQ(Key("_SystemClass.Size.Get"), Code(1));
+  EXPECT_EQ(PluginResolver("_SystemClass.Size.Get"), Code(1));
+  EXPECT_EQ(Key("Owner.__init"), AsCode(RuntimeLockObject));
+  EXPECT_EQ(PluginResolver("Owner.Size.Get"), nullptr);
+  RuntimeAddPluginEntrypoint(Text("Owner.__init").get(), Code(9));
+  EXPECT_EQ(Key("Owner.__init"), Code(9));
+}
+
+TEST(PluginResolvers, ClassNamesHaveAliases) {
+  static KRVXclassDefinition records[] = {{9, "OldWordApplication"}, {9, "DatabaseField"}, {9, "DatabaseCursorField"}};
+  AsPlugin([] {
+    for (auto& record : records) PluginRegisterClass(&record);
+  });
+  EXPECT_EQ(FindLoadedClass("DatabaseCursorField"), nullptr);
+  EXPECT_EQ(pluginObjectType("databasecursorfield"), pluginObjectType("DatabaseField"));
+  EXPECT_EQ(ParsePluginDeclaration("F As WordApplication")->signature.returnType,
+            pluginObjectType("OldWordApplication"));
+  EXPECT_EQ(PluginNewInstance("WordApplication"), nullptr);
+  EXPECT_EQ(BytesOf(PluginGetClassRef("oldwordapplication")->name), "OldWordApplication");
+
+  RuntimeClass* own = host::ClassBuilder("ProgramsOwn").Build();
+  EXPECT_EQ(PluginGetClassRef("ProgramsOwn"), own);
+  EXPECT_EQ(Adopt(PluginNewInstance("ProgramsOwn"))->classPtr, own);
+}
+
+TEST(PluginResolvers, TheDelegateComesFirstForOneResolverOnly) {
+  PluginSetDelegateResolver([](const char* name, RuntimeCode* code) -> uint8_t {
+    *code = Code(1);
+    return name == "ZADALockObject"sv;
+  });
+  EXPECT_EQ(ResolverPPC("ZADALockObject"), Code(1));
+  EXPECT_NE(MachOPluginResolver("ZADALockObject"), Code(1));
+  EXPECT_EQ(ResolverPPC("RuntimeLockObject"), AsCode(RuntimeLockObject));
+  EXPECT_EQ(ResolverPPC("NoSuchFunction"), nullptr);
+}
+
+}  // namespace
+}  // namespace duzevu

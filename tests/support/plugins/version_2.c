@@ -1,0 +1,2 @@
+#define VERSION 2
+#include "one_of_each.h"

@@ -1,0 +1,2 @@
+#define VERSION 9
+#include "one_of_each.h"
