@@ -19,6 +19,7 @@ const struct {
     {"Sockets", VisitSockets},
     {"Plug-ins", VisitPlugins},
     {"Pictures", VisitPictures},
+    {"Styled text", VisitStyledText},
 };
 
 }  // namespace

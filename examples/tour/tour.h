@@ -23,3 +23,4 @@ void VisitStreams();
 void VisitFiles();
 void VisitPlugins();
 void VisitPictures();
+void VisitStyledText();

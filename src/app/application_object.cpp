@@ -4,7 +4,10 @@
 #include "duzevu/folder_items.h"
 #include "loop/pollables.h"
 #include "loop/windowless.h"
+#include "panes/focus.h"
+#include "panes/sub_pane.h"
 #include "platform/clock.h"
+#include "text/packed_values.h"
 
 ApplicationObject* gApplicationObject = nullptr;
 
@@ -37,6 +40,26 @@ void ChangeActivation(bool activated, const Event<void()>& event) {
   if (gApplicationObject && std::exchange(sActivated, activated) != activated) event.Fire(gApplicationObject);
 }
 
+void AppendFocusTypes(void (SubPane::*ask)(std::vector<uint32_t>&), std::vector<string>* names) {
+  SubPane* pane = GetFocusPane(false);
+  if (!pane || !names) return;
+  std::vector<uint32_t> types;
+  (pane->*ask)(types);
+  for (uint32_t type : types) names->push_back(FourCharCodeToString(type));
+}
+
+int32_t HandleServiceEvent(const SystemEvent& event) {
+  if (event.kind == SystemEvent::kGetTypes) {
+    AppendFocusTypes(&SubPane::GetCopyTypes, event.copyTypes);
+    AppendFocusTypes(&SubPane::GetPasteTypes, event.pasteTypes);
+    return 0;
+  }
+  SubPane* pane = GetFocusPane(false);
+  if (!pane || !event.scrap) return kEventNotHandled;
+  if (event.kind == SystemEvent::kCopy) return pane->ServiceCopy(event.scrap);
+  return event.kind == SystemEvent::kPaste ? pane->ServicePaste(event.scrap) : kEventNotHandled;
+}
+
 }  // namespace
 
 void CloseApplicationObject() {
@@ -51,7 +74,7 @@ int32_t ApplicationEventHandler(const SystemEvent& event) {
     if (event.modifiers & kCommandModifier) enableMenuItems();
     return 0;
   }
-  if (is(SystemEvent::kService, SystemEvent::kGetTypes)) return 0;
+  if (event.eventClass == SystemEvent::kService) return HandleServiceEvent(event);
   if (is(SystemEvent::kApplication, SystemEvent::kActivated)) {
     FireAppActivate();
     SetApplicationState(ApplicationState::kActivated);

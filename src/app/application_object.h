@@ -2,7 +2,10 @@
 
 #pragma once
 
+#include <vector>
+
 #include "duzevu/application.h"
+#include "text/string.h"
 
 namespace duzevu {
 
@@ -23,6 +26,10 @@ struct SystemEvent {
   uint32_t eventClass;
   uint32_t kind;
   uint16_t modifiers = 0;
+  void* scrap = nullptr;  // to copy to or paste from
+  // kGetTypes appends the four-character types that the focus pane can copy and paste.
+  std::vector<string>* copyTypes = nullptr;
+  std::vector<string>* pasteTypes = nullptr;
 };
 
 // Returns 0 or kEventNotHandled. The library has no source of such events, so only an embedder calls it.

@@ -16,6 +16,7 @@
 #include "loop/timers.h"
 #include "net/socket_classes.h"
 #include "serial/serial.h"
+#include "styled_text/styled_text_classes.h"
 #include "threads/locks.h"
 #include "threads/thread_class.h"
 #include "values/cipher/blowfish.h"
@@ -65,6 +66,7 @@ void CreateApplicationClass() {
   addIntrinsicClass(RuntimeDebugClass());
   addIntrinsicClass(ObjectCursorClass());
   addIntrinsicClass(BlowfishClass());
+  InitStyledTextClass();
   AddRuntimeExceptions();
   addIntrinsicClass(NetworkClass());
   addIntrinsicClass(SpecialFoldersClass());

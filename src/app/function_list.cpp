@@ -8,6 +8,7 @@
 #include "core/exceptions/exception_classes.h"
 #include "duzevu/colors.h"
 #include "duzevu/compiled_code.h"
+#include "duzevu/controls.h"
 #include "duzevu/loop.h"
 #include "duzevu/math.h"
 #include "duzevu/number_text.h"
@@ -69,6 +70,7 @@ void AddDesktopFunctions(ModuleTable& table) {
   table.Function("VolumeCount", integerType, LINK(getVolumeCount));
   table.Function("IsContextualClick", booleanType, LINK(IsCMMClick));
   table.Function("HighlightColor", colourType, LINK(getHilightColor));
+  table.Sub("ClearFocus", LINK(clearFocus));
   table.Function("EnableMenuItems", integerType, LINK(enableMenuItems));
 }
 

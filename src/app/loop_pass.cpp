@@ -12,6 +12,7 @@
 #include "loop/timers.h"
 #include "loop/windowless.h"
 #include "net/socket_core.h"
+#include "panes/focus.h"
 #include "panes/pane.h"
 #include "platform/autorelease_pool.h"
 #include "serial/serial.h"
@@ -35,6 +36,7 @@ constexpr void (*kSteps[])() = {
     Pane::AboutToYield,
     FileSystemYield,
     HandleQueuedEvents,
+    PostHandleEvents,
     TriggerBackgroundTasks,
     YieldToNextThread,
     PollPollableList,

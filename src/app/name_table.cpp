@@ -8,6 +8,7 @@
 #include "duzevu/arrays.h"
 #include "duzevu/colors.h"
 #include "duzevu/compiled_code.h"
+#include "duzevu/controls.h"
 #include "duzevu/dates.h"
 #include "duzevu/declares.h"
 #include "duzevu/encodings.h"
@@ -48,10 +49,7 @@ namespace {
 
 // 0 for nothing, 1 for a byte, 2 for two bytes, 3 for a word; 4 for what the convention cannot describe.
 template <class T>
-constexpr uint32_t kSizeCode = std::is_pointer_v<T> ? 3
-                               : sizeof(T) > 4      ? 4
-                               : sizeof(T) == 4     ? 3
-                                                    : sizeof(T);
+constexpr uint32_t kSizeCode = std::is_pointer_v<T> ? 3 : sizeof(T) > 4 ? 4 : sizeof(T) == 4 ? 3 : sizeof(T);
 template <>
 constexpr uint32_t kSizeCode<void> = 0;
 
@@ -114,6 +112,9 @@ const TokenTable tokentable = {
         ROW(RuntimeLookupPluginEntrypoint),
         ROW(RuntimeUnhandledException),
         ROW(RuntimeLookupInterfaceVtable),
+        ROW(RuntimeExchangeSelfAndMe),
+        ROW(RuntimeExchangeSelfAndMeClass),
+        ROW(RuntimeExchangeSelfAndMeObj),
         ROW(RuntimeCreateArrayCastWrapper),
         ROW(RuntimeCreateStructureArray),
         ROW(RuntimeArrayDirectGetInsertProc),
@@ -343,6 +344,21 @@ const TokenTable tokentable = {
         ROW(IntToFP),
         ROW(ApplicationQuit),
         ROW(RuntimeShowWindow),
+        ROW(paneStringGetter),
+        ROW(paneStringSetter),
+        ROW(paneBoolGetter),
+        ROW(paneBoolSetter),
+        ROW(paneIntGetter),
+        ROW(paneIntSetter),
+        ROW(paneObjGetter),
+        ROW(paneObjSetter),
+        ROW(paneShortGetter),
+        ROW(paneShortSetter),
+        ROW(RuntimeControlDefaultHeight),
+        ROW(RuntimeControlMove),
+        ROW(RuntimeControlRefresh),
+        ROW(RuntimeControlInvalidate),
+        ROW(RectControlDefaultConstructor),
         ROW(RuntimeRGB),
         ROW(stringGetter),
         ROW(stringSetter),
@@ -364,6 +380,8 @@ const TokenTable tokentable = {
         ROW(singleSetter),
         ROW(arrayGetter),
         ROW(arraySetter),
+        ROW(RuntimeControlRefreshRect),
+        ROW(RuntimeControlInvalidateRect),
         ROW(RuntimeGetOpenFolderItem),
         ROW(RuntimeGetSaveFolderItem),
         ROW(TextInputStreamClose),
@@ -394,6 +412,7 @@ const TokenTable tokentable = {
         ROW(StringSplitB),
         ROW(StringJoin),
         ROW(RuntimeBeep),
+        ROW(RuntimeSetFocus),
         ROW(GlobalShowURL),
         ROW(StringStrCompare),
         ROW(StringFormat),
@@ -436,6 +455,8 @@ const TokenTable tokentable = {
         ROW(StringDBCSAsc),
         ROW(StringDBCSChr),
         ROW(enableMenuItems),
+        ROW(formSetFocus),
+        ROW(clearFocus),
         ROW(Int32ToVariant),
         ROW(UInt32ToVariant),
         ROW(Int64ToVariant),
@@ -573,6 +594,9 @@ const TokenTable tokentable = {
         PLUGIN_ROW(RegisterDataSourceInterface),
         PLUGIN_ROW(DesignAddDataSource),
         PLUGIN_ROW(RuntimeMsgBox),
+        PLUGIN_ROW(controlEnabledSetter),
+        PLUGIN_ROW(ctlPosGetter),
+        PLUGIN_ROW(ctlPosSetter),
         PLUGIN_ROW(ZADARefreshWindow),
         PLUGIN_ROW(pluginPictureGraphicsGetter),
         PLUGIN_ROW(newPicture),

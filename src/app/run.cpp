@@ -12,6 +12,7 @@
 #include "duzevu/console.h"
 #include "duzevu/program.h"
 #include "loop/shutdown.h"
+#include "platform/internet_config.h"
 #include "loop/windowless.h"
 #include "net/socket_core.h"
 #include "serial/serial.h"
@@ -38,6 +39,7 @@ void ShutDown() {
   NetTerm();
   ReleaseEventFilter();
   SerialShutdown();
+  shutdownInternetConfig();
   runShutdownAll();
 }
 

@@ -49,6 +49,14 @@ class PumpedEventQueue {
   void HandleInContent() {}
   void HandleInCollapseBox() {}
 
+  // Kept by panes/focus.h.
+  struct Focus {
+    SubPane* pane = nullptr;
+    uint32_t requestCount = 0;
+    bool hasChanged = false;
+    bool clearIsDeferred = false;
+  } focus;
+
  private:
   friend class EventWatcher;
 

@@ -21,7 +21,13 @@ inline constexpr int32_t kUserCancelled = -128;
 
 // What the library reads of a window. An element of a control array is listed as its name, "$" and its index.
 struct WindowObject : RuntimeObject {
+  struct Implementation {
+    bool isHIView;
+  };
+
   std::unique_ptr<StringMap<RuntimeObject*>> controls;
+  WindowObject* parent;            // not counted; Nil for an outermost window
+  Implementation* implementation;  // may be null
 };
 
 enum class ApplicationState : int32_t { kDeactivated, kActivated, kLaunched };

@@ -3,13 +3,6 @@
 #include <vector>
 
 namespace duzevu {
-namespace {
-
-Rect Intersection(const Rect& a, const Rect& b) {
-  return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
-}
-
-}  // namespace
 
 ClippedGraphics::ClippedGraphics(Graphics& target, const Area& area)
     : Graphics(target.GetPane()), target_(target.Retain()), area_(area) {

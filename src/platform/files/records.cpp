@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/byte_order.h"
+#include "platform/files/item_info.h"
 #include "platform/files/volumes.h"
 
 namespace duzevu {
@@ -73,6 +74,16 @@ FileResult<CatalogItem> ItemOfFSRef(const FSRef& ref) {
   NodeRef node = CatalogNode::WithID(LoadBigEndian<int32_t>(ref.hidden + sizeof kRefSignature));
   if (!node || LoadBigEndian<uint32_t>(ref.hidden) != kRefSignature) return kBadFileParameter;
   return CatalogItem(node);
+}
+
+FileStatus DirIDFromFSSpec(const FSSpec& spec, int32_t& id, bool& isFolder) {
+  FileResult<CatalogItem> item = ItemOfFSSpec(spec);
+  if (!item) return item.Status();
+  FileResult<ItemStatus> status = StatItem(*item);
+  if (!status) return status.Status();
+  id = IDOfItem(*item);
+  isFolder = status->kind == ItemStatus::kFolder;
+  return kFileOK;
 }
 
 const FSSpec* GetAppFSSpec() {

@@ -19,6 +19,9 @@ FileResult<CatalogItem> ItemOfFSRef(const FSRef& ref);
 // The item's own ID, which is the parID of its children.
 int32_t IDOfItem(const CatalogItem& item);
 
+// The ID of the item that the record names, which must exist.
+FileStatus DirIDFromFSSpec(const FSSpec& spec, int32_t& id, bool& isFolder);
+
 // The running program's file, found once.
 const FSSpec* GetAppFSSpec();
 
