@@ -29,7 +29,8 @@ DUZEVU_API uint8_t controlHandleMouseEnter(ControlObject* control);
 DUZEVU_API uint8_t controlHandleMouseExit(ControlObject* control);
 DUZEVU_API uint8_t controlHandleMouseMoved(ControlObject* control, int32_t x, int32_t y);
 // Raises MouseWheel with the point relative to the control, and gives the handler's answer.
-DUZEVU_API uint8_t controlHandleMouseWheel(ControlObject* control, int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
+DUZEVU_API uint8_t controlHandleMouseWheel(ControlObject* control, int32_t x, int32_t y, int32_t deltaX,
+                                           int32_t deltaY);
 // Whether the control's pane wants to hear of the mouse.
 DUZEVU_API uint8_t doesTrackMouseMove(ControlObject* control);
 
@@ -50,7 +51,8 @@ DUZEVU_API void RuntimeExchangeSelfAndMeObj(RuntimeObject** slot, RuntimeObject*
 
 DUZEVU_API void RuntimeExchangeSelfAndMe(void);
 DUZEVU_API void RuntimeExchangeSelfAndMeClass(void);
-DUZEVU_API RuntimeObject* controlNewDragItem(ControlObject* control, int32_t x, int32_t y, int32_t width, int32_t height);
+DUZEVU_API RuntimeObject* controlNewDragItem(ControlObject* control, int32_t x, int32_t y, int32_t width,
+                                             int32_t height);
 DUZEVU_API void RectControlDefaultConstructor(void);
 DUZEVU_API void NilCreatePane(void);
 DUZEVU_API void RuntimeControlDrawInto(void);

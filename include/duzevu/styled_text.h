@@ -45,8 +45,8 @@ DUZEVU_API void InsertStyledTextRun(StyledTextData* self, StyleRunData* run, int
 DUZEVU_API void AppendStyledTextRun(StyledTextData* self, StyleRunData* run);
 DUZEVU_API void RemoveStyledTextRun(StyledTextData* self, int32_t index);
 
-// Any number of line endings in a row is one break. An empty text has no paragraph and gives Nil; in any other, an index
-// past the end gives the last paragraph and -1 an empty one.
+// Any number of line endings in a row is one break. An empty text has no paragraph and gives Nil; in any other, an
+// index past the end gives the last paragraph and -1 an empty one.
 DUZEVU_API int32_t StyledTextParagraphCountGetter(StyledTextData* self);
 DUZEVU_API ParagraphData* StyledTextParagraphGetter(StyledTextData* self, int32_t index);
 enum { kAlignDefault, kAlignLeft, kAlignCenter, kAlignRight };

@@ -28,6 +28,7 @@
 #include "duzevu/objects.h"
 #include "duzevu/pictures.h"
 #include "duzevu/plugin_calls.h"
+#include "duzevu/plugin_controls.h"
 #include "duzevu/plugin_files.h"
 #include "duzevu/plugin_pictures.h"
 #include "duzevu/plugin_stubs.h"
@@ -49,7 +50,10 @@ namespace {
 
 // 0 for nothing, 1 for a byte, 2 for two bytes, 3 for a word; 4 for what the convention cannot describe.
 template <class T>
-constexpr uint32_t kSizeCode = std::is_pointer_v<T> ? 3 : sizeof(T) > 4 ? 4 : sizeof(T) == 4 ? 3 : sizeof(T);
+constexpr uint32_t kSizeCode = std::is_pointer_v<T> ? 3
+                               : sizeof(T) > 4      ? 4
+                               : sizeof(T) == 4     ? 3
+                                                    : sizeof(T);
 template <>
 constexpr uint32_t kSizeCode<void> = 0;
 
@@ -530,6 +534,10 @@ const TokenTable tokentable = {
         PLUGIN_ROW(memoryBlockSetSize),
         PLUGIN_ROW(ConvertPtrToMemoryBlock),
         PLUGIN_ROW(getA4stackReference),
+        PLUGIN_ROW(intInvalidateSetter),
+        PLUGIN_ROW(boolInvalidateSetter),
+        PLUGIN_ROW(stringInvalidateSetter),
+        PLUGIN_ROW(objInvalidateSetter),
         PLUGIN_ROW(RegisterPluginExports),
         PLUGIN_ROW(GetEventInstancePPC),
         PLUGIN_ROW(ResolverPPC),
@@ -542,6 +550,8 @@ const TokenTable tokentable = {
         PLUGIN_ROW(StringGetCString),
         PLUGIN_ROW(StringGetPString),
         PLUGIN_ROW(PluginInterpretConstantValue),
+        PLUGIN_ROW(PluginDefaultControlFont),
+        PLUGIN_ROW(PluginDefaultControlCaption),
         PLUGIN_ROW(PluginDefaultControlFontSize),
         PLUGIN_ROW(ZADABuildString),
         PLUGIN_ROW(ZADABuildStringWithEncoding),
@@ -560,6 +570,9 @@ const TokenTable tokentable = {
         PLUGIN_ROW(drawPicturePrimitive),
         PLUGIN_ROW(GetEventInstance),
         PLUGIN_ROW(PluginRegisterEventFilter),
+        PLUGIN_ROW(PluginGetControlBounds),
+        PLUGIN_ROW(GetControlVisible),
+        PLUGIN_ROW(ZADAGetControlEnabled),
         PLUGIN_ROW(SetControlVisible),
         PLUGIN_ROW(ZADAGetControlGraphics),
         PLUGIN_ROW(FolderItemFromFSSpec),
@@ -567,12 +580,16 @@ const TokenTable tokentable = {
         PLUGIN_ROW(KRVXpathFromFolderItem),
         PLUGIN_ROW(SelectGraphics),
         PLUGIN_ROW(DrawOffscreenMacControl),
+        PLUGIN_ROW(ZADAInvalidateControl),
+        PLUGIN_ROW(ZADAInvalidateControlRect),
         PLUGIN_ROW(ZADASetSpecialBackground),
+        PLUGIN_ROW(getControlWindow),
         PLUGIN_ROW(ZADABuildSoundFromHandle),
         PLUGIN_ROW(ZADABuildAppleEvent),
         PLUGIN_ROW(ZADABuildAEDescList),
         PLUGIN_ROW(ZADABuildAEObjSpecifier),
         PLUGIN_ROW(ZADAGetWindowHandle),
+        PLUGIN_ROW(ZADAGetControlHandle),
         PLUGIN_ROW(ZADAGetPopupMenuHandle),
         PLUGIN_ROW(getMoviePlayerController),
         PLUGIN_ROW(getMovieMovie),
@@ -611,6 +628,9 @@ const TokenTable tokentable = {
         PLUGIN_ROW(RuntimeDirectReadStringArray),
         PLUGIN_ROW(RuntimeDirectReadObjectArray),
         PLUGIN_ROW(RuntimeDirectReadStructureArray),
+        PLUGIN_ROW(GetTabPanelVisible),
+        PLUGIN_ROW(ZADAGetControlFocus),
+        PLUGIN_ROW(ZADASetControlFocus),
         PLUGIN_ROW(ZADAYieldToKX),
         PLUGIN_ROW(pluginObjectType),
         PLUGIN_ROW(CreateInstance),
@@ -625,6 +645,8 @@ const TokenTable tokentable = {
         PLUGIN_ROW(KRVXDBConnectionDialogAddField),
         PLUGIN_ROW(KRVXDBConnectionDialogShow),
         PLUGIN_ROW(KRVXDBConnectionDialogDelete),
+        PLUGIN_ROW(ZADAGetControlName),
+        PLUGIN_ROW(ZADAIsHIViewWindow),
         PLUGIN_ROW(ZADABuildPictureFromBuffer),
         PLUGIN_ROW(ZADAGetFontEncoding),
         PLUGIN_ROW(ZADAConvertString),
@@ -714,6 +736,7 @@ const TokenTable tokentable = {
         PLUGIN_ROW(RegisterFDE),
         PLUGIN_ROW(UnregisterFDE),
         PLUGIN_ROW(TakeCurrentException),
+        PLUGIN_ALIAS("GetControlBounds", PluginGetControlBounds),
     },
 };
 // clang-format on

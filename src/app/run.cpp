@@ -12,9 +12,9 @@
 #include "duzevu/console.h"
 #include "duzevu/program.h"
 #include "loop/shutdown.h"
-#include "platform/internet_config.h"
 #include "loop/windowless.h"
 #include "net/socket_core.h"
+#include "platform/internet_config.h"
 #include "serial/serial.h"
 #include "threads/thread_class.h"
 

@@ -78,7 +78,8 @@ SubPane* SubPane::GetFocusableChild(bool backward) {
 bool SubPane::HasAnyFocusableExcept(SubPane* pane) {
   SubPaneWatcher self(this);
   if (this != pane && AcceptFocus()) return true;
-  return self && AnyChild(kFirstToLast, [&](const SubPaneWatcher& child) { return child->HasAnyFocusableExcept(pane); });
+  return self &&
+         AnyChild(kFirstToLast, [&](const SubPaneWatcher& child) { return child->HasAnyFocusableExcept(pane); });
 }
 
 int32_t SubPane::GetTabOrderIndex() { return mRunControl ? mRunControl->tabIndex : kNoTabIndex; }

@@ -20,8 +20,8 @@ MouseState gMouse;
 Drag* gDragRef = nullptr;
 
 bool FindDragItemFlavour(uint32_t reference, uint32_t type) {
-  return std::ranges::any_of(CurrentItems(),
-                             [&](const DraggedItem& item) { return item.reference == reference && FlavourOf(item, type); });
+  return std::ranges::any_of(
+      CurrentItems(), [&](const DraggedItem& item) { return item.reference == reference && FlavourOf(item, type); });
 }
 
 std::optional<uint32_t> FindDragFlavour(uint32_t type) {

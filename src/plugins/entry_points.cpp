@@ -66,6 +66,12 @@ void AddClass(const KRVXclassDefinition& record) {
   if (record.destructor) pluginEntryTable->AddEntry(name + ".__exit", AsCode(record.destructor));
 }
 
+void AddControl(const KRVXcontrolDefinition& record) {
+  AddProperties(record.name, record.properties, record.propertyCount);
+  AddMethods(record.name, record.methods, record.methodCount, record.version);
+  AddEventHandlers(record.name, record.eventInstances, record.eventInstanceCount);
+}
+
 void AddModule(const KRVXmoduleDefinition& record) {
   AddMethods(record.name, record.methods, record.methodCount, record.version);
   AddProperties(record.name, record.properties, record.propertyCount);
@@ -80,6 +86,7 @@ void RuntimeInitPluginEntrypoints() {
   static bool isBuilt = false;
   if (std::exchange(isBuilt, true)) return;
   for (const LoadedClass& loaded : *gLoadedClasses) AddClass(*loaded.record);
+  for (const LoadedControl& loaded : *gLoadedControls) AddControl(*loaded.record);
   for (const LoadedMethod& method : *gLoadedMethods) {
     if (IsImplemented(*method.row)) pluginEntryTable->AddEntry(method.row->declaration, method.row->function);
   }

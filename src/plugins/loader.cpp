@@ -65,10 +65,7 @@ void LoadLibraryPlugins(const CatalogItem& folder) {
 }  // namespace
 
 void LoadPlugins(const CatalogItem& application) {
-  SetPluginClassFinder([](const string& name) {
-    LoadedClass* loaded = FindLoadedClass(name);
-    return loaded ? &loaded->definition : nullptr;
-  });
+  SetPluginClassFinder([](const string& name) { return FindPluginDefinition(name); });
   if (auto folder = FindPluginFolder(application)) LoadLibraryPlugins(*folder);
   LoadCFMPluginsForMachO();
   FinishLoadedClasses();

@@ -52,7 +52,15 @@ Immortal<std::forward_list<LoadedMethod>> gLoadedMethods;
 Immortal<std::forward_list<LoadedClassExtension>> gLoadedClassExtensions;
 Immortal<StringMap<LoadedClass*>> gLoadedClassMap;
 Immortal<StringMap<LoadedModule*>> gLoadedModuleMap;
+Immortal<std::forward_list<LoadedControl>> gLoadedControls;
+Immortal<StringMap<LoadedControl*>> gLoadedControlMap;
 LoadedPlugin* loadingPlugin = nullptr;
+
+ObjectDefinition* FindPluginDefinition(const StringMapKey& name) {
+  if (LoadedClass* loaded = FindLoadedClass(name)) return &loaded->definition;
+  LoadedControl** control = gLoadedControlMap->GetEntry(name);
+  return control ? &(*control)->definition : nullptr;
+}
 
 LoadedClass* FindLoadedClass(const StringMapKey& name) {
   LoadedClass** loaded = gLoadedClassMap->GetEntry(name);

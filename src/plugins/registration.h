@@ -9,6 +9,7 @@
 
 #include "base/immortal.h"
 #include "core/definitions/definition.h"
+#include "duzevu/plugin_controls.h"
 #include "duzevu/plugins.h"
 #include "text/string_map.h"
 
@@ -28,6 +29,13 @@ struct LoadedClass {
   LoadedPlugin* plugin = nullptr;
   KRVXclassDefinition* record = nullptr;
   bool isBeingFinished = false;
+};
+
+struct LoadedControl {
+  ObjectDefinition definition;
+  LoadedPlugin* plugin = nullptr;
+  KRVXcontrolDefinition* record = nullptr;
+  const KRVXcontrolCallbacks* callbacks = nullptr;
 };
 
 struct LoadedModule {
@@ -53,6 +61,9 @@ extern Immortal<std::forward_list<LoadedMethod>> gLoadedMethods;
 extern Immortal<std::forward_list<LoadedClassExtension>> gLoadedClassExtensions;
 extern Immortal<StringMap<LoadedClass*>> gLoadedClassMap;
 extern Immortal<StringMap<LoadedModule*>> gLoadedModuleMap;
+// These two stay empty while PluginRegisterControl does nothing.
+extern Immortal<std::forward_list<LoadedControl>> gLoadedControls;
+extern Immortal<StringMap<LoadedControl*>> gLoadedControlMap;
 
 // The plug-in for which the registration calls act; null outside its entry and the finishing of its classes.
 extern LoadedPlugin* loadingPlugin;
@@ -73,6 +84,8 @@ class PluginLoadingScope {
 
 // Null when no plug-in has a class or an interface of that name.
 LoadedClass* FindLoadedClass(const StringMapKey& name);
+// The definition of a plug-in's class, interface or control, or null.
+ObjectDefinition* FindPluginDefinition(const StringMapKey& name);
 
 // A plug-in's rows; none when the pointer is null or the count negative.
 template <class Row>

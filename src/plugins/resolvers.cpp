@@ -29,8 +29,7 @@ std::string_view Unaliased(std::string_view name, std::span<const ClassAlias> al
 ObjectDefinition* FindDefinition(std::string_view name) {
   name = CurrentClassName(name);
   if (ObjectDefinition* builtIn = getIntrinsicClass(name)) return builtIn;
-  LoadedClass* loaded = FindLoadedClass(name);
-  return loaded ? &loaded->definition : nullptr;
+  return FindPluginDefinition(name);
 }
 
 // Built from a definition that is not finished, a run-time class would lack its data for the rest of the run.

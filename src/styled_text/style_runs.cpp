@@ -57,7 +57,7 @@ std::optional<Value> StyledTextBaseImp::GetRange(TextRange range, Value TextStyl
   return value;
 }
 
-#define STYLE_ATTRIBUTE_TYPE(Value)                                                      \
+#define STYLE_ATTRIBUTE_TYPE(Value)                                                       \
   template void StyledTextBaseImp::SetRange(TextRange, Value TextStyle::*, const Value&); \
   template std::optional<Value> StyledTextBaseImp::GetRange(TextRange, Value TextStyle::*)
 
@@ -110,7 +110,8 @@ void StyledTextBaseImp::RemoveStyleRun(size_t index) {
 
 StyledTextBaseImp::Span StyledTextBaseImp::StyleRunSpanIndexes(TextRange range) const {
   if (runs_.empty() || range.start < 0 || range.length < 0 || range.start > runs_.back().End()) return {};
-  auto last = std::ranges::lower_bound(runs_.begin(), runs_.end() - 1, range.start + range.length, {}, &StyleRunRecord::End);
+  auto last =
+      std::ranges::lower_bound(runs_.begin(), runs_.end() - 1, range.start + range.length, {}, &StyleRunRecord::End);
   auto first = std::ranges::upper_bound(runs_.begin(), last + 1, range.start, {}, &StyleRunRecord::start) - 1;
   return {static_cast<size_t>(first - runs_.begin()), static_cast<size_t>(last - runs_.begin()) + 1};
 }
