@@ -17,6 +17,8 @@
 #include "net/socket_classes.h"
 #include "serial/serial.h"
 #include "styled_text/styled_text_classes.h"
+#include "system/system_module.h"
+#include "system/unsupported_classes.h"
 #include "threads/locks.h"
 #include "threads/thread_class.h"
 #include "values/cipher/blowfish.h"
@@ -36,6 +38,8 @@ namespace duzevu {
 void CreateApplicationClass() {
   RegisterVariantClasses();
   addIntrinsicClass(NetworkInterfaceClass());
+  addIntrinsicClass(QTInstallStatusClass());
+  addIntrinsicClass(SystemClass());
   addIntrinsicClass(ReadableInterface());
   addIntrinsicClass(WriteableInterface());
   addIntrinsicClass(PollableInterface());
@@ -43,6 +47,7 @@ void CreateApplicationClass() {
   addIntrinsicClass(StdInputStreamClass());
   addIntrinsicClass(StdOutputStreamClass());
   addIntrinsicClass(ServiceApplicationClass());
+  addIntrinsicClass(RegistryItemClass());
   addIntrinsicClass(ThreadClass());
   addIntrinsicClass(SemaphoreClass());
   addIntrinsicClass(CriticalSectionClass());
@@ -59,6 +64,7 @@ void CreateApplicationClass() {
   InitBitwiseClass();
   addIntrinsicClass(RandomClass());
   addIntrinsicClass(EndOfLineClass());
+  addIntrinsicClass(KeyboardClass());
   addIntrinsicClass(FolderItemClass());
   addIntrinsicClass(PermissionsClass());
   addIntrinsicClass(TextEncodingClass());
@@ -69,6 +75,8 @@ void CreateApplicationClass() {
   InitStyledTextClass();
   AddRuntimeExceptions();
   addIntrinsicClass(NetworkClass());
+  addIntrinsicClass(OLEObjectClass());
+  addIntrinsicClass(OLEParameterClass());
   addIntrinsicClass(SpecialFoldersClass());
 }
 

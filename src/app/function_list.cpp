@@ -19,6 +19,7 @@
 #include "duzevu/windowless.h"
 #include "files/folder_item.h"
 #include "files/special_folders.h"
+#include "system/system_module.h"
 #include "values/dates/date.h"
 #include "values/memory/memory_block.h"
 #include "values/text/end_of_line.h"
@@ -413,6 +414,8 @@ void CreateIntrinsicFunctions() {
   table.Sub("Beep", LINK(RuntimeBeep));
   AddWellKnownFolders(table);
   AddDesktopFunctions(table);
+  table.Function("Keyboard", KeyboardClass, LINK(getKeyboardObject));
+  table.Function("System", SystemClass, LINK(getSystemObject));
   table.Function("GetTemporaryFolderItem", FolderItemClass, LINK(getTemporaryFolderItem));
   AddLineEndingFunctions(table);
   AddFolderItemMakers(table);

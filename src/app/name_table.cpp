@@ -41,6 +41,7 @@
 #include "duzevu/streams.h"
 #include "duzevu/string_functions.h"
 #include "duzevu/strings.h"
+#include "duzevu/system.h"
 #include "duzevu/threads.h"
 #include "duzevu/variant_boxes.h"
 #include "duzevu/variants.h"
@@ -449,6 +450,10 @@ const TokenTable tokentable = {
         ROW(runTrim),
         ROW(runLTrim),
         ROW(runRTrim),
+        ROW(getKeyboardObject),
+        ROW(modifierKeyGetter),
+        ROW(asyncModifierKeyGetter),
+        ROW(keyboardAsyncKeyDown),
         ROW(memoryGetUShort),
         ROW(StringDBCSLen),
         ROW(StringDBCSLeft),
@@ -458,6 +463,7 @@ const TokenTable tokentable = {
         ROW(StringDBCSInStr),
         ROW(StringDBCSAsc),
         ROW(StringDBCSChr),
+        ROW(getSystemObject),
         ROW(enableMenuItems),
         ROW(formSetFocus),
         ROW(clearFocus),
@@ -504,6 +510,9 @@ const TokenTable tokentable = {
         ROW(RuntimeUBound2Param),
         ROW(FolderItemMoveFileTo),
         ROW(Win32InstallPlugins),
+        ROW(getMouseX),
+        ROW(getMouseY),
+        ROW(getMouseDown),
         ROW(textConverterConvert),
         ROW(getTextConverter),
         ROW(EncodingsGetter),
@@ -518,6 +527,10 @@ const TokenTable tokentable = {
         ROW(StringGetEncoding),
         ROW(socketRemoteAddressGetter),
         ROW(guessJapaneseEncoding),
+        ROW(systemGestalt),
+        ROW(systemPixel),
+        ROW(systemGetKeyScript),
+        ROW(systemSetKeyScript),
         ROW(memoryGetSingle),
         ROW(memorySetSingle),
         ROW(StringToPString),
@@ -528,6 +541,7 @@ const TokenTable tokentable = {
         ROW(fileVRefNumGetter),
         ROW(fileDirIDGetter),
         ROW(getTemporaryFolderItem),
+        ROW(SystemGetCommandLine),
         // The plug-in interface.
         PLUGIN_ROW(RegisterPluginVersion),
         PLUGIN_ROW(PluginRegisterEventFilterPPC),

@@ -17,6 +17,8 @@ const DragFlavour* FlavourOf(const DraggedItem& item, uint32_t type) {
 }  // namespace
 
 MouseState gMouse;
+std::array<uint8_t, 16> gKeysDown;
+TabletState gTablet;
 Drag* gDragRef = nullptr;
 
 bool FindDragItemFlavour(uint32_t reference, uint32_t type) {

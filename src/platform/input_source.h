@@ -1,7 +1,9 @@
-// The mouse and the drag in progress. A console has neither, so both stay empty until an embedder fills them.
+// The mouse, the keys, a tablet's pen and the drag in progress. A console has none of them, so they stay empty until an
+// embedder fills them.
 
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,17 @@ struct MouseState {
 };
 
 extern MouseState gMouse;
+
+// The keys that are down, one bit for each virtual key code from 0 to 127: bit (code % 8) of byte (code / 8).
+extern std::array<uint8_t, 16> gKeysDown;
+
+struct TabletState {
+  double penPressure = 0;
+  int32_t penType = 0;   // 0 none, 1 the tip, 2 the eraser
+  uint32_t buttons = 0;  // bit i for button i
+};
+
+extern TabletState gTablet;
 
 // One form in which a dragged item offers its data.
 struct DragFlavour {

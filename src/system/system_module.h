@@ -1,0 +1,13 @@
+#pragma once
+
+#include "duzevu/system.h"
+
+namespace duzevu {
+
+ObjectDefinition* SystemClass();
+ObjectDefinition* KeyboardClass();
+
+// The syslog priority of a level of System.Log.
+int SystemLogPriority(int32_t level);
+
+}  // namespace duzevu

@@ -1,0 +1,124 @@
+#include "system/system_module.h"
+
+#include <fcntl.h>
+
+#include "platform/input_source.h"
+#include "platform/localized_strings.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SystemModule : public testing::Test {
+ protected:
+  std::string Variable(const char* name) {
+    string value = string::Adopt(SystemGetEnvVariable(system_.get(), Text(name).get()));
+    return value.Encoding() == kEncodingASCII ? "ascii:" + UTF8Of(value) : UTF8Of(value);
+  }
+
+  Ref<RuntimeObject> system_ = Adopt(getSystemObject());
+};
+
+TEST_F(SystemModule, RunsAsACopiedProgramWithItsTranslations) {
+  TemporaryFolder folder;
+  fs::copy_file(Built("tests/system_facts"), folder / "facts");
+  fs::create_directories(folder / "fr.lproj");
+  // UTF-16 with a byte-order mark, as the usual tools write it.
+  std::u16string table = u"\uFEFF/* a comment */ \"greeting\" = \"bonjour \\\"l\u00E0\\\"\";\n// more\n";
+  WriteWholeFile(folder / "fr.lproj/Localizable.strings",
+                 std::string_view(reinterpret_cast<const char*>(table.data()), table.size() * 2));
+
+  auto result = RunProcess({"env", "LANG=fr_CA.UTF-8", "LC_ALL=", (folder / "facts").string(), "a", "b c", "zoë"});
+  EXPECT_EQ(result.output, (folder / "facts").string() + " a b c zoë\nbonjour \"là\"\nfallback\n");
+  result = RunProcess({"env", "LANG=de_DE.UTF-8", "LC_ALL=", (folder / "facts").string()});
+  EXPECT_EQ(result.output, (folder / "facts").string() + "\nhello\nfallback\n");
+}
+
+TEST(StringTables, ReadTheUsualForms) {
+  struct {
+    std::string bytes;
+    StringTable pairs;
+  } cases[] = {
+      {"\"a\" = \"1\";\n\"b\"=\"two words\" ; ", {{"a", "1"}, {"b", "two words"}}},
+      {"\xEF\xBB\xBF\"k\" = \"caf\\u00e9\\n\\t\";", {{"k", "caf\xC3\xA9\n\t"}}},
+      {"bare.key = value_1; /* x */ \"alone\";", {{"bare.key", "value_1"}, {"alone", "alone"}}},
+      {"\"a\" = \"1\"; \"b\" = \"2\" \"c\" = \"3\";", {{"a", "1"}}},
+      {"\"a\" = \"unfinished", {}},
+      {"\"a\" = \"1\"; /* open", {{"a", "1"}}},
+      {std::string("\xFE\xFF\0\"\0k\0\"\0=\0\"\0v\0\"\0;", 18), {{"k", "v"}}},
+  };
+  for (auto& [bytes, pairs] : cases) EXPECT_EQ(ParseStringTable(bytes), pairs) << bytes;
+
+  EXPECT_THAT(PreferredLanguages("pt_BR.UTF-8@euro", "en"), ElementsAre("pt_BR", "pt", "en"));
+  EXPECT_THAT(PreferredLanguages("C.UTF-8", "en"), ElementsAre("en"));
+  EXPECT_THAT(PreferredLanguages("POSIX", ""), ElementsAre());
+}
+
+TEST_F(SystemModule, ReadsAndSetsTheEnvironment) {
+  SystemSetEnvVariable(system_.get(), Text("DUZEVU_PLAIN").get(), Text("value").get());
+  SystemSetEnvVariable(system_.get(), Text("DUZEVU_WIDE", kEncodingUTF16).get(), Text("zoë").get());
+  EXPECT_EQ(Variable("DUZEVU_PLAIN"), "ascii:value");
+  EXPECT_EQ(Variable("DUZEVU_WIDE"), "zoë");
+  EXPECT_EQ(Variable("DUZEVU_NEVER_SET"), "ascii:");
+  EXPECT_EQ(Variable(""), "ascii:");
+
+  SystemSetEnvVariable(system_.get(), Text("DUZEVU_PLAIN").get(), nullptr);
+  ASSERT_NE(getenv("DUZEVU_PLAIN"), nullptr);
+  EXPECT_STREQ(getenv("DUZEVU_PLAIN"), "");
+  SystemSetEnvVariable(system_.get(), nullptr, Text("ignored").get());
+  SystemSetEnvVariable(system_.get(), string(std::string_view("A\0B", 3), kEncodingASCII).get(), Text("x").get());
+  EXPECT_EQ(getenv("A"), nullptr);
+}
+
+TEST_F(SystemModule, LogsAtTheLevelsPriority) {
+  struct {
+    int32_t level;
+    int priority;
+  } cases[] = {{1000, 0}, {1003, 3}, {1007, 7}, {1008, 6}, {5, 6}, {-1, 6}};
+  for (auto [level, priority] : cases) EXPECT_EQ(SystemLogPriority(level), priority) << level;
+
+  TemporaryFolder folder;
+  fflush(stderr);
+  int saved = dup(STDERR_FILENO);
+  int file = open((folder / "errors").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  dup2(file, STDERR_FILENO);
+  SystemDebugLogger(system_.get(), string("caf\x8E", kEncodingMacRoman).get());
+  SystemDebugLogger(system_.get(), nullptr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(file);
+  EXPECT_EQ(ReadWholeFile(folder / "errors"), "caf\x8E\n");
+}
+
+TEST_F(SystemModule, GivesTheConsolesFallbacks) {
+  int32_t result = 7;
+  EXPECT_FALSE(systemGestalt(system_.get(), Text("sysv").get(), &result));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(systemPixel(system_.get(), 1, 1), 0);
+  EXPECT_EQ(getMouseX(system_.get()), 0);
+  EXPECT_EQ(systemGetKeyScript(system_.get()), 0);
+  EXPECT_FALSE(getMouseDown(system_.get()));
+  gMouse.isDown = true;
+  EXPECT_TRUE(getMouseDown(system_.get()));
+  gMouse.isDown = false;
+
+  gTablet.buttons = 0x80000008;
+  for (auto [index, pushed] : {std::pair{3, true}, {31, true}, {2, false}, {32, false}, {-1, false}}) {
+    EXPECT_EQ(SystemGetPenButton(system_.get(), index), pushed) << index;
+  }
+  gTablet = {};
+  EXPECT_EQ(SystemGetPenType(system_.get()), 0);
+
+  auto quicktime = Adopt(systemGetQTInstallStatus(system_.get()));
+  EXPECT_FALSE(QTInstalledGetter(quicktime.get()));
+  EXPECT_EQ(UTF8Of(host::ClassNameOf(AsObject(quicktime.get()))), "_QuicktimeInstallStatus");
+  EXPECT_EQ(UTF8Of(host::ClassNameOf(Adopt(SystemGetNetwork(system_.get())).get())), "Network");
+  EXPECT_EQ(UTF8Of(host::ClassNameOf(system_.get())), "_SystemClass");
+}
+
+}  // namespace
+}  // namespace duzevu
