@@ -190,51 +190,21 @@ int32_t OLEObjectOperatorCompare(OLEObjectData* self, RuntimeObject* other) {
   return VariantCompare(Held(self), other);
 }
 
-RuntimeObject* OLEObjectOperatorAdd(OLEObjectData* self, RuntimeObject* other) { return VariantAdd(Held(self), other); }
-
-RuntimeObject* OLEObjectOperatorAddRight(OLEObjectData* self, RuntimeObject* other) {
-  return VariantAdd(other, Held(self));
-}
-
-RuntimeObject* OLEObjectOperatorSubtract(OLEObjectData* self, RuntimeObject* other) {
-  return VariantSubtract(Held(self), other);
-}
-
-RuntimeObject* OLEObjectOperatorSubtractRight(OLEObjectData* self, RuntimeObject* other) {
-  return VariantSubtract(other, Held(self));
-}
-
-RuntimeObject* OLEObjectOperatorMultiply(OLEObjectData* self, RuntimeObject* other) {
-  return VariantMultiply(Held(self), other);
-}
-
-RuntimeObject* OLEObjectOperatorMultiplyRight(OLEObjectData* self, RuntimeObject* other) {
-  return VariantMultiply(other, Held(self));
-}
-
-RuntimeObject* OLEObjectOperatorDivide(OLEObjectData* self, RuntimeObject* other) {
-  return VariantDivide(Held(self), other);
-}
-
-RuntimeObject* OLEObjectOperatorDivideRight(OLEObjectData* self, RuntimeObject* other) {
-  return VariantDivide(other, Held(self));
-}
-
-RuntimeObject* OLEObjectOperatorIntegerDivide(OLEObjectData* self, RuntimeObject* other) {
-  return VariantIntegerDivide(Held(self), other);
-}
-
-RuntimeObject* OLEObjectOperatorIntegerDivideRight(OLEObjectData* self, RuntimeObject* other) {
-  return VariantIntegerDivide(other, Held(self));
-}
-
-RuntimeObject* OLEObjectOperatorModulo(OLEObjectData* self, RuntimeObject* other) {
-  return VariantModulo(Held(self), other);
-}
-
-RuntimeObject* OLEObjectOperatorModuloRight(OLEObjectData* self, RuntimeObject* other) {
-  return VariantModulo(other, Held(self));
-}
+// The held value on the left, or on the right for the Right forms.
+#define OLE_OPERATOR(Name, operation)                                                        \
+  RuntimeObject* OLEObjectOperator##Name(OLEObjectData* self, RuntimeObject* other) {        \
+    return operation(Held(self), other);                                                     \
+  }                                                                                          \
+  RuntimeObject* OLEObjectOperator##Name##Right(OLEObjectData* self, RuntimeObject* other) { \
+    return operation(other, Held(self));                                                     \
+  }
+OLE_OPERATOR(Add, VariantAdd)
+OLE_OPERATOR(Subtract, VariantSubtract)
+OLE_OPERATOR(Multiply, VariantMultiply)
+OLE_OPERATOR(Divide, VariantDivide)
+OLE_OPERATOR(IntegerDivide, VariantIntegerDivide)
+OLE_OPERATOR(Modulo, VariantModulo)
+#undef OLE_OPERATOR
 
 RuntimeObject* OLEObjectOperatorNegate(OLEObjectData* self) { return VariantNegate(Held(self)); }
 
