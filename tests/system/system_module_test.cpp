@@ -1,6 +1,10 @@
 #include "system/system_module.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include "platform/input_source.h"
 #include "platform/localized_strings.h"
@@ -92,6 +96,33 @@ TEST_F(SystemModule, LogsAtTheLevelsPriority) {
   close(saved);
   close(file);
   EXPECT_EQ(ReadWholeFile(folder / "errors"), "caf\x8E\n");
+}
+
+TEST_F(SystemModule, WritesOneSyslogRecordForEachMessage) {
+  // The records go to a socket of the test's own, put where the system log listens, in a mount namespace of its own.
+  if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) GTEST_SKIP() << "no namespaces here";
+  TemporaryFolder devices;
+  ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+  ASSERT_EQ(mount(devices.Path().c_str(), "/dev", nullptr, MS_BIND, nullptr), 0);
+  int listener = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address = {.sun_family = AF_UNIX, .sun_path = "/dev/log"};
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  auto record = [&] {
+    char buffer[512];
+    ssize_t length = recv(listener, buffer, sizeof buffer, MSG_DONTWAIT);
+    return length < 0 ? std::string("none") : std::string(buffer, length);
+  };
+  std::string process = "[" + std::to_string(getpid()) + "]: ";
+  SystemLogger(system_.get(), 1003, string("caf\x8E", kEncodingMacRoman).get());
+  std::string error = record();
+  EXPECT_TRUE(error.starts_with("<11>")) << error;  // the user's facility, at the error priority
+  EXPECT_TRUE(error.ends_with(process + "caf\x8E")) << error;
+  SystemLogger(system_.get(), 1008, Text("done").get());
+  EXPECT_TRUE(record().starts_with("<14>"));
+  SystemLogger(system_.get(), 1000, nullptr);
+  EXPECT_EQ(record(), "none");
+  close(listener);
 }
 
 TEST_F(SystemModule, GivesTheConsolesFallbacks) {
