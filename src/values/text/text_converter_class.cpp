@@ -45,6 +45,7 @@ stringStorage* textConverterConvert(TextConverterObject* self, stringStorage* te
   return ConvertTextMacOS(*self->converter, text, self->target).ExtractStringStorage();
 }
 
+// Each convert takes a whole text and leaves the converter reset, so no state is left between calls to clear.
 void textConverterClear(TextConverterObject*) {}
 
 void textConverterDestructor(TextConverterObject* self) { self->converter.reset(); }
