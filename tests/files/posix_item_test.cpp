@@ -1,0 +1,229 @@
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/items/osx_item.h"
+#include "files/items/unix_helper.h"
+#include "platform/files/item_info.h"
+#include "platform/process.h"
+#include "support/files.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PathOf(const FileItem& item) {
+  return item ? std::string(item->GetPOSIXPath().Bytes()) : std::string("Nil");
+}
+
+class PathItems : public testing::Test {
+ protected:
+  // Without the final "/" that the item gives a folder.
+  std::string Path(const fs::path& name = {}) const { return (folder_ / name).native(); }
+  FileItem Posix(const fs::path& name = {}) { return std::make_unique<FolderItemImpPOSIX>(Text(Path(name))); }
+  FileItem Osx(const fs::path& name = {}) { return std::make_unique<FolderItemImpOSX>(Text(Path(name))); }
+
+  TemporaryFolder folder_;
+};
+
+TEST_F(PathItems, NameAndParentComeFromThePathAlone) {
+  struct {
+    const char* path;
+    const char* name;
+    const char* parent;
+  } cases[] = {{"/", "/", "Nil"}, {"/a/b/", "b", "/a/"}, {"/a", "a", "/"}, {"/a/b", "b", "/a/"}};
+  for (auto [path, name, parent] : cases) {
+    FolderItemImpPOSIX item(Text(path));
+    EXPECT_EQ(UTF8Of(item.GetName()), name) << path;
+    EXPECT_EQ(PathOf(item.GetParent()), parent) << path;
+  }
+  // A relative path lies beside the executable, whatever the working folder.
+  std::string folder = ExecutablePath().substr(0, ExecutablePath().rfind('/'));
+  EXPECT_EQ(UTF8Of(FolderItemImpPOSIX(Text("x")).GetAbsolutePath()), folder + "/x");
+  EXPECT_EQ(UTF8Of(FolderItemImpPOSIX::GetPathToApplication(false)), ExecutablePath());
+  EXPECT_EQ(PathOf(FolderItemImpPOSIX::GetAppFolderItem()), ExecutablePath());
+  EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromURL(Text("file:///etc/hosts"))), "/etc/hosts");
+  EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromURL(Text("file:///etc%2Fhosts"))), "Nil");
+}
+
+TEST_F(PathItems, RenamesStayInTheirFolderAndReplaceNothing) {
+  fs::create_directories(Path("a"));
+  WriteWholeFile(Path("a/c"), "c");
+  WriteWholeFile(Path("taken"), "taken");
+  FileItem folder = Posix("a");
+  EXPECT_EQ(PathOf(folder), Path("a") + "/");
+  bool missing = false;
+  FolderItemImpPOSIX(Text(Path("none/x")), &missing);
+  EXPECT_TRUE(missing);
+
+  ASSERT_TRUE(folder->SetName(Text("b")));
+  EXPECT_EQ(PathOf(folder), Path("b"));
+  // The children of a renamed folder still lie in it.
+  EXPECT_EQ(PathOf(folder->GetChildByIndex(0, 0)), Path("b/c"));
+  EXPECT_EQ(PathOf(folder->GetChildByName(Text("c"), 0)), Path("b/c"));
+  EXPECT_FALSE(folder->SetName(Text("taken")));
+  EXPECT_EQ(folder->mLastError, EEXIST);
+  EXPECT_FALSE(folder->SetName(Text("../out")));
+  EXPECT_EQ(folder->mLastError, EINVAL);
+  EXPECT_EQ(ReadWholeFile(Path("taken")), "taken");
+  EXPECT_TRUE(folder->SetVisible(false));
+  EXPECT_TRUE(fs::exists(Path(".b/c")));
+  EXPECT_EQ(folder->GetChildCount(), 1);
+}
+
+TEST_F(PathItems, AskTheSystemAndReportItsErrors) {
+  WriteWholeFile(Path("file"), "12345");
+  fs::create_symlink("file", Path("link"));
+  FileItem file = Posix("file"), link = Posix("link"), missing = Posix("missing");
+  EXPECT_EQ(file->GetLength(), 5u);
+  EXPECT_EQ(link->GetLength(), 4u);  // the link's own
+  EXPECT_TRUE(link->IsAlias());
+  EXPECT_FALSE(missing->Exists());
+  EXPECT_EQ(missing->mLastError, ENOENT);
+  EXPECT_FALSE(missing->IsCurrentlyReadable());
+  EXPECT_FALSE(missing->Launch({}, false));
+  EXPECT_EQ(missing->mLastError, ENOENT);
+  EXPECT_TRUE(file->Launch(Text("x"), false));  // not executable: nothing starts
+
+  double date = file->GetModificationDate() - 86400;
+  ASSERT_TRUE(file->SetModificationDate(date));
+  EXPECT_EQ(file->GetModificationDate(), date);
+  struct stat facts;
+  ASSERT_EQ(stat(Path("file").c_str(), &facts), 0);
+  EXPECT_EQ(ToCatalogDate({facts.st_mtime}), int64_t(date));
+  ASSERT_TRUE(file->SetPermissions(0640));
+  EXPECT_EQ(file->GetPermissions(), 0640);
+}
+
+TEST_F(PathItems, CommandsTakeAwkwardNamesAsTheyAre) {
+  std::string name = "a b'$(touch pwned);*";
+  WriteWholeFile(Path(name), "content");
+  fs::create_directories(Path("into"));
+  FileItem file = Posix(name), into = Posix("into");
+  ASSERT_TRUE(file->CopyFileTo(into.get()));
+  EXPECT_EQ(ReadWholeFile(Path("into") + "/" + name), "content");
+  ASSERT_TRUE(file->MoveFileTo(Posix("moved").get()));
+  EXPECT_EQ(ReadWholeFile(Path("moved")), "content");
+  EXPECT_FALSE(into->CopyFileTo(Posix("copy").get()));  // not recursive
+  EXPECT_FALSE(fs::exists(Path("pwned")));
+  EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(PathItems, LinksAndRelativePathsResolveAgainstTheirFolder) {
+  fs::create_directories(Path("a/x"));
+  fs::create_directories(Path("a/y/z"));
+  WriteWholeFile(Path("a/y/z/f"), "f");
+  fs::create_symlink("../y/z/f", Path("a/x/link"));
+  EXPECT_EQ(PathOf(Posix("a/x/link")->ResolveAlias(1)), Path("a/y/z/f"));
+
+  FileItem base = Posix("a/x"), file = Posix("a/y/z/f");
+  auto* posix = static_cast<FolderItemImpPOSIX*>(file.get());
+  EXPECT_EQ(UTF8Of(posix->GetRelativePath(base.get())), "../y/z/f");
+  EXPECT_EQ(UTF8Of(posix->GetRelativePath(Posix("a/y").get())), "z/f");
+  struct {
+    const char* relative;
+    std::string expected;
+  } cases[] = {{"../y/z/f", Path("a/y/z/f")}, {"b//c", Path("a/x/b/c")}, {"", Path("a/x")}, {"./b", Path("a/x/b")}};
+  for (auto& [relative, expected] : cases) {
+    EXPECT_EQ(UTF8Of(FolderItemImpPOSIX::RelativePathToAbsolutePath(Text(relative), base.get())), expected) << relative;
+  }
+  // Reaching the root is no failure; going above it is.
+  FolderItemImpPOSIX etc(Text("/etc")), root(Text("/"));
+  EXPECT_EQ(UTF8Of(FolderItemImpPOSIX::RelativePathToAbsolutePath(Text("../b"), &etc)), "/b");
+  EXPECT_EQ(UTF8Of(FolderItemImpPOSIX::RelativePathToAbsolutePath(Text("b/.."), &root)), "/");
+  EXPECT_EQ(UTF8Of(FolderItemImpPOSIX::RelativePathToAbsolutePath(Text("../b"), &root)), "");
+}
+
+TEST_F(PathItems, SaveInfoFindsTheItemFromItsBaseOrByItsPath) {
+  fs::create_directories(Path("base/sub"));
+  WriteWholeFile(Path("base/sub/f"), "f");
+  FileItem base = Posix("base"), file = Posix("base/sub/f");
+  string both = file->GetSaveInfo(base.get(), kSaveInfoDefaultMode);
+  string relative = file->GetSaveInfo(base.get(), kSaveInfoRelativeMode);
+  string absolute = file->GetSaveInfo(nullptr, kSaveInfoDefaultMode);
+  EXPECT_EQ(absolute.Bytes()[5], kSaveInfoAbsoluteMode);
+  for (const string& info : {both, relative, absolute}) {
+    EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString(info, base.get())), Path("base/sub/f"));
+  }
+  // After the tree moves, the path from the base finds it; without the file, the absolute path is kept.
+  fs::rename(Path("base"), Path("moved"));
+  FileItem moved = Posix("moved");
+  EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString(both, moved.get())), Path("moved/sub/f"));
+  EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString(absolute, moved.get())), Path("base/sub/f"));
+  std::string cut(both.Bytes().substr(0, both.Bytes().size() - 3));
+  EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString({cut, kEncodingUnknown}, moved.get())), "Nil");
+}
+
+TEST_F(PathItems, TheCatalogueFormKeepsCodesLocksAndWholeFolders) {
+  bool missing = false;
+  FolderItemImpOSX orphan(Text(Path("none/x")), &missing);
+  EXPECT_TRUE(missing);
+  EXPECT_EQ(orphan.GetChildCount(), 0);
+  EXPECT_FALSE(orphan.GetLocked());
+  EXPECT_EQ(orphan.GetFourCharType(), FourCharCode("????"));
+
+  FileItem file = Osx("f");
+  ASSERT_TRUE(file->CreateFile(Text("text")));
+  EXPECT_EQ(file->GetFourCharType(), FourCharCode("TEXT"));
+  ASSERT_TRUE(file->SetFourCharCreator(FourCharCode("abcd")));
+  EXPECT_EQ(file->GetFourCharCreator(), FourCharCode("abcd"));
+  ASSERT_TRUE(file->CreateFile(Text("_none")));  // replaces the file and its codes
+  EXPECT_EQ(file->GetFourCharCreator(), 0u);
+  ASSERT_TRUE(file->SetLocked(true));
+  EXPECT_TRUE(file->GetLocked());
+  EXPECT_FALSE(file->DeleteFile());
+  EXPECT_TRUE(fs::exists(Path("f")));
+  ASSERT_TRUE(file->SetLocked(false));
+  EXPECT_EQ(UTF8Of(file->GetAbsolutePath()).back(), 'f');
+  EXPECT_EQ(UTF8Of(file->GetAbsolutePath()).find('/'), std::string::npos);
+  EXPECT_TRUE(dynamic_cast<FolderItemImpOSX*>(file->Clone().get()) == nullptr);
+
+  fs::create_directories(Path("tree/deep"));
+  WriteWholeFile(Path("tree/deep/g"), "g");
+  WriteWholeFile(Path("tree/h"), "h");
+  FileItem tree = Osx("tree"), into = Osx("into");
+  ASSERT_TRUE(into->CreateFolder());
+  ASSERT_TRUE(tree->CopyFileTo(into.get()));
+  EXPECT_EQ(ReadWholeFile(Path("into/tree/deep/g")), "g");
+  EXPECT_FALSE(tree->CopyFileTo(into.get()));  // never replaces
+  EXPECT_EQ(PathOf(tree->GetChildByIndex(1, 0)), Path("tree/h"));
+  EXPECT_EQ(PathOf(tree->GetChildByIndex(0, 0)), Path("tree/deep"));
+  EXPECT_EQ(PathOf(tree->GetChildByIndex(2, 0)), "Nil");
+  EXPECT_EQ(PathOf(tree->GetChildByIndex(-1, 0)), "Nil");
+  ASSERT_TRUE(tree->SetName(Text("renamed")));
+  FSRef ref;
+  ASSERT_TRUE(static_cast<FolderItemImpOSX*>(tree.get())->GetFSRef(&ref));
+  EXPECT_EQ(PathOf(std::make_unique<FolderItemImpOSX>(ref)), Path("renamed"));
+  EXPECT_EQ(PathOf(tree->GetChildByIndex(0, 0)), Path("renamed/deep"));
+}
+
+TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
+  string seven("'\"\\()& ", kEncodingASCII);
+  struct {
+    const char* text;
+    const char* escaped;
+  } cases[] = {{"a b", "a\\ b"}, {"plain", "plain"}, {"(x)&'\"\\", "\\(x\\)\\&\\'\\\"\\\\"}, {"", ""}};
+  for (auto [text, escaped] : cases) EXPECT_EQ(UTF8Of(UnixHelper::EscapeString(Text(text), seven)), escaped);
+
+  // The shell may warn about the locale first.
+  EXPECT_TRUE(UTF8Of(UnixHelper::ExecuteShell(Text("echo out; echo err >&2"), true)).ends_with("out\nerr\n"));
+  EXPECT_EQ(UTF8Of(UnixHelper::ExecuteShell(Text("echo out"), false)), "");
+
+  // Through the loader's cache, by a name that opens neither as it is nor with ".so".
+  void* library = UnixHelper::LoadLibrary(Text("libz.so."));
+  ASSERT_TRUE(library);
+  EXPECT_TRUE(dlsym(library, "zlibVersion"));
+  EXPECT_EQ(UnixHelper::FreeLibrary(library), 0);
+  // Found only in a line's path, the name has no arrow of its own, and the next line's names another library.
+  EXPECT_EQ(UnixHelper::LoadLibrary(Text("-linux-gnu/libz.so.")), nullptr);
+
+  TemporaryFolder folder;
+  fs::create_symlink("two", folder / "one");
+  fs::create_symlink("one", folder / "two");
+  EXPECT_EQ(UnixHelper::LoadLibrary(Text((folder / "one").native())), nullptr);
+}
+
+}  // namespace
+}  // namespace duzevu
