@@ -4,6 +4,7 @@
 
 #include "files/items/osx_item.h"
 #include "files/items/unix_helper.h"
+#include "item_operations.h"
 #include "platform/files/item_info.h"
 #include "platform/process.h"
 #include "support/files.h"
@@ -13,6 +14,10 @@ namespace duzevu {
 namespace {
 
 namespace fs = std::filesystem;
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ItemOperations, testing::Values(BackEnd{[](const fs::path& folder) -> FileItem {
+                           return std::make_unique<FolderItemImpOSX>(Text(folder.native()));
+                         }}));
 
 std::string PathOf(const FileItem& item) {
   return item ? std::string(item->GetPOSIXPath().Bytes()) : std::string("Nil");

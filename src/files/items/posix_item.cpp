@@ -226,7 +226,9 @@ string FolderItemImpPOSIX::GetOwner() {
 }
 
 bool FolderItemImpPOSIX::SetOwner(const string& name) {
-  return ChangeAccount(PathBytes(), Account::kOwner, ConvertForFileSystem(name)) == 0;
+  int failure = ChangeAccount(PathBytes(), Account::kOwner, ConvertForFileSystem(name));
+  if (failure) mLastError = failure;
+  return !failure;
 }
 
 string FolderItemImpPOSIX::GetGroup() {
@@ -236,7 +238,9 @@ string FolderItemImpPOSIX::GetGroup() {
 }
 
 bool FolderItemImpPOSIX::SetGroup(const string& name) {
-  return ChangeAccount(PathBytes(), Account::kGroup, ConvertForFileSystem(name)) == 0;
+  int failure = ChangeAccount(PathBytes(), Account::kGroup, ConvertForFileSystem(name));
+  if (failure) mLastError = failure;
+  return !failure;
 }
 
 double FolderItemImpPOSIX::DateOf(bool modification) {

@@ -63,6 +63,7 @@ class FolderItemImpPOSIX : public FolderItemImp {
   int32_t GetPermissions() override;
   bool SetPermissions(int32_t mode) override;
   string GetOwner() override;
+  // A name that nobody has fails with EINVAL.
   bool SetOwner(const string& name) override;
   string GetGroup() override;
   bool SetGroup(const string& name) override;
