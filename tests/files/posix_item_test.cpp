@@ -59,6 +59,7 @@ TEST_F(PathItems, RenamesStayInTheirFolderAndReplaceNothing) {
   WriteWholeFile(Path("taken"), "taken");
   FileItem folder = Posix("a");
   EXPECT_EQ(PathOf(folder), Path("a") + "/");
+  EXPECT_EQ(PathOf(folder->GetChildByIndex(0, 0)), Path("a/c"));
   bool missing = false;
   FolderItemImpPOSIX(Text(Path("none/x")), &missing);
   EXPECT_TRUE(missing);

@@ -464,7 +464,8 @@ string FolderItemImpPOSIX::RelativePathToAbsolutePath(const string& relPath, Fol
   if (!Verify(relFold, "relFold")) return {};
   std::string path = BaseFolderOf(*relFold);
   if (path.ends_with('/')) path.pop_back();
-  for (std::string_view piece : PiecesOf(ConvertForFileSystem(relPath))) {
+  std::string relative = ConvertForFileSystem(relPath);
+  for (std::string_view piece : PiecesOf(relative)) {
     if (piece.empty() || piece == ".") continue;
     if (piece != "..") {
       path.append("/").append(piece);
