@@ -219,26 +219,14 @@ bool FolderItemImpPOSIX::SetPermissions(int32_t mode) {
   return chmod(PathBytes().c_str(), static_cast<uint16_t>(mode) & 07777) == 0 || Failed();
 }
 
-string FolderItemImpPOSIX::GetOwner() {
+string FolderItemImpPOSIX::GetAccount(Account account) {
   std::string name;
-  ReadAccountName(PathBytes(), Account::kOwner, name);
+  ReadAccountName(PathBytes(), account, name);
   return TextFromFileSystem(name);
 }
 
-bool FolderItemImpPOSIX::SetOwner(const string& name) {
-  int failure = ChangeAccount(PathBytes(), Account::kOwner, ConvertForFileSystem(name));
-  if (failure) mLastError = failure;
-  return !failure;
-}
-
-string FolderItemImpPOSIX::GetGroup() {
-  std::string name;
-  ReadAccountName(PathBytes(), Account::kGroup, name);
-  return TextFromFileSystem(name);
-}
-
-bool FolderItemImpPOSIX::SetGroup(const string& name) {
-  int failure = ChangeAccount(PathBytes(), Account::kGroup, ConvertForFileSystem(name));
+bool FolderItemImpPOSIX::SetAccount(Account account, const string& name) {
+  int failure = ChangeAccount(PathBytes(), account, ConvertForFileSystem(name));
   if (failure) mLastError = failure;
   return !failure;
 }

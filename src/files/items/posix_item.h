@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/items/folder_item_imp.h"
+#include "platform/files/ownership.h"
 
 namespace duzevu {
 
@@ -62,11 +63,11 @@ class FolderItemImpPOSIX : public FolderItemImp {
 
   int32_t GetPermissions() override;
   bool SetPermissions(int32_t mode) override;
-  string GetOwner() override;
+  string GetOwner() override { return GetAccount(Account::kOwner); }
   // A name that nobody has fails with EINVAL.
-  bool SetOwner(const string& name) override;
-  string GetGroup() override;
-  bool SetGroup(const string& name) override;
+  bool SetOwner(const string& name) override { return SetAccount(Account::kOwner, name); }
+  string GetGroup() override { return GetAccount(Account::kGroup); }
+  bool SetGroup(const string& name) override { return SetAccount(Account::kGroup, name); }
   // Whether the name starts with a dot, which SetVisible adds or takes away.
   bool GetVisible() override;
   bool SetVisible(bool visible) override;
@@ -128,6 +129,8 @@ class FolderItemImpPOSIX : public FolderItemImp {
   bool Stat(bool ofLink, struct stat* facts);
   double DateOf(bool modification);
   bool RunCommand(std::vector<std::string> arguments);
+  string GetAccount(Account account);
+  bool SetAccount(Account account, const string& name);
 };
 
 }  // namespace duzevu
