@@ -6,6 +6,7 @@
 #ifndef DUZEVU_PICTURES_H
 #define DUZEVU_PICTURES_H
 
+#include "duzevu/folder_items.h"
 #include "duzevu/graphics.h"
 #include "duzevu/memory_blocks.h"
 
@@ -65,6 +66,19 @@ DUZEVU_API PictureObject* PictureFromMemoryBlock(MemoryBlockObject* data);
 // Nil without a bitmap; another type raises UnsupportedFormatException. A PNG gets alpha from the mask. The quality is
 // JPEG's: 0 to 100, or -1 for 80.
 DUZEVU_API MemoryBlockObject* PictureExportToData(PictureObject* picture, stringStorage* type, int32_t quality);
+
+// ---- FolderItem's pictures ----
+
+// A new picture of the file's PNG or JPEG image, by its content; nil for anything else.
+DUZEVU_API PictureObject* FolderItemOpenImage(FolderItemObject* item);
+// Formats 0, 1, 2 and 150 write PNG, with the mask as alpha; 151 writes JPEG at the quality, 0 to 100 or -1 for 80.
+// Another format raises UnsupportedFormatException. A picture without pixels writes nothing.
+DUZEVU_API void FolderItemSaveAsPicture(FolderItemObject* item, PictureObject* picture, int32_t format,
+                                        int32_t quality);
+// Nil: no file item of this library reads JPEG on its own.
+DUZEVU_API PictureObject* FolderItemOpenJPEG(FolderItemObject* item);
+// Writes nothing, as no file item of this library writes JPEG on its own. A nil picture raises NilObjectException.
+DUZEVU_API void FolderItemSaveAsJPEG(FolderItemObject* item, PictureObject* picture);
 
 // ---- RGBSurface: the pixels of a picture that can lend them as one block. ----
 

@@ -467,6 +467,7 @@ const TokenTable tokentable = {
         ROW(enableMenuItems),
         ROW(formSetFocus),
         ROW(clearFocus),
+        ROW(FolderItemSaveAsJPEG),
         ROW(Int32ToVariant),
         ROW(UInt32ToVariant),
         ROW(Int64ToVariant),
