@@ -101,6 +101,14 @@ TEST_F(PathItems, AskTheSystemAndReportItsErrors) {
   EXPECT_EQ(ToCatalogDate({facts.st_mtime}), int64_t(date));
   ASSERT_TRUE(file->SetPermissions(0640));
   EXPECT_EQ(file->GetPermissions(), 0640);
+
+  WriteWholeFile(Path("bitmap"), "BM..");
+  FolderItemImpPOSIX jpeg(Text("/x.JPEG")), bitmap(Text(Path("bitmap")));
+  EXPECT_EQ(jpeg.GetPictureFormat(), 151);
+  EXPECT_EQ(bitmap.GetPictureFormat(), 350);
+  EXPECT_EQ(static_cast<FolderItemImpPOSIX&>(*file).GetPictureFormat(), 0);
+  EXPECT_EQ(PathOf(file->GetSpecialFolder(1034)), "/etc/");
+  EXPECT_EQ(PathOf(file->GetSpecialFolder(1000)), "Nil");
 }
 
 TEST_F(PathItems, CommandsTakeAwkwardNamesAsTheyAre) {
