@@ -59,7 +59,7 @@ void* OpenThroughLinks(std::string path) {
 
 // What `ldconfig -p` printed, asked once a run.
 const std::string& LoaderCache() {
-  static const std::string listing = Run({"/bin/sh", "-c", "/sbin/ldconfig -p"}, true);
+  static const std::string listing = Run({"/sbin/ldconfig", "-p"}, true);
   return listing;
 }
 
