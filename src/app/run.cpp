@@ -9,7 +9,9 @@
 #include "base/errors.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
+#include "debugger/session.h"
 #include "duzevu/console.h"
+#include "duzevu/debugger.h"
 #include "duzevu/program.h"
 #include "loop/shutdown.h"
 #include "loop/windowless.h"
@@ -79,6 +81,11 @@ void RuntimeRun() {
   sRunEventIsOver = true;
   ApplicationQuit(GetRetValForConsoleApp(), true);
   ShutDown();
+}
+
+int32_t RuntimeDebuggerShutdown() {
+  CloseDebuggerLink();
+  return RuntimeExit();
 }
 
 int32_t RuntimeExit() {

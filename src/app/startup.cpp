@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
+#include "duzevu/debugger.h"
 #include "duzevu/program.h"
 #include "files/application_file.h"
 #include "loop/background_tasks.h"
@@ -54,6 +55,11 @@ void RuntimeSetApplicationPath(stringStorage* path) {
 void RuntimeInit() { RuntimeStartup(CurrentFrame()->caller); }
 
 void CocoaRuntimeInit() { RuntimeStartup(CurrentFrame()->caller); }
+
+void DebugRuntimeInit() {
+  gDebugBuild = true;
+  RuntimeStartup(CurrentFrame()->caller);
+}
 
 void InitGlobals() { gMacSystemVersion = kSuppliedSystemVersion; }
 

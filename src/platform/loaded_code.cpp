@@ -75,6 +75,17 @@ uintptr_t EndOfExecutableMapping(uintptr_t address) {
   return 0;
 }
 
+// Nothing unless the file holds all the bytes.
+template <class T>
+std::vector<T> Read(const FileDescriptor& file, uint64_t offset, uint64_t size) {
+  struct stat status;
+  if (fstat(file.get(), &status) != 0 || size > static_cast<uint64_t>(status.st_size)) return {};
+  std::vector<T> items(size / sizeof(T));
+  auto bytes = static_cast<ssize_t>(items.size() * sizeof(T));
+  if (pread(file.get(), items.data(), bytes, offset) != bytes) items.clear();
+  return items;
+}
+
 // The code symbols of one ELF file, sorted by address.
 class SymbolTable {
  public:
@@ -110,17 +121,6 @@ class SymbolTable {
     uint32_t name;
   };
 
-  // Nothing unless the file holds all the bytes.
-  template <class T>
-  static std::vector<T> Read(const FileDescriptor& file, uint64_t offset, uint64_t size) {
-    struct stat status;
-    if (fstat(file.get(), &status) != 0 || size > static_cast<uint64_t>(status.st_size)) return {};
-    std::vector<T> items(size / sizeof(T));
-    auto bytes = static_cast<ssize_t>(items.size() * sizeof(T));
-    if (pread(file.get(), items.data(), bytes, offset) != bytes) items.clear();
-    return items;
-  }
-
   std::vector<Symbol> symbols_;
   std::vector<char> names_;
 };
@@ -147,6 +147,29 @@ std::optional<CodeSymbol> FindCodeSymbol(uintptr_t address) {
   auto table = tables->find(std::string_view(path));
   if (table == tables->end()) table = tables->try_emplace(path, *path ? path : "/proc/self/exe").first;
   return table->second.Find(address - image.dlfo_link_map->l_addr);
+}
+
+ExecutableSections LocateExecutableSections() {
+  ExecutableSections result;
+  FileDescriptor file(open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
+  auto header = Read<Elf64_Ehdr>(file, 0, sizeof(Elf64_Ehdr));
+  if (header.empty()) return result;
+  auto sections = Read<Elf64_Shdr>(file, header[0].e_shoff, header[0].e_shnum * sizeof(Elf64_Shdr));
+  if (header[0].e_shstrndx >= sections.size()) return result;
+  const Elf64_Shdr& nameSection = sections[header[0].e_shstrndx];
+  auto names = Read<char>(file, nameSection.sh_offset, nameSection.sh_size);
+  names.push_back('\0');
+  // The executable is the first image that the dynamic linker reports.
+  uintptr_t bias = 0;
+  dl_iterate_phdr([](dl_phdr_info* image, size_t,
+                     void* context) { return *static_cast<uintptr_t*>(context) = image->dlpi_addr, 1; },
+                  &bias);
+  for (const Elf64_Shdr& section : sections) {
+    std::string_view name = section.sh_name < names.size() ? &names[section.sh_name] : "";
+    if (name == ".text") result = {bias + section.sh_addr, section.sh_size, result.zeroFilledData};
+    if (name == ".bss") result.zeroFilledData = bias + section.sh_addr;
+  }
+  return result;
 }
 
 }  // namespace duzevu

@@ -22,4 +22,13 @@ struct CodeSymbol {
 // The nearest symbol at or below the address in its file's symbol table, or in the dynamic one of a stripped file.
 std::optional<CodeSymbol> FindCodeSymbol(uintptr_t address);
 
+// Where the running executable's code and its zero-filled data lie, from its section headers and its load bias. A
+// section that cannot be found is all zero.
+struct ExecutableSections {
+  uintptr_t codeStart = 0;
+  uintptr_t codeLength = 0;
+  uintptr_t zeroFilledData = 0;
+};
+ExecutableSections LocateExecutableSections();
+
 }  // namespace duzevu

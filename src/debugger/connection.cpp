@@ -1,0 +1,130 @@
+#include "debugger/connection.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "debugger/session.h"
+#include "debugger/wire.h"
+#include "net/socket_errors.h"
+#include "net/tcp_socket.h"
+
+namespace duzevu {
+namespace {
+
+class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
+ public:
+  explicit TCPSocketConnection(const string& address) : wire_(CreateTCPSocket(nullptr, this)), address_(address) {
+    Verify(wire_ != nullptr, "mWire");
+  }
+  ~TCPSocketConnection() override = default;
+
+  void Connect() override {
+    if (Verify(wire_ != nullptr, "mWire")) wire_->Connect(address_, kDebuggerPort);
+  }
+
+  void Close() override {
+    NoteClosed();
+    if (!Verify(wire_ != nullptr, "mWire")) return;
+    if (wire_->IsConnected()) Stop();
+  }
+
+  void SendMessage(const string& type) override { Send(std::string(type.GetUTF8String().Bytes()) + '\r'); }
+
+  void SendMessage(const string& type, const string& payload) override {
+    Send(std::string(type.GetUTF8String().Bytes()) + ' ' + std::string(payload.GetUTF8String().Bytes()) + '\r');
+  }
+
+  void WaitForWork(int64_t milliseconds) override {
+    if (wire_) wire_->WaitForWork(milliseconds);
+  }
+
+ private:
+  void Send(const std::string& line) {
+    if (Verify(wire_ != nullptr, "mWire")) wire_->SendData(string(line, kEncodingUTF8));
+  }
+
+  void Stop() {
+    wire_->Shutdown(false);
+    wire_->Reset(false);
+  }
+
+  void SocketConnected(TCPSocket* socket) override {
+    if (socket == wire_.get()) DelegateOpened();
+  }
+
+  // Each line leaves the buffer before the listeners see it, so a listener that polls the network again from inside
+  // (to stop the program) never gets the same line twice.
+  void SocketDataReceived(TCPSocket* socket) override {
+    if (socket != wire_.get()) return;
+    for (;;) {
+      string received = wire_->Lookahead();
+      size_t end = received.Bytes().find('\r');
+      if (end == std::string_view::npos) return;
+      string line = wire_->ReadData(end + 1);
+      std::string_view text = line.Bytes().substr(0, end);
+      size_t space = text.find(' ');
+      std::string_view type = text.substr(0, space);
+      std::string_view payload = space == std::string_view::npos ? "" : text.substr(space + 1);
+      DelegateMessage(string(type, line.Encoding()), string(payload, line.Encoding()));
+    }
+  }
+
+  // Once the link is open, any failure ends it, so that a stopped program does not wait for a peer that has gone.
+  void SocketError(TCPSocket* socket, int32_t code) override {
+    if (socket != wire_.get()) return;
+    if (IsOpen() || code == kLostConnection) DelegateClosed();
+    Stop();
+  }
+
+  std::unique_ptr<TCPSocket> wire_;
+  string address_;
+};
+
+}  // namespace
+
+std::shared_ptr<DebuggerConnection> DebuggerConnection::New(const string& address) {
+  return std::make_shared<TCPSocketConnection>(address);
+}
+
+DebuggerConnection::~DebuggerConnection() { GiveBackAssertions(); }
+
+int32_t DebuggerConnection::AssertFired(const char* file, int32_t line, const char* condition, const char* message) {
+  auto encoded = [](const char* text) { return TransferEncodeString(text); };
+  SendMessage("AF", encoded(file) + " " + Digits(line) + " " + encoded(condition) + " " + encoded(message));
+  RuntimeDebuggerBreak();
+  return true;
+}
+
+void DebuggerConnection::AddDelegate(DebuggerConnectionDelegate* delegate) {
+  if (delegate) delegates_.push_back(delegate);
+}
+
+void DebuggerConnection::RemoveDelegate(DebuggerConnectionDelegate* delegate) { std::erase(delegates_, delegate); }
+
+void DebuggerConnection::DelegateOpened() {
+  savedAssertDelegate_ = GetCurrentAssertDelegate();
+  InstallAssertDelegate(this);
+  open_ = true;
+  for (auto* delegate : std::vector(delegates_) | std::views::reverse) delegate->DebuggerConnectionOpened();
+}
+
+void DebuggerConnection::NoteClosed() {
+  open_ = false;
+  GiveBackAssertions();
+}
+
+void DebuggerConnection::DelegateClosed() {
+  NoteClosed();
+  for (auto* delegate : std::vector(delegates_) | std::views::reverse) delegate->DebuggerConnectionClosed();
+}
+
+void DebuggerConnection::DelegateMessage(const string& type, const string& payload) {
+  for (auto* delegate : std::vector(delegates_) | std::views::reverse)
+    delegate->DebuggerConnectionMessage(type, payload);
+}
+
+void DebuggerConnection::GiveBackAssertions() {
+  if (GetCurrentAssertDelegate() == this) InstallAssertDelegate(savedAssertDelegate_);
+}
+
+}  // namespace duzevu

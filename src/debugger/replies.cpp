@@ -1,0 +1,338 @@
+#include "debugger/replies.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+#include <ranges>
+
+#include "base/byte_order.h"
+#include "base/code.h"
+#include "core/exceptions/stack.h"
+#include "core/names.h"
+#include "debugger/session.h"
+#include "debugger/wire.h"
+#include "duzevu/arrays.h"
+#include "duzevu/variants.h"
+#include "platform/guarded_memory.h"
+#include "text/fields.h"
+#include "text/slicing.h"
+#include "threads/inspection.h"
+#include "values/variants/conversions.h"
+
+namespace duzevu {
+namespace {
+
+constexpr int kMostFrames = 64;
+
+string Field(const string& payload, int32_t index) { return nthFieldB(payload, " ", index); }
+
+// Reads a word of the program's memory; nothing for an address that is not mapped.
+template <class T>
+std::optional<T> Peek(uintptr_t address) {
+  T value;
+  if (!GuardedRead(&value, reinterpret_cast<const void*>(address), sizeof value)) return std::nullopt;
+  return value;
+}
+
+template <class T>
+bool Poke(uintptr_t address, T value) {
+  return GuardedWrite(reinterpret_cast<void*>(address), &value, sizeof value);
+}
+
+// Where a field of a record at an address would be; nothing is read.
+uintptr_t FieldAddress(const void* field) { return reinterpret_cast<uintptr_t>(field); }
+
+void Answer(const char* word, const string& payload, const string& value) {
+  SendDebuggerReply(word, payload + " " + value);
+}
+
+string RawBytes(const void* bytes, size_t count) {
+  return {{static_cast<const char*>(bytes), count}, kEncodingUnknown};
+}
+
+string ClassName(RuntimeObject* object) { return object->classPtr->name; }
+
+string ElementTypeName(RuntimeArray* array) {
+  static constexpr const char* kNames[] = {"Integer", "Single", "Double", "String",   "Object", "UInt8",
+                                           "Int8",    "UInt16", "Int16",  "UInt32",   "UInt64", "Int64",
+                                           "",        "Ptr",    "Color",  "Currency", "Boolean"};
+  const RuntimeArrayOps* ops = array->ops;
+  int32_t type = ops->ElementType ? ops->ElementType(array) : -1;
+  if (type == kArrayObject && ops->ElementClass) {
+    if (auto* elementClass = static_cast<RuntimeClass*>(ops->ElementClass(array))) return elementClass->name;
+  }
+  if (type == kArrayStructure) {
+    return ops->ElementClass ? string::Adopt(static_cast<stringStorage*>(ops->ElementClass(array))) : string();
+  }
+  return type >= 0 && type < std::ssize(kNames) ? kNames[type] : "";
+}
+
+// The text that a getter or a memory slot points at, as the development environment wants to see it.
+string PointedText(TextKind kind, const void* pointer) {
+  if (!pointer) return {};
+  switch (kind) {
+    case TextKind::kCString: return RawBytes(pointer, std::strlen(static_cast<const char*>(pointer)) + 1);
+    case TextKind::kPString: return RawBytes(pointer, *static_cast<const uint8_t*>(pointer) + 1);
+    case TextKind::kWString: {
+      auto characters = static_cast<const wchar_t*>(pointer);
+      return string::ConstructFromWString(characters, std::wcslen(characters) + 1);
+    }
+    case TextKind::kCFString:
+      return string::ConstructFromCFString(static_cast<CFStringRef>(const_cast<void*>(pointer)), kEncodingUTF8);
+  }
+  return {};
+}
+
+// An inspected object whose only other holder may be about to let go stays alive until the program resumes.
+void KeepWhileStopped(RuntimeObject* object) {
+  if (!object || object->refCount >= 2) return;
+  RuntimeLockObject(object);
+  Session().lockedObjects.push_back(object);
+}
+
+std::optional<std::string> ReadBytes(uintptr_t address, int32_t count) {
+  if (count < 0) return std::nullopt;
+  std::string bytes(count, '\0');
+  if (!GuardedRead(bytes.data(), reinterpret_cast<const void*>(address), count)) return std::nullopt;
+  return bytes;
+}
+
+template <class Result>
+Result CallGetter(const DebuggerGetter& getter) {
+  return CodeAs<Result(RuntimeObject*, intptr_t)>(getter.code)(getter.object, getter.index);
+}
+
+}  // namespace
+
+string FormatDebuggerValue(RuntimeObject* variant) {
+  Ref<> held(variant);
+  int32_t type = VarType(variant);
+  string out = Digits(type);
+  if (type == kTypeNil) return out;
+  out += " ";
+  if (type == kTypeObject) return out + AddressDigits(variant) + " " + ClassName(variant);
+  if (type & kTypeArray) {
+    return out + AddressDigits(variant) + " " + ElementTypeName(static_cast<RuntimeArray*>(variant)) + "()";
+  }
+  string text;
+  if (ConvertObjectToString(variant, &text) && !text.IsEmpty()) out += TransferEncodeString(text);
+  return out;
+}
+
+std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload) {
+  auto object = reinterpret_cast<RuntimeObject*>(ReadAddress(Field(payload, 1)));
+  string name = Field(payload, 2);
+  auto index = ReadDigits<int32_t>(Field(payload, 3));
+  if (const RelocEntry* entry = resolveRelocEntry(name)) return DebuggerGetter{entry->code, object, index};
+  if (!object) return std::nullopt;
+  std::string_view full = name.Bytes();
+  full = full.substr(0, full.find('%'));
+  size_t last = full.rfind('.');
+  if (last == std::string_view::npos) return std::nullopt;
+  std::string_view rest = full.substr(0, last);
+  std::string_view property = rest.substr(rest.rfind('.') + 1);
+  std::span rows(object->classPtr->properties.rows, object->classPtr->properties.count);
+  for (const RuntimeProperty& row : rows | std::views::reverse) {
+    if (string(row.name).Matches(property)) {
+      if (!row.getter) return std::nullopt;
+      return DebuggerGetter{row.getter, object, index};
+    }
+  }
+  return std::nullopt;
+}
+
+template <class T>
+void ReplyMemoryValue(const char* word, const string& payload) {
+  if (auto value = Peek<T>(ReadAddress(payload))) Answer(word, payload, Digits(*value));
+}
+template void ReplyMemoryValue<uint8_t>(const char*, const string&);
+template void ReplyMemoryValue<uint16_t>(const char*, const string&);
+template void ReplyMemoryValue<uint32_t>(const char*, const string&);
+template void ReplyMemoryValue<uint64_t>(const char*, const string&);
+
+template <class T>
+void WriteMemoryValue(const string& payload) {
+  Poke(ReadAddress(Field(payload, 1)), ReadDigits<T>(Field(payload, 2)));
+}
+template void WriteMemoryValue<uint8_t>(const string&);
+template void WriteMemoryValue<uint16_t>(const string&);
+template void WriteMemoryValue<uint32_t>(const string&);
+template void WriteMemoryValue<uint64_t>(const string&);
+template void WriteMemoryValue<float>(const string&);
+template void WriteMemoryValue<double>(const string&);
+
+void ReplyString(const string& payload) {
+  auto storage = Peek<stringStorage*>(ReadAddress(Field(payload, 1)));
+  if (!storage) return;
+  string text(*storage);
+  auto most = ReadDigits<int32_t>(Field(payload, 2));
+  if (most < 1) return Answer("VALS", payload, TransferEncodeString(text));
+  string cut = Left(text, most);
+  Answer("VALS", payload, cut.IsEmpty() ? string() : TransferEncodeString(cut));
+}
+
+void ReplyPointedText(TextKind kind, const char* word, const string& payload) {
+  uintptr_t address = ReadAddress(Field(payload, 1));
+  const void* pointer = nullptr;
+  // A CFString slot at address 0 reads as no string at all.
+  if (address || kind != TextKind::kCFString) {
+    auto slot = Peek<const void*>(address);
+    if (!slot) return;
+    pointer = *slot;
+  }
+  Answer(word, payload, TransferEncodeString(PointedText(kind, pointer)));
+}
+
+void ReplyObject(const string& payload) {
+  uintptr_t address = ReadAddress(payload);
+  if (!address) return;
+  auto object = Peek<RuntimeObject*>(address);
+  if (!object) return;
+  string value = AddressDigits(*object);
+  if (*object) value += " " + ClassName(*object);
+  Answer("VALO", payload, value);
+}
+
+void ReplyVariant(const string& payload) {
+  uintptr_t address = ReadAddress(payload);
+  if (!address) return;
+  if (auto variant = Peek<RuntimeObject*>(address)) Answer("VALV", payload, FormatDebuggerValue(*variant));
+}
+
+void ReplyObjectClass(const string& payload) {
+  uintptr_t address = ReadAddress(payload);
+  if (!address) return;
+  auto objectClass = Peek<RuntimeClass*>(FieldAddress(&reinterpret_cast<RuntimeObject*>(address)->classPtr));
+  if (objectClass && *objectClass) Answer("VALOC", payload, (*objectClass)->name);
+}
+
+void ReplyBytes(const char* word, const string& payload) {
+  uintptr_t address = ReadAddress(Field(payload, 1));
+  if (!address) return;
+  auto bytes = ReadBytes(address, ReadDigits<int32_t>(Field(payload, 2)));
+  if (bytes) Answer(word, payload, TransferEncodeString({*bytes, kEncodingUnknown}));
+}
+
+void ReplyDelegateSignature(const string& payload) {
+  uintptr_t address = ReadAddress(Field(payload, 1));
+  if (!address) return;
+  auto signature = Peek<stringStorage*>(FieldAddress(&reinterpret_cast<RuntimeDelegate*>(address)->signature));
+  if (signature) Answer("VALDS", payload, TransferEncodeString(string(*signature)));
+}
+
+void StoreString(const string& payload) {
+  uintptr_t address = ReadAddress(Field(payload, 1));
+  auto old = Peek<stringStorage*>(address);
+  if (!old) return;
+  stringStorage* replacement = TransferDecodeString(Field(payload, 2)).ExtractStringStorage();
+  if (!Poke(address, replacement)) {
+    string::Adopt(replacement);
+    return;
+  }
+  string::Adopt(*old);
+}
+
+void CopyStringBytes(const string& payload) {
+  uintptr_t address = ReadAddress(Field(payload, 1));
+  if (!address) return;
+  string text = TransferDecodeString(Field(payload, 2));
+  GuardedWrite(reinterpret_cast<void*>(address), text.CString(), text.Length());
+}
+
+// A process here has one number, which fills the low word.
+void ReplyProcessNumber(const string&) {
+  uint32_t high = 0;
+  auto low = static_cast<uint32_t>(getpid());
+  SendDebuggerReply("PID", Digits(ByteSwapped(high)) + Digits(ByteSwapped(low)));
+}
+
+void ReplyMemoryPages(const string& payload) {
+  if (ReadAddress(payload)) SendDebuggerReply("PMD", payload + " 00000000");
+}
+
+void ReplyGlobalBase(const string&) { SendDebuggerReply("TOC", AddressDigits(Session().globalBase)); }
+
+void ReplyStackCrawl(const string& payload) {
+  uintptr_t identity = ReadAddress(Field(payload, 1));
+  RuntimeThread* thread = identity ? FindThread(identity) : GetCurrentRuntimeThread();
+  if (thread) {
+    int frames = 0;
+    CrawlStack(thread->SavedStackPosition(), thread->StackTop(), [&](StackFrame* frame) {
+      if (ReturnAddressOf(frame) && !IsOutermost(frame)) {
+        if (auto function = DecodeStackInformation(frame)) {
+          SendDebuggerReply("SFR", AddressDigits(frame->caller) + " " + TransferEncodeString(function->name) + " " +
+                                       Digits(static_cast<uint32_t>(function->offset)));
+        }
+      }
+      return ++frames >= kMostFrames;
+    });
+  }
+  SendDebuggerReply("SC", payload);
+}
+
+void ReplyThreads(const string&) {
+  for (int32_t i = 0; i < DebuggerThreadStackCount(); ++i) {
+    ThreadDescription thread = DebuggerInspectThreadStack(i);
+    string entry = AddressDigits(thread.record) + " " + Digits(thread.state) + " " + AddressDigits(thread.object);
+    if (thread.object) entry += " " + ClassName(thread.object);
+    SendDebuggerReply("TIE", entry);
+  }
+  SendDebuggerReply("LTI", AddressDigits(GetCurrentRuntimeThread()));
+}
+
+void ReplyArray(const string& payload) {
+  auto* array = reinterpret_cast<RuntimeArray*>(ReadAddress(payload));
+  if (!array) return;
+  string value = AddressDigits(array->data);
+  int32_t dimensions = RuntimeUBound2Param(array, -1);
+  for (int32_t i = 1; i <= dimensions; ++i) value += " " + Digits(RuntimeUBound2Param(array, i));
+  if (array->ops->ElementSize) value += " " + Digits(array->ops->ElementSize(array));
+  Answer("VALABB", payload, value);
+}
+
+void ReplyGetter(GetterKind kind, const string& payload) {
+  auto getter = ResolveDebuggerGetter(payload);
+  if (!getter) return;
+  auto text = [&](TextKind textKind) {
+    Answer("VALPVS", payload, TransferEncodeString(PointedText(textKind, CallGetter<const void*>(*getter))));
+  };
+  switch (kind) {
+    case GetterKind::kByte: return Answer("VALPVB", payload, Digits(CallGetter<uint8_t>(*getter)));
+    case GetterKind::kShort: return Answer("VALPVH", payload, Digits(CallGetter<uint16_t>(*getter)));
+    case GetterKind::kInteger: return Answer("VALPVI", payload, Digits(CallGetter<int32_t>(*getter)));
+    case GetterKind::kLong: return Answer("VALPVL", payload, Digits(CallGetter<int64_t>(*getter)));
+    case GetterKind::kSingle: return Answer("VALPVF", payload, Digits(CallGetter<float>(*getter)));
+    case GetterKind::kDouble: return Answer("VALPVD", payload, Digits(CallGetter<double>(*getter)));
+    case GetterKind::kString: {
+      string result = string::Adopt(CallGetter<stringStorage*>(*getter));
+      return Answer("VALPVS", payload, TransferEncodeString(result));
+    }
+    case GetterKind::kCString: return text(TextKind::kCString);
+    case GetterKind::kWString: return text(TextKind::kWString);
+    case GetterKind::kPString: return text(TextKind::kPString);
+    case GetterKind::kCFString: return text(TextKind::kCFString);
+    case GetterKind::kObject: {
+      Ref<> result = Adopt(CallGetter<RuntimeObject*>(*getter));
+      KeepWhileStopped(result.get());
+      if (!result) return Answer("VALPVO", payload, "00000000");
+      return Answer("VALPVO", payload, AddressDigits(result.get()) + " " + ClassName(result.get()));
+    }
+    case GetterKind::kVariant: {
+      Ref<> result = Adopt(CallGetter<RuntimeObject*>(*getter));
+      string value = FormatDebuggerValue(result.get());
+      int32_t type = VarType(result.get());
+      if (type == kTypeObject || (type & kTypeArray)) KeepWhileStopped(result.get());
+      return Answer("VALPVV", payload, value);
+    }
+  }
+}
+
+void ReplyGlobalMethod(const string& payload) {
+  auto method = ResolveDebuggerGetter("0 " + payload);
+  if (!method) return;
+  Answer("VALMVI", payload, Digits(CodeAs<int32_t(int32_t)>(method->code)(method->index)));
+}
+
+}  // namespace duzevu

@@ -1,0 +1,274 @@
+// Breaking, stepping and the stopped state. Everything runs on the program's cooperative threads, so nothing is locked;
+// one flag keeps break handling to one handler at a time, across threads and nesting.
+
+#include "debugger/session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ranges>
+
+#include "core/definitions/registry.h"
+#include "core/exceptions/exception_classes.h"
+#include "core/exceptions/raise.h"
+#include "core/objects/objects.h"
+#include "debugger/wire.h"
+#include "duzevu/program.h"
+#include "loop/background_tasks.h"
+#include "loop/pollables.h"
+#include "loop/shutdown.h"
+#include "loop/timers.h"
+#include "net/socket_core.h"
+#include "platform/loaded_code.h"
+#include "serial/serial.h"
+#include "text/radix.h"
+#include "threads/inspection.h"
+
+namespace duzevu {
+
+constinit Immortal<DebuggerSession> gDebuggerSession;
+
+namespace {
+
+constexpr int32_t kConnectTicks = 300;
+constexpr int64_t kIdleWaitMilliseconds = 30;
+
+bool sStackFrameLocked = false;
+
+// Held by every break path for its whole run, so that a break asked for inside a break returns at once.
+class StackFrameSentry {
+ public:
+  StackFrameSentry() : acquired_(!std::exchange(sStackFrameLocked, true)) {}
+  StackFrameSentry(const StackFrameSentry&) = delete;
+  ~StackFrameSentry() {
+    if (acquired_) sStackFrameLocked = false;
+  }
+  explicit operator bool() const { return acquired_; }
+
+ private:
+  bool acquired_;
+};
+
+class SessionListener final : public DebuggerConnectionDelegate {
+ public:
+  void DebuggerConnectionMessage(const string& type, const string& payload) override {
+    // Once one line resumes, a later one in the same wait cannot take that back.
+    if (DispatchDebuggerCommand(type, payload)) resume = true;
+  }
+  void DebuggerConnectionOpened() override { open = true; }
+  void DebuggerConnectionClosed() override {
+    open = false;
+    DebuggerQuit();
+  }
+
+  bool resume = false;
+  bool open = false;
+};
+
+SessionListener sListener;
+
+class BreakPoller final : public Pollable {
+ public:
+  void Poll() override {
+    if (Session().breakPending) RuntimeDebuggerBreak();
+  }
+};
+
+BreakPoller sPoller;
+
+void RegisterBreak(StackFrame* frame) {
+  Session().breakFrame = frame;
+  DebuggerRegisterCurrentThreadBreak(frame);
+}
+
+// One wait of the stopped state: for the link, or 30 ms at most, then a turn for what must go on meanwhile.
+void DebuggerIdleStep() {
+  if (auto& connection = Session().connection) connection->WaitForWork(kIdleWaitMilliseconds);
+  PollPollableList();
+  NetIdle(true);
+  TriggerBackgroundTasks();
+}
+
+void RunDebuggerBreakLoop() {
+  DebuggerSession& session = Session();
+  session.breakPending = false;
+  DebuggerSuspendThreadDispatcher();
+  DebuggerSuspendTimerDispatcher();
+  DebuggerSuspendSerialDispatcher();
+  DebuggerSuspendSocketDispatcher();
+  sListener.resume = false;
+  while (!sListener.resume) DebuggerIdleStep();
+  DebuggerResumeThreadDispatcher();
+  DebuggerResumeTimerDispatcher();
+  DebuggerResumeSerialDispatcher();
+  DebuggerResumeSocketDispatcher();
+  while (!session.lockedObjects.empty()) {
+    RuntimeObject* object = session.lockedObjects.back();
+    session.lockedObjects.pop_back();
+    RuntimeUnlockObject(object);
+  }
+}
+
+void SendBreak() { SendDebuggerReply("BREAK", ""); }
+
+bool IsNamed(const string& name, ObjectDefinition* definition) {
+  RuntimeClass* runtimeClass = LookupObjectDefinition(definition);
+  return runtimeClass && name.Compare(runtimeClass->name) == 0;
+}
+
+void DebuggerExceptionMonitor(RuntimeObject* exception) {
+  if (!Session().breakOnExceptions) return;
+  string name = exception ? string(exception->classPtr->name) : string();
+  if (IsNamed(name, EndExceptionClass()) || IsNamed(name, ThreadEndExceptionClass())) return;
+  StackFrameSentry sentry;
+  if (!sentry) return;
+  RegisterBreak(CurrentFrame());
+  SendDebuggerReply("TRAP", name);
+  RunDebuggerBreakLoop();
+}
+
+void DebuggerDestructionMonitor(RuntimeObject* object) {
+  auto& watched = Session().watchedObjects;
+  auto found = std::ranges::find(watched | std::views::reverse, reinterpret_cast<uintptr_t>(object));
+  if (found == watched.rend()) return;
+  watched.erase(std::next(found).base());
+  SendDebuggerReply("ODN", HexToString(reinterpret_cast<uintptr_t>(object)));
+}
+
+// Waits for the development environment to take the connection, or ends the program.
+void OpenLink() {
+  DebuggerSession& session = Session();
+  session.connection = DebuggerConnection::New(session.remoteAddress.IsEmpty() ? "127.0.0.1" : session.remoteAddress);
+  session.connection->AddDelegate(&sListener);
+  session.connection->Connect();
+  int32_t start = RuntimeTicks();
+  while (!sListener.open) {
+    if (RuntimeTicks() - start > kConnectTicks) {
+      DisplayRuntimeErrorAlert(0, 0, "DebuggerSupport", 0, "Could not locate the target IDE for debugging.",
+                               "Since we could not locate the target IDE to start a debug session, this application "
+                               "will now exit.");
+      std::exit(EXIT_FAILURE);
+    }
+    DebuggerIdleStep();
+  }
+  SetObjectDestructionMonitor(DebuggerDestructionMonitor);
+  SetExceptionMonitor(DebuggerExceptionMonitor);
+  AddToPollableList(&sPoller);
+  ExecutableSections sections = LocateExecutableSections();
+  session.codeStart = sections.codeStart;
+  session.codeLength = sections.codeLength;
+  session.globalBase = sections.zeroFilledData;
+  session.breakpointBits.assign((session.codeLength + 31) / 32, 0);
+}
+
+}  // namespace
+
+void SendDebuggerReply(const string& type, const string& payload) {
+  if (auto& connection = Session().connection) connection->SendMessage(type, payload);
+}
+
+void DebuggerQuit() {
+  // The connection is closed but kept: this may run inside one of its own notifications.
+  if (auto& connection = Session().connection) connection->Close();
+  runShutdownAll();
+  std::fflush(nullptr);
+  std::exit(EXIT_SUCCESS);
+}
+
+void CloseDebuggerLink() {
+  DebuggerSession& session = Session();
+  if (!session.connection) return;
+  session.connection->Close();
+  session.connection.reset();
+  RemoveFromPollableList(&sPoller);
+}
+
+void DebuggerWatchObject(const string& payload) {
+  uintptr_t identity = ReadAddress(payload);
+  auto& watched = Session().watchedObjects;
+  if (identity && std::ranges::find(watched, identity) == watched.end()) watched.push_back(identity);
+}
+
+void DebuggerUnwatchObject(const string& payload) {
+  if (uintptr_t identity = ReadAddress(payload)) std::erase(Session().watchedObjects, identity);
+}
+
+void SetBreakpoint(int32_t offset, bool set) {
+  DebuggerSession& session = Session();
+  if (offset < 0 || static_cast<uintptr_t>(offset) >= session.codeLength) return;
+  uint8_t& byte = session.breakpointBits[offset >> 5];
+  uint8_t bit = 1 << ((offset >> 2) & 7);
+  byte = set ? byte | bit : byte & ~bit;
+}
+
+RuntimeThread* FindThread(uintptr_t identity) {
+  for (int32_t i = 0; i < DebuggerThreadStackCount(); ++i) {
+    RuntimeThread* thread = DebuggerInspectThreadStack(i).record;
+    if (reinterpret_cast<uintptr_t>(thread) == identity) return thread;
+  }
+  return nullptr;
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+void RemoteDebuggerStartup(stringStorage* address) { Session().remoteAddress = address; }
+
+void RuntimeDebuggerBreak() {
+  if (!gDebugBuild) return;
+  StackFrameSentry sentry;
+  if (!sentry) return;
+  RegisterBreak(CurrentFrame());
+  if (!Session().connection) OpenLink();
+  SendBreak();
+  RunDebuggerBreakLoop();
+}
+
+// Before every statement of a debug build, so the path that does not stop is kept short: a flag, two comparisons and
+// one bit.
+void DebuggerHook() {
+  StackFrameSentry sentry;
+  if (!sentry) return;
+  StackFrame* frame = CurrentFrame();
+  RegisterBreak(frame);
+  DebuggerSession& session = Session();
+  StackFrame* statement = frame->caller;
+  bool step = false;
+  switch (session.stepMode) {
+    case StepMode::kNone: break;
+    case StepMode::kNextStatement: step = true; break;
+    case StepMode::kOver: step = statement >= session.stepFrame; break;
+    case StepMode::kOut: step = statement > session.stepFrame; break;
+  }
+  // A step on the main thread stops at a statement of any thread.
+  if (step && session.stepThread != GetMainThread()) step = GetCurrentRuntimeThread() == session.stepThread;
+  // The offset is that of the 5-byte call instruction that came here.
+  uintptr_t offset = frame->returnAddress - 5 - session.codeStart;
+  bool breakpoint = offset < session.codeLength && (session.breakpointBits[offset >> 5] >> ((offset >> 2) & 7) & 1);
+  if ((!step && !breakpoint) || !session.connection) return;
+  session.stepMode = StepMode::kNone;
+  SendBreak();
+  RunDebuggerBreakLoop();
+}
+
+void DebugBreakASAP() {
+  DebuggerSession& session = Session();
+  session.stepMode = StepMode::kNextStatement;
+  session.stepFrame = nullptr;
+  session.stepThread = GetMainThread();
+  session.breakPending = true;
+}
+
+void BreakOnExceptions(int32_t mode) {
+  DebuggerSession& session = Session();
+  session.breakOnExceptions = mode == 0 ? true : mode == 1 ? false : session.ideTrapSetting;
+}
+
+void DebugLog(const uint8_t* text) {
+  if (text) std::fprintf(stderr, "%.*s\n", text[0], reinterpret_cast<const char*>(text + 1));
+}
+
+void DebugLogAddress(uintptr_t address) { std::fprintf(stderr, "%s\n", AddressDigits(address).CString()); }
