@@ -11,6 +11,7 @@
 #include "base/code.h"
 #include "core/exceptions/stack.h"
 #include "core/names.h"
+#include "core/objects/objects.h"
 #include "debugger/session.h"
 #include "debugger/wire.h"
 #include "duzevu/arrays.h"
@@ -53,6 +54,21 @@ string RawBytes(const void* bytes, size_t count) {
 }
 
 string ClassName(RuntimeObject* object) { return object->classPtr->name; }
+
+// Identities come from the other end of the link, and one that a malformed line made up must not be followed.
+bool IsLiveObject(const void* identity) {
+  for (RuntimeObject* object = GetActiveObjectListHead(); object; object = object->nextActive) {
+    if (object == identity) return true;
+  }
+  return false;
+}
+
+// An object that a memory slot holds: Nil, or one that lives.
+std::optional<RuntimeObject*> PeekObject(uintptr_t address) {
+  auto object = Peek<RuntimeObject*>(address);
+  if (!object || (*object && !IsLiveObject(*object))) return std::nullopt;
+  return object;
+}
 
 string ElementTypeName(RuntimeArray* array) {
   static constexpr const char* kNames[] = {"Integer", "Single", "Double", "String",   "Object", "UInt8",
@@ -126,7 +142,7 @@ std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload) {
   string name = Field(payload, 2);
   auto index = ReadDigits<int32_t>(Field(payload, 3));
   if (const RelocEntry* entry = resolveRelocEntry(name)) return DebuggerGetter{entry->code, object, index};
-  if (!object) return std::nullopt;
+  if (!object || !IsLiveObject(object)) return std::nullopt;
   std::string_view full = name.Bytes();
   full = full.substr(0, full.find('%'));
   size_t last = full.rfind('.');
@@ -188,7 +204,7 @@ void ReplyPointedText(TextKind kind, const char* word, const string& payload) {
 void ReplyObject(const string& payload) {
   uintptr_t address = ReadAddress(payload);
   if (!address) return;
-  auto object = Peek<RuntimeObject*>(address);
+  auto object = PeekObject(address);
   if (!object) return;
   string value = AddressDigits(*object);
   if (*object) value += " " + ClassName(*object);
@@ -198,14 +214,12 @@ void ReplyObject(const string& payload) {
 void ReplyVariant(const string& payload) {
   uintptr_t address = ReadAddress(payload);
   if (!address) return;
-  if (auto variant = Peek<RuntimeObject*>(address)) Answer("VALV", payload, FormatDebuggerValue(*variant));
+  if (auto variant = PeekObject(address)) Answer("VALV", payload, FormatDebuggerValue(*variant));
 }
 
 void ReplyObjectClass(const string& payload) {
-  uintptr_t address = ReadAddress(payload);
-  if (!address) return;
-  auto objectClass = Peek<RuntimeClass*>(FieldAddress(&reinterpret_cast<RuntimeObject*>(address)->classPtr));
-  if (objectClass && *objectClass) Answer("VALOC", payload, (*objectClass)->name);
+  auto* object = reinterpret_cast<RuntimeObject*>(ReadAddress(payload));
+  if (object && IsLiveObject(object)) Answer("VALOC", payload, ClassName(object));
 }
 
 void ReplyBytes(const char* word, const string& payload) {
@@ -284,7 +298,7 @@ void ReplyThreads(const string&) {
 
 void ReplyArray(const string& payload) {
   auto* array = reinterpret_cast<RuntimeArray*>(ReadAddress(payload));
-  if (!array) return;
+  if (!array || !IsLiveObject(array) || !(VarType(array) & kTypeArray)) return;
   string value = AddressDigits(array->data);
   int32_t dimensions = RuntimeUBound2Param(array, -1);
   for (int32_t i = 1; i <= dimensions; ++i) value += " " + Digits(RuntimeUBound2Param(array, i));

@@ -1,0 +1,358 @@
+// The commands and their answers, served in this process over a real link, as they are while the program runs.
+
+#include <unistd.h>
+
+#include "base/byte_order.h"
+#include "base/code.h"
+#include "core/arrays/arrays.h"
+#include "debugger/session.h"
+#include "debugger/wire.h"
+#include "duzevu/variants.h"
+#include "net/socket_core.h"
+#include "peer.h"
+#include "text/fields.h"
+#include "threads/inspection.h"
+
+namespace duzevu {
+namespace {
+
+void Nop() {}
+
+std::string At(const void* address) { return std::string(AddressDigits(address).Bytes()); }
+
+class DebuggerCommands : public testing::Test {
+ protected:
+  DebuggerCommands() {
+    Session().connection = DebuggerConnection::New(peer.Address().c_str());
+    Session().connection->Connect();
+    EXPECT_TRUE(peer.Accept());
+  }
+  ~DebuggerCommands() override { Session().connection.reset(); }
+
+  std::string Ask(const char* word, const std::string& payload) {
+    EXPECT_FALSE(DispatchDebuggerCommand(word, payload.c_str())) << word;
+    return peer.NextOrEnd();
+  }
+
+  // Whether the command answered nothing: the next line is the answer to a later request.
+  bool Silent(const char* word, const std::string& payload) {
+    DispatchDebuggerCommand(word, payload.c_str());
+    DispatchDebuggerCommand("PMG", "1");
+    return peer.NextOrEnd() == "PMD 1 00000000";
+  }
+
+  DebuggerPeer peer{[] { NetIdle(true); }};
+};
+
+TEST_F(DebuggerCommands, ReadsMemory) {
+  uint64_t value = 0x1122334455667788;
+  std::string address = At(&value);
+  struct {
+    const char* word;
+    std::string reply;
+  } cases[] = {
+      {"DB", "VAL8 " + address + " 88"},
+      {"DH", "VAL16 " + address + " 7788"},
+      {"dw", "VAL32 " + address + " 55667788"},
+      {"DL", "VAL64 " + address + " 1122334455667788"},
+      {"GAD", "VALAD " + address + " 00000003 0000FFFF:887766"},
+      {"DSS", "VALSS " + address + " 00000002 0000FFFF:8877"},
+  };
+  for (const auto& [word, reply] : cases) {
+    std::string payload = reply.substr(reply.find(' ') + 1, reply.rfind(' ') - reply.find(' ') - 1);
+    EXPECT_EQ(Ask(word, payload), reply);
+  }
+}
+
+TEST_F(DebuggerCommands, WritesMemoryAsWideAsItsTarget) {
+  uint64_t target = 0;
+  std::string address = At(&target);
+  struct {
+    const char* word;
+    const char* value;
+    uint64_t stored;
+  } cases[] = {
+      {"SB", "123456AB", 0xAB},  // only the last two digits count
+      {"SH", "BEEF", 0xBEEF},
+      {"SW", "DEADBEEF", 0xDEADBEEF},
+      {"SF", "3FC00000", std::bit_cast<uint32_t>(1.5f)},
+      {"SL", "3FF8000000000000", std::bit_cast<uint64_t>(1.5)},
+      {"SLW", "0102030405060708", 0x0102030405060708},
+  };
+  for (auto [word, value, stored] : cases) {
+    target = 0;
+    EXPECT_TRUE(Silent(word, address + " " + value)) << word;
+    EXPECT_EQ(target, stored) << word;
+  }
+}
+
+// A missing field is address 0, which like an unmapped one gives no answer and no fault.
+TEST_F(DebuggerCommands, IgnoresAddressesThatAreNotMapped) {
+  for (const char* word : {"DB",  "DH",  "DW",   "DL", "DS", "DCS", "DPS", "DWS", "DO",  "DV",
+                           "DOC", "DSS", "DDSG", "SB", "SW", "SL",  "SS",  "SSS", "GAD", "DABB"}) {
+    EXPECT_TRUE(Silent(word, "")) << word;
+    EXPECT_TRUE(Silent(word, "00000010 00000004")) << word;
+  }
+  EXPECT_TRUE(Silent("PMG", ""));
+  uint32_t value = 0;
+  EXPECT_TRUE(Silent("GAD", At(&value) + " FFFFFFFF"));
+  EXPECT_TRUE(Silent("GAD", At(&value) + " 00100000"));  // runs off the end of the stack
+}
+
+TEST_F(DebuggerCommands, ReadsStringVariablesAndPointedText) {
+  string empty;
+  string hello = "hello";
+  const char* cText = "ab";
+  const uint8_t pText[] = {2, 'a', 'b'};
+  const uint8_t* pPointer = pText;
+  const wchar_t* wText = L"ab";
+  const void* none = nullptr;
+  struct {
+    const char* word;
+    std::string payload;
+    std::string reply;
+  } cases[] = {
+      {"DS", At(&empty) + " 00000000", "VALS " + At(&empty) + " 00000000 00000600:"},
+      {"DS", At(&empty) + " 00000005", "VALS " + At(&empty) + " 00000005 "},
+      {"DS", At(&hello) + " 00000002", "VALS " + At(&hello) + " 00000002 00000600:6865"},
+      {"DCS", At(&cText), "VALCS " + At(&cText) + " 0000FFFF:616200"},
+      {"DCS", At(&none), "VALCS " + At(&none) + " 00000600:"},
+      {"DPS", At(&pPointer), "VALPS " + At(&pPointer) + " 0000FFFF:026162"},
+      {"DWS", At(&wText), "VALWS " + At(&wText) + " 00000100:610062000000"},
+      {"DCFS", "00000000", "VALCFS 00000000 00000600:"},
+  };
+  for (const auto& [word, payload, reply] : cases) EXPECT_EQ(Ask(word, payload), reply) << word;
+}
+
+TEST_F(DebuggerCommands, StoresStrings) {
+  string variable = "old";
+  char bytes[4] = "xyz";
+  EXPECT_TRUE(Silent("SS", At(&variable) + " 08000100:C3A9"));
+  EXPECT_EQ(variable.Bytes(), "\xC3\xA9");
+  EXPECT_EQ(variable.Encoding(), kEncodingUTF8);
+  EXPECT_TRUE(Silent("SSS", At(bytes) + " 00000600:4142"));
+  EXPECT_STREQ(bytes, "ABz");
+}
+
+TEST_F(DebuggerCommands, FormatsValues) {
+  Ref<> box = Adopt(Int32ToVariant(42));
+  Ref<RuntimeArray> array = NewArray(kArrayInteger, 3);
+  Ref<> object = Adopt(RuntimeCreateDelegate(AsCode(Nop), AsCode(Nop), nullptr, string("Action").get(), false));
+  std::string className(BytesOf(object->classPtr->name));
+  RuntimeObject* slots[] = {nullptr, box.get(), array.get(), object.get()};
+  std::string values[] = {"00000000", "00000002 00000600:3432", "00001002 " + At(array.get()) + " Integer()",
+                          "00000009 " + At(object.get()) + " " + className};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Ask("DV", At(&slots[i])), "VALV " + At(&slots[i]) + " " + values[i]);
+
+  EXPECT_EQ(Ask("DO", At(&slots[3])), "VALO " + At(&slots[3]) + " " + At(object.get()) + " " + className);
+  EXPECT_EQ(Ask("DO", At(&slots[0])), "VALO " + At(&slots[0]) + " 00000000");
+  EXPECT_EQ(Ask("DOC", At(object.get())), "VALOC " + At(object.get()) + " " + className);
+  EXPECT_EQ(Ask("DDSG", At(object.get())), "VALDS " + At(object.get()) + " 00000600:416374696F6E");
+  EXPECT_EQ(Ask("DABB", At(array.get())), "VALABB " + At(array.get()) + " " + At(array->data) + " " +
+                                              std::string(Digits(RuntimeUBound(array.get())).Bytes()) + " 00000004");
+  // What holds a pointer that is no object is not followed.
+  uint64_t notAnObject = 0x1234;
+  EXPECT_TRUE(Silent("DO", At(&notAnObject)));
+  EXPECT_TRUE(Silent("DABB", At(box.get())));
+}
+
+TEST_F(DebuggerCommands, AnswersAboutTheProcess) {
+  auto pid = static_cast<uint32_t>(getpid());
+  EXPECT_EQ(Ask("PID", ""), "PID 00000000" + std::string(Digits(ByteSwapped(pid)).Bytes()));
+  EXPECT_EQ(Ask("PMG", "0000ABCD"), "PMD 0000ABCD 00000000");
+  Session().globalBase = 0x4000;
+  EXPECT_EQ(Ask("TOC", ""), "TOC 00004000");
+}
+
+TEST_F(DebuggerCommands, SetsBreakpointBitsInsideTheCodeOnly) {
+  DebuggerSession& session = Session();
+  session.codeLength = 64;
+  session.breakpointBits.assign(2, 0);
+  DispatchDebuggerCommand("BPS", "00000010");
+  EXPECT_EQ(session.breakpointBits[0], 1 << 4);
+  DispatchDebuggerCommand("BPC", "00000013");  // the same four bytes
+  EXPECT_EQ(session.breakpointBits[0], 0);
+  DispatchDebuggerCommand("BPS", "0000003C");
+  EXPECT_EQ(session.breakpointBits[1], 1 << 7);
+  for (const char* outside : {"00000040", "FFFFFFFC", "7FFFFFFF"}) DispatchDebuggerCommand("BPS", outside);
+  EXPECT_THAT(session.breakpointBits, ElementsAre(0, 1 << 7));
+}
+
+TEST_F(DebuggerCommands, ResumesOnlyForRunStepsAndBreak) {
+  DebuggerSession& session = Session();
+  for (const char* word : {"run", "STEP", "STEPOVER", "StepOut", "BREAK"}) {
+    EXPECT_TRUE(DispatchDebuggerCommand(word, "")) << word;
+  }
+  EXPECT_TRUE(session.breakPending);
+  EXPECT_EQ(session.stepMode, StepMode::kNextStatement);
+  EXPECT_TRUE(DispatchDebuggerCommand("RUN", ""));
+  EXPECT_FALSE(session.breakPending);
+  EXPECT_EQ(session.stepMode, StepMode::kNone);
+  for (const char* word : {"SwitchToDebugger", "GetHWND", "BR", "BRC", "BRLA", "", "NONSENSE"}) {
+    EXPECT_TRUE(Silent(word, "00000001")) << word;
+  }
+}
+
+TEST_F(DebuggerCommands, TrapsExceptionsAsTheEnvironmentChose) {
+  DebuggerSession& session = Session();
+  DispatchDebuggerCommand("TRAP", "00000001");
+  EXPECT_TRUE(session.breakOnExceptions);
+  BreakOnExceptions(1);
+  EXPECT_FALSE(session.breakOnExceptions);
+  BreakOnExceptions(2);
+  EXPECT_TRUE(session.breakOnExceptions);
+  DispatchDebuggerCommand("TRAP", "00000100");
+  EXPECT_FALSE(session.breakOnExceptions);
+  BreakOnExceptions(0);
+  EXPECT_TRUE(session.breakOnExceptions);
+}
+
+TEST_F(DebuggerCommands, ListsThreads) {
+  DebuggerRegisterCurrentThreadBreak(CurrentFrame());
+  std::string main = At(GetCurrentRuntimeThread());
+  EXPECT_EQ(Ask("LTI", ""), "TIE " + main + " 00000000 00000000");
+  EXPECT_EQ(peer.NextOrEnd(), "LTI " + main);
+}
+
+[[gnu::noinline]] int Deep(int depth, const std::function<void()>& atTheBottom) {
+  if (depth == 0) {
+    atTheBottom();
+    return 0;
+  }
+  return Deep(depth - 1, atTheBottom) + 1;
+}
+
+TEST_F(DebuggerCommands, CrawlsAtMost64Frames) {
+  for (int depth : {3, 100}) {
+    Deep(depth, [&] {
+      DebuggerRegisterCurrentThreadBreak(CurrentFrame());
+      DispatchDebuggerCommand("SC", "00000000");
+    });
+    std::vector<std::string> names;
+    std::string line = peer.NextOrEnd();
+    for (; line.starts_with("SFR "); line = peer.NextOrEnd()) {
+      names.push_back(UTF8Of(TransferDecodeString(nthFieldB(line.c_str(), " ", 3))));
+    }
+    EXPECT_EQ(line, "SC 00000000");
+    auto deep = std::ranges::count_if(names, [](const std::string& name) { return name.find("Deep") != name.npos; });
+    if (depth == 3) {
+      EXPECT_GE(deep, 3);
+      EXPECT_LT(names.size(), 64u);
+    } else {
+      EXPECT_EQ(names.size(), 64u);
+      EXPECT_GE(deep, 60);
+    }
+  }
+}
+
+// The getters of a class of the program's, and the functions of the name table.
+template <class T>
+T Get(RuntimeObject*, intptr_t index);
+template <>
+uint8_t Get(RuntimeObject*, intptr_t index) {
+  return 0xF0 + index;
+}
+template <>
+int32_t Get(RuntimeObject*, intptr_t index) {
+  return -index;
+}
+template <>
+int64_t Get(RuntimeObject*, intptr_t index) {
+  return int64_t{1} << (32 + index);
+}
+template <>
+float Get(RuntimeObject*, intptr_t index) {
+  return index + 0.5f;
+}
+template <>
+double Get(RuntimeObject*, intptr_t index) {
+  return index + 0.25;
+}
+template <>
+stringStorage* Get(RuntimeObject*, intptr_t index) {
+  return string(std::string(index, 'x'), kEncodingASCII).ExtractStringStorage();
+}
+template <>
+const char* Get(RuntimeObject*, intptr_t) {
+  return "ab";
+}
+
+Ref<> gKept;
+RuntimeObject* gFresh;
+RuntimeObject* FreshObject(RuntimeObject*, intptr_t) { return std::exchange(gFresh, nullptr); }
+RuntimeObject* KeptObject(RuntimeObject*, intptr_t) { return Retained(gKept); }
+RuntimeObject* FreshVariant(RuntimeObject*, intptr_t index) { return Int32ToVariant(index); }
+
+TEST_F(DebuggerCommands, CallsGetters) {
+  Ref<> probe = Adopt(RuntimeNewObject(host::ClassBuilder("Probe")
+                                           .Property("Byte", "u1", Get<uint8_t>, nullptr)
+                                           .Property("Integer", "i4", Get<int32_t>, nullptr)
+                                           .Property("Long", "i8", Get<int64_t>, nullptr)
+                                           .Property("Single", "f4", Get<float>, nullptr)
+                                           .Property("Double", "f8", Get<double>, nullptr)
+                                           .Property("Text", "s", Get<stringStorage*>, nullptr)
+                                           .Property("CText", "p", Get<const char*>, nullptr)
+                                           .Property("Variant", "v", FreshVariant, nullptr)
+                                           .Build()));
+  std::string object = At(probe.get());
+  struct {
+    const char* word;
+    const char* name;
+    std::string reply;
+  } cases[] = {
+      {"DPVB", "Probe.Byte.Get", "VALPVB F3"},
+      {"DPVI", "Probe.integer.Get%i4%o", "VALPVI FFFFFFFD"},
+      {"DPVL", "a.Probe.Long.Get", "VALPVL 0000000800000000"},
+      {"DPVF", "Probe.Single.Get", "VALPVF 40600000"},
+      {"DPVD", "Probe.Double.Get", "VALPVD 400A000000000000"},
+      {"DPVS", "Probe.Text.Get", "VALPVS 00000600:787878"},
+      {"DPVCS", "Probe.CText.Get", "VALPVS 0000FFFF:616200"},
+      {"DPVV", "Probe.Variant.Get", "VALPVV 00000002 00000600:33"},
+  };
+  for (const auto& [word, name, reply] : cases) {
+    std::string payload = object + " " + name + " 00000003";
+    std::string answer = Ask(word, payload);
+    std::string expected = reply;
+    expected.insert(expected.find(' '), " " + payload);
+    EXPECT_EQ(answer, expected) << word;
+  }
+  // The name table needs no object.
+  EXPECT_EQ(Ask("DPVI", "00000000 RuntimeDebugObjectID 00000000"),
+            "VALPVI 00000000 RuntimeDebugObjectID 00000000 " + std::string(Digits(RuntimeDebugObjectID(0)).Bytes()));
+  EXPECT_EQ(Ask("DMVI", "runtimedebugobjectid 00000000"),
+            "VALMVI runtimedebugobjectid 00000000 " + std::string(Digits(RuntimeDebugObjectID(0)).Bytes()));
+  for (const char* name : {"Probe.Missing.Get", "Byte", "Nothing"}) {
+    EXPECT_TRUE(Silent("DPVB", object + " " + name + " 00000000")) << name;
+  }
+  EXPECT_TRUE(Silent("DPVB", "00000000 Probe.Byte.Get 00000000"));
+  EXPECT_TRUE(Silent("DMVI", "Nothing 00000000"));
+}
+
+// An object that only the getter's result holds lives until the program resumes; one held elsewhere keeps its count.
+TEST_F(DebuggerCommands, KeepsInspectedObjectsAliveWhileStopped) {
+  RuntimeClass* probeClass = host::ClassBuilder("Probe")
+                                 .Property("Fresh", "o", FreshObject, nullptr)
+                                 .Property("Kept", "o", KeptObject, nullptr)
+                                 .Property("Variant", "v", KeptObject, nullptr)
+                                 .Build();
+  gKept = Adopt(RuntimeNewObject(probeClass));
+  RuntimeObject* fresh = gFresh = RuntimeNewObject(probeClass);  // the reference is the getter's to hand out
+  std::string payload = At(gKept.get()) + " Probe.Fresh.Get 00000000";
+  EXPECT_EQ(Ask("DPVO", payload), "VALPVO " + payload + " " + At(fresh) + " Probe");
+  EXPECT_EQ(fresh->refCount, 1);
+  EXPECT_THAT(Session().lockedObjects, ElementsAre(fresh));
+
+  payload = At(gKept.get()) + " Probe.Kept.Get 00000000";
+  EXPECT_EQ(Ask("DPVO", payload), "VALPVO " + payload + " " + At(gKept.get()) + " Probe");
+  payload = At(gKept.get()) + " Probe.Variant.Get 00000000";
+  EXPECT_EQ(Ask("DPVV", payload), "VALPVV " + payload + " 00000009 " + At(gKept.get()) + " Probe");
+  EXPECT_EQ(gKept->refCount, 1);
+  EXPECT_THAT(Session().lockedObjects, ElementsAre(fresh));
+
+  RuntimeUnlockObject(fresh);
+  Session().lockedObjects.clear();
+  gKept = nullptr;
+}
+
+}  // namespace
+}  // namespace duzevu
