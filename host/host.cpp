@@ -51,8 +51,8 @@ void RegisterPictureClasses() {
 
 }  // namespace
 
-int WithRuntime(const std::function<int()>& body) {
-  RuntimeInit();
+int WithRuntime(const std::function<int()>& body, void (*start)()) {
+  start();
   RunFrameworkInitialization(MakeFirstClasses);
   RuntimeInitExternalClasses();
   RegisterPictureClasses();

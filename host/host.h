@@ -9,6 +9,7 @@
 #include "core/definitions/registry.h"
 #include "duzevu/exceptions.h"
 #include "duzevu/plugins.h"
+#include "duzevu/program.h"
 #include "host/class_builder.h"
 
 extern "C" RuntimeObject* HostTry(void (*body)(void*), void* context);
@@ -16,8 +17,9 @@ extern "C" RuntimeObject* HostTry(void (*body)(void*), void* context);
 namespace duzevu::host {
 
 // Starts the library, makes the built-in classes, and returns what the body returns. Once in a process. The body can
-// run loop passes, timers and threads; there is no application object unless it makes one (see program.h).
-int WithRuntime(const std::function<int()>& body);
+// run loop passes, timers and threads; there is no application object unless it makes one (see program.h). A debug
+// build starts with DebugRuntimeInit instead.
+int WithRuntime(const std::function<int()>& body, void (*start)() = RuntimeInit);
 
 // Runs the body as a protected statement, and returns the exception that it raised or Nil. Raising returns normally: a
 // C++ body goes on to its end, so it should leave after a call that raises, as compiled code does.
