@@ -83,14 +83,6 @@ void RegisterBreak(StackFrame* frame) {
   DebuggerRegisterCurrentThreadBreak(frame);
 }
 
-// One wait of the stopped state: for the link, or 30 ms at most, then a turn for what must go on meanwhile.
-void DebuggerIdleStep() {
-  if (auto& connection = Session().connection) connection->WaitForWork(kIdleWaitMilliseconds);
-  PollPollableList();
-  NetIdle(true);
-  TriggerBackgroundTasks();
-}
-
 void RunDebuggerBreakLoop() {
   DebuggerSession& session = Session();
   session.breakPending = false;
@@ -164,6 +156,14 @@ void OpenLink() {
 }
 
 }  // namespace
+
+// One wait of the stopped state: for the link, or 30 ms at most, then a turn for what must go on meanwhile.
+void DebuggerIdleStep() {
+  if (auto& connection = Session().connection) connection->WaitForWork(kIdleWaitMilliseconds);
+  PollPollableList();
+  NetIdle(true);
+  TriggerBackgroundTasks();
+}
 
 void SendDebuggerReply(const string& type, const string& payload) {
   if (auto& connection = Session().connection) connection->SendMessage(type, payload);

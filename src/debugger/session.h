@@ -37,6 +37,9 @@ struct DebuggerSession {
 extern Immortal<DebuggerSession> gDebuggerSession;
 inline DebuggerSession& Session() { return *gDebuggerSession; }
 
+// One wait of the stopped state: for the link, or 30 ms at most, then a turn for what must go on meanwhile.
+void DebuggerIdleStep();
+
 // Sends through the link, when there is one.
 void SendDebuggerReply(const string& type, const string& payload);
 
