@@ -231,7 +231,7 @@ void ReplyBytes(const char* word, const string& payload) {
 
 void ReplyDelegateSignature(const string& payload) {
   uintptr_t address = ReadAddress(Field(payload, 1));
-  if (!address) return;
+  if (!address || !IsLiveObject(reinterpret_cast<void*>(address))) return;
   auto signature = Peek<stringStorage*>(FieldAddress(&reinterpret_cast<RuntimeDelegate*>(address)->signature));
   if (signature) Answer("VALDS", payload, TransferEncodeString(string(*signature)));
 }
