@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
@@ -108,10 +109,16 @@ void KeepWhileStopped(RuntimeObject* object) {
   Session().lockedObjects.push_back(object);
 }
 
+// In pieces, so that a count far beyond what is mapped costs no more memory than what is.
 std::optional<std::string> ReadBytes(uintptr_t address, int32_t count) {
-  if (count < 0) return std::nullopt;
-  std::string bytes(count, '\0');
-  if (!GuardedRead(bytes.data(), reinterpret_cast<const void*>(address), count)) return std::nullopt;
+  constexpr size_t kPiece = 64 * 1024;
+  if (count < 0 || count > (string::kMaxLength - 16) / 2) return std::nullopt;
+  std::string bytes;
+  for (size_t done = 0; done < static_cast<size_t>(count); done += kPiece) {
+    size_t piece = std::min(kPiece, count - done);
+    bytes.resize(done + piece);
+    if (!GuardedRead(&bytes[done], reinterpret_cast<const void*>(address + done), piece)) return std::nullopt;
+  }
   return bytes;
 }
 

@@ -99,6 +99,33 @@ TEST_F(DebuggerCommands, IgnoresAddressesThatAreNotMapped) {
   EXPECT_TRUE(Silent("GAD", At(&value) + " 00100000"));  // runs off the end of the stack
 }
 
+// Every word with payloads that no environment would send, quitting aside.
+TEST_F(DebuggerCommands, SurvivesMalformedLines) {
+  const char* words[] = {"RUN",  "BPS",  "BPC",  "STEP", "STEPOVER", "STEPOUT", "BREAK", "DB",     "DH",   "DW",
+                         "DL",   "DS",   "DCS",  "DCFS", "DPS",      "DWS",     "DO",    "DV",     "DOC",  "DSS",
+                         "DDSG", "SB",   "SH",   "SW",   "SL",       "SLW",     "SF",    "SS",     "SSS",  "PID",
+                         "PMG",  "TOC",  "SC",   "GAD",  "LTI",      "OWLS",    "OWLR",  "DABB",   "AWLS", "AWLR",
+                         "DPVB", "DPVO", "DPVV", "DPVS", "DPVCS",    "DPVWS",   "DPVPS", "DPVCFS", "TRAP"};
+  const char* payloads[] = {"",
+                            " ",
+                            "  ",
+                            "zz",
+                            "FFFFFFFFFFFFFFFF",
+                            "00000010 FFFFFFFF x y",
+                            "00000008:1:2",
+                            "FFFFFFFFFFFFFFF0 Probe.Count.Get 00000001",
+                            "80000000 7FFFFFFF"};
+  Session().codeLength = 64;
+  Session().breakpointBits.assign(2, 0);
+  for (const char* word : words) {
+    for (const char* payload : payloads) DispatchDebuggerCommand(word, payload);
+  }
+  DispatchDebuggerCommand("PMG", "ABC");  // the program is still there to answer
+  std::string line;
+  while ((line = peer.NextOrEnd()) != "PMD ABC 00000000" && line != "(end)") continue;
+  EXPECT_EQ(line, "PMD ABC 00000000");
+}
+
 TEST_F(DebuggerCommands, ReadsStringVariablesAndPointedText) {
   string empty;
   string hello = "hello";
