@@ -106,15 +106,15 @@ TEST_F(DebuggerCommands, SurvivesMalformedLines) {
                          "DDSG", "SB",   "SH",   "SW",   "SL",       "SLW",     "SF",    "SS",     "SSS",  "PID",
                          "PMG",  "TOC",  "SC",   "GAD",  "LTI",      "OWLS",    "OWLR",  "DABB",   "AWLS", "AWLR",
                          "DPVB", "DPVO", "DPVV", "DPVS", "DPVCS",    "DPVWS",   "DPVPS", "DPVCFS", "TRAP"};
+  // Only addresses that no process maps: a sanitizer keeps its own memory low in the address space.
   const char* payloads[] = {"",
                             " ",
-                            "  ",
                             "zz",
                             "FFFFFFFFFFFFFFFF",
                             "00000010 FFFFFFFF x y",
-                            "00000008:1:2",
+                            "FFFF8000000000AB:1:2",
                             "FFFFFFFFFFFFFFF0 Probe.Count.Get 00000001",
-                            "80000000 7FFFFFFF"};
+                            "FFFF800000000010 7FFFFFFF"};
   Session().codeLength = 64;
   Session().breakpointBits.assign(2, 0);
   for (const char* word : words) {
