@@ -34,6 +34,10 @@ class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
     Send(std::string(type.GetUTF8String().Bytes()) + ' ' + std::string(payload.GetUTF8String().Bytes()) + '\r');
   }
 
+  void Flush() override {
+    if (wire_ && wire_->IsConnected()) wire_->Flush();
+  }
+
   void WaitForWork(int64_t milliseconds) override {
     if (wire_) wire_->WaitForWork(milliseconds);
   }

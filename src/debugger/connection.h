@@ -41,6 +41,8 @@ class DebuggerConnection : public AssertDelegate {
   // The bytes leave from the next poll of the network on.
   virtual void SendMessage(const string& type) = 0;
   virtual void SendMessage(const string& type, const string& payload) = 0;
+  // Sends what is queued before returning.
+  virtual void Flush() = 0;
   // Stops the process until a poll of the connection has something to do, or the time is up.
   virtual void WaitForWork(int64_t milliseconds) = 0;
 

@@ -180,6 +180,8 @@ void DebuggerQuit() {
 void CloseDebuggerLink() {
   DebuggerSession& session = Session();
   if (!session.connection) return;
+  // What the program said last, a destroyed object for one, still reaches the other end.
+  session.connection->Flush();
   session.connection->Close();
   session.connection.reset();
   RemoveFromPollableList(&sPoller);

@@ -56,6 +56,8 @@ TEST_F(DebugBuild, StepsAndStopsAtBreakpoints) {
   std::string main = peer.NextOrEnd().substr(4);
   EXPECT_EQ(tie, main);
 
+  std::string object = nthFieldB(peer.Ask("DO " + info["object"]).c_str(), " ", 3).CString();
+  peer.Send("OWLS " + object);
   EXPECT_EQ(Line(), 0);
   EXPECT_EQ(Resume("STEP " + main), 10);
   EXPECT_EQ(Resume("STEPOVER " + main), 11);
@@ -77,6 +79,7 @@ TEST_F(DebugBuild, StepsAndStopsAtBreakpoints) {
   EXPECT_EQ(Resume("RUN"), 20);
   peer.Send("BPC " + std::string(Digits(hookCall).Bytes()));
   peer.Send("RUN");
+  EXPECT_EQ(peer.NextOrEnd(), "ODN " + std::string(RadixToString(ReadAddress(object.c_str()), 4).Bytes()));
   EXPECT_EQ(peer.NextOrEnd(), "(end)");
   EXPECT_EQ(End().status, 0);
 }

@@ -69,10 +69,12 @@ void WriteInfo(const char* path) {
 const std::map<std::string, host::RunHandler> kScenarios = {
     {"steps",
      [](RuntimeArray*) {
+       gObject = RuntimeNewObject(host::ClassBuilder("Probe").Build());
        RuntimeDebuggerBreak();
        Outer();
        Outer();
        Outer();
+       RuntimeUnlockObject(std::exchange(gObject, nullptr));  // told just before the end
        return 0;
      }},
     {"threads",
