@@ -3,8 +3,6 @@
 
 #include "debugger/session.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -157,7 +155,6 @@ void OpenLink() {
 
 }  // namespace
 
-// One wait of the stopped state: for the link, or 30 ms at most, then a turn for what must go on meanwhile.
 void DebuggerIdleStep() {
   if (auto& connection = Session().connection) connection->WaitForWork(kIdleWaitMilliseconds);
   PollPollableList();
@@ -185,6 +182,8 @@ void CloseDebuggerLink() {
   session.connection->Close();
   session.connection.reset();
   RemoveFromPollableList(&sPoller);
+  SetExceptionMonitor(nullptr);
+  SetObjectDestructionMonitor(nullptr);
 }
 
 void DebuggerWatchObject(const string& payload) {
