@@ -108,7 +108,7 @@ bool IsNamed(const string& name, ObjectDefinition* definition) {
   return runtimeClass && name.Compare(runtimeClass->name) == 0;
 }
 
-void DebuggerExceptionMonitor(RuntimeObject* exception) {
+[[gnu::noinline]] void DebuggerExceptionMonitor(RuntimeObject* exception) {
   if (!Session().breakOnExceptions) return;
   string name = exception ? string(exception->classPtr->name) : string();
   if (IsNamed(name, EndExceptionClass()) || IsNamed(name, ThreadEndExceptionClass())) return;
@@ -218,7 +218,8 @@ using namespace duzevu;
 
 void RemoteDebuggerStartup(stringStorage* address) { Session().remoteAddress = address; }
 
-void RuntimeDebuggerBreak() {
+// Never inlined: the break frame must be this call's own.
+[[gnu::noinline]] void RuntimeDebuggerBreak() {
   if (!gDebugBuild) return;
   StackFrameSentry sentry;
   if (!sentry) return;
@@ -230,7 +231,7 @@ void RuntimeDebuggerBreak() {
 
 // Before every statement of a debug build, so the path that does not stop is kept short: a flag, two comparisons and
 // one bit.
-void DebuggerHook() {
+[[gnu::noinline]] void DebuggerHook() {
   StackFrameSentry sentry;
   if (!sentry) return;
   StackFrame* frame = CurrentFrame();
