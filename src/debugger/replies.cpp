@@ -104,9 +104,7 @@ string PointedText(TextKind kind, const void* pointer) {
 
 // An inspected object whose only other holder may be about to let go stays alive until the program resumes.
 void KeepWhileStopped(RuntimeObject* object) {
-  if (!object || object->refCount >= 2) return;
-  RuntimeLockObject(object);
-  Session().lockedObjects.push_back(object);
+  if (object && object->refCount < 2) Session().lockedObjects.push_back(Ref(object));
 }
 
 // In pieces, so that a count far beyond what is mapped costs no more memory than what is.

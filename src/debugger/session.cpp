@@ -94,11 +94,8 @@ void RunDebuggerBreakLoop() {
   DebuggerResumeTimerDispatcher();
   DebuggerResumeSerialDispatcher();
   DebuggerResumeSocketDispatcher();
-  while (!session.lockedObjects.empty()) {
-    RuntimeObject* object = session.lockedObjects.back();
-    session.lockedObjects.pop_back();
-    RuntimeUnlockObject(object);
-  }
+  // The newest first, as they were taken.
+  while (!session.lockedObjects.empty()) session.lockedObjects.pop_back();
 }
 
 void SendBreak() { SendDebuggerReply("BREAK", ""); }

@@ -8,6 +8,7 @@
 
 #include "base/immortal.h"
 #include "core/exceptions/stack.h"
+#include "core/objects/ref.h"
 #include "debugger/connection.h"
 #include "duzevu/debugger.h"
 #include "threads/scheduler.h"
@@ -30,8 +31,8 @@ struct DebuggerSession {
   uintptr_t globalBase = 0;
   bool breakOnExceptions = false;
   bool ideTrapSetting = false;
-  std::vector<uintptr_t> watchedObjects;      // destruction is reported
-  std::vector<RuntimeObject*> lockedObjects;  // counted until the program resumes
+  std::vector<uintptr_t> watchedObjects;  // destruction is reported
+  std::vector<Ref<>> lockedObjects;       // until the program resumes
 };
 
 extern Immortal<DebuggerSession> gDebuggerSession;

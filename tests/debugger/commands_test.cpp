@@ -367,16 +367,17 @@ TEST_F(DebuggerCommands, KeepsInspectedObjectsAliveWhileStopped) {
   std::string payload = At(gKept.get()) + " Probe.Fresh.Get 00000000";
   EXPECT_EQ(Ask("DPVO", payload), "VALPVO " + payload + " " + At(fresh) + " Probe");
   EXPECT_EQ(fresh->refCount, 1);
-  EXPECT_THAT(Session().lockedObjects, ElementsAre(fresh));
+  ASSERT_EQ(Session().lockedObjects.size(), 1u);
+  EXPECT_EQ(Session().lockedObjects[0].get(), fresh);
 
   payload = At(gKept.get()) + " Probe.Kept.Get 00000000";
   EXPECT_EQ(Ask("DPVO", payload), "VALPVO " + payload + " " + At(gKept.get()) + " Probe");
   payload = At(gKept.get()) + " Probe.Variant.Get 00000000";
   EXPECT_EQ(Ask("DPVV", payload), "VALPVV " + payload + " 00000009 " + At(gKept.get()) + " Probe");
   EXPECT_EQ(gKept->refCount, 1);
-  EXPECT_THAT(Session().lockedObjects, ElementsAre(fresh));
+  ASSERT_EQ(Session().lockedObjects.size(), 1u);
+  EXPECT_EQ(Session().lockedObjects[0].get(), fresh);
 
-  RuntimeUnlockObject(fresh);
   Session().lockedObjects.clear();
   gKept = nullptr;
 }
