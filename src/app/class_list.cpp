@@ -3,6 +3,7 @@
 #include "app/console/console.h"
 #include "app/console_application.h"
 #include "app/tables.h"
+#include "apple_events/apple_event_object.h"
 #include "binding/binders.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
@@ -78,6 +79,7 @@ void CreateApplicationClass() {
   addIntrinsicClass(OLEObjectClass());
   addIntrinsicClass(OLEParameterClass());
   addIntrinsicClass(SpecialFoldersClass());
+  RegisterAppleEventClasses();
 }
 
 void CreateControlClasses() {

@@ -3,6 +3,7 @@
 #include "app/console/console.h"
 #include "app/console_application.h"
 #include "app/tables.h"
+#include "apple_events/apple_event_object.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/global_functions.h"
 #include "core/exceptions/exception_classes.h"
@@ -15,6 +16,7 @@
 #include "duzevu/plugins.h"
 #include "duzevu/program.h"
 #include "duzevu/random.h"
+#include "duzevu/scripts.h"
 #include "duzevu/string_functions.h"
 #include "duzevu/windowless.h"
 #include "files/folder_item.h"
@@ -54,6 +56,29 @@ void AddWellKnownFolders(ModuleTable& table) {
   table.Function("SystemFolder", FolderItemClass, LINK(getSystemFolder));
   table.Function("TemporaryFolder", FolderItemClass, LINK(getTemporaryItemsFolder));
   table.Function("DocumentsFolder", FolderItemClass, LINK(GetDocumentsFolder));
+}
+
+void AddAppleEventMakers(ModuleTable& table) {
+  table.Function("NewAppleEvent", AppleEventClass, LINK(newAppleEventObject), Param("eventClass", stringType),
+                 Param("eventID", stringType), Param("targetApplication", stringType));
+  table.Function("GetAppleEventTarget", AppleEventTargetClass, LINK(getAppleEventTarget));
+  table.Function("NewAppleEventTarget", AppleEventTargetClass, LINK(newAppleEventTarget));
+}
+
+// What compiled code calls to run the scripts that a program carries.
+void AddScriptProcedures(ModuleTable& table) {
+  auto script = Param("script", externalPtrType);
+  table.Sub("_ScriptExecute", LINK(RuntimeScriptExecute), Param("scriptID", integerType));
+  table.Sub("_AddStringScriptParam", LINK(RuntimeAddStringScriptParam), script, Param("value", stringType));
+  table.Sub("_AddIntegerScriptParam", LINK(RuntimeAddIntegerScriptParam), script, Param("value", integerType));
+  table.Sub("_CompleteParamScriptExecute", LINK(RuntimeCompleteParamScriptExecute), script);
+}
+
+void AddScriptFunctions(ModuleTable& table) {
+  table.Function("_ScriptFunction", stringType, LINK(RuntimeScriptFunction), Param("scriptID", integerType));
+  table.Function("_StartParamScript", externalPtrType, LINK(RuntimeStartParamScript), Param("scriptID", integerType));
+  table.Function("_CompleteParamScriptFunction", stringType, LINK(RuntimeCompleteParamScriptFunction),
+                 Param("script", externalPtrType));
 }
 
 void AddDesktopFunctions(ModuleTable& table) {
@@ -406,6 +431,7 @@ void CreateIntrinsicFunctions() {
   if (CountIntrinsicFunctions() > 0) return;
   ModuleTable table(nullptr);
   table.Function("App", ConsoleApplicationClass, LINK(getAppObject)).Flags(kConsoleRowFlags);
+  AddAppleEventMakers(table);
   AddMessageBoxes(table);
   table.Sub("Quit", LINK(KX_ApplicationQuit), Optional("status", integerType));
   table.Function("Rnd", doubleType, LINK(rnd));
@@ -417,6 +443,7 @@ void CreateIntrinsicFunctions() {
   table.Function("Keyboard", KeyboardClass, LINK(getKeyboardObject));
   table.Function("System", SystemClass, LINK(getSystemObject));
   table.Function("GetTemporaryFolderItem", FolderItemClass, LINK(getTemporaryFolderItem));
+  AddScriptProcedures(table);
   AddLineEndingFunctions(table);
   AddFolderItemMakers(table);
   AddColorMakers(table);
@@ -436,6 +463,7 @@ void CreateIntrinsicFunctions() {
   table.Function("ParseDate", booleanType, LINK(parseDate), Param("text", stringType), ByRef("value", DateClass));
   AddEncodingMakers(table);
   AddConsoleFunctions(table);
+  AddScriptFunctions(table);
   AddStrFunctions(table);
   AddSearchAndMidFunctions(table);
   AddHiddenEntryPoints(table);

@@ -37,6 +37,7 @@
 #include "duzevu/reflection.h"
 #include "duzevu/resource_forks.h"
 #include "duzevu/sockets.h"
+#include "duzevu/plugin_apple_events.h"
 #include "duzevu/special_folders.h"
 #include "duzevu/streams.h"
 #include "duzevu/string_functions.h"
@@ -603,6 +604,8 @@ const TokenTable tokentable = {
         PLUGIN_ROW(ZADABuildAppleEvent),
         PLUGIN_ROW(ZADABuildAEDescList),
         PLUGIN_ROW(ZADABuildAEObjSpecifier),
+        PLUGIN_ROW(ZADAAccessAppleEvent),
+        PLUGIN_ROW(ZADAAccessAppleEventReply),
         PLUGIN_ROW(ZADAGetWindowHandle),
         PLUGIN_ROW(ZADAGetControlHandle),
         PLUGIN_ROW(ZADAGetPopupMenuHandle),
