@@ -1,0 +1,122 @@
+#include "platform/descriptors.h"
+
+#include "platform/files/records.h"
+#include "support/files.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+// The data of a coercion, or "fails".
+std::string Coerce(const Descriptor& from, DescType type) {
+  std::optional<Descriptor> to = from.CoercedTo(type);
+  if (!to) return "fails";
+  EXPECT_EQ(to->Type(), type == kAnyType ? from.Type() : type);
+  return to->Bytes();
+}
+
+template <class T>
+std::string BytesOf(T value) {
+  return {reinterpret_cast<const char*>(&value), sizeof value};
+}
+
+TEST(Descriptors, CoerceNumbersWithinRange) {
+  struct {
+    Descriptor from;
+    DescType type;
+    std::string data;
+  } cases[] = {
+      {Descriptor::Of(kLongType, int32_t{70000}), kShortType, "fails"},
+      {Descriptor::Of(kLongType, int32_t{-2}), kShortType, BytesOf<int16_t>(-2)},
+      {Descriptor::Of(kLongType, int32_t{-1}), kMagnitudeType, "fails"},
+      {Descriptor::Of(kMagnitudeType, uint32_t{4'000'000'000}), kLongType, "fails"},
+      {Descriptor::Of(kMagnitudeType, uint32_t{4'000'000'000}), kComplexType, BytesOf<int64_t>(4'000'000'000)},
+      {Descriptor::Of(kDoubleType, 2.5), kLongType, BytesOf<int32_t>(3)},
+      {Descriptor::Of(kDoubleType, 1e300), kSingleType, "fails"},
+      {Descriptor::Of(kShortType, int16_t{1}), kBooleanType, BytesOf<uint8_t>(1)},
+      {Descriptor::Of(kShortType, int16_t{2}), kBooleanType, "fails"},
+      {Descriptor::Of(kBooleanType, uint8_t{1}), kLongType, BytesOf<int32_t>(1)},
+      {Descriptor::Of(kLongType, int32_t{-42}), kTextType, "-42"},
+      {Descriptor::Of(kDoubleType, 0.25), kTextType, "0.25"},
+      {Descriptor::Of(kBooleanType, uint8_t{0}), kTextType, "false"},
+      {Descriptor(kTextType, " 12 "), kLongType, BytesOf<int32_t>(12)},
+      {Descriptor(kTextType, "1.5"), kDoubleType, BytesOf(1.5)},
+      {Descriptor(kTextType, "12abc"), kLongType, "fails"},
+      {Descriptor(kTextType, "99999999999"), kLongType, "fails"},
+      {Descriptor(kTextType, "true"), kBooleanType, BytesOf<uint8_t>(1)},
+  };
+  for (auto& [from, type, data] : cases) {
+    EXPECT_EQ(Coerce(from, type), data) << from.Bytes().size() << " bytes of type " << from.Type();
+  }
+}
+
+TEST(Descriptors, CoerceTextAndCodes) {
+  Descriptor roman(kTextType, "caf\x8E");  // é in MacRoman
+  EXPECT_EQ(Coerce(roman, kUnicodeType), std::string("c\0a\0f\0\xE9\0", 8));
+  EXPECT_EQ(Coerce(*roman.CoercedTo(kUnicodeType), kTextType), "caf\x8E");
+  EXPECT_EQ(Coerce(Descriptor(kTextType, "abcd"), kTypeType), BytesOf(FourCharCode("abcd")));
+  EXPECT_EQ(Coerce(Descriptor(kTextType, "abc"), kTypeType), "fails");
+  EXPECT_EQ(Coerce(Descriptor::Of(kEnumType, FourCharCode("yes ")), kTypeType), BytesOf(FourCharCode("yes ")));
+  EXPECT_EQ(Coerce(Descriptor::Of(kTypeType, FourCharCode("docu")), kTextType), "docu");
+  EXPECT_EQ(Coerce(Descriptor(kTextType, "x"), kAnyType), "x");
+  EXPECT_EQ(Coerce(Descriptor(kScriptType, "x"), kTextType), "fails");
+}
+
+TEST(Descriptors, CoerceRecords) {
+  Descriptor record = Descriptor::Record();
+  record.Put(FourCharCode("want"), Descriptor::Of(kTypeType, FourCharCode("file")));
+  record.Put(FourCharCode("seld"), Descriptor(kTextType, "a"));
+  std::optional<Descriptor> specifier = record.CoercedTo(kSpecifierType);
+  ASSERT_TRUE(specifier);
+  EXPECT_EQ(specifier->Type(), kSpecifierType);
+  EXPECT_EQ(specifier->Find(FourCharCode("seld"))->Bytes(), "a");
+  EXPECT_EQ(specifier->CoercedTo(kRecordType)->Count(), 2);
+  std::optional<Descriptor> list = record.CoercedTo(kListType);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->Find(FourCharCode("seld")), nullptr);
+  EXPECT_FALSE(record.CoercedTo(kTextType));
+  EXPECT_FALSE(Descriptor::List().CoercedTo(kRecordType));
+}
+
+TEST(Descriptors, KeepItemsAndKeysApart) {
+  Descriptor list = Descriptor::List();
+  EXPECT_EQ(list.PutItem(0, Descriptor(kTextType, "a")), 0);
+  EXPECT_EQ(list.PutItem(2, Descriptor(kTextType, "b")), 0);
+  EXPECT_EQ(list.PutItem(1, Descriptor(kTextType, "c")), 0);
+  EXPECT_EQ(list.PutItem(4, Descriptor()), kAEIllegalIndex);
+  EXPECT_EQ(list.Put(kDirectObject, Descriptor()), kAEWrongDataType);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Item(1)->Bytes(), "c");
+  EXPECT_EQ(list.Item(3), nullptr);
+
+  Descriptor record = Descriptor::Record();
+  record.Put(kDirectObject, Descriptor(kTextType, "old"));
+  record.Put(kDirectObject, Descriptor(kTextType, "new"));
+  EXPECT_EQ(record.Count(), 1);
+  EXPECT_EQ(record.PutItem(0, Descriptor()), kAEIllegalIndex);
+  EXPECT_EQ(Descriptor(kTextType, "x").PutAttribute(kTimeoutAttribute, Descriptor()), kAENotAnEvent);
+}
+
+TEST(Descriptors, CoerceFileReferences) {
+  TemporaryFolder folder;
+  WriteWholeFile(folder / "a b%.txt", "x");
+  CatalogItem item = folder.Item("a b%.txt");
+  Descriptor spec = Descriptor::Of(kFSSpecType, MakeFSSpec(item));
+  std::string url = Coerce(spec, kURLType);
+  EXPECT_THAT(url, testing::StartsWith("file:///"));
+  EXPECT_THAT(url, testing::EndsWith("/a%20b%25.txt"));
+  for (DescType type : {kAliasType, kURLType}) {
+    std::optional<Descriptor> there = spec.CoercedTo(type);
+    ASSERT_TRUE(there) << type;
+    std::optional<Descriptor> back = there->CoercedTo(kFSSpecType);
+    ASSERT_TRUE(back) << type;
+    EXPECT_EQ(ItemOfFSSpec(*back->As<FSSpec>())->Path(), item.Path());
+  }
+  EXPECT_EQ(Coerce(Descriptor(kURLType, "http://host/a"), kFSSpecType), "fails");
+  EXPECT_EQ(Coerce(Descriptor(kURLType, "file:///a%2"), kFSSpecType), "fails");
+  EXPECT_EQ(Coerce(Descriptor(kFSSpecType, "short"), kAliasType), "fails");
+}
+
+}  // namespace
+}  // namespace duzevu
