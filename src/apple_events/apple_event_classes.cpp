@@ -232,7 +232,7 @@ const Descriptor& DescriptorOf(const AppleEventObject* object) {
 Descriptor SystemText(const string& text) { return {kTextType, ConvertToSystemEncoding(text).Bytes()}; }
 
 Descriptor TextInItsEncoding(const string& text) {
-  if (text.Encoding() == GetSystemEncoding() || text.IsEmpty()) return {kTextType, text.Bytes()};
+  if (text.Encoding() == GetSystemEncoding()) return {kTextType, text.Bytes()};
   return {kUnicodeType, text.GetUTF16String().Bytes()};
 }
 
