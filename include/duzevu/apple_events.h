@@ -126,8 +126,7 @@ DUZEVU_API AppleEventObject* aeTargetNewAppleEvent(AppleEventTargetObject* targe
 // ---- AppleEventTemplate: variables that template lines name with "$". A name, in any case, has one value. ----
 
 DUZEVU_API void aeTemplateSetIntParam(AppleEventTemplateObject* self, stringStorage* keyword, int32_t value);
-DUZEVU_API void aeTemplateSetStringParam(AppleEventTemplateObject* self, stringStorage* keyword,
-                                         stringStorage* value);
+DUZEVU_API void aeTemplateSetStringParam(AppleEventTemplateObject* self, stringStorage* keyword, stringStorage* value);
 DUZEVU_API void aeTemplateSetFolderItemParam(AppleEventTemplateObject* self, stringStorage* keyword,
                                              FolderItemObject* value);
 DUZEVU_API void appleEventTemplateDestructor(AppleEventTemplateObject* self);

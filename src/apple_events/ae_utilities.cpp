@@ -254,7 +254,8 @@ int32_t DescToCFURL(const AEDesc* desc, stringStorage** url) {
 
 int32_t CreatePropSpecifier(uint32_t desiredClass, int32_t index, uint32_t property, AEDesc* result) {
   if (!Verify(result, "outdesc")) return kAEParameterError;
-  Descriptor object = ObjectSpecifier(desiredClass, Descriptor(), FourCharCode("indx"), Descriptor::Of(kLongType, index));
+  Descriptor object =
+      ObjectSpecifier(desiredClass, Descriptor(), FourCharCode("indx"), Descriptor::Of(kLongType, index));
   if (property != 0) {
     object = ObjectSpecifier(FourCharCode("prop"), object, FourCharCode("prop"), Descriptor::Of(kTypeType, property));
   }

@@ -103,10 +103,9 @@ void AddParameterMethods(Table& table) {
   table.Function("BooleanParam", booleanType, LINK(appleEventGetBooleanParam), LINK(appleEventSetBooleanParam),
                  keyword);
   table.Function("StringParam", stringType, LINK(appleEventGetStringParam), LINK(appleEventSetStringParam), keyword);
-  table.Function("MacTypeParam", stringType, LINK(appleEventGetMacTypeParam), LINK(appleEventSetMacTypeParam),
+  table.Function("MacTypeParam", stringType, LINK(appleEventGetMacTypeParam), LINK(appleEventSetMacTypeParam), keyword);
+  table.Function("EnumeratedParam", stringType, LINK(appleEventGetEnumeratedParam), LINK(appleEventSetEnumeratedParam),
                  keyword);
-  table.Function("EnumeratedParam", stringType, LINK(appleEventGetEnumeratedParam),
-                 LINK(appleEventSetEnumeratedParam), keyword);
   table.Function("FolderItemParam", FolderItemClass, LINK(appleEventGetFolderItemParam),
                  LINK(appleEventSetFolderItemParam), keyword);
   table.Function("DescListParam", AppleEventDescListClass, LINK(appleEventGetDescListParam),
@@ -127,18 +126,17 @@ ObjectDefinition* AppleEventClass() {
     table.Finalizer(LINK(appleEventDestructor));
     AddParameterMethods(table);
     table.Function("Send", booleanType, LINK(appleEventSend));
-    table.Sub("LoadFromTemplate", LINK(appleEventLoadFromTemplate),
-              Param("Template", AppleEventTemplateClass));
+    table.Sub("LoadFromTemplate", LINK(appleEventLoadFromTemplate), Param("Template", AppleEventTemplateClass));
     table.Property("ReplyString", stringType, LINK(appleEventReplyStringGetter), LINK(appleEventReplyStringSetter));
-    table.Property("ReplyBoolean", booleanType, LINK(appleEventReplyBooleanGetter),
-                   LINK(appleEventReplyBooleanSetter));
-    table.Property("ReplyInteger", integerType, LINK(appleEventReplyIntegerGetter),
-                   LINK(appleEventReplyIntegerSetter));
-    table.Property("ReplyEnumerated", stringType, LINK(appleEventReply4CharCodeGetter),
-                   LINK(appleEventReply4CharCodeSetter))
+    table.Property("ReplyBoolean", booleanType, LINK(appleEventReplyBooleanGetter), LINK(appleEventReplyBooleanSetter));
+    table.Property("ReplyInteger", integerType, LINK(appleEventReplyIntegerGetter), LINK(appleEventReplyIntegerSetter));
+    table
+        .Property("ReplyEnumerated", stringType, LINK(appleEventReply4CharCodeGetter),
+                  LINK(appleEventReply4CharCodeSetter))
         .Argument(kEnumType);
-    table.Property("ReplyMacType", stringType, LINK(appleEventReply4CharCodeGetter),
-                   LINK(appleEventReply4CharCodeSetter))
+    table
+        .Property("ReplyMacType", stringType, LINK(appleEventReply4CharCodeGetter),
+                  LINK(appleEventReply4CharCodeSetter))
         .Argument(kTypeType);
     table.Property("ReplySingle", singleType, LINK(appleEventReplySingleGetter), LINK(appleEventReplySingleSetter));
     table.Property("ReplyDouble", doubleType, LINK(appleEventReplyDoubleGetter), LINK(appleEventReplyDoubleSetter));
@@ -161,8 +159,7 @@ ObjectDefinition* AppleEventRecordClass() {
     table.Initializer(LINK(appleEventRecordConstructor));
     table.Finalizer(LINK(appleEventDestructor));
     AddParameterMethods(table);
-    table.Sub("LoadFromTemplate", LINK(appleEventLoadFromTemplate),
-              Param("Template", AppleEventTemplateClass));
+    table.Sub("LoadFromTemplate", LINK(appleEventLoadFromTemplate), Param("Template", AppleEventTemplateClass));
   });
 }
 
@@ -184,8 +181,7 @@ ObjectDefinition* AppleEventDescListClass() {
     table.Sub("AppendFolderItem", LINK(appleEventDescListAppendFolderItem), Param("Value", FolderItemClass));
     table.Sub("AppendRecord", LINK(appleEventDescListAppendRecord), Param("Value", AppleEventRecordClass));
     table.Sub("AppendBoolean", LINK(appleEventDescListAppendBoolean), Param("b", booleanType));
-    table.Sub("AppendDescList", LINK(appleEventDescListAppendRecord),
-              Param("Value", AppleEventDescListClass));
+    table.Sub("AppendDescList", LINK(appleEventDescListAppendRecord), Param("Value", AppleEventDescListClass));
     table.Sub("AppendObjectSpecifier", LINK(appleEventDescListAppendRecord),
               Param("Value", AppleEventObjectSpecifierClass));
     table.Property("Count", integerType, LINK(appleEventDescListCount)).Flags(0);
@@ -265,8 +261,8 @@ void appleEventNewConstructor(AppleEventObject* self, stringStorage* eventClass,
   self->owns = true;
   self->timeout = -1;
   string bundle(bundleID);
-  Descriptor target = bundle.IsEmpty() ? Descriptor::Of(kProcessType, ProcessNumber())
-                                       : Descriptor(kBundleType, bundle.Bytes());
+  Descriptor target =
+      bundle.IsEmpty() ? Descriptor::Of(kProcessType, ProcessNumber()) : Descriptor(kBundleType, bundle.Bytes());
   ReplaceAEDesc(self->descriptor, Descriptor::Event(Code(eventClass), Code(eventID), target));
 }
 

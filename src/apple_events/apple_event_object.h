@@ -14,8 +14,8 @@ struct AppleEventObject : RuntimeObject {
   AEDesc descriptor;  // the event, record, list or specifier
   AEDesc* replyPtr;   // &reply once a Send has succeeded
   AEDesc reply;
-  uint8_t owns;    // destroying the object disposes its descriptors
-  uint8_t record;  // made as a record or list; nothing depends on it
+  uint8_t owns;     // destroying the object disposes its descriptors
+  uint8_t record;   // made as a record or list; nothing depends on it
   int32_t timeout;  // in seconds
 };
 

@@ -41,7 +41,8 @@ AppleEventObject* Specifier(stringStorage* objectClass, const AppleEventObject* 
 
 }  // namespace
 
-Descriptor ObjectSpecifier(DescType objectClass, const Descriptor& container, DescType form, const Descriptor& keyData) {
+Descriptor ObjectSpecifier(DescType objectClass, const Descriptor& container, DescType form,
+                           const Descriptor& keyData) {
   Descriptor specifier = Descriptor::Record(kSpecifierType);
   specifier.Put(FourCharCode("want"), Descriptor::Of(kTypeType, objectClass));
   specifier.Put(FourCharCode("from"), container);
@@ -74,8 +75,8 @@ AppleEventObject* getUniqueIDObjectDescriptor(stringStorage* objectClass, AppleE
 }
 
 AppleEventObject* getPropertyObjectDescriptor(AppleEventObject* container, stringStorage* property) {
-  return NewSpecifier(
-      ObjectSpecifier(kPropertyClass, DescriptorOf(container), kPropertyForm, Descriptor::Of(kTypeType, Code(property))));
+  return NewSpecifier(ObjectSpecifier(kPropertyClass, DescriptorOf(container), kPropertyForm,
+                                      Descriptor::Of(kTypeType, Code(property))));
 }
 
 AppleEventObject* getRangeObjectDescriptor(stringStorage* objectClass, AppleEventObject* container,

@@ -15,8 +15,8 @@
 #include "apple_events/apple_event_object.h"
 #include "core/definitions/registry.h"
 #include "files/folder_item.h"
-#include "text/number_parsing.h"
 #include "text/fields.h"
+#include "text/number_parsing.h"
 
 struct duzevu::AETemplateVariable {
   AETemplateVariable* next;

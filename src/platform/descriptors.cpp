@@ -243,7 +243,8 @@ DescType CodeAttribute(const Descriptor& event, DescType key) {
 }
 
 AEStatus RunHandler(const Descriptor& event, Descriptor* reply) {
-  const HandlerRow* row = FindHandler(CodeAttribute(event, kEventClassAttribute), CodeAttribute(event, kEventIDAttribute));
+  const HandlerRow* row =
+      FindHandler(CodeAttribute(event, kEventClassAttribute), CodeAttribute(event, kEventIDAttribute));
   if (!row) return kAEEventNotHandled;
   // The handler may install others, which moves the rows.
   HandlerRow found = *row;
@@ -263,9 +264,9 @@ AEStatus RunAtDesktop(const Descriptor& event) {
   bool opens = eventClass == FourCharCode("aevt") && eventID == FourCharCode("odoc");
   bool reveals = eventClass == FourCharCode("misc") && eventID == FourCharCode("mvis");
   if (!opens && !reveals) {
-    bool known = (eventClass == FourCharCode("misc") &&
-                  (eventID == FourCharCode("actv") || eventID == FourCharCode("slct"))) ||
-                 (eventClass == FourCharCode("fndr") && eventID == FourCharCode("fupd"));
+    bool known =
+        (eventClass == FourCharCode("misc") && (eventID == FourCharCode("actv") || eventID == FourCharCode("slct"))) ||
+        (eventClass == FourCharCode("fndr") && eventID == FourCharCode("fupd"));
     return known ? 0 : kAEEventNotHandled;
   }
   const Descriptor* items = event.Find(kDirectObject);
@@ -377,7 +378,7 @@ std::optional<Descriptor> Descriptor::CoercedTo(DescType type) const {
     if (IsText(type_) && IsText(type)) {
       std::optional<std::string> text = PlainText(*this);
       return type_ == kUnicodeType || type == kUnicodeType ? (text ? TextAs(*text, type) : std::nullopt)
-                                                            : Descriptor(type, bytes_);
+                                                           : Descriptor(type, bytes_);
     }
     std::optional<long double> value = NumberOf(*this);
     if (!value) return std::nullopt;
@@ -442,7 +443,8 @@ AEStatus InstallEventHandler(DescType eventClass, DescType eventID, AEEventHandl
 }
 
 void RemoveEventHandler(DescType eventClass, DescType eventID) {
-  std::erase_if(Handlers(), [&](const HandlerRow& row) { return row.eventClass == eventClass && row.eventID == eventID; });
+  std::erase_if(Handlers(),
+                [&](const HandlerRow& row) { return row.eventClass == eventClass && row.eventID == eventID; });
 }
 
 AEStatus SendEvent(const Descriptor& event, Descriptor* reply, int32_t mode, int32_t timeout) {

@@ -9,10 +9,10 @@
 #pragma once
 
 #include <cstring>
-#include <type_traits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/byte_order.h"

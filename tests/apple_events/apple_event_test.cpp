@@ -36,9 +36,9 @@ int32_t Fail(const AEDesc*, AEDesc*, intptr_t) { return -1728; }
 class AppleEvents : public testing::Test {
  protected:
   void SetUp() override {
-    for (ObjectDefinition* definition : {AppleEventClass(), AppleEventRecordClass(), AppleEventDescListClass(),
-                                         AppleEventObjectSpecifierClass(), AppleEventTemplateClass(),
-                                         FolderItemClass()}) {
+    for (ObjectDefinition* definition :
+         {AppleEventClass(), AppleEventRecordClass(), AppleEventDescListClass(), AppleEventObjectSpecifierClass(),
+          AppleEventTemplateClass(), FolderItemClass()}) {
       host::ClassOf(definition);
     }
     InstallEventHandler(kTestClass, FourCharCode("echo"), Echo, 0);
@@ -100,8 +100,8 @@ TEST_F(AppleEvents, CarryEveryValueFormToTheReply) {
       {"----  type  'abcd'", [&](auto* e) { return string_(appleEventReply4CharCodeGetter(e, kTypeType)); }, "abcd"},
       {"----  doub  $BINARY\n000000000000F83F\n$END",
        [](auto* e) { return std::to_string(appleEventReplyDoubleGetter(e, 0)); }, "1.500000"},
-      {"----  sing  $BINARY\n0000C03F\n$END",
-       [](auto* e) { return std::to_string(appleEventReplySingleGetter(e, 0)); }, "1.500000"},
+      {"----  sing  $BINARY\n0000C03F\n$END", [](auto* e) { return std::to_string(appleEventReplySingleGetter(e, 0)); },
+       "1.500000"},
       {"----  QDpt  <10,20>", [](auto* e) { return Direct(e).Bytes(); }, Bytes({10, 0, 20, 0})},
       {"----  TEXT  $greeting", [&](auto* e) { return string_(appleEventReplyStringGetter(e, 0)); }, "hi"},
       {"----  long  $count", [](auto* e) { return std::to_string(appleEventReplyIntegerGetter(e, 0)); }, "7"},
@@ -116,7 +116,9 @@ TEST_F(AppleEvents, CarryEveryValueFormToTheReply) {
        [](auto* e) { return UTF8Of(host::ClassNameOf(Adopt(appleEventReplyObjSpecGetter(e, 0)).get())); },
        "AppleEventObjectSpecifier"},
       {"----  list  {\na     long  #1\nb     long  #2\n}",
-       [](auto* e) { return std::to_string(appleEventDescListCount(Adopt(appleEventReplyDescListGetter(e, 0)).get(), 0)); },
+       [](auto* e) {
+         return std::to_string(appleEventDescListCount(Adopt(appleEventReplyDescListGetter(e, 0)).get(), 0));
+       },
        "2"},
       {"----  TEXT", [&](auto* e) { return string_(appleEventReplyStringGetter(e, 0)); }, ""},
   };
@@ -409,8 +411,9 @@ TEST_F(AppleEvents, KeepOneVariableOfAName) {
 
 // Whatever a template holds, loading it is safe; the sanitizers watch.
 TEST_F(AppleEvents, SurviveGarbageTemplates) {
-  const char* pieces[] = {"{", "}", "$BINARY", "$END", "$v", "'", "\"", "<", ">", ",", "#", "-", "9", "AB", "reco",
-                          "obj ", "list", "shor", "TEXT", " ", "\t", "\r", "\n", "\n", "----", "\xFF", "\0"};
+  const char* pieces[] = {"{",    "}", "$BINARY", "$END", "$v", "'",    "\"",   "<",    ">",
+                          ",",    "#", "-",       "9",    "AB", "reco", "obj ", "list", "shor",
+                          "TEXT", " ", "\t",      "\r",   "\n", "\n",   "----", "\xFF", "\0"};
   std::mt19937 random(15);
   for (int round = 0; round < 300; ++round) {
     std::string text;

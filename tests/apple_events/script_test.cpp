@@ -125,8 +125,11 @@ TEST_F(Scripts, ReadScriptFiles) {
     const char* name;
     AEStatus status;
     std::string result;
-  } cases[] = {{"forked", 0, "ran in the fork"}, {"plain", 0, "ran from data"}, {"empty", kNoScript, ""},
-               {"bad", -1753, ""}, {"missing", kFileNotFound, ""}};
+  } cases[] = {{"forked", 0, "ran in the fork"},
+               {"plain", 0, "ran from data"},
+               {"empty", kNoScript, ""},
+               {"bad", -1753, ""},
+               {"missing", kFileNotFound, ""}};
   for (auto [name, status, result] : cases) {
     RunOSA runner;
     EXPECT_EQ(runner.initOSA(MakeFSSpec(folder_.Item(name))), status) << name;

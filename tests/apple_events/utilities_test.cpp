@@ -52,7 +52,9 @@ TEST(AEUtilities, CopyNoMoreTextThanFits) {
     std::string text;
     int16_t maximum;
     std::string copied;
-  } cases[] = {{"hello", 255, "hello"}, {"hello", 3, "hel"}, {std::string(300, 'x'), 400, std::string(255, 'x')},
+  } cases[] = {{"hello", 255, "hello"},
+               {"hello", 3, "hel"},
+               {std::string(300, 'x'), 400, std::string(255, 'x')},
                {"hello", -1, ""}};
   for (auto& [text, maximum, copied] : cases) {
     uint8_t buffer[256 + 300] = {};
