@@ -100,7 +100,10 @@ std::optional<Descriptor> WholeAs(long double value, DescType type) {
   return Descriptor::Of(type, static_cast<T>(value));
 }
 
-std::optional<Descriptor> NumberAs(long double value, DescType type, bool fromReal) {
+// A real keeps the digits of its own precision as text.
+enum class Precision { kWhole, kSingle, kDouble };
+
+std::optional<Descriptor> NumberAs(long double value, DescType type, Precision precision) {
   switch (type) {
     case kShortType: return WholeAs<int16_t>(value, type);
     case kLongType: return WholeAs<int32_t>(value, type);
@@ -116,7 +119,9 @@ std::optional<Descriptor> NumberAs(long double value, DescType type, bool fromRe
   }
   char buffer[64];
   std::to_chars_result written{};
-  if (fromReal) {
+  if (precision == Precision::kSingle) {
+    written = std::to_chars(buffer, std::end(buffer), static_cast<float>(value));
+  } else if (precision == Precision::kDouble) {
     written = std::to_chars(buffer, std::end(buffer), static_cast<double>(value));
   } else {
     written = std::to_chars(buffer, std::end(buffer), static_cast<int64_t>(value));
@@ -383,8 +388,10 @@ std::optional<Descriptor> Descriptor::CoercedTo(DescType type) const {
     std::optional<long double> value = NumberOf(*this);
     if (!value) return std::nullopt;
     if (type_ == kBooleanType && IsText(type)) return TextAs(*value ? "true" : "false", type);
-    bool fromReal = type_ == kSingleType || type_ == kDoubleType || (!fromNumber && std::round(*value) != *value);
-    return NumberAs(*value, type, fromReal);
+    Precision precision = type_ == kSingleType                                                    ? Precision::kSingle
+                          : type_ == kDoubleType || (!fromNumber && std::round(*value) != *value) ? Precision::kDouble
+                                                                                                  : Precision::kWhole;
+    return NumberAs(*value, type, precision);
   }
   if ((IsCode(type_) || IsText(type_)) && (IsCode(type) || IsText(type))) {
     if (IsCode(type_) && IsCode(type)) return Descriptor(type, bytes_);

@@ -411,15 +411,15 @@ TEST_F(AppleEvents, KeepOneVariableOfAName) {
 
 // Whatever a template holds, loading it is safe; the sanitizers watch.
 TEST_F(AppleEvents, SurviveGarbageTemplates) {
-  const char* pieces[] = {"{",    "}", "$BINARY", "$END", "$v", "'",    "\"",   "<",    ">",
-                          ",",    "#", "-",       "9",    "AB", "reco", "obj ", "list", "shor",
-                          "TEXT", " ", "\t",      "\r",   "\n", "\n",   "----", "\xFF", "\0"};
+  const char* fragments[] = {"{",    "}", "$BINARY", "$END", "$v", "'",    "\"",   "<",    ">",
+                             ",",    "#", "-",       "9",    "AB", "reco", "obj ", "list", "shor",
+                             "TEXT", " ", "\t",      "\r",   "\n", "\n",   "----", "\xFF", "\0"};
   std::mt19937 random(15);
   for (int round = 0; round < 300; ++round) {
     std::string text;
     for (int i = std::uniform_int_distribution(0, 80)(random); i > 0; --i) {
-      std::string_view piece = pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
-      text += piece.empty() ? "\0"s : std::string(piece);
+      std::string_view fragment = fragments[std::uniform_int_distribution<size_t>(0, std::size(fragments) - 1)(random)];
+      text += fragment.empty() ? "\0"s : std::string(fragment);
     }
     auto record = New(AppleEventRecordClass());
     Load(record.get(), text, [](AppleEventTemplateObject* source) {

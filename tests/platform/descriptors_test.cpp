@@ -38,6 +38,8 @@ TEST(Descriptors, CoerceNumbersWithinRange) {
       {Descriptor::Of(kBooleanType, uint8_t{1}), kLongType, BytesOf<int32_t>(1)},
       {Descriptor::Of(kLongType, int32_t{-42}), kTextType, "-42"},
       {Descriptor::Of(kDoubleType, 0.25), kTextType, "0.25"},
+      {Descriptor::Of(kSingleType, 0.1f), kTextType, "0.1"},
+      {Descriptor::Of(kDoubleType, 1e20), kTextType, "1e+20"},
       {Descriptor::Of(kBooleanType, uint8_t{0}), kTextType, "false"},
       {Descriptor(kTextType, " 12 "), kLongType, BytesOf<int32_t>(12)},
       {Descriptor(kTextType, "1.5"), kDoubleType, BytesOf(1.5)},
