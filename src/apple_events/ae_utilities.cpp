@@ -129,14 +129,14 @@ AEStatus AEWrapper::Send(int32_t timeout, int32_t sendMode, int32_t) {
 
 AEStatus AEWrapper::SetParameter(const AEDesc& value, DescType keyword) {
   if (!event_) return kAEParameterError;
-  return MutableContentsOf(*event_).Put(keyword, ContentsOf(value));
+  return ContentsToChange(*event_)->Put(keyword, ContentsOf(value));
 }
 
 AEStatus AEWrapper::SetParameter(DescType type, const void* data, size_t size, DescType keyword) {
   if (!event_) return kAEParameterError;
   if (!data && size) return kAEParameterError;
   std::string_view bytes = data ? std::string_view(static_cast<const char*>(data), size) : std::string_view();
-  return MutableContentsOf(*event_).Put(keyword, Descriptor(type, bytes));
+  return ContentsToChange(*event_)->Put(keyword, Descriptor(type, bytes));
 }
 
 AEStatus AEWrapper::SetURLParameter(const string& url, DescType keyword) {

@@ -26,8 +26,10 @@ const Descriptor* FindParam(const AppleEventObject* self, stringStorage* keyword
   return self ? ContentsOf(self->descriptor).Find(Code(keyword)) : nullptr;
 }
 
+// A record that holds nothing, such as a specifier that no builder made, takes nothing.
 void Put(AppleEventObject* self, stringStorage* keyword, std::optional<Descriptor> value) {
-  if (self && value) MutableContentsOf(self->descriptor).Put(Code(keyword), std::move(*value));
+  Descriptor* target = self ? ContentsToChange(self->descriptor) : nullptr;
+  if (target && value) target->Put(Code(keyword), std::move(*value));
 }
 
 const Descriptor* ReplyParam(const AppleEventObject* self) {
@@ -35,7 +37,8 @@ const Descriptor* ReplyParam(const AppleEventObject* self) {
 }
 
 void PutReply(AppleEventObject* self, std::optional<Descriptor> value) {
-  if (self && self->replyPtr && value) MutableContentsOf(*self->replyPtr).Put(kDirectObject, std::move(*value));
+  Descriptor* reply = self && self->replyPtr ? ContentsToChange(*self->replyPtr) : nullptr;
+  if (reply && value) reply->Put(kDirectObject, std::move(*value));
 }
 
 template <class T>
@@ -464,7 +467,8 @@ const Descriptor* ItemOf(const AppleEventObject* self, int32_t index) {
 }
 
 void Append(AppleEventObject* self, std::optional<Descriptor> value) {
-  if (self && value) MutableContentsOf(self->descriptor).PutItem(0, std::move(*value));
+  Descriptor* list = self ? ContentsToChange(self->descriptor) : nullptr;
+  if (list && value) list->PutItem(0, std::move(*value));
 }
 
 }  // namespace

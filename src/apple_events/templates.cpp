@@ -211,7 +211,8 @@ void appleEventTemplateDestructor(AppleEventTemplateObject* self) {
 }
 
 void appleEventLoadFromTemplate(AppleEventObject* self, AppleEventTemplateObject* source) {
-  if (!self || !source) return;
+  Descriptor* target = self ? ContentsToChange(self->descriptor) : nullptr;
+  if (!target || !source) return;
   Lines lines(string(source->text).Bytes());
-  Parse(MutableContentsOf(self->descriptor), lines, *source);
+  Parse(*target, lines, *source);
 }

@@ -425,10 +425,7 @@ const Descriptor& ContentsOf(const AEDesc& desc) {
   return desc.dataHandle ? desc.dataHandle->value : kNull;
 }
 
-Descriptor& MutableContentsOf(AEDesc& desc) {
-  if (!desc.dataHandle) desc.dataHandle = new AEDescriptorData{};
-  return desc.dataHandle->value;
-}
+Descriptor* ContentsToChange(AEDesc& desc) { return desc.dataHandle ? &desc.dataHandle->value : nullptr; }
 
 void DisposeAEDesc(AEDesc& desc) {
   delete std::exchange(desc.dataHandle, nullptr);
@@ -437,7 +434,11 @@ void DisposeAEDesc(AEDesc& desc) {
 
 void ReplaceAEDesc(AEDesc& desc, Descriptor value) {
   desc.descriptorType = value.Type();
-  MutableContentsOf(desc) = std::move(value);
+  if (desc.dataHandle) {
+    desc.dataHandle->value = std::move(value);
+  } else {
+    desc.dataHandle = new AEDescriptorData{std::move(value)};
+  }
 }
 
 // ---- Sending ----

@@ -110,8 +110,9 @@ struct Descriptor::Entry {
 AEDesc NewAEDesc(Descriptor value);
 // The descriptor of a record; an all-zero one reads as 'null'.
 const Descriptor& ContentsOf(const AEDesc& desc);
-// The descriptor, to be changed in place; the caller's change must keep its type, which the record repeats.
-Descriptor& MutableContentsOf(AEDesc& desc);
+// The descriptor, to be changed in place, or null for an empty record, which holds nothing to change. A change keeps
+// the type, which the record repeats.
+Descriptor* ContentsToChange(AEDesc& desc);
 void DisposeAEDesc(AEDesc& desc);
 // The record holds the value in place of what it held.
 void ReplaceAEDesc(AEDesc& desc, Descriptor value);

@@ -22,12 +22,13 @@ int32_t Echo(const AEDesc* event, AEDesc* reply, intptr_t) {
   ++sCalls;
   const Descriptor& received = ContentsOf(*event);
   sTimeout = received.Attribute(kTimeoutAttribute)->As<int32_t>().value();
-  if (const Descriptor* direct = received.Find(kDirectObject)) MutableContentsOf(*reply).Put(kDirectObject, *direct);
+  const Descriptor* direct = received.Find(kDirectObject);
+  if (direct && ContentsToChange(*reply)) ContentsToChange(*reply)->Put(kDirectObject, *direct);
   return 0;
 }
 
 int32_t Count(const AEDesc*, AEDesc* reply, intptr_t) {
-  MutableContentsOf(*reply).Put(kDirectObject, Descriptor::Of(kLongType, ++sCalls));
+  if (ContentsToChange(*reply)) ContentsToChange(*reply)->Put(kDirectObject, Descriptor::Of(kLongType, ++sCalls));
   return 0;
 }
 
@@ -232,7 +233,7 @@ TEST_F(AppleEvents, WriteTextInTheSystemEncoding) {
   EXPECT_EQ(read.Encoding(), kEncodingMacRoman);
   EXPECT_EQ(UTF8Of(read), "café");
 
-  MutableContentsOf(event->descriptor).Put(FourCharCode("wide"), {kUnicodeType, Text("zoë").GetUTF16String().Bytes()});
+  ContentsToChange(event->descriptor)->Put(FourCharCode("wide"), {kUnicodeType, Text("zoë").GetUTF16String().Bytes()});
   read = string::Adopt(appleEventGetStringParam(event.get(), string("wide").get()));
   EXPECT_EQ(read.Encoding(), kEncodingUTF16);
   EXPECT_EQ(UTF8Of(read), "zoë");
@@ -298,6 +299,9 @@ TEST_F(AppleEvents, PassFolderItemsThatHaveAPlace) {
 
   appleEventSetFolderItemParam(event.get(), string("none").get(), New<FolderItemObject>(FolderItemClass()).get());
   appleEventSetFolderItemParam(event.get(), string("nil ").get(), nullptr);
+  auto bare = New(AppleEventObjectSpecifierClass());
+  appleEventSetIntParam(bare.get(), string("size").get(), 1);
+  EXPECT_EQ(bare->descriptor.dataHandle, nullptr);
   appleEventSetDescParam(event.get(), string("obj ").get(), nullptr);
   EXPECT_EQ(DescriptorOf(event.get()).Count(), 1);
   EXPECT_EQ(appleEventGetFolderItemParam(event.get(), string("none").get()), nullptr);

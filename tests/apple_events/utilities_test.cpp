@@ -146,7 +146,7 @@ TEST(AEUtilities, InstallTheFinderHandlerOnce) {
 
 int32_t Answer(const AEDesc* event, AEDesc* reply, intptr_t) {
   const Descriptor* direct = ContentsOf(*event).Find(kDirectObject);
-  if (direct) MutableContentsOf(*reply).Put(kDirectObject, *direct);
+  if (direct && ContentsToChange(*reply)) ContentsToChange(*reply)->Put(kDirectObject, *direct);
   return 0;
 }
 
