@@ -8,6 +8,7 @@
 
 #include "apple_events/apple_event_object.h"
 #include "core/definitions/registry.h"
+#include "core/names.h"
 #include "files/folder_item.h"
 #include "streams/file_types.h"
 #include "text/encodings.h"
@@ -120,6 +121,27 @@ void AddParameterMethods(Table& table) {
   table.Sub("SetNullParam", LINK(appleEventSetNullParam), keyword);
 }
 
+// Functions that compiled code and plug-ins find by name, beside the class's members.
+void AddEntryPoints() {
+  AddRelocEntry("getIndexedObjectDescriptor", AsCode(getIndexedObjectDescriptor));
+  AddRelocEntry("getOrdinalObjectDescriptor", AsCode(getOrdinalObjectDescriptor));
+  AddRelocEntry("getNamedObjectDescriptor", AsCode(getNamedObjectDescriptor));
+  AddRelocEntry("getUniqueIDObjectDescriptor", AsCode(getUniqueIDObjectDescriptor));
+  AddRelocEntry("getPropertyObjectDescriptor", AsCode(getPropertyObjectDescriptor));
+  AddRelocEntry("getRangeObjectDescriptor", AsCode(getRangeObjectDescriptor));
+  AddRelocEntry("getTestObjectDescriptor", AsCode(getTestObjectDescriptor));
+  AddRelocEntry("getStringComparisonObjectDescriptor", AsCode(getStringComparisonObjectDescriptor));
+  AddRelocEntry("aeTargetNewAppleEvent", AsCode(aeTargetNewAppleEvent));
+  AddRelocEntry("AEDescriptorSize", AsCode(AEDescriptorSize));
+  AddRelocEntry("AEDescriptorBytes", AsCode(AEDescriptorBytes));
+  AddRelocEntry("AEDescriptorCount", AsCode(AEDescriptorCount));
+  AddRelocEntry("AEDescriptorItem", AsCode(AEDescriptorItem));
+  AddRelocEntry("AEDescriptorParameter", AsCode(AEDescriptorParameter));
+  AddRelocEntry("AEDescriptorAttribute", AsCode(AEDescriptorAttribute));
+  AddRelocEntry("AEDescriptorCoerce", AsCode(AEDescriptorCoerce));
+  AddRelocEntry("AEDescriptorDispose", AsCode(AEDescriptorDispose));
+}
+
 }  // namespace
 
 ObjectDefinition* AppleEventClass() {
@@ -154,6 +176,7 @@ ObjectDefinition* AppleEventClass() {
     table.Field("Timeout", integerType, &AppleEventObject::timeout);
     table.Property("Ptr", externalPtrType, LINK(appleEventPtrGetter)).Argument(0);
     table.Property("ReplyPtr", externalPtrType, LINK(appleEventPtrGetter)).Argument(1);
+    AddEntryPoints();
   });
 }
 

@@ -1,12 +1,14 @@
 #include "apple_events/apple_event_object.h"
 #include "core/definitions/registry.h"
+#include "core/names.h"
+#include "duzevu/apple_event_records.h"
 #include "duzevu/plugin_apple_events.h"
 #include "support/testing.h"
 
 namespace duzevu {
 namespace {
 
-TEST(AppleEventCalls, ReadDescriptors) {
+TEST(DescriptorCalls, ReadDescriptors) {
   host::ClassOf(AppleEventRecordClass());
   auto record = NewInstance<AppleEventObject>(AppleEventRecordClass());
   appleEventSetIntParam(record.get(), string("size").get(), 12);
@@ -43,6 +45,11 @@ TEST(AppleEventCalls, ReadDescriptors) {
   AEDescriptorDispose(&text);
 
   EXPECT_EQ(AEDescriptorCount(nullptr), 0);
+  // Plug-ins find them by name.
+  host::ClassOf(AppleEventClass());
+  for (const char* name : {"AEDescriptorItem", "AEDescriptorDispose", "getNamedObjectDescriptor"}) {
+    EXPECT_NE(resolveRelocEntry(name), nullptr) << name;
+  }
   EXPECT_EQ(ZADAAccessAppleEvent(nullptr), nullptr);
   EXPECT_EQ(ZADAAccessAppleEventReply(nullptr), nullptr);
 }
