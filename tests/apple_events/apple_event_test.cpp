@@ -188,6 +188,9 @@ TEST_F(AppleEvents, KeepTheLastGoodReply) {
   EXPECT_FALSE(appleEventSend(nullptr));
   EXPECT_EQ(SendEvent(ContentsOf(Event("none")->descriptor), nullptr, kWaitReply, 0), kAEEventNotHandled);
   EXPECT_EQ(SendEvent(Descriptor::Record(), nullptr, kWaitReply, 0), kAENotAnEvent);
+  Descriptor elsewhere =
+      Descriptor::Event(kTestClass, FourCharCode("echo"), Descriptor::Of(kSignatureType, kTestClass));
+  EXPECT_EQ(SendEvent(elsewhere, nullptr, kWaitReply, 0), kAEProcessNotFound);
 }
 
 TEST_F(AppleEvents, AnswerAnyEventOfAWildcard) {
