@@ -20,6 +20,7 @@ const struct {
     {"Plug-ins", VisitPlugins},
     {"Pictures", VisitPictures},
     {"Styled text", VisitStyledText},
+    {"Apple events", VisitAppleEvents},
 };
 
 }  // namespace

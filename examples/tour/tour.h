@@ -24,3 +24,4 @@ void VisitFiles();
 void VisitPlugins();
 void VisitPictures();
 void VisitStyledText();
+void VisitAppleEvents();
