@@ -462,13 +462,13 @@ AEStatus SendEvent(const Descriptor& event, Descriptor* reply, int32_t mode, int
   if (destination == Destination::kElsewhere) return kAEProcessNotFound;
   Descriptor sent = event;
   sent.PutAttribute(kTimeoutAttribute, Descriptor::Of(kLongType, timeout));
-  if (destination == Destination::kDesktop) return RunAtDesktop(sent);
   std::optional<Descriptor> answer;
   if ((mode & kWaitReply) != kNoReply) {
     answer = Descriptor::Event(kEventType, FourCharCode("ansr"), Descriptor());
     answer->PutAttribute(kReturnIDAttribute, *event.Attribute(kReturnIDAttribute));
   }
-  AEStatus status = RunHandler(sent, answer ? &*answer : nullptr);
+  AEStatus status =
+      destination == Destination::kDesktop ? RunAtDesktop(sent) : RunHandler(sent, answer ? &*answer : nullptr);
   if (answer && status != 0 && !answer->Find(FourCharCode("errn"))) {
     answer->Put(FourCharCode("errn"), Descriptor::Of(kLongType, status));
   }

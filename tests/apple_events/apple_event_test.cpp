@@ -205,6 +205,7 @@ TEST_F(AppleEvents, AnswerAnyEventOfAWildcard) {
 
   auto finder = Adopt(newAppleEventObject(string("misc").get(), string("actv").get(), string("MACS").get()));
   EXPECT_TRUE(appleEventSend(finder.get()));
+  EXPECT_EQ(ContentsOf(finder->reply).Attribute(kEventIDAttribute)->As<DescType>(), FourCharCode("ansr"));
   auto elsewhere = Adopt(newAppleEventObject(string("misc").get(), string("actv").get(), string("ttxt").get()));
   EXPECT_FALSE(appleEventSend(elsewhere.get()));
 }
