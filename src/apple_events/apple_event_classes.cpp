@@ -50,11 +50,6 @@ T Read(const Descriptor* from, DescType type) {
 
 uint8_t ReadBoolean(const Descriptor* from) { return Read<uint8_t>(from, kBooleanType) != 0; }
 
-template <class T>
-Descriptor Scalar(DescType type, T value) {
-  return Descriptor::Of(type, value);
-}
-
 Descriptor Boolean(uint8_t value) { return Descriptor::Of(kBooleanType, static_cast<uint8_t>(value != 0)); }
 
 // 'utxt' is UTF-16; 'TEXT' is in the encoding of the system font, and so is what any other type becomes as text.
@@ -320,7 +315,7 @@ int32_t appleEventGetIntParam(AppleEventObject* self, stringStorage* keyword) {
 }
 
 void appleEventSetIntParam(AppleEventObject* self, stringStorage* keyword, int32_t value) {
-  Put(self, keyword, Scalar(kLongType, value));
+  Put(self, keyword, Descriptor::Of(kLongType, value));
 }
 
 float appleEventGetSingleParam(AppleEventObject* self, stringStorage* keyword) {
@@ -328,7 +323,7 @@ float appleEventGetSingleParam(AppleEventObject* self, stringStorage* keyword) {
 }
 
 void appleEventSetSingleParam(AppleEventObject* self, stringStorage* keyword, float value) {
-  Put(self, keyword, Scalar(kSingleType, value));
+  Put(self, keyword, Descriptor::Of(kSingleType, value));
 }
 
 double appleEventGetDoubleParam(AppleEventObject* self, stringStorage* keyword) {
@@ -336,7 +331,7 @@ double appleEventGetDoubleParam(AppleEventObject* self, stringStorage* keyword) 
 }
 
 void appleEventSetDoubleParam(AppleEventObject* self, stringStorage* keyword, double value) {
-  Put(self, keyword, Scalar(kDoubleType, value));
+  Put(self, keyword, Descriptor::Of(kDoubleType, value));
 }
 
 uint8_t appleEventGetBooleanParam(AppleEventObject* self, stringStorage* keyword) {
@@ -360,7 +355,7 @@ stringStorage* appleEventGetMacTypeParam(AppleEventObject* self, stringStorage* 
 }
 
 void appleEventSetMacTypeParam(AppleEventObject* self, stringStorage* keyword, stringStorage* value) {
-  Put(self, keyword, Scalar(kTypeType, Code(value)));
+  Put(self, keyword, Descriptor::Of(kTypeType, Code(value)));
 }
 
 stringStorage* appleEventGetEnumeratedParam(AppleEventObject* self, stringStorage* keyword) {
@@ -368,7 +363,7 @@ stringStorage* appleEventGetEnumeratedParam(AppleEventObject* self, stringStorag
 }
 
 void appleEventSetEnumeratedParam(AppleEventObject* self, stringStorage* keyword, stringStorage* value) {
-  Put(self, keyword, Scalar(kEnumType, Code(value)));
+  Put(self, keyword, Descriptor::Of(kEnumType, Code(value)));
 }
 
 FolderItemObject* appleEventGetFolderItemParam(AppleEventObject* self, stringStorage* keyword) {
@@ -425,7 +420,7 @@ int32_t appleEventReplyIntegerGetter(AppleEventObject* self, intptr_t) {
 }
 
 void appleEventReplyIntegerSetter(AppleEventObject* self, intptr_t, int32_t value) {
-  PutReply(self, Scalar(kLongType, value));
+  PutReply(self, Descriptor::Of(kLongType, value));
 }
 
 stringStorage* appleEventReply4CharCodeGetter(AppleEventObject* self, intptr_t type) {
@@ -433,7 +428,7 @@ stringStorage* appleEventReply4CharCodeGetter(AppleEventObject* self, intptr_t t
 }
 
 void appleEventReply4CharCodeSetter(AppleEventObject* self, intptr_t type, stringStorage* value) {
-  PutReply(self, Scalar(static_cast<DescType>(type), Code(value)));
+  PutReply(self, Descriptor::Of(static_cast<DescType>(type), Code(value)));
 }
 
 float appleEventReplySingleGetter(AppleEventObject* self, intptr_t) {
@@ -441,7 +436,7 @@ float appleEventReplySingleGetter(AppleEventObject* self, intptr_t) {
 }
 
 void appleEventReplySingleSetter(AppleEventObject* self, intptr_t, float value) {
-  PutReply(self, Scalar(kSingleType, value));
+  PutReply(self, Descriptor::Of(kSingleType, value));
 }
 
 double appleEventReplyDoubleGetter(AppleEventObject* self, intptr_t) {
@@ -449,7 +444,7 @@ double appleEventReplyDoubleGetter(AppleEventObject* self, intptr_t) {
 }
 
 void appleEventReplyDoubleSetter(AppleEventObject* self, intptr_t, double value) {
-  PutReply(self, Scalar(kDoubleType, value));
+  PutReply(self, Descriptor::Of(kDoubleType, value));
 }
 
 FolderItemObject* appleEventReplyFolderItemGetter(AppleEventObject* self, intptr_t) {
@@ -527,7 +522,9 @@ AppleEventObject* appleEventDescListGetObjSpecItem(AppleEventObject* self, int32
   return ReadObject(ItemOf(self, index), AppleEventObjectSpecifierClass(), kSpecifierType);
 }
 
-void appleEventDescListAppendInteger(AppleEventObject* self, int32_t value) { Append(self, Scalar(kLongType, value)); }
+void appleEventDescListAppendInteger(AppleEventObject* self, int32_t value) {
+  Append(self, Descriptor::Of(kLongType, value));
+}
 
 void appleEventDescListAppendString(AppleEventObject* self, stringStorage* value) {
   Append(self, SystemText(string(value)));
