@@ -1,5 +1,7 @@
 #include "platform/descriptors.h"
 
+#include <random>
+
 #include "platform/files/records.h"
 #include "support/files.h"
 #include "support/testing.h"
@@ -118,6 +120,24 @@ TEST(Descriptors, CoerceFileReferences) {
   EXPECT_EQ(Coerce(Descriptor(kURLType, "http://host/a"), kFSSpecType), "fails");
   EXPECT_EQ(Coerce(Descriptor(kURLType, "file:///a%2"), kFSSpecType), "fails");
   EXPECT_EQ(Coerce(Descriptor(kFSSpecType, "short"), kAliasType), "fails");
+}
+
+// Whatever bytes a descriptor holds, coercing it is safe; the sanitizers watch.
+TEST(Descriptors, SurviveAnyCoercion) {
+  const DescType types[] = {kShortType,   kLongType, kMagnitudeType, kComplexType, kSingleType,   kDoubleType,
+                            kBooleanType, kTextType, kUnicodeType,   kTypeType,    kEnumType,     kFSSpecType,
+                            kAliasType,   kURLType,  kListType,      kRecordType,  kSpecifierType};
+  std::mt19937 random(15);
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes(std::uniform_int_distribution(0, 90)(random), '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    if (round % 4 == 0) bytes = "file:///" + bytes;
+    Descriptor from(types[round % std::size(types)], bytes);
+    for (DescType type : types) {
+      std::optional<Descriptor> to = from.CoercedTo(type);
+      EXPECT_TRUE(!to || to->Type() == type) << type;
+    }
+  }
 }
 
 }  // namespace
