@@ -320,11 +320,11 @@ Descriptor Descriptor::Event(DescType eventClass, DescType eventID, const Descri
   return event;
 }
 
-int32_t Descriptor::Count() const { return IsStructured() ? static_cast<int32_t>(entries_.size()) : 0; }
+int32_t Descriptor::Count() const { return IsStructured() ? static_cast<int32_t>(Items().size()) : 0; }
 
 const Descriptor* Descriptor::Item(int32_t index, DescType* key) const {
   if (index < 1 || index > Count()) return nullptr;
-  const Entry& entry = entries_[index - 1];
+  const Entry& entry = Items()[index - 1];
   if (key) *key = entry.key;
   return &entry.value;
 }
@@ -336,21 +336,21 @@ AEStatus Descriptor::PutItem(int32_t index, Descriptor value) {
     if (shape_ != Shape::kList) return kAEIllegalIndex;  // a record's new items need keys
     entries_.push_back({0, std::move(value)});
   } else {
-    entries_[index - 1].value = std::move(value);
+    Items()[index - 1].value = std::move(value);
   }
   return 0;
 }
 
 const Descriptor* Descriptor::Find(DescType key) const {
   if (shape_ != Shape::kRecord && shape_ != Shape::kEvent) return nullptr;
-  auto entry = std::ranges::find(entries_, key, &Entry::key);
-  return entry == entries_.end() ? nullptr : &entry->value;
+  auto entry = std::ranges::find(Items(), key, &Entry::key);
+  return entry == Items().end() ? nullptr : &entry->value;
 }
 
 AEStatus Descriptor::Put(DescType key, Descriptor value) {
   if (shape_ != Shape::kRecord && shape_ != Shape::kEvent) return kAEWrongDataType;
-  auto entry = std::ranges::find(entries_, key, &Entry::key);
-  if (entry == entries_.end()) {
+  auto entry = std::ranges::find(Items(), key, &Entry::key);
+  if (entry == Items().end()) {
     entries_.push_back({key, std::move(value)});
   } else {
     entry->value = std::move(value);
@@ -359,17 +359,17 @@ AEStatus Descriptor::Put(DescType key, Descriptor value) {
 }
 
 const Descriptor* Descriptor::Attribute(DescType key) const {
-  auto entry = std::ranges::find(attributes_, key, &Entry::key);
-  return entry == attributes_.end() ? nullptr : &entry->value;
+  auto entry = std::ranges::find(Attributes(), key, &Entry::key);
+  return entry == Attributes().end() ? nullptr : &entry->value;
 }
 
 AEStatus Descriptor::PutAttribute(DescType key, Descriptor value) {
   if (shape_ != Shape::kEvent) return kAENotAnEvent;
-  auto entry = std::ranges::find(attributes_, key, &Entry::key);
-  if (entry == attributes_.end()) {
-    attributes_.push_back({key, std::move(value)});
+  auto entry = std::ranges::find(Attributes(), key, &Entry::key);
+  if (entry != Attributes().end()) {
+    entries_[entry - Attributes().begin()].value = std::move(value);
   } else {
-    entry->value = std::move(value);
+    entries_.insert(entries_.begin() + attributeCount_++, {key, std::move(value)});
   }
   return 0;
 }

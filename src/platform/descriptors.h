@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -93,11 +94,15 @@ class Descriptor {
  private:
   Descriptor(DescType type, Shape shape) : type_(type), shape_(shape) {}
 
+  std::span<Entry> Items() { return std::span(entries_).subspan(attributeCount_); }
+  std::span<const Entry> Items() const { return std::span(entries_).subspan(attributeCount_); }
+  std::span<const Entry> Attributes() const { return std::span(entries_).first(attributeCount_); }
+
   DescType type_ = kNullType;
   Shape shape_ = Shape::kData;
+  uint16_t attributeCount_ = 0;  // an event's attributes come first among the entries
   std::string bytes_;
   std::vector<Entry> entries_;
-  std::vector<Entry> attributes_;  // of an event
 };
 
 struct Descriptor::Entry {
