@@ -13,6 +13,7 @@
 #include "files/streams/binary_stream.h"
 #include "files/streams/resource_fork.h"
 #include "files/streams/text_streams.h"
+#include "files/volumes/virtual_volume.h"
 #include "loop/pollables.h"
 #include "loop/timers.h"
 #include "net/socket_classes.h"
@@ -58,6 +59,7 @@ void CreateApplicationClass() {
   addIntrinsicClass(MemoryBlockClass());
   addIntrinsicClass(VariantClass());
   addIntrinsicClass(DictionaryClass());
+  addIntrinsicClass(VirtVolClass());
   CreateTextInputStreamClass();
   CreateTextOutputStreamClass();
   CreateBinaryStreamClass();

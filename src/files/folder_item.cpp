@@ -9,6 +9,7 @@
 #include "files/streams/binary_stream.h"
 #include "files/streams/resource_fork.h"
 #include "files/streams/text_streams.h"
+#include "files/volumes/virtual_volume.h"
 #include "values/dates/date.h"
 
 namespace duzevu {
@@ -77,6 +78,7 @@ void DescribeProperties(Table& table) {
   folder("TrashFolder", FourCharCode("trsh"));
   folder("SharedTrashFolder", FourCharCode("empt"));
   folder("TemporaryFolder", FourCharCode("temp"));
+  property("VirtualVolume", VirtVolClass, LINK(folderVirtVolGetter));
   property("IsReadable", booleanType, LINK(FolderItemIsCurrentlyReadable));
   property("IsWriteable", booleanType, LINK(FolderItemIsCurrentlyWriteable));
   property("LastErrorCode", integerType, LINK(FolderItemGetLastError), LINK(FolderItemSetLastError));
@@ -103,6 +105,8 @@ void DescribeMethods(Table& table) {
   table.Function("OpenAsTextFile", TextInputStreamClass, LINK(FolderItemOpenTextFile));
   table.Function("AppendToTextFile", TextOutputStreamClass, LINK(FolderItemAppendTextFile));
   table.Function("CreateTextFile", TextOutputStreamClass, LINK(FolderItemCreateTextFile));
+  table.Function("CreateVirtualVolume", VirtVolClass, LINK(FolderItemCreateVirtualVolume));
+  table.Function("OpenAsVirtualVolume", VirtVolClass, LINK(FolderItemOpenAsVirtualVolume));
   table.Function("OpenAsBinaryFile", BinaryStreamClass, LINK(FolderItemOpenBinaryFile),
                  Optional("ReadWrite", booleanType));
   table.Function("CreateBinaryFile", BinaryStreamClass, LINK(FolderItemCreateBinaryFile), type);

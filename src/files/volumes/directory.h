@@ -70,6 +70,8 @@ class VHFSVolume {
   bool DeleteFile(const VFileRef& item);
   // Refuses to put a folder beneath itself.
   bool MoveFile(const VFileRef& item, const VFileRef& folder);
+  // Whether the item is the ancestor or lies beneath it. A walk up a damaged volume ends too.
+  bool IsWithin(uint32_t id, uint32_t ancestor);
 
   // Change a folder's list only. A new child goes last, and the last child takes a removed one's place.
   bool LinkFile(const VFileRef& child, const VFileRef& folder);
@@ -94,7 +96,6 @@ class VHFSVolume {
   explicit VHFSVolume(std::unique_ptr<VFSVolume> container) : container_(std::move(container)) {}
 
   uint32_t ParentID(uint32_t id);
-  bool IsWithin(uint32_t id, uint32_t ancestor);
   Listing* ListingOf(const VFileRef& folder);
   void UpdateListedCopy(const VFileRef& item);
   uint32_t NewItem(uint32_t parent, const string& name, VFileType type);

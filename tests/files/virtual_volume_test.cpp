@@ -1,0 +1,223 @@
+#include <ranges>
+
+#include "duzevu/virtual_volumes.h"
+#include "files/items/fsref_item.h"
+#include "files/items/virtual_item.h"
+#include "item_operations.h"
+
+namespace duzevu {
+namespace {
+
+namespace fs = std::filesystem;
+using Item = Ref<FolderItemObject>;
+using Volume = Ref<VirtVolObject>;
+
+Item ItemAt(const fs::path& path) { return NewFolderItem(FolderItemImpMac2::ConstructFromPOSIXPath(path.native())); }
+
+Item RootOf(const Volume& volume) { return Adopt(VirtVolRootGetter(volume.get())); }
+Volume VolumeOf(const Item& item) { return Adopt(folderVirtVolGetter(item.get())); }
+
+INSTANTIATE_TEST_SUITE_P(Virtual, ItemOperations,
+                         testing::Values(BackEnd{[](const fs::path& folder) {
+                                                   Item file = ItemAt(folder / "volume");
+                                                   Volume volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
+                                                   return RootOf(volume)->mImp->Clone();
+                                                 },
+                                                 false, 223}));
+
+class VirtualItems : public testing::Test {
+ protected:
+  FileItem At(std::string_view path) {
+    FileItem item = root_->mImp->Clone();
+    for (auto name : std::views::split(path, '/'))
+      item = item->GetChildByName(Text(std::string_view(name.begin(), name.end())), 0);
+    return item;
+  }
+  void Write(std::string_view path, std::string_view content) {
+    FileStream stream = At(path)->CreateFile("");
+    ASSERT_TRUE(stream && stream->WriteData(content.data(), content.size()) && stream->Close()) << path;
+  }
+
+  ObjectLeakCheck leaks_;
+  TemporaryFolder folder_;
+  Item file_ = ItemAt(folder_ / "volume");
+  Volume volume_ = Adopt(FolderItemCreateVirtualVolume(file_.get()));
+  Item root_ = RootOf(volume_);
+};
+
+TEST_F(VirtualItems, TheRootAndThePaths) {
+  FolderItemImp& root = *root_->mImp;
+  EXPECT_EQ(UTF8Of(root.GetName()), "/");
+  EXPECT_EQ(UTF8Of(root.GetAbsolutePath()), "/");
+  EXPECT_TRUE(root.IsDirectory() && root.IsVirtual());
+  EXPECT_EQ(root.GetChildCount(), 0);
+  EXPECT_EQ(root.GetParent(), nullptr);
+  EXPECT_EQ(root.GetDirID(), 2);
+  EXPECT_FALSE(root.GetChildByIndex(0, 0));
+  EXPECT_FALSE(root.CreateFile(""));
+  EXPECT_FALSE(root.DeleteFile());
+
+  ASSERT_TRUE(At("a")->CreateFolder());
+  Write("a/b", "bee");
+  Write("f", "");
+  EXPECT_EQ(UTF8Of(At("a/b")->GetAbsolutePath()), "//a/b");
+  EXPECT_EQ(UTF8Of(At("f")->GetPOSIXPath()), "//f");
+  EXPECT_EQ(UTF8Of(At("a/b")->GetParent()->GetParent()->GetName()), "/");
+  EXPECT_EQ(At("a/b")->GetDirID(), At("a")->GetDirID() + 1);
+  EXPECT_FALSE(At("f")->GetChildByName("x", 0));
+  EXPECT_EQ(UTF8Of(root.GetChildByIndex(1, 0)->GetName()), "f");
+  EXPECT_EQ(At("a")->GetLength(), 8u);
+  EXPECT_FALSE(At("a")->SetModificationDate(1e9));
+  EXPECT_TRUE(At("f")->SetModificationDate(1e9));
+  EXPECT_EQ(At("f")->GetModificationDate(), 1e9);
+  EXPECT_EQ(At("f")->GetFourCharType(), kAnyFileCode);
+  EXPECT_EQ(At("missing")->GetFourCharType(), kAnyFileCode);
+  EXPECT_EQ(At("a")->GetFourCharType(), kFolderType);
+  EXPECT_EQ(UTF8Of(At("missing")->GetTypeString()), "");
+
+  // A folder keeps its items when it moves, and its deleted items have no parent.
+  FileItem inner = At("a/b"), folder = At("a");
+  ASSERT_TRUE(At("c")->CreateFolder() && folder->MoveFileTo(At("c").get()));
+  EXPECT_EQ(UTF8Of(inner->GetAbsolutePath()), "//c/a/b");
+  ASSERT_TRUE(inner->DeleteFile() && At("c/a")->DeleteFile());
+  EXPECT_EQ(inner->GetParent(), nullptr);
+}
+
+TEST_F(VirtualItems, NamesIgnoreCaseAndStayUnique) {
+  Write("Notes", "n");
+  Write("other", "o");
+  FileItem shouted = At("NOTES");
+  EXPECT_TRUE(shouted->Exists());
+  EXPECT_EQ(UTF8Of(shouted->GetName()), "NOTES");
+  EXPECT_FALSE(At("notes")->CreateFile(""));
+  EXPECT_FALSE(shouted->SetName("Other"));
+  EXPECT_FALSE(shouted->SetName(""));
+  EXPECT_TRUE(shouted->SetName("notes"));
+  EXPECT_EQ(UTF8Of(At("NOTES")->GetName()), "NOTES");
+  EXPECT_EQ(UTF8Of(root_->mImp->GetChildByIndex(0, 0)->GetName()), "notes");
+
+  // An over-long name is cut before a whole character, and found again by the long form.
+  std::string name = std::string(222, 'x') + "\xC3\xA9";
+  Write(name, "cut");
+  FileItem cut = root_->mImp->GetChildByIndex(2, 0);
+  EXPECT_EQ(UTF8Of(cut->GetName()), std::string(222, 'x'));
+  EXPECT_FALSE(At(name)->CreateFile(""));
+  EXPECT_EQ(root_->mImp->GetChildCount(), 3);
+}
+
+TEST_F(VirtualItems, MovesWithinTheVolume) {
+  Write("file", "moved");
+  Write("other", "kept");
+  ASSERT_TRUE(At("box")->CreateFolder());
+  FileItem file = At("file");
+  EXPECT_TRUE(file->MoveFileTo(At("box/y").get()));
+  EXPECT_FALSE(file->Exists());
+  EXPECT_EQ(ContentOf(*At("box/y")), "moved");
+  EXPECT_EQ(UTF8Of(At("box/y")->GetParent()->GetName()), "box");
+
+  // Onto a sibling's name only by replacing it; onto itself only by a change of case.
+  Write("box/other", "replaced");
+  EXPECT_FALSE(At("other")->MoveFileTo(At("box").get()));
+  EXPECT_TRUE(At("box/y")->MoveFileTo(At("BOX/Y").get()));
+  EXPECT_EQ(UTF8Of(At("box")->GetChildByIndex(0, 0)->GetName()), "Y");
+  EXPECT_TRUE(At("other")->MoveFileTo(At("box/other").get()));
+  EXPECT_EQ(ContentOf(*At("box/other")), "kept");
+  EXPECT_EQ(At("box")->GetChildCount(), 2);
+
+  // A folder never goes beneath itself, and a failed move keeps what it would have replaced.
+  ASSERT_TRUE(At("box/inner")->CreateFolder());
+  EXPECT_FALSE(At("box")->MoveFileTo(At("box/inner").get()));
+  EXPECT_FALSE(At("box")->MoveFileTo(At("box/inner/x").get()));
+  EXPECT_FALSE(At("missing")->MoveFileTo(At("box/Y").get()));
+  EXPECT_EQ(ContentOf(*At("box/Y")), "moved");
+}
+
+TEST_F(VirtualItems, StreamsAreAlwaysWritableAndGrowWithZeros) {
+  Write("file", "abc");
+  FileStream stream = At("file")->OpenFile(true, false);
+  ASSERT_TRUE(stream);
+  EXPECT_TRUE(stream->SeekFromStart(3) && stream->WriteData("d", 1) && stream->Close());
+  EXPECT_TRUE(At("file")->SetLength(6));
+  EXPECT_EQ(ContentOf(*At("file")), "abcd\0\0"s);
+  EXPECT_FALSE(At("file")->SetLength(uint64_t{1} << 31));
+  EXPECT_EQ(At("file")->GetLength(), 6u);
+}
+
+TEST(VirtualVolume, OpensOnlyVolumes) {
+  ObjectLeakCheck leaks;
+  TemporaryFolder folder;
+  WriteWholeFile(folder / "text", "not a volume at all, but long enough to look at");
+  EXPECT_FALSE(Adopt(FolderItemOpenAsVirtualVolume(ItemAt(folder / "text").get())));
+  EXPECT_EQ(ReadWholeFile(folder / "text"), "not a volume at all, but long enough to look at");
+  EXPECT_FALSE(VolumeOf(ItemAt(folder / "text")));
+
+  Item file = ItemAt(folder / "locked");
+  WriteWholeFile(folder / "locked", "");
+  file->mImp->SetLocked(true);
+  EXPECT_FALSE(Adopt(FolderItemCreateVirtualVolume(file.get())));
+  file->mImp->SetLocked(false);
+  EXPECT_EQ(Raised([] { FolderItemOpenAsVirtualVolume(nullptr); }), "NilObjectException");
+}
+
+TEST(VirtualVolume, LivesWhileItsItemsDoAndOpensReadOnly) {
+  ObjectLeakCheck leaks;
+  TemporaryFolder folder;
+  Item file = ItemAt(folder / "volume");
+  Item child;
+  {
+    Volume volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
+    Item root = RootOf(volume);
+    EXPECT_EQ(VolumeOf(root), volume);
+    child = Adopt(FolderChild(root.get(), Text("notes").get()));
+    EXPECT_EQ(VolumeOf(child), volume);
+    FileStream stream = child->mImp->CreateFile("");
+    ASSERT_TRUE(stream && stream->WriteData("kept", 4) && stream->Close());
+  }
+  // The volume writes its map as it closes, so the file grows only once the last item is gone.
+  uint64_t open = fs::file_size(folder / "volume");
+  EXPECT_EQ(ContentOf(*child->mImp), "kept");
+  child = nullptr;
+  EXPECT_GT(fs::file_size(folder / "volume"), open);
+
+  // A writer elsewhere holds the file's lock, so the volume gets the file only for reading.
+  FileStream writer = file->mImp->OpenFile(true, true);
+  ASSERT_TRUE(writer);
+  std::string before = ReadWholeFile(folder / "volume");
+  Volume volume = Adopt(FolderItemOpenAsVirtualVolume(file.get()));
+  ASSERT_TRUE(volume);
+  Item root = RootOf(volume);
+  FileItem notes = root->mImp->GetChildByName("notes", 0);
+  EXPECT_EQ(ContentOf(*notes), "kept");
+  EXPECT_FALSE(root->mImp->GetChildByName("new", 0)->CreateFolder());
+  FileStream stream = notes->OpenFile(true, true);
+  EXPECT_FALSE(stream->WriteData("x", 1));
+  EXPECT_NE(stream->mLastError, 0);
+  stream = nullptr;
+  VirtVolFlush(volume.get());
+  volume = nullptr;
+  root = nullptr;
+  EXPECT_TRUE(ReadWholeFile(folder / "volume") == before);
+}
+
+TEST(VirtualVolume, HoldsAnotherVolume) {
+  ObjectLeakCheck leaks;
+  TemporaryFolder folder;
+  Volume outer = Adopt(FolderItemCreateVirtualVolume(ItemAt(folder / "volume").get()));
+  Item innerFile = Adopt(FolderChild(RootOf(outer).get(), Text("inner").get()));
+  Volume inner = Adopt(FolderItemCreateVirtualVolume(innerFile.get()));
+  ASSERT_TRUE(inner);
+  EXPECT_FALSE(Adopt(FolderItemCreateVirtualVolume(innerFile.get())));
+  FileStream stream = RootOf(inner)->mImp->GetChildByName("deep", 0)->CreateFile("");
+  ASSERT_TRUE(stream && stream->WriteData("down here", 9) && stream->Close());
+  stream = nullptr;
+  inner = nullptr;
+  outer = nullptr;
+
+  inner = Adopt(FolderItemOpenAsVirtualVolume(innerFile.get()));
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(ContentOf(*RootOf(inner)->mImp->GetChildByName("deep", 0)), "down here");
+  EXPECT_NE(VolumeOf(RootOf(inner)), VolumeOf(innerFile));
+}
+
+}  // namespace
+}  // namespace duzevu
