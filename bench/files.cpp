@@ -1,11 +1,13 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "base/errors.h"
 #include "bench.h"
 #include "duzevu/application.h"
+#include "duzevu/virtual_volumes.h"
 #include "files/folder_item.h"
 #include "files/items/fsref_item.h"
 #include "platform/files/open_file.h"
@@ -88,6 +90,94 @@ Body Deleting(void (*remove)(const fs::path& tree)) {
   };
 }
 
+constexpr size_t kChunk = 64 << 10;
+
+// Writes the bytes in chunks, then reads them back the same way.
+void WriteAndRead(FolderItemImp& file, size_t bytes) {
+  std::vector<char> chunk(kChunk, 'v');
+  FileStream stream = file.CreateFile("");
+  for (size_t done = 0; done < bytes; done += kChunk) Require(stream->WriteData(chunk.data(), kChunk), "written");
+  Require(stream->Close(), "closed");
+  stream = file.OpenFile(true, false);
+  for (size_t done = 0; done < bytes; done += kChunk) Require(stream->ReadExactly(chunk.data(), kChunk), "read");
+}
+
+Body VolumeData(size_t bytes) {
+  return [=](State& state) {
+    for (auto _ : state) {
+      auto volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(Scratch("volume")).get()));
+      WriteAndRead(*Adopt(VirtVolRootGetter(volume.get()))->mImp->GetChildByName("data", 0), bytes);
+    }
+  };
+}
+
+Body PlainData(size_t bytes) {
+  return [=](State& state) {
+    std::vector<char> chunk(kChunk, 'v');
+    for (auto _ : state) {
+      fs::path path = Scratch("plain");
+      FILE* file = fopen(path.c_str(), "wb");
+      for (size_t done = 0; done < bytes; done += kChunk)
+        Require(fwrite(chunk.data(), kChunk, 1, file) == 1, "written");
+      Require(fclose(file) == 0, "closed");
+      file = fopen(path.c_str(), "rb");
+      for (size_t done = 0; done < bytes; done += kChunk) Require(fread(chunk.data(), kChunk, 1, file) == 1, "read");
+      fclose(file);
+    }
+  };
+}
+
+constexpr int kFolders = 50, kFilesEach = 99;  // with the folders, 5,000 items
+
+void MakeAndWalk(FolderItemImp& root) {
+  for (int i = 0; i < kFolders; ++i) {
+    FileItem folder = root.GetChildByName(("folder " + std::to_string(i)).c_str(), 0);
+    Require(folder->CreateFolder(), "a folder");
+    for (int j = 0; j < kFilesEach; ++j) {
+      FileStream file = folder->GetChildByName(("file " + std::to_string(j)).c_str(), 0)->CreateFile("");
+      Require(file && file->WriteData("x", 1) && file->Close(), "a file");
+    }
+  }
+  for (const FileItem& folder : root.GetChildren()) {
+    for (const FileItem& file : folder->GetChildren()) {
+      DoNotOptimize(file->GetName());
+      DoNotOptimize(file->GetLength());
+    }
+  }
+}
+
+Body VolumeTree() {
+  return [](State& state) {
+    for (auto _ : state) {
+      auto volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(Scratch("volume")).get()));
+      MakeAndWalk(*Adopt(VirtVolRootGetter(volume.get()))->mImp);
+    }
+  };
+}
+
+Body DiskTree() {
+  return [](State& state) {
+    fs::path tree = Scratch("tree of items");
+    for (auto _ : state) {
+      fs::remove_all(tree);
+      fs::create_directory(tree);
+      for (int i = 0; i < kFolders; ++i) {
+        fs::path folder = tree / ("folder " + std::to_string(i));
+        fs::create_directory(folder);
+        for (int j = 0; j < kFilesEach; ++j) std::ofstream(folder / ("file " + std::to_string(j))) << 'x';
+      }
+      for (const auto& entry : fs::recursive_directory_iterator(tree)) {
+        DoNotOptimize(entry.path().filename());
+        DoNotOptimize(entry.is_regular_file() ? entry.file_size() : 0);
+      }
+    }
+  };
+}
+
+const Case kVolumeData("files", "a volume: writing and reading 100 MB", 4.0, VolumeData(100 << 20),
+                       PlainData(100 << 20));
+const Case kVolumeScale("files", "a volume: ten times the data", 15.0, VolumeData(100 << 20), VolumeData(10 << 20));
+const Case kVolumeTree("files", "a volume: making and walking 5,000 items", 2.0, VolumeTree(), DiskTree());
 const Case kListing("files", "Item over 50,000 files", 2.0, Listing(ListItems<false>), Listing(ListEntries));
 const Case kListingWithEvents("files", "the same with DoEvents", 2.0, Listing(ListItems<true>), Listing(ListEntries));
 const Case kCopy("files", "copying 200 MB", 1.3,

@@ -16,6 +16,7 @@ const struct {
     {"Variants and dictionaries", VisitVariants},
     {"Streams", VisitStreams},
     {"Files and folders", VisitFiles},
+    {"Volumes inside files", VisitVolumes},
     {"Sockets", VisitSockets},
     {"Plug-ins", VisitPlugins},
     {"Pictures", VisitPictures},

@@ -21,6 +21,7 @@ void VisitValues();
 void VisitVariants();
 void VisitStreams();
 void VisitFiles();
+void VisitVolumes();
 void VisitPlugins();
 void VisitPictures();
 void VisitStyledText();

@@ -40,9 +40,10 @@ class VFSVolume {
 
   // Writes the map into file 1, unless that is up to date.
   bool UpdateBlockMap();
-  // Flush the disk file, with or without writing the map first.
+  // Writes the map, and flushes the disk file.
   bool FlushToDisk();
-  void FlushData() { disk_.Flush(); }
+  // Makes what was written survive a killed program, as a closing file needs.
+  void Settle() { disk_.Settle(); }
 
   int32_t LastError() const { return disk_.LastError(); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "files/volumes/volume_file.h"
+
 namespace duzevu {
 namespace {
 
@@ -47,6 +49,10 @@ bool VolumeDisk::Truncate(uint64_t length) {
   if (!file_->SetLength(length)) return false;
   length_ = length;
   return true;
+}
+
+void VolumeDisk::Settle() {
+  if (auto* nested = dynamic_cast<VFile*>(file_.get()); nested && dirty_) nested->Settle();
 }
 
 void VolumeDisk::Flush() {

@@ -26,6 +26,8 @@ class VolumeDisk {
 
   // Does nothing when nothing was written since the last time.
   void Flush();
+  // Writes reach the system at once, but the file of another volume must also store its length.
+  void Settle();
   void Close() { file_->Close(); }
 
  private:

@@ -76,14 +76,19 @@ bool VFile::UpdateFileHeader() {
   return true;
 }
 
+void VFile::Settle() {
+  if (file_ && UpdateFileHeader()) volume_->Settle();
+}
+
 void VFile::FlushToDisk() {
   if (file_ && UpdateFileHeader() && !volume_->FlushToDisk()) Fail();
 }
 
 bool VFile::Close() {
   if (!file_) return false;
+  // Every write has reached the system already, so a killed program loses nothing; only a flush waits for the disk.
   bool stored = UpdateFileHeader();
-  volume_->FlushData();
+  volume_->Settle();
   file_.reset();
   owner_ = nullptr;
   return stored;

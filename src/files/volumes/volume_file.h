@@ -28,6 +28,8 @@ class VFile final : public RandomAccessMechanism {
   bool SetLength(uint64_t length) override;
   uint64_t GetPosition() override { return position_; }
   void FlushToDisk() override;
+  // Stores the length, and so on up through the volumes that hold this one, without waiting for the disk.
+  void Settle();
 
  private:
   uint32_t StoredLength();
