@@ -145,7 +145,8 @@ DUZEVU_API FolderItemObject* FolderItemFromFSSpec(const FSSpec* spec);
 // An item that has no FSSpec, such as one in a virtual volume, leaves the output alone.
 DUZEVU_API void FolderItemSpec(FolderItemObject* object, FSSpec* spec);
 DUZEVU_API uint8_t KRVXFSSpecFromFolderItem(FSSpec* spec, FolderItemObject* object);
-// The AbsolutePath. As a C string it must fit into kFolderItemPathBufferSize bytes, or nothing is written.
+// The AbsolutePath, but nothing for an item inside a virtual volume. As a C string it must fit into
+// kFolderItemPathBufferSize bytes, or nothing is written.
 DUZEVU_API stringStorage* KRVXpathFromFolderItem(FolderItemObject* object);
 DUZEVU_API uint8_t ZADAPathFromFolderItem(char* buffer, FolderItemObject* object);
 // 0, or a negative status: -43 for the root of a volume.

@@ -160,11 +160,15 @@ uint8_t KRVXFSSpecFromFolderItem(FSSpec* spec, FolderItemObject* object) {
   return true;
 }
 
-stringStorage* KRVXpathFromFolderItem(FolderItemObject* object) { return fileAbsolutePathGetter(object); }
+// A plug-in opens what these name, and an item inside a virtual volume has no path that the host could open.
+stringStorage* KRVXpathFromFolderItem(FolderItemObject* object) {
+  FolderItemImp* item = FolderItemGetImp(object);
+  return item && item->IsVirtual() ? nullptr : fileAbsolutePathGetter(object);
+}
 
 uint8_t ZADAPathFromFolderItem(char* buffer, FolderItemObject* object) {
   FolderItemImp* item = FolderItemGetImp(object);
-  if (!buffer || !item) return false;
+  if (!buffer || !item || item->IsVirtual()) return false;
   string path = item->GetAbsolutePath();
   if (path.Length() >= kFolderItemPathBufferSize) return false;
   std::memcpy(buffer, path.CString(), path.Length() + 1);

@@ -1,9 +1,13 @@
+#include <sys/wait.h>
+
+#include <csignal>
 #include <ranges>
 
 #include "duzevu/virtual_volumes.h"
 #include "files/items/fsref_item.h"
 #include "files/items/virtual_item.h"
 #include "item_operations.h"
+#include "support/process.h"
 
 namespace duzevu {
 namespace {
@@ -62,6 +66,10 @@ TEST_F(VirtualItems, TheRootAndThePaths) {
   Write("f", "");
   EXPECT_EQ(UTF8Of(At("a/b")->GetAbsolutePath()), "//a/b");
   EXPECT_EQ(UTF8Of(At("f")->GetPOSIXPath()), "//f");
+  Item f = NewFolderItem(At("f"));
+  char buffer[kFolderItemPathBufferSize];
+  EXPECT_FALSE(ZADAPathFromFolderItem(buffer, f.get()));
+  EXPECT_EQ(KRVXpathFromFolderItem(f.get()), nullptr);
   EXPECT_EQ(UTF8Of(At("a/b")->GetParent()->GetParent()->GetName()), "/");
   EXPECT_EQ(At("a/b")->GetDirID(), At("a")->GetDirID() + 1);
   EXPECT_FALSE(At("f")->GetChildByName("x", 0));
@@ -217,6 +225,59 @@ TEST(VirtualVolume, HoldsAnotherVolume) {
   ASSERT_TRUE(inner);
   EXPECT_EQ(ContentOf(*RootOf(inner)->mImp->GetChildByName("deep", 0)), "down here");
   EXPECT_NE(VolumeOf(RootOf(inner)), VolumeOf(innerFile));
+}
+
+TEST(VirtualVolume, AKilledProgramLosesNoFileThatItClosed) {
+  TemporaryFolder folder;
+  auto contentOf = [](int i) { return std::string(i * 300, static_cast<char>('a' + i)); };
+  pid_t child = fork();
+  if (child == 0) {
+    Volume volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(folder / "volume").get()));
+    FileItem root = RootOf(volume)->mImp->Clone();
+    auto put = [&](int i) {
+      FileStream stream = root->GetChildByName(std::to_string(i).c_str(), 0)->CreateFile("");
+      if (!stream || !stream->WriteData(contentOf(i).data(), contentOf(i).size()) || !stream->Close()) _exit(1);
+    };
+    for (int i = 0; i < 10; ++i) put(i);
+    VirtVolFlush(volume.get());
+    // The stored map now says that these blocks are taken, and the new files take them.
+    for (int i = 0; i < 10; i += 2) root->GetChildByName(std::to_string(i).c_str(), 0)->DeleteFile();
+    for (int i = 10; i < 16; ++i) put(i);
+    FileStream open = root->GetChildByName("open", 0)->CreateFile("");
+    open->WriteData("lost", 4);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  ObjectLeakCheck leaks;
+  Volume volume = Adopt(FolderItemOpenAsVirtualVolume(ItemAt(folder / "volume").get()));
+  ASSERT_TRUE(volume);
+  FileItem root = RootOf(volume)->mImp->Clone();
+  for (int i = 0; i < 16; ++i) {
+    FileItem file = root->GetChildByName(std::to_string(i).c_str(), 0);
+    EXPECT_EQ(file->Exists(), i >= 10 || i % 2 == 1) << i;
+    EXPECT_TRUE(!file->Exists() || ContentOf(*file) == contentOf(i)) << i;
+  }
+  // A new file takes a free block, and spares the others.
+  FileStream stream = root->GetChildByName("new", 0)->CreateFile("");
+  ASSERT_TRUE(stream && stream->WriteData("fresh", 5) && stream->Close());
+  EXPECT_TRUE(ContentOf(*root->GetChildByName("15", 0)) == contentOf(15));
+}
+
+TEST(VirtualVolume, TheExamplePacksAndUnpacksAFolder) {
+  TemporaryFolder folder;
+  fs::create_directories(folder / "tree/inner/empty");
+  WriteWholeFile(folder / "tree/top", "top");
+  WriteWholeFile(folder / "tree/inner/large", std::string(100'000, 'L'));
+  std::string program = Built("examples/pack_folder");
+  auto at = [&](const char* name) { return (folder / name).native(); };
+  EXPECT_EQ(RunProcess({program, "pack", at("tree"), at("packed")}).status, 0);
+  EXPECT_EQ(RunProcess({program, "unpack", at("packed"), at("out")}).status, 0);
+  EXPECT_EQ(RunProcess({"diff", "-r", at("tree"), at("out")}).status, 0);
+  EXPECT_NE(RunProcess({program, "unpack", at("tree/top"), at("nothing")}).status, 0);
+  EXPECT_FALSE(fs::exists(folder / "nothing"));
 }
 
 }  // namespace

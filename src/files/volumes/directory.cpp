@@ -262,9 +262,14 @@ bool VHFSVolume::DeleteFile(const VFileRef& ref) {
     auto* children = GetChildren(item);
     if (!children || !children->empty()) return false;
   }
-  if (container_->IsOpen(item.id) || !UnlinkFile(item, GetParent(item))) return false;
-  listings_.erase(item.id);
-  return container_->DeleteFile(item.id);
+  VFileRef parent = GetParent(item);
+  if (container_->IsOpen(item.id) || !UnlinkFile(item, parent)) return false;
+  if (container_->DeleteFile(item.id)) {
+    listings_.erase(item.id);
+    return true;
+  }
+  LinkFile(item, parent);  // as the last child, but not lost
+  return false;
 }
 
 bool VHFSVolume::MoveFile(const VFileRef& ref, const VFileRef& destination) {
@@ -273,8 +278,8 @@ bool VHFSVolume::MoveFile(const VFileRef& ref, const VFileRef& destination) {
   if (parent.id == folder.id) return true;
   if (!LinkFile(item, folder)) return false;
   auto file = container_->OpenFile(item.id);
-  if (file->WriteNumber<uint32_t>(kParent, folder.id) && UnlinkFile(item, parent)) return true;
-  file->WriteNumber<uint32_t>(kParent, parent.id);
+  if (file && file->WriteNumber<uint32_t>(kParent, folder.id) && UnlinkFile(item, parent)) return true;
+  if (file) file->WriteNumber<uint32_t>(kParent, parent.id);
   UnlinkFile(item, folder);
   return false;
 }
