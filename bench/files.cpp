@@ -104,8 +104,10 @@ void WriteAndRead(FolderItemImp& file, size_t bytes) {
 
 Body VolumeData(size_t bytes) {
   return [=](State& state) {
+    // One file a size, so that no case pays for cutting down the larger file of another.
+    Ref<FolderItemObject> file = ItemAt(Scratch(("volume of " + std::to_string(bytes)).c_str()));
     for (auto _ : state) {
-      auto volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(Scratch("volume")).get()));
+      auto volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
       WriteAndRead(*Adopt(VirtVolRootGetter(volume.get()))->mImp->GetChildByName("data", 0), bytes);
     }
   };

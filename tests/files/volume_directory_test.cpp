@@ -1,5 +1,6 @@
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "files/volumes/directory.h"
 #include "support/testing.h"
@@ -86,6 +87,42 @@ TEST(VolumeFormat, LaysOutANewVolume) {
   std::string before = bytes;
   EXPECT_EQ(UTF8Of(Open(bytes)->GetRoot().name), "/");
   EXPECT_EQ(bytes, before);
+}
+
+TEST(BlockMap, FindsTheFirstMatchAndCountsItsChanges) {
+  BlockMap map;
+  EXPECT_EQ(map.WriteBlockMapToBuffer(), "BMap\0\0\0\0"s);
+  EXPECT_FALSE(map.ConstructBlockMapFromBuffer("BMap\0\0\0\3"s + std::string(24, '\0')));
+  EXPECT_FALSE(map.ConstructBlockMapFromBuffer("BMaq\0\0\0\0"s));
+  ASSERT_TRUE(map.ConstructBlockMapFromBuffer("BMap\0\0\0\3"s + std::string(36, '\0').replace(3, 1, "\x30")));
+  EXPECT_EQ(map.Entries().size(), 3u);
+  EXPECT_EQ(map.ChangeCounter(), 0u);
+
+  BlockMap chains;
+  for (auto [id, start, sequence] : {std::tuple{0, 100, 0}, {5, 200, 1}, {5, 300, 0}, {0, 400, 0}, {5, 500, 0}}) {
+    chains.AddEntry(id, start, sequence);
+  }
+  EXPECT_EQ(chains.FindBlockStartByID(5), 2u);
+  EXPECT_EQ(chains.FindBlockStartByID(5, 3), 4u);
+  EXPECT_EQ(chains.FindBlockStartByID(5, 0, 1), 1u);
+  EXPECT_EQ(chains.FindBlockStartByID(0, 1), 3u);
+  EXPECT_EQ(chains.FindBlockStartByID(7), std::nullopt);
+
+  uint32_t changes = chains.ChangeCounter();
+  chains.ChangeEntryByBlockStart(999, 1, 0);
+  EXPECT_EQ(chains.ChangeCounter(), changes);
+  chains.ChangeEntryByID(999, 1, 0);
+  EXPECT_EQ(chains.ChangeCounter(), changes + 1);
+  chains.ChangeEntryByBlockStart(100, 6, BlockMap::kKeepSequence);
+  chains.ChangeEntryByBlockStart(300, 0, 0);
+  EXPECT_EQ(chains.Entries()[0], (BlockMapEntry{100, 6, 0}));
+  EXPECT_EQ(chains.FindBlockStartByID(6), 0u);
+  EXPECT_EQ(chains.FindBlockStartByID(0), 2u);
+  EXPECT_EQ(chains.FindBlockStartByID(5), 4u);
+  EXPECT_EQ(chains.FindIDByBlockStart(200), 5u);
+  chains.RemoveEntryByBlockStart(200);
+  EXPECT_EQ(chains.FindIDByBlockStart(200), std::nullopt);
+  EXPECT_EQ(chains.FindBlockStartByID(5), 3u);
 }
 
 TEST(VolumeFormat, KeepsTheByteOrderOfOlderVersions) {
