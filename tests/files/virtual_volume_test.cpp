@@ -178,14 +178,17 @@ TEST(VirtualVolume, LivesWhileItsItemsDoAndOpensReadOnly) {
     EXPECT_EQ(VolumeOf(root), volume);
     child = Adopt(FolderChild(root.get(), Text("notes").get()));
     EXPECT_EQ(VolumeOf(child), volume);
+    uint64_t unflushed = fs::file_size(folder / "volume");
+    VirtVolFlush(volume.get());
+    EXPECT_GT(fs::file_size(folder / "volume"), unflushed);
     FileStream stream = child->mImp->CreateFile("");
     ASSERT_TRUE(stream && stream->WriteData("kept", 4) && stream->Close());
   }
-  // The volume writes its map as it closes, so the file grows only once the last item is gone.
-  uint64_t open = fs::file_size(folder / "volume");
+  // The volume writes its map as it closes, so the file changes only once the last item is gone.
+  std::string open = ReadWholeFile(folder / "volume");
   EXPECT_EQ(ContentOf(*child->mImp), "kept");
   child = nullptr;
-  EXPECT_GT(fs::file_size(folder / "volume"), open);
+  EXPECT_FALSE(ReadWholeFile(folder / "volume") == open);
 
   // A writer elsewhere holds the file's lock, so the volume gets the file only for reading.
   FileStream writer = file->mImp->OpenFile(true, true);
