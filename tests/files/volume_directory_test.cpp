@@ -227,6 +227,16 @@ TEST(VolumeFile, ShowsNoDeletedBytesAndSparesOtherStreams) {
   EXPECT_TRUE(writer->SeekFromStart(3) && writer->WriteData("x", 1) && writer->Close());
   EXPECT_TRUE(reader->Close());
   EXPECT_EQ(Content(*volume, file), "\0\0\0x"s);
+
+  // A stream that writes past its end fills the gap with zeros, but not over what another has written meanwhile.
+  auto first = volume->OpenFile(file), second = volume->OpenFile(file);
+  EXPECT_TRUE(first->SeekFromStart(4) && first->WriteData("hello", 5));
+  EXPECT_TRUE(second->SeekFromStart(11) && second->WriteData("!", 1));
+  EXPECT_TRUE(first->Close() && second->Close());
+  EXPECT_EQ(Content(*volume, file), "\0\0\0xhello\0\0!"s);
+  auto shorter = volume->OpenFile(file);
+  EXPECT_TRUE(shorter->SetLength(2) && shorter->SetLength(6) && shorter->Close());
+  EXPECT_EQ(Content(*volume, file), std::string(6, '\0'));
   EXPECT_FALSE(volume->OpenFile(file)->SetLength(uint64_t{1} << 32));
 }
 

@@ -294,7 +294,8 @@ bool VFSVolume::Read(Chain& chain, uint64_t position, char* buffer, size_t count
 }
 
 bool VFSVolume::Write(Chain& chain, uint64_t position, std::string_view bytes) {
-  Follow(chain, position + bytes.size());
+  const uint64_t end = position + bytes.size();
+  Follow(chain, end);
   if (position > chain.capacity || !Overwrite(chain, position, TakeFront(bytes, chain.capacity - position)))
     return false;
   while (!bytes.empty()) {
@@ -306,6 +307,7 @@ bool VFSVolume::Write(Chain& chain, uint64_t position, std::string_view bytes) {
     if (!next || !WriteHeader(lastStart, last)) return false;
     Follow(chain, UINT64_MAX);
   }
+  chain.writtenTo = std::max(chain.writtenTo, end);
   return true;
 }
 

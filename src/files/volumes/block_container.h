@@ -71,7 +71,8 @@ class VFSVolume {
     };
     uint32_t fileID = 0;
     std::vector<Link> links;
-    uint32_t capacity = 0;  // the data bytes of those blocks
+    uint32_t capacity = 0;   // the data bytes of those blocks
+    uint64_t writtenTo = 0;  // the end of the furthest write while the file is open
     int32_t openCount = 0;
   };
 
@@ -115,6 +116,8 @@ class VFSFileRef {
   VFSFileRef(VFSFileRef&& other) noexcept : volume_(other.volume_), chain_(std::exchange(other.chain_, nullptr)) {}
   ~VFSFileRef();
 
+  // How far any handle of the file has written since the file was opened.
+  uint64_t WrittenTo() const { return chain_->writtenTo; }
   // Whether the file's blocks hold that many bytes.
   bool Reaches(uint64_t position) { return volume_->Follow(*chain_, position); }
 

@@ -46,10 +46,12 @@ bool VFile::WriteData(const void* buffer, size_t count) {
   return true;
 }
 
-// Blocks are used again without being wiped, so what lies beyond the length may be a deleted file's.
+// Blocks are used again without being wiped, so what lies beyond the length may be a deleted file's. What another
+// stream has written there, and not yet counted in the stored length, stays; unless this stream cut the file shorter.
 bool VFile::ZeroUpTo(uint64_t end) {
   if (end <= length_) return true;
-  uint64_t from = lengthChanged_ ? length_ : StoredLength();  // another stream may have written there since
+  uint64_t written = file_->WrittenTo() - std::min<uint64_t>(file_->WrittenTo(), kContent);
+  uint64_t from = shortened_ ? length_ : std::max<uint64_t>({length_, StoredLength(), written});
   std::string zeros(std::min<uint64_t>(end - std::min(from, end), 64 * 1024), '\0');
   for (; from < end; from += zeros.size()) {
     if (!file_->WriteFileData(kContent + from, std::string_view(zeros).substr(0, end - from))) return false;
@@ -65,6 +67,7 @@ bool VFile::SeekFromStart(uint64_t position) {
 
 bool VFile::SetLength(uint64_t length) {
   if (!file_ || length > kMaxLength || !ZeroUpTo(length)) return Fail();
+  shortened_ |= length < length_;
   length_ = length;
   lengthChanged_ = true;
   return true;

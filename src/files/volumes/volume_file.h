@@ -43,6 +43,7 @@ class VFile final : public RandomAccessMechanism {
   uint32_t position_ = 0;
   uint32_t length_;
   bool lengthChanged_ = false;
+  bool shortened_ = false;  // by SetLength, at any time
 };
 
 }  // namespace duzevu
