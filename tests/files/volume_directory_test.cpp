@@ -145,51 +145,93 @@ TEST(VolumeFormat, KeepsTheByteOrderOfOlderVersions) {
   }
 }
 
-TEST(VolumeDirectory, FollowsAModelThroughReopeningAndCrashes) {
-  std::mt19937 random(8);
-  auto below = [&](size_t limit) { return random() % limit; };
-  std::string bytes;
-  auto volume = Create(bytes);
-  VFileRef folders[] = {volume->GetRoot(), volume->CreateDirectory(volume->GetRoot(), "sub")};
-  const std::string prefixes[] = {"", "sub/"};
-  Tree model{{"sub/", ""}};
+// A volume in a string, or one inside a file of another volume in a string.
+class Place {
+ public:
+  explicit Place(bool nested) : nested_(nested) {}
 
-  for (int step = 0; step < 1500; ++step) {
-    size_t side = below(2);
-    std::string name = std::to_string(below(12)), path = prefixes[side] + name, other = prefixes[!side] + name;
-    VFileRef file = volume->FindChild(folders[side], name.c_str());
-    ASSERT_EQ(file.Exists(), model.contains(path));
-    size_t choice = below(8), sizes[] = {736, 736 + 992, below(5000)}, size = sizes[below(3)];
-    std::string data(size, static_cast<char>('a' + step % 26));
-    if (!file.Exists()) {
-      Put(*volume, folders[side], name.c_str(), model[path] = data);
-    } else if (choice < 2) {
-      ASSERT_TRUE(volume->DeleteFile(file));
-      model.erase(path);
-    } else if (choice == 2 && !model.contains(other)) {
-      ASSERT_TRUE(volume->MoveFile(file, folders[!side]));
-      model[other] = model.extract(path).mapped();
-    } else if (choice == 3) {
-      ASSERT_TRUE(volume->OpenFile(file)->SetLength(size));
-      model[path].resize(size);
-    } else {
-      size_t position = below(2) ? model[path].size() : below(model[path].size() + 1);
-      auto stream = volume->OpenFile(file);
-      EXPECT_FALSE(stream->SeekFromStart(1 << 30));
-      ASSERT_TRUE(stream->SeekFromStart(position) && stream->WriteData(data.data(), size));
-      model[path].replace(position, size, data);
-    }
-    if (step % 25 == 0) {
-      ASSERT_EQ(TreeOf(bytes), model) << step;  // what a kill would leave now
-    }
-    if (step % 100 == 0) {
-      std::string killed = bytes + "BlkS\0\0"s;
-      volume.reset();
-      if (below(2)) bytes = killed;
-      volume = Open(bytes);
-    }
+  std::unique_ptr<VHFSVolume> Create() {
+    if (!nested_) return duzevu::Create(bytes_);
+    outer_ = duzevu::Create(bytes_);
+    return VHFSVolume::Create(outer_->OpenFile(outer_->CreateFile(outer_->GetRoot(), "inner", kText)));
   }
-  EXPECT_EQ(TreeOf(*volume, folders[0]), model);
+
+  // What a program killed now would leave.
+  Tree Snapshot() const { return nested_ ? TreeOf(TreeOf(bytes_)["inner"]) : TreeOf(bytes_); }
+
+  // Closes the volume, or abandons it as a killed program would, and opens it again.
+  std::unique_ptr<VHFSVolume> Reopen(std::unique_ptr<VHFSVolume> volume, bool killed) {
+    std::string abandoned = bytes_ + "BlkS\0\0"s;  // with the start of a block that was being appended
+    volume.reset();
+    outer_.reset();
+    if (killed) bytes_ = abandoned;
+    if (!nested_) return Open(bytes_);
+    outer_ = Open(bytes_);
+    return VHFSVolume::Open(outer_->OpenFile(outer_->FindChild(outer_->GetRoot(), "inner")));
+  }
+
+ private:
+  bool nested_;
+  std::string bytes_;
+  std::unique_ptr<VHFSVolume> outer_;
+};
+
+TEST(VolumeDirectory, FollowsAModelThroughReopeningAndCrashes) {
+  for (bool nested : {false, true}) {
+    std::mt19937 random(8);
+    auto below = [&](size_t limit) { return random() % limit; };
+    Place place(nested);
+    auto volume = place.Create();
+    VFileRef folders[] = {volume->GetRoot(), volume->CreateDirectory(volume->GetRoot(), "sub")};
+    const std::string prefixes[] = {"", "sub/"};
+    Tree model{{"sub/", ""}};
+
+    for (int step = 0; step < 1500; ++step) {
+      size_t side = below(2);
+      std::string name = std::to_string(below(12)), path = prefixes[side] + name, other = prefixes[!side] + name;
+      VFileRef file = volume->FindChild(folders[side], name.c_str());
+      ASSERT_EQ(file.Exists(), model.contains(path));
+      size_t choice = below(8), sizes[] = {736, 736 + 992, below(5000)}, size = sizes[below(3)];
+      std::string data(size, static_cast<char>('a' + step % 26));
+      std::string& content = model[path];
+      if (!file.Exists()) {
+        Put(*volume, folders[side], name.c_str(), content = data);
+      } else if (choice < 2) {
+        ASSERT_TRUE(volume->DeleteFile(file));
+        model.erase(path);
+      } else if (choice == 2 && !model.contains(other)) {
+        ASSERT_TRUE(volume->MoveFile(file, folders[!side]));
+        model[other] = model.extract(path).mapped();
+      } else if (choice == 3) {
+        ASSERT_TRUE(volume->OpenFile(file)->SetLength(size));
+        content.resize(size);
+      } else if (choice == 4) {
+        // Two streams at once: the last to close stores its length, if it changed it.
+        auto first = volume->OpenFile(file), second = volume->OpenFile(file);
+        size_t length = content.size(), at[] = {below(length + 1), below(length + 1)}, ends[2];
+        for (int i = 0; i < 2; ++i) {
+          std::string piece = data.substr(0, below(size + 1));
+          auto& stream = i == 0 ? first : second;
+          ASSERT_TRUE(stream->SeekFromStart(at[i]) && stream->WriteData(piece.data(), piece.size()));
+          content.replace(at[i], piece.size(), piece);
+          ends[i] = std::max(length, at[i] + piece.size());
+        }
+        ASSERT_TRUE(first->Close() && second->Close());
+        content.resize(ends[1] > length ? ends[1] : ends[0]);
+      } else {
+        size_t position = below(2) ? content.size() : below(content.size() + 1);
+        auto stream = volume->OpenFile(file);
+        EXPECT_FALSE(stream->SeekFromStart(1 << 30));
+        ASSERT_TRUE(stream->SeekFromStart(position) && stream->WriteData(data.data(), size));
+        content.replace(position, size, data);
+      }
+      if (step % 25 == 0) {
+        ASSERT_EQ(place.Snapshot(), model) << step;
+      }
+      if (step % 100 == 0) volume = place.Reopen(std::move(volume), below(2));
+    }
+    EXPECT_EQ(TreeOf(*volume, folders[0]), model) << nested;
+  }
 }
 
 TEST(VolumeDirectory, KeepsItsListsInOrderAndItsTreeWhole) {
