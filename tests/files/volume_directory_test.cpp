@@ -126,11 +126,11 @@ TEST(BlockMap, FindsTheFirstMatchAndCountsItsChanges) {
 }
 
 TEST(VolumeFormat, KeepsTheByteOrderOfOlderVersions) {
-  for (char version : {1, 2, 4}) {
+  for (int32_t version : {1, 2, 0, -1, 4}) {
     std::string bytes;
     Create(bytes);
     auto reverse = [&](size_t at, size_t size) { std::reverse(&bytes[at], &bytes[at + size]); };
-    bytes[7] = version;
+    StoreBigEndian<int32_t>(&bytes[4], version);
     for (auto [at, size] : {std::pair(0, 8), {8, 4}, {16, 8}, {24, 8}}) reverse(48 + 28 + at, size);
     for (size_t block : {8, 48, 1072}) {
       for (size_t field : {12, 20}) reverse(block + field, version == 1 ? 8 : 0);
