@@ -131,8 +131,8 @@ Body PlainData(size_t bytes) {
 
 constexpr int kFolders = 50, kFilesEach = 99;  // with the folders, 5,000 items
 
-void MakeAndWalk(FolderItemImp& root) {
-  for (int i = 0; i < kFolders; ++i) {
+void MakeAndWalk(FolderItemImp& root, int folders) {
+  for (int i = 0; i < folders; ++i) {
     FileItem folder = root.GetChildByName(("folder " + std::to_string(i)).c_str(), 0);
     Require(folder->CreateFolder(), "a folder");
     for (int j = 0; j < kFilesEach; ++j) {
@@ -148,11 +148,12 @@ void MakeAndWalk(FolderItemImp& root) {
   }
 }
 
-Body VolumeTree() {
-  return [](State& state) {
+Body VolumeTree(int folders = kFolders) {
+  return [=](State& state) {
+    Ref<FolderItemObject> file = ItemAt(Scratch(("volume of " + std::to_string(folders) + " folders").c_str()));
     for (auto _ : state) {
-      auto volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(Scratch("volume")).get()));
-      MakeAndWalk(*Adopt(VirtVolRootGetter(volume.get()))->mImp);
+      auto volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
+      MakeAndWalk(*Adopt(VirtVolRootGetter(volume.get()))->mImp, folders);
     }
   };
 }
@@ -180,6 +181,7 @@ const Case kVolumeData("files", "a volume: writing and reading 100 MB", 4.0, Vol
                        PlainData(100 << 20));
 const Case kVolumeScale("files", "a volume: ten times the data", 15.0, VolumeData(100 << 20), VolumeData(10 << 20));
 const Case kVolumeTree("files", "a volume: making and walking 5,000 items", 2.0, VolumeTree(), DiskTree());
+const Case kVolumeTreeScale("files", "a volume: ten times the items", 15.0, VolumeTree(10 * kFolders), VolumeTree());
 const Case kListing("files", "Item over 50,000 files", 2.0, Listing(ListItems<false>), Listing(ListEntries));
 const Case kListingWithEvents("files", "the same with DoEvents", 2.0, Listing(ListItems<true>), Listing(ListEntries));
 const Case kCopy("files", "copying 200 MB", 1.3,
