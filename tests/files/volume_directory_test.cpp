@@ -18,6 +18,7 @@ struct Disk final : RandomAccessMechanism {
     return *actual > 0;
   }
   bool WriteData(const void* buffer, size_t count) override {
+    if (position == broken) return (mLastError = EIO), false;
     size_t fits = std::min(count, room - std::min(room, position));
     if (fits) bytes.replace(position, fits, static_cast<const char*>(buffer), fits);
     position += fits;
@@ -36,6 +37,7 @@ struct Disk final : RandomAccessMechanism {
 
   std::string& bytes;
   size_t room, position = 0;
+  size_t broken = SIZE_MAX;  // where every write fails
 };
 
 auto Create(std::string& bytes, size_t room = SIZE_MAX) {
@@ -280,6 +282,22 @@ TEST(VolumeFile, ShowsNoDeletedBytesAndSparesOtherStreams) {
   EXPECT_TRUE(shorter->SetLength(2) && shorter->SetLength(6) && shorter->Close());
   EXPECT_EQ(Content(*volume, file), std::string(6, '\0'));
   EXPECT_FALSE(volume->OpenFile(file)->SetLength(uint64_t{1} << 32));
+}
+
+TEST(VolumeFile, GivesBackTheBlocksThatItCouldNotLink) {
+  std::string bytes;
+  auto disk = std::make_unique<Disk>(bytes);
+  Disk& broken = *disk;
+  auto volume = VHFSVolume::Create(std::move(disk));
+  VFileRef file = Put(*volume, volume->GetRoot(), "a", "");
+  broken.broken = 1072;  // the header of the file's block, which must link the next one
+  EXPECT_FALSE(volume->OpenFile(file)->WriteData(std::string(2000, 'x').data(), 2000));
+  broken.broken = SIZE_MAX;
+  size_t end = bytes.size();
+  Put(*volume, volume->GetRoot(), "b", std::string(1000, 'y'));
+  EXPECT_EQ(bytes.size(), end);
+  EXPECT_EQ(Content(*volume, file), "");
+  EXPECT_EQ(Content(*volume, volume->FindChild(volume->GetRoot(), "b")), std::string(1000, 'y'));
 }
 
 TEST(VolumeFile, HoldsAnotherVolume) {

@@ -249,11 +249,17 @@ bool VFSVolume::DeleteFile(uint32_t fileID) {
   if (!file) return false;
   file->Reaches(UINT64_MAX);
   for (auto [blockStart, position] : file->chain_->links) {
-    VFSBlockHeader freed = headers_[blockStart];
-    freed.fileID = 0;
-    if (!WriteHeader(blockStart, freed)) return false;
-    map_.ChangeEntryByBlockStart(blockStart, 0, 0);
+    if (!FreeBlock(blockStart)) return false;
   }
+  return true;
+}
+
+// The block keeps its other fields.
+bool VFSVolume::FreeBlock(uint32_t blockStart) {
+  VFSBlockHeader freed = headers_.at(blockStart);
+  freed.fileID = 0;
+  if (!WriteHeader(blockStart, freed)) return false;
+  map_.ChangeEntryByBlockStart(blockStart, 0, 0);
   return true;
 }
 
@@ -303,8 +309,15 @@ bool VFSVolume::Write(Chain& chain, uint64_t position, std::string_view bytes) {
     uint32_t lastStart = chain.links.back().blockStart;
     VFSBlockHeader last = headers_[lastStart];
     auto next = FindOrAllocateBlock(chain.fileID, last.sequence + 1, bytes);
-    last.next = next.value_or(0);
-    if (!next || !WriteHeader(lastStart, last)) return false;
+    if (!next) return false;
+    last.next = *next;
+    if (!WriteHeader(lastStart, last)) {
+      // Blocks that no chain reaches would stay the file's for good.
+      for (uint32_t at = *next; at != 0 && headers_.at(at).fileID == chain.fileID; at = headers_.at(at).next) {
+        if (!FreeBlock(at)) break;
+      }
+      return false;
+    }
     Follow(chain, UINT64_MAX);
   }
   chain.writtenTo = std::max(chain.writtenTo, end);

@@ -94,6 +94,7 @@ class VFSVolume {
   bool Write(Chain& chain, uint64_t position, std::string_view bytes);
   bool Overwrite(const Chain& chain, uint32_t position, std::string_view bytes);
 
+  bool FreeBlock(uint32_t blockStart);
   std::optional<uint32_t> FindOrAllocateBlock(uint32_t fileID, uint32_t sequence, std::string_view& data);
   std::optional<uint32_t> FindFreeBlock() const;
   std::optional<uint32_t> AppendBlocks(uint32_t fileID, uint32_t sequence, std::string_view& data);
