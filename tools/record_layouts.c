@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "duzevu/arrays.h"
+#include "duzevu/database_engines.h"
 #include "duzevu/exceptions.h"
 #include "duzevu/names.h"
 #include "duzevu/objects.h"
@@ -34,3 +35,14 @@ SIZE(KRVXmoduleDefinition, 32, 64);
 OFFSET(RuntimeArray, ops, 24, 48);
 OFFSET(RuntimePlainArray, shape.upperBounds, 44, 76);
 OFFSET(RuntimeStructureArray, shape.upperBounds, 52, 88);
+SIZE(KRVXdbEngineDefinition, 104, 200);
+OFFSET(KRVXdbEngineDefinition, getProperty, 68, 128);
+OFFSET(KRVXdbEngineDefinition, prepare, 100, 192);
+SIZE(KRVXdbCursorDefinition, 96, 184);
+OFFSET(KRVXdbCursorDefinition, isEOF, 76, 144);
+SIZE(PendingEdit, 12, 24);
+SIZE(EditedField, 24, 48);
+SIZE(RecordColumn, 16, 32);
+SIZE(KRVXcolumnConstraints, 24, 40);
+SIZE(selectColumn, 32, 56);
+OFFSET(selectColumn, resolved, 28, 48);
