@@ -1,0 +1,788 @@
+// A database engine over SQLite, registered as the data source "SQLite".
+//
+// The connect data is the path of the database file, then optionally a line of words, each the name of a slot of the
+// engine or cursor table to leave empty, or "stringObjects", which hands texts out as String objects (type 18):
+//
+//   "/tmp/x.sqlite\nsqlSelect updateRow isEOF"
+//
+// Every connection keeps a transaction open, so that Commit and Rollback mean what they say; closing rolls back what
+// was not committed. Columns declared DATE, TIME, TIMESTAMP or DATETIME, BOOLEAN and CURRENCY or MONEY come out as
+// those kinds; the others by what they hold.
+
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+#include "duzevu/database_engines.h"
+#include "duzevu/plugin_calls.h"
+#include "duzevu/strings.h"
+#include "test_plugin.h"
+
+typedef struct Connection {
+  struct Connection* next;  // every connection stays until the end of the run: a closed one still tells its error
+  sqlite3* db;
+  KRVXdbEngineDefinition engine;
+  KRVXdbCursorDefinition cursor;
+  uint8_t stringObjects;
+  int32_t errorCode;
+  char errorMessage[256];
+  sqlite3_stmt* prepared;  // of the last DatabasePrepare
+} Connection;
+
+typedef struct Cursor {
+  Connection* connection;
+  sqlite3_stmt* statement;
+  int32_t columns;
+  int32_t position;  // -1 before the first row, else the 0-based row
+  uint8_t onRow;
+  union {
+    int32_t long_;
+    int64_t int64;
+    double real;
+    uint8_t boolean;
+    uint8_t fields[12];
+    stringStorage* text;
+  } value;
+  uint8_t valueIsText;  // value.text holds a reference until releaseValue
+  char* name;           // what fieldKey reported last
+  char* key;
+} Cursor;
+
+static Connection* connections;
+
+// ---- Texts ----
+
+// The bytes of a library text, in UTF-8 unless they are plain bytes. Release with Release.
+typedef struct Bytes {
+  const char* data;
+  int length;
+  stringStorage* converted;
+} Bytes;
+
+static Bytes BytesOf(stringStorage* text) {
+  Bytes bytes = {"", 0, NULL};
+  if (!text) return bytes;
+  uint32_t encoding = CALL(ZADAGetStringEncoding)(text);
+  if (encoding != kEncodingUTF8 && encoding != kEncodingASCII && encoding != kEncodingUnknown) {
+    text = bytes.converted = CALL(ZADAConvertString)(text, kEncodingUTF8);
+    if (!text) return bytes;
+  }
+  bytes.data = CALL(StringGetCString)(text);
+  bytes.length = (int)text->length;
+  return bytes;
+}
+
+static void Release(Bytes bytes) { CALL(ZADAUnlockString)(bytes.converted); }
+
+static stringStorage* NewText(const void* data, int length) {
+  return CALL(ZADABuildStringWithEncoding)(data, length, kEncodingUTF8);
+}
+
+// ---- A growing SQL text ----
+
+typedef struct Text {
+  char* data;
+  size_t length, capacity;
+} Text;
+
+static void Append(Text* text, const char* data, size_t length) {
+  if (text->length + length + 1 > text->capacity) {
+    text->capacity = 2 * (text->length + length + 1);
+    text->data = realloc(text->data, text->capacity);
+  }
+  memcpy(text->data + text->length, data, length);
+  text->length += length;
+  text->data[text->length] = 0;
+}
+
+static void AppendC(Text* text, const char* data) { Append(text, data, strlen(data)); }
+
+// An identifier between double quotes, whatever it holds.
+static void AppendName(Text* text, const char* data, size_t length) {
+  AppendC(text, "\"");
+  for (size_t at = 0; at < length; ++at) {
+    Append(text, &data[at], 1);
+    if (data[at] == '"') Append(text, "\"", 1);
+  }
+  AppendC(text, "\"");
+}
+
+static void AppendNameText(Text* text, stringStorage* name) {
+  Bytes bytes = BytesOf(name);
+  AppendName(text, bytes.data, (size_t)bytes.length);
+  Release(bytes);
+}
+
+// ---- Errors ----
+
+static int Check(Connection* connection, int status) {
+  if (status != SQLITE_OK && status != SQLITE_DONE && status != SQLITE_ROW) {
+    connection->errorCode = sqlite3_extended_errcode(connection->db);
+    strncpy(connection->errorMessage, sqlite3_errmsg(connection->db), sizeof connection->errorMessage - 1);
+  } else if (status == SQLITE_OK || status == SQLITE_DONE) {
+    connection->errorCode = 0;
+    connection->errorMessage[0] = 0;
+  }
+  return status;
+}
+
+// After every statement a transaction is open again.
+static void KeepTransaction(Connection* connection) {
+  if (connection->db && sqlite3_get_autocommit(connection->db)) sqlite3_exec(connection->db, "begin", 0, 0, 0);
+}
+
+static int Run(Connection* connection, const char* sql) {
+  if (!connection->db) return SQLITE_MISUSE;
+  int status = Check(connection, sqlite3_exec(connection->db, sql, 0, 0, 0));
+  KeepTransaction(connection);
+  return status;
+}
+
+// ---- Cursors ----
+
+static DatabaseCursorObject* NewCursor(Connection* connection, sqlite3_stmt* statement) {
+  Cursor* cursor = calloc(1, sizeof *cursor);
+  cursor->connection = connection;
+  cursor->statement = statement;
+  cursor->columns = sqlite3_column_count(statement);
+  cursor->position = -1;
+  return CALL(KRVXdbCursorFromDBCursor)(cursor, &connection->cursor);
+}
+
+static DatabaseCursorObject* Select(Connection* connection, const char* sql, int length, const char* parameter) {
+  sqlite3_stmt* statement = NULL;
+  if (!connection->db || Check(connection, sqlite3_prepare_v2(connection->db, sql, length, &statement, 0)) != SQLITE_OK)
+    return NULL;
+  if (!statement) return NULL;  // only a comment
+  if (parameter) sqlite3_bind_text(statement, 1, parameter, -1, SQLITE_TRANSIENT);
+  return NewCursor(connection, statement);
+}
+
+static void ReleaseValue(void* handle) {
+  Cursor* cursor = handle;
+  if (cursor->valueIsText) CALL(ZADAUnlockString)(cursor->value.text);
+  cursor->valueIsText = 0;
+}
+
+static void CloseCursor(void* handle) {
+  Cursor* cursor = handle;
+  ReleaseValue(cursor);
+  sqlite3_finalize(cursor->statement);
+  free(cursor->name);
+  free(cursor->key);
+  free(cursor);
+}
+
+static int32_t ColumnCount(void* handle) { return ((Cursor*)handle)->columns; }
+
+static stringStorage* ColumnName(void* handle, int32_t column) {
+  const char* name = sqlite3_column_name(((Cursor*)handle)->statement, column);
+  return name ? NewText(name, (int)strlen(name)) : NULL;
+}
+
+static uint8_t Step(Cursor* cursor) {
+  ReleaseValue(cursor);
+  cursor->onRow = Check(cursor->connection, sqlite3_step(cursor->statement)) == SQLITE_ROW;
+  cursor->position += 1;
+  return cursor->onRow;
+}
+
+static void Rewind(Cursor* cursor) {
+  ReleaseValue(cursor);
+  sqlite3_reset(cursor->statement);
+  cursor->position = -1;
+  cursor->onRow = 0;
+}
+
+static uint8_t NextRow(void* handle) {
+  Cursor* cursor = handle;
+  if (cursor->position >= 0 && !cursor->onRow) return 0;  // it stays past the end
+  return Step(cursor);
+}
+
+static int32_t RowCount(void* handle) {
+  Cursor* cursor = handle;
+  sqlite3_stmt* counter = NULL;
+  if (sqlite3_prepare_v2(cursor->connection->db, sqlite3_sql(cursor->statement), -1, &counter, 0) != SQLITE_OK)
+    return -1;
+  int32_t rows = 0;
+  while (sqlite3_step(counter) == SQLITE_ROW) rows += 1;
+  sqlite3_finalize(counter);
+  return rows;
+}
+
+static void MoveTo(Cursor* cursor, int32_t position) {
+  Rewind(cursor);
+  while (cursor->position < position && Step(cursor)) {
+  }
+}
+
+static void PrevRow(void* handle) {
+  Cursor* cursor = handle;
+  if (cursor->position <= 0) {
+    Rewind(cursor);
+    return;
+  }
+  MoveTo(cursor, cursor->position - 1);
+}
+
+static void FirstRow(void* handle) { MoveTo(handle, 0); }
+
+static void LastRow(void* handle) { MoveTo(handle, RowCount(handle) - 1); }
+
+static uint8_t IsBOF(void* handle) {
+  Cursor* cursor = handle;
+  return cursor->position < 0 || (cursor->position == 0 && !cursor->onRow);
+}
+
+static uint8_t IsEOF(void* handle) {
+  Cursor* cursor = handle;
+  return cursor->position >= 0 && !cursor->onRow;
+}
+
+static int Declared(const char* declared, const char* word) {
+  if (!declared) return 0;
+  size_t length = strlen(word);
+  for (; *declared; ++declared) {
+    if (strncasecmp(declared, word, length) == 0) return 1;
+  }
+  return 0;
+}
+
+// The kind that the column's declared type asks for, or 0.
+static int32_t DeclaredKind(Cursor* cursor, int32_t column) {
+  const char* declared = sqlite3_column_decltype(cursor->statement, column);
+  if (Declared(declared, "TIMESTAMP") || Declared(declared, "DATETIME")) return kDBTypeTimeStamp;
+  if (Declared(declared, "DATE")) return kDBTypeDate;
+  if (Declared(declared, "TIME")) return kDBTypeTime;
+  if (Declared(declared, "BOOL")) return kDBTypeBoolean;
+  if (Declared(declared, "CURRENCY") || Declared(declared, "MONEY")) return kDBTypeCurrency;
+  return 0;
+}
+
+static int32_t ColumnType(void* handle, int32_t column) {
+  Cursor* cursor = handle;
+  if (column < 0 || column >= cursor->columns) return -1;
+  int32_t kind = DeclaredKind(cursor, column);
+  if (kind) return kind;
+  const char* declared = sqlite3_column_decltype(cursor->statement, column);
+  if (Declared(declared, "INT")) return kDBTypeInt64;
+  if (Declared(declared, "REAL") || Declared(declared, "DOUB") || Declared(declared, "FLOA")) return kDBTypeDouble;
+  if (Declared(declared, "BLOB")) return kDBTypeBinary;
+  return kDBTypeText;
+}
+
+static void PutBigEndian(uint8_t* at, int value) {
+  at[0] = (uint8_t)(value >> 8);
+  at[1] = (uint8_t)value;
+}
+
+// Reads "YYYY-MM-DD", "HH:MM:SS" or both into big-endian 16-bit fields; false when the text is not of that form.
+static int ParseFields(const char* text, int count, uint8_t* out) {
+  for (int field = 0; field < count; ++field) {
+    while (*text == '-' || *text == ':' || *text == ' ' || *text == 'T') ++text;
+    if (*text < '0' || *text > '9') return 0;
+    PutBigEndian(out + 2 * field, (int)strtol(text, (char**)&text, 10));
+  }
+  return 1;
+}
+
+static void ColumnValue(void* handle, int32_t column, const void** value, uint8_t* type, int32_t* length) {
+  Cursor* cursor = handle;
+  ReleaseValue(cursor);
+  if (!cursor->onRow || column < 0 || column >= cursor->columns) return;
+  sqlite3_stmt* statement = cursor->statement;
+  int storage = sqlite3_column_type(statement, column);
+  if (storage == SQLITE_NULL) {
+    *type = kDBTypeNull;
+    return;
+  }
+  const char* text = (const char*)sqlite3_column_text(statement, column);
+  switch (DeclaredKind(cursor, column)) {
+    case kDBTypeDate:
+      if (!ParseFields(text, 3, cursor->value.fields)) break;
+      *type = kDBTypeDate, *value = cursor->value.fields;
+      return;
+    case kDBTypeTime:
+      if (!ParseFields(text, 3, cursor->value.fields)) break;
+      *type = kDBTypeTime, *value = cursor->value.fields;
+      return;
+    case kDBTypeTimeStamp:
+      if (!ParseFields(text, 6, cursor->value.fields)) break;
+      *type = kDBTypeTimeStamp, *value = cursor->value.fields;
+      return;
+    case kDBTypeBoolean:
+      cursor->value.boolean = sqlite3_column_int64(statement, column) != 0;
+      *type = kDBTypeBoolean, *value = &cursor->value.boolean;
+      return;
+    case kDBTypeCurrency:
+      // Stored as the amount's decimal text or number; handed out in ten-thousandths.
+      cursor->value.int64 = (int64_t)(sqlite3_column_double(statement, column) * 10000 +
+                                      (sqlite3_column_double(statement, column) < 0 ? -0.5 : 0.5));
+      *type = kDBTypeCurrency, *value = &cursor->value.int64;
+      return;
+  }
+  switch (storage) {
+    case SQLITE_INTEGER: {
+      int64_t number = sqlite3_column_int64(statement, column);
+      if (number == (int32_t)number) {
+        cursor->value.long_ = (int32_t)number;
+        *type = kDBTypeLong, *value = &cursor->value.long_;
+      } else {
+        cursor->value.int64 = number;
+        *type = kDBTypeInt64, *value = &cursor->value.int64;
+      }
+      return;
+    }
+    case SQLITE_FLOAT:
+      cursor->value.real = sqlite3_column_double(statement, column);
+      *type = kDBTypeDouble, *value = &cursor->value.real;
+      return;
+    case SQLITE_BLOB:
+      *value = sqlite3_column_blob(statement, column);
+      *length = sqlite3_column_bytes(statement, column);
+      *type = kDBTypeBinary;
+      return;
+  }
+  int bytes = sqlite3_column_bytes(statement, column);
+  if (cursor->connection->stringObjects) {
+    cursor->value.text = NewText(text, bytes);
+    cursor->valueIsText = 1;
+    *type = kDBTypeStringObject, *value = &cursor->value.text;
+    return;
+  }
+  *type = kDBTypeText, *value = text, *length = bytes;
+}
+
+// The condition that picks the current row out of the column's table: its primary key when the result holds it, else
+// every column of that table in the result. The text holds the values as SQL literals.
+static int RowKey(Cursor* cursor, const char* table, Text* key) {
+  sqlite3_stmt* statement = cursor->statement;
+  int usedKey = 0;
+  for (int pass = 0; pass < 2 && !key->length; ++pass) {
+    for (int32_t column = 0; column < cursor->columns; ++column) {
+      const char* from = sqlite3_column_table_name(statement, column);
+      const char* origin = sqlite3_column_origin_name(statement, column);
+      if (!from || !origin || strcmp(from, table) != 0) continue;
+      int primary = 0;
+      sqlite3_table_column_metadata(cursor->connection->db, sqlite3_column_database_name(statement, column), from,
+                                    origin, 0, 0, 0, &primary, 0);
+      if (pass == 0 && !primary) continue;
+      if (key->length) AppendC(key, " and ");
+      AppendName(key, origin, strlen(origin));
+      if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
+        AppendC(key, " is null");
+        continue;
+      }
+      char* literal = sqlite3_mprintf(" = %Q", (const char*)sqlite3_column_text(statement, column));
+      if (sqlite3_column_type(statement, column) == SQLITE_INTEGER)
+        literal = (sqlite3_free(literal), sqlite3_mprintf(" = %lld", sqlite3_column_int64(statement, column)));
+      if (sqlite3_column_type(statement, column) == SQLITE_FLOAT)
+        literal = (sqlite3_free(literal), sqlite3_mprintf(" = %!.17g", sqlite3_column_double(statement, column)));
+      AppendC(key, literal);
+      sqlite3_free(literal);
+      usedKey = 1;
+    }
+  }
+  return usedKey;
+}
+
+static uint8_t FieldKey(void* handle, int32_t column, const char** name, int32_t* nameLength, const char** key,
+                        int32_t* keyLength) {
+  Cursor* cursor = handle;
+  if (!cursor->onRow || column < 0 || column >= cursor->columns) return 0;
+  const char* table = sqlite3_column_table_name(cursor->statement, column);
+  const char* origin = sqlite3_column_origin_name(cursor->statement, column);
+  if (!table || !origin) return 0;
+  Text text = {0}, condition = {0};
+  if (!RowKey(cursor, table, &condition)) {
+    free(condition.data);
+    return 0;
+  }
+  AppendC(&text, table);
+  AppendC(&text, "!");
+  AppendC(&text, origin);
+  free(cursor->name);
+  free(cursor->key);
+  *name = cursor->name = text.data;
+  *nameLength = (int32_t)text.length;
+  *key = cursor->key = condition.data;
+  *keyLength = (int32_t)condition.length;
+  return 1;
+}
+
+// Runs an UPDATE of one column, its table and key given as SQL texts.
+static void UpdateColumn(Connection* connection, const char* table, size_t tableLength, const char* column,
+                         size_t columnLength, const char* key, size_t keyLength, stringStorage* value) {
+  Text sql = {0};
+  AppendC(&sql, "update ");
+  AppendName(&sql, table, tableLength);
+  AppendC(&sql, " set ");
+  AppendName(&sql, column, columnLength);
+  AppendC(&sql, " = ? where ");
+  Append(&sql, key, keyLength);
+  sqlite3_stmt* statement = NULL;
+  if (Check(connection, sqlite3_prepare_v2(connection->db, sql.data, -1, &statement, 0)) == SQLITE_OK) {
+    Bytes bytes = BytesOf(value);
+    if (bytes.length) sqlite3_bind_text(statement, 1, bytes.data, bytes.length, SQLITE_TRANSIENT);
+    Release(bytes);
+    Check(connection, sqlite3_step(statement));
+  }
+  sqlite3_finalize(statement);
+  free(sql.data);
+  KeepTransaction(connection);
+}
+
+static void UpdateRow(void* handle, PendingEdit* edits) {
+  Cursor* cursor = handle;
+  for (; edits; edits = edits->next) {
+    const char* name;
+    const char* key;
+    int32_t nameLength, keyLength;
+    if (!FieldKey(cursor, edits->column, &name, &nameLength, &key, &keyLength)) continue;
+    const char* bang = memchr(name, '!', (size_t)nameLength);
+    UpdateColumn(cursor->connection, name, (size_t)(bang - name), bang + 1, (size_t)(name + nameLength - bang - 1), key,
+                 (size_t)keyLength, edits->value);
+  }
+}
+
+static void DeleteRow(void* handle) {
+  Cursor* cursor = handle;
+  const char* table = cursor->columns ? sqlite3_column_table_name(cursor->statement, 0) : NULL;
+  Text condition = {0}, sql = {0};
+  if (table && cursor->onRow && RowKey(cursor, table, &condition)) {
+    AppendC(&sql, "delete from ");
+    AppendName(&sql, table, strlen(table));
+    AppendC(&sql, " where ");
+    AppendC(&sql, condition.data);
+    Run(cursor->connection, sql.data);
+  }
+  free(condition.data);
+  free(sql.data);
+}
+
+static void EditRow(void* handle) { (void)handle; }
+
+// ---- The engine ----
+
+static void CloseDatabase(void* handle) {
+  Connection* connection = handle;
+  sqlite3_finalize(connection->prepared);
+  connection->prepared = NULL;
+  sqlite3_close_v2(connection->db);
+  connection->db = NULL;
+}
+
+static DatabaseCursorObject* TableSchema(void* handle) {
+  static const char sql[] =
+      "select name from sqlite_master where type = 'table' and name not like 'sqlite!_%' "
+      "escape '!' order by name";
+  return Select(handle, sql, -1, NULL);
+}
+
+static DatabaseCursorObject* FieldSchema(void* handle, stringStorage* table) {
+  static const char sql[] =
+      "select name as ColumnName, type as FieldType, pk as IsPrimary, \"notnull\" as NotNull, "
+      "dflt_value as DefaultValue from pragma_table_info(?) order by cid";
+  Bytes bytes = BytesOf(table);
+  DatabaseCursorObject* cursor = Select(handle, sql, -1, bytes.data);
+  Release(bytes);
+  return cursor;
+}
+
+static DatabaseCursorObject* IndexSchema(void* handle, stringStorage* table) {
+  static const char sql[] = "select name as IndexName from pragma_index_list(?) order by name";
+  Bytes bytes = BytesOf(table);
+  DatabaseCursorObject* cursor = Select(handle, sql, -1, bytes.data);
+  Release(bytes);
+  return cursor;
+}
+
+static DatabaseCursorObject* SQLSelect(void* handle, stringStorage* sql) {
+  Bytes bytes = BytesOf(sql);
+  DatabaseCursorObject* cursor = Select(handle, bytes.data, bytes.length, NULL);
+  Release(bytes);
+  return cursor;
+}
+
+static void SQLExecute(void* handle, stringStorage* sql) {
+  Bytes bytes = BytesOf(sql);
+  Run(handle, bytes.data);
+  Release(bytes);
+}
+
+static void BindValue(sqlite3_stmt* statement, int index, RecordColumn* column) {
+  Bytes bytes = BytesOf(column->value);
+  if (column->type == kDBTypeBlob || column->type == kDBTypeBinary) {
+    sqlite3_bind_blob(statement, index, bytes.data, bytes.length, SQLITE_TRANSIENT);
+  } else if (!bytes.length) {
+    sqlite3_bind_null(statement, index);
+  } else if (column->type == kDBTypeLong || column->type == kDBTypeInt64) {
+    sqlite3_bind_int64(statement, index, strtoll(bytes.data, NULL, 10));
+  } else if (column->type == kDBTypeDouble) {
+    sqlite3_bind_double(statement, index, strtod(bytes.data, NULL));
+  } else {
+    sqlite3_bind_text(statement, index, bytes.data, bytes.length, SQLITE_TRANSIENT);
+  }
+  Release(bytes);
+}
+
+static void AddRecord(void* handle, stringStorage* table, RecordColumn* columns) {
+  Connection* connection = handle;
+  Text sql = {0};
+  AppendC(&sql, "insert into ");
+  AppendNameText(&sql, table);
+  int count = 0;
+  for (RecordColumn* column = columns; column; column = column->next) {
+    AppendC(&sql, count++ ? ", " : " (");
+    AppendNameText(&sql, column->name);
+  }
+  AppendC(&sql, count ? ") values (" : " default values");
+  for (int at = 0; at < count; ++at) AppendC(&sql, at + 1 < count ? "?, " : "?)");
+  sqlite3_stmt* statement = NULL;
+  if (Check(connection, sqlite3_prepare_v2(connection->db, sql.data, -1, &statement, 0)) == SQLITE_OK) {
+    int index = 1;
+    for (RecordColumn* column = columns; column; column = column->next) BindValue(statement, index++, column);
+    Check(connection, sqlite3_step(statement));
+  }
+  sqlite3_finalize(statement);
+  free(sql.data);
+  KeepTransaction(connection);
+}
+
+static const char* const kOperators[] = {" = ?",  " < ?",    " > ?",        " <= ?",    " >= ?",
+                                         " <> ?", " like ?", " not like ?", " is null", " is not null"};
+
+// Writes the condition, and binds its values in order afterwards; a missing side of "and" or "or" restricts nothing.
+static void AppendCondition(Text* sql, KRVXcolumnConstraints* node, stringStorage** values, int* count) {
+  if (!node) {
+    AppendC(sql, "1");
+    return;
+  }
+  if (node->op == kDBOperatorAnd || node->op == kDBOperatorOr) {
+    AppendC(sql, "(");
+    AppendCondition(sql, node->left, values, count);
+    AppendC(sql, node->op == kDBOperatorAnd ? " and " : " or ");
+    AppendCondition(sql, node->right, values, count);
+    AppendC(sql, ")");
+    return;
+  }
+  if (node->op < 0 || node->op > kDBOperatorIsNotNull) {
+    AppendC(sql, "0");
+    return;
+  }
+  AppendC(sql, node->function == kDBFunctionUpper ? "upper(" : node->function == kDBFunctionLower ? "lower(" : "(");
+  AppendNameText(sql, node->column);
+  AppendC(sql, ")");
+  AppendC(sql, kOperators[node->op]);
+  if (node->op < kDBOperatorIsNull) values[(*count)++] = node->value;
+}
+
+static int CountValues(KRVXcolumnConstraints* node) {
+  return node ? 1 + CountValues(node->left) + CountValues(node->right) : 0;
+}
+
+static DatabaseCursorObject* OpenTableCursor(void* handle, stringStorage* table, selectColumn* columns,
+                                             KRVXcolumnConstraints* where) {
+  Connection* connection = handle;
+  Text sql = {0};
+  AppendC(&sql, "select ");
+  int count = 0;
+  for (selectColumn* column = columns; column; column = column->next) {
+    if (count++) AppendC(&sql, ", ");
+    Bytes name = BytesOf(column->column);
+    if (name.length == 1 && name.data[0] == '*') {
+      AppendC(&sql, "*");
+    } else {
+      AppendName(&sql, name.data, (size_t)name.length);
+    }
+    Release(name);
+  }
+  if (!count) AppendC(&sql, "*");
+  AppendC(&sql, " from ");
+  AppendNameText(&sql, table);
+  stringStorage** values = calloc((size_t)CountValues(where) + 1, sizeof *values);
+  int valueCount = 0;
+  if (where) {
+    AppendC(&sql, " where ");
+    AppendCondition(&sql, where, values, &valueCount);
+  }
+  DatabaseCursorObject* result = NULL;
+  sqlite3_stmt* statement = NULL;
+  if (connection->db &&
+      Check(connection, sqlite3_prepare_v2(connection->db, sql.data, -1, &statement, 0)) == SQLITE_OK) {
+    for (int at = 0; at < valueCount; ++at) {
+      Bytes bytes = BytesOf(values[at]);
+      sqlite3_bind_text(statement, at + 1, bytes.data, bytes.length, SQLITE_TRANSIENT);
+      Release(bytes);
+    }
+    result = NewCursor(connection, statement);
+  }
+  free(values);
+  free(sql.data);
+  return result;
+}
+
+static void UpdateFields(void* handle, EditedField* fields) {
+  for (; fields; fields = fields->next) {
+    const char* bang = memchr(fields->name, '!', (size_t)fields->nameLength);
+    if (!bang) continue;
+    UpdateColumn(handle, fields->name, (size_t)(bang - fields->name), bang + 1,
+                 (size_t)(fields->name + fields->nameLength - bang - 1), fields->key, (size_t)fields->keyLength,
+                 fields->value);
+  }
+}
+
+static int32_t ErrorCode(void* handle) { return ((Connection*)handle)->errorCode; }
+
+static stringStorage* ErrorMessage(void* handle) {
+  Connection* connection = handle;
+  return NewText(connection->errorMessage, (int)strlen(connection->errorMessage));
+}
+
+static void Commit(void* handle) { Run(handle, "commit"); }
+
+static void Rollback(void* handle) { Run(handle, "rollback"); }
+
+static stringStorage* Property(void* handle, stringStorage* name) {
+  (void)handle;
+  Bytes bytes = BytesOf(name);
+  stringStorage* result = NULL;
+  if (bytes.length && strcasecmp(bytes.data, "version") == 0)
+    result = NewText(sqlite3_libversion(), (int)strlen(sqlite3_libversion()));
+  Release(bytes);
+  return result;
+}
+
+static void* Prepare(void* handle, stringStorage* sql) {
+  Connection* connection = handle;
+  if (!connection->db) return NULL;
+  sqlite3_finalize(connection->prepared);
+  connection->prepared = NULL;
+  Bytes bytes = BytesOf(sql);
+  Check(connection, sqlite3_prepare_v2(connection->db, bytes.data, bytes.length, &connection->prepared, 0));
+  Release(bytes);
+  return connection->prepared;
+}
+
+static KRVXdbEngineDefinition engine = {
+    .version = 1,
+    .closeDatabase = CloseDatabase,
+    .getTableSchema = TableSchema,
+    .getFieldSchema = FieldSchema,
+    .sqlSelect = SQLSelect,
+    .sqlExecute = SQLExecute,
+    .addRecord = AddRecord,
+    .openTableCursor = OpenTableCursor,
+    .updateFields = UpdateFields,
+    .getIndexSchema = IndexSchema,
+    .getErrorCode = ErrorCode,
+    .getErrorMessage = ErrorMessage,
+    .commit = Commit,
+    .rollback = Rollback,
+    .getProperty = Property,
+    .prepare = Prepare,
+};
+
+static KRVXdbCursorDefinition cursor = {
+    .version = 1,
+    .closeCursor = CloseCursor,
+    .columnCount = ColumnCount,
+    .columnName = ColumnName,
+    .rowCount = RowCount,
+    .columnValue = ColumnValue,
+    .releaseValue = ReleaseValue,
+    .nextRow = NextRow,
+    .deleteRow = DeleteRow,
+    .fieldKey = FieldKey,
+    .updateRow = UpdateRow,
+    .editRow = EditRow,
+    .prevRow = PrevRow,
+    .firstRow = FirstRow,
+    .lastRow = LastRow,
+    .columnType = ColumnType,
+    .isBOF = IsBOF,
+    .isEOF = IsEOF,
+};
+
+// Whether the blank-separated words hold the word.
+static int Listed(const char* words, const char* word) {
+  size_t length = strlen(word);
+  for (const char* at = words; (at = strstr(at, word)); at += length) {
+    if ((at == words || at[-1] == ' ') && (at[length] == ' ' || at[length] == 0)) return 1;
+  }
+  return 0;
+}
+
+#define SWITCH_OFF(table, slot) \
+  if (Listed(off, #slot)) (table).slot = NULL
+
+static void SwitchOff(Connection* connection, const char* off) {
+  KRVXdbEngineDefinition* e = &connection->engine;
+  SWITCH_OFF(*e, closeDatabase);
+  SWITCH_OFF(*e, getTableSchema);
+  SWITCH_OFF(*e, getFieldSchema);
+  SWITCH_OFF(*e, sqlSelect);
+  SWITCH_OFF(*e, sqlExecute);
+  SWITCH_OFF(*e, addRecord);
+  SWITCH_OFF(*e, openTableCursor);
+  SWITCH_OFF(*e, updateFields);
+  SWITCH_OFF(*e, getIndexSchema);
+  SWITCH_OFF(*e, getErrorCode);
+  SWITCH_OFF(*e, getErrorMessage);
+  SWITCH_OFF(*e, commit);
+  SWITCH_OFF(*e, rollback);
+  SWITCH_OFF(*e, getProperty);
+  SWITCH_OFF(*e, prepare);
+  KRVXdbCursorDefinition* c = &connection->cursor;
+  SWITCH_OFF(*c, closeCursor);
+  SWITCH_OFF(*c, columnCount);
+  SWITCH_OFF(*c, columnName);
+  SWITCH_OFF(*c, rowCount);
+  SWITCH_OFF(*c, columnValue);
+  SWITCH_OFF(*c, releaseValue);
+  SWITCH_OFF(*c, nextRow);
+  SWITCH_OFF(*c, deleteRow);
+  SWITCH_OFF(*c, fieldKey);
+  SWITCH_OFF(*c, updateRow);
+  SWITCH_OFF(*c, editRow);
+  SWITCH_OFF(*c, prevRow);
+  SWITCH_OFF(*c, firstRow);
+  SWITCH_OFF(*c, lastRow);
+  SWITCH_OFF(*c, columnType);
+  SWITCH_OFF(*c, isBOF);
+  SWITCH_OFF(*c, isEOF);
+  connection->stringObjects = (uint8_t)Listed(off, "stringObjects");
+}
+
+static DatabaseObject* Connect(const void* data, int32_t length) {
+  if (!data || length <= 0) return NULL;
+  char* path = calloc(1, (size_t)length + 1);
+  memcpy(path, data, (size_t)length);
+  char* off = strchr(path, '\n');
+  if (off) *off++ = 0;
+  Connection* connection = calloc(1, sizeof *connection);
+  connection->engine = engine;
+  connection->cursor = cursor;
+  SwitchOff(connection, off ? off : "");
+  if (sqlite3_open_v2(path, &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 0) != SQLITE_OK) {
+    sqlite3_close_v2(connection->db);
+    free(connection);
+    free(path);
+    return NULL;
+  }
+  free(path);
+  connection->next = connections;
+  connections = connection;
+  KeepTransaction(connection);
+  return CALL(KRVXdbDatabaseFromDBDatabase)(connection, &connection->engine);
+}
+
+DUZEVU_PLUGIN_MAIN(libraryResolver) {
+  resolver = libraryResolver;
+  CALL(RegisterPluginVersion)(9);
+  CALL(PluginRegisterDBEngine)(&engine);
+  CALL(PluginRegisterDBCursor)(&cursor);
+  CALL(RegisterDataSource)("SQLite", Connect);
+}
