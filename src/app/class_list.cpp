@@ -8,6 +8,7 @@
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "core/objects/runtime_module.h"
+#include "database/database_classes.h"
 #include "files/folder_item.h"
 #include "files/special_folders.h"
 #include "files/streams/binary_stream.h"
@@ -55,6 +56,7 @@ void CreateApplicationClass() {
   addIntrinsicClass(CriticalSectionClass());
   addIntrinsicClass(MutexClass());
   addIntrinsicClass(DateClass());
+  CreateDatabaseClasses();
   CreateDataBindClasses();
   addIntrinsicClass(MemoryBlockClass());
   addIntrinsicClass(VariantClass());
@@ -95,6 +97,7 @@ void CreateControlClasses() {
   addIntrinsicClass(TimerClass());
   addIntrinsicClass(SerialControlClass());
   addIntrinsicClass(SerialPortClass());
+  addIntrinsicClass(DatabaseQueryClass());
 }
 
 }  // namespace duzevu

@@ -9,6 +9,7 @@
 #include "duzevu/colors.h"
 #include "duzevu/compiled_code.h"
 #include "duzevu/controls.h"
+#include "duzevu/database.h"
 #include "duzevu/dates.h"
 #include "duzevu/declares.h"
 #include "duzevu/encodings.h"
@@ -116,6 +117,7 @@ const TokenTable tokentable = {
         ROW(RuntimeNewVtable),
         ROW(RuntimeAllocatePluginEntrypointsTable),
         ROW(RuntimeLookupPluginEntrypoint),
+        ROW(RuntimeGetDatabaseFromResource),
         ROW(RuntimeUnhandledException),
         ROW(RuntimeLookupInterfaceVtable),
         ROW(RuntimeExchangeSelfAndMe),
@@ -528,6 +530,7 @@ const TokenTable tokentable = {
         ROW(StringSetEncoding),
         ROW(StringGetEncoding),
         ROW(socketRemoteAddressGetter),
+        ROW(getDatabaseProperty),
         ROW(guessJapaneseEncoding),
         ROW(systemGestalt),
         ROW(systemPixel),
@@ -562,6 +565,8 @@ const TokenTable tokentable = {
         PLUGIN_ROW(PluginRegisterMethod),
         PLUGIN_ROW(PluginRegisterControl),
         PLUGIN_ROW(PluginRegisterClassExtension),
+        PLUGIN_ROW(PluginRegisterDBEngine),
+        PLUGIN_ROW(PluginRegisterDBCursor),
         PLUGIN_ROW(PluginRegisterClass),
         PLUGIN_ROW(StringGetCString),
         PLUGIN_ROW(StringGetPString),
@@ -584,6 +589,8 @@ const TokenTable tokentable = {
         PLUGIN_ROW(unlockPictureDescription),
         PLUGIN_ROW(ZADAPictureClearCache),
         PLUGIN_ROW(drawPicturePrimitive),
+        PLUGIN_ROW(KRVXdbCursorFromDBCursor),
+        PLUGIN_ROW(KRVXdbDatabaseFromDBDatabase),
         PLUGIN_ROW(GetEventInstance),
         PLUGIN_ROW(PluginRegisterEventFilter),
         PLUGIN_ROW(PluginGetControlBounds),
@@ -627,6 +634,7 @@ const TokenTable tokentable = {
         PLUGIN_ROW(socketPoll),
         PLUGIN_ROW(socketGetEvents),
         PLUGIN_ROW(RegisterDataSourceInterface),
+        PLUGIN_ROW(RegisterDataSource),
         PLUGIN_ROW(DesignAddDataSource),
         PLUGIN_ROW(RuntimeMsgBox),
         PLUGIN_ROW(controlEnabledSetter),
@@ -654,6 +662,12 @@ const TokenTable tokentable = {
         PLUGIN_ROW(CreateInstance),
         PLUGIN_ROW(PluginRegisterInterface),
         PLUGIN_ROW(ZADAGetControlParent),
+        PLUGIN_ROW(ZADAGetDBHost),
+        PLUGIN_ROW(ZADAGetDBDatabaseName),
+        PLUGIN_ROW(ZADAGetDBPassword),
+        PLUGIN_ROW(ZADAGetDBUserName),
+        PLUGIN_ROW(ZADAGetDBFromKRVXdbDatabase),
+        PLUGIN_ROW(ZADAConstructDBDatabase),
         PLUGIN_ROW(ZADASetMovieMovie),
         PLUGIN_ROW(ZADAGetStringEncoding),
         PLUGIN_ROW(ZADASetStringEncoding),
@@ -698,6 +712,7 @@ const TokenTable tokentable = {
         PLUGIN_ROW(ZADAGetPropValueString),
         PLUGIN_ROW(ZADAGetPropValueDouble),
         PLUGIN_ROW(ZADAGetPropValueObject),
+        PLUGIN_ROW(ZADASetDBIsConnected),
         PLUGIN_ROW(StringToVariant),
         PLUGIN_ROW(Int32ToVariant),
         PLUGIN_ROW(DoubleToVariant),
@@ -719,6 +734,7 @@ const TokenTable tokentable = {
         PLUGIN_ROW(VariantArrayAssignmentWithTypeCheck),
         PLUGIN_ROW(VariantStructureArrayAssignmentWithTypeCheck),
         PLUGIN_ROW(VariantStructureTypeCheck),
+        PLUGIN_ROW(ZADAGetCursorFromKRVXdbCursor),
         PLUGIN_ROW(ZADALockPictureDescription),
         PLUGIN_ROW(ZADAGetGraphicsOrigin),
         PLUGIN_ROW(ZADASetGraphicsOrigin),

@@ -31,9 +31,10 @@ CursorValue::CursorValue(DatabaseCursorObject* cursor, int32_t column, uint8_t p
   if (!cursor || !cursor->handle || !cursor->definition || !cursor->definition->columnValue) return;
   called_ = true;
   cursor->definition->columnValue(cursor->handle, column, &data, &type, &length);
+  // Engines need give a length only for the byte kinds; codes without a layout keep what was written, for NativeValue.
   int32_t size = FixedValueSize(type);
-  if (size >= 0) length = size;
-  if (size == 0 || length < 0) data = nullptr;
+  if (size > 0) length = size;
+  if (type == kDBTypeNull || length < 0) data = nullptr;
   if (!data) length = 0;
 }
 

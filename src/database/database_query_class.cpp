@@ -1,0 +1,108 @@
+// The DatabaseQuery class: a Database and an SQL text whose "%1" a parameter fills, run into a ScrollableCursor. It
+// runs again when an action source that lists it fires, and when its StringInterface receives a new text.
+
+#include "binding/notifiers.h"
+#include "core/definitions/class_table.h"
+#include "database/database_classes.h"
+#include "database/sql_text.h"
+
+namespace duzevu {
+
+struct DatabaseQueryObject : RuntimeObject {
+  Ref<DatabaseObject> database;
+  string sqlQuery;
+  uint16_t ran;
+  uint16_t lazyRunDepth;  // not 0 while GetCount runs the query
+  Ref<ScrollableCursorObject> result;
+  ListDataNotifierHandler receivers;
+  string parameter;
+};
+
+namespace {
+
+Event<void()> sQueryComplete;
+
+}  // namespace
+
+ObjectDefinition* DatabaseQueryClass() {
+  return DefineClass<DatabaseQueryObject>("DatabaseQuery", [](auto& table) {
+    table.Implements(ListDataProviderClass);
+    table.Implements(ListDataNotifierClass);
+    table.Implements(ActionNotificationReceiverClass);
+    table.Implements(StringInterfaceClass);
+    table.Finalizer(LINK(databaseQueryDestructor));
+    table.Event(sQueryComplete, "QueryComplete");
+    table.Field("Database", DatabaseClass, &DatabaseQueryObject::database);
+    table.Field("SQLQuery", stringType, &DatabaseQueryObject::sqlQuery);
+    table.Function("GetCount", integerType, LINK(databaseQueryGetCount));
+    table.Function("GetRow", TupleInterfaceClass, LINK(databaseQueryGetRow), Param("v", integerType));
+    table.Sub("RunQuery", LINK(databaseQueryRunQuery));
+    table.Sub("addListDataNotificationReceiver", LINK(databaseQueryAddLDNR),
+              Param("receiver", ListDataNotificationReceiverClass));
+    table.Sub("removeListDataNotificationReceiver", LINK(databaseQueryRemoveLDNR),
+              Param("receiver", ListDataNotificationReceiverClass));
+    table.Sub("PerformAction", LINK(databaseQueryRunQuery));
+    table.Sub("setString", LINK(databaseQuerySetParameter), Param("Str", stringType));
+  });
+}
+
+}  // namespace duzevu
+
+using namespace duzevu;
+
+void databaseQueryDestructor(DatabaseQueryObject* self) {
+  self->database = nullptr;
+  self->sqlQuery = {};
+  self->parameter = {};
+  self->result = nullptr;
+  self->receivers.Clear();
+}
+
+void databaseQueryRunQuery(DatabaseQueryObject* self) {
+  if (!self) return;
+  // A handler may drop the program's last reference to the query.
+  Ref<DatabaseQueryObject> keepAlive(self);
+  self->ran = true;
+  self->result = nullptr;
+  if (self->database && !self->sqlQuery.IsEmpty()) {
+    std::optional<string> sql = SubstituteParameter(self->sqlQuery, self->parameter);
+    if (!sql) {
+      SetDatabaseError(self->database.get(), 201, "Invalid column/table name");
+    } else if (Ref<DatabaseCursorObject> rows = Adopt(databaseSQLSelect(self->database.get(), sql->get()))) {
+      Ref<ScrollableCursorObject> copy = NewInstance<ScrollableCursorObject>(ScrollableCursorClass());
+      if (copy) scrollableCursorConstructor(copy.get(), rows.get());
+      self->result = std::move(copy);
+    }
+  }
+  if (self->lazyRunDepth == 0) self->receivers.DataReload();
+  sQueryComplete.Fire(self);
+}
+
+int32_t databaseQueryGetCount(DatabaseQueryObject* self) {
+  if (!self) return 0;
+  if (!self->ran) {
+    self->lazyRunDepth += 1;
+    self->ran = true;
+    if (self->database && !self->sqlQuery.IsEmpty()) databaseQueryRunQuery(self);
+    self->lazyRunDepth -= 1;
+  }
+  return self->result ? scrollableCursorGetCount(self->result.get()) : 0;
+}
+
+RuntimeObject* databaseQueryGetRow(DatabaseQueryObject* self, int32_t row) {
+  return self && self->result ? scrollableCursorGetRow(self->result.get(), row) : nullptr;
+}
+
+void databaseQueryAddLDNR(DatabaseQueryObject* self, RuntimeObject* receiver) {
+  if (self) self->receivers.AddHandler(receiver);
+}
+
+void databaseQueryRemoveLDNR(DatabaseQueryObject* self, RuntimeObject* receiver) {
+  if (self) self->receivers.RemoveHandler(receiver);
+}
+
+void databaseQuerySetParameter(DatabaseQueryObject* self, stringStorage* parameter) {
+  if (!self) return;
+  self->parameter = string(parameter);
+  databaseQueryRunQuery(self);
+}
