@@ -313,7 +313,8 @@ static void ColumnValue(void* handle, int32_t column, const void** value, uint8_
       *type = kDBTypeTimeStamp, *value = cursor->value.fields;
       return;
     case kDBTypeBoolean:
-      cursor->value.boolean = sqlite3_column_int64(statement, column) != 0;
+      // Written as a number, or as the text "true" or "false".
+      cursor->value.boolean = strcasecmp(text, "true") == 0 || sqlite3_column_int64(statement, column) != 0;
       *type = kDBTypeBoolean, *value = &cursor->value.boolean;
       return;
     case kDBTypeCurrency:
@@ -520,6 +521,8 @@ static void BindValue(sqlite3_stmt* statement, int index, RecordColumn* column) 
     sqlite3_bind_null(statement, index);
   } else if (column->type == kDBTypeLong || column->type == kDBTypeInt64) {
     sqlite3_bind_int64(statement, index, strtoll(bytes.data, NULL, 10));
+  } else if (column->type == kDBTypeBoolean) {
+    sqlite3_bind_int(statement, index, strcasecmp(bytes.data, "true") == 0);
   } else if (column->type == kDBTypeDouble) {
     sqlite3_bind_double(statement, index, strtod(bytes.data, NULL));
   } else {

@@ -1,0 +1,100 @@
+// Values of every kind go into a real database and come back, through the engine's own slots and through the SQL
+// that the library writes when the engine lacks them; SQLite itself then reads the file.
+
+#include "database/sql_text.h"
+#include "duzevu/variants.h"
+#include "tests/database/sqlite.h"
+#include "values/dates/date.h"
+
+namespace duzevu {
+namespace {
+
+constexpr char kSchema[] =
+    "create table t (id integer primary key, name text, n integer, big integer, x real, d date, flag boolean, "
+    "price currency, data blob, note text)";
+
+void Fill(DatabaseRecordObject* record, const std::string& name) {
+  setDatabaseRecordColumn(record, Text("name").get(), Text(name).get());
+  setDatabaseRecordIntegerColumn(record, Text("n").get(), 42);
+  SetDatabaseRecordInt64Column(record, Text("big").get(), 9'000'000'000);
+  setDatabaseRecordDoubleColumn(record, Text("x").get(), 123456.789);
+  setDatabaseRecordDateColumn(record, Text("d").get(), ConstructDate(2004, 1, 9, 0, 0, 0).get());
+  SetDatabaseRecordBooleanColumn(record, Text("flag").get(), true);
+  SetDatabaseRecordCurrencyColumn(record, Text("price").get(), 1'5000);
+  SetDatabaseRecordBlobColumn(record, Text("data").get(), string("\x01\x02'", kEncodingUnknown).get());
+  setDatabaseRecordColumn(record, Text("note").get(), nullptr);
+}
+
+const char* const kColumns[] = {"name", "n", "big", "x", "d", "flag", "price", "data", "note"};
+
+std::string Row(DatabaseCursorObject* rows) {
+  std::string row;
+  for (const char* column : kColumns) {
+    Ref<DatabaseFieldObject> field = FieldOf(rows, column);
+    row += (row.empty() ? "" : "|") + TakeBytes(cursorFieldStringValueGetter(field.get()));
+  }
+  return row;
+}
+
+void Assign(DatabaseCursorObject* rows, const char* column, RuntimeObject* value) {
+  CursorFieldValueSetter(FieldOf(rows, column).get(), 0, value);
+}
+
+class RoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RoundTrip, KeepsEveryKindThroughInsertEditCommitAndRollback) {
+  SQLiteFile file(kSchema);
+  Ref<DatabaseObject> database = file.Connect(GetParam());
+  ASSERT_TRUE(database);
+
+  Ref<DatabaseRecordObject> record = NewDatabaseRecord();
+  Fill(record.get(), "O'Brien");
+  databaseInsertRecord(database.get(), Text("t").get(), record.get());
+  EXPECT_FALSE(databaseErrorGetter(database.get())) << TakeText(databaseErrorStringGetter(database.get()));
+  databaseCommit(database.get());
+
+  Ref<DatabaseCursorObject> rows = Select(database.get(), "select * from t");
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(Row(rows.get()), "O'Brien|42|9000000000|123456.789|2004-01-09|true|1.5|\x01\x02'|");
+  EXPECT_EQ(CursorFieldCurrencyValueGetter(FieldOf(rows.get(), "price").get()), 1'5000);
+  EXPECT_EQ(CursorFieldInt64ValueGetter(FieldOf(rows.get(), "big").get()), 9'000'000'000);
+
+  cursorEdit(rows.get());
+  cursorFieldStringValueSetter(FieldOf(rows.get(), "name").get(), 0, Text("O'Neil; drop table t").get());
+  cursorFieldIntegerValueSetter(FieldOf(rows.get(), "n").get(), 0, -5);
+  Assign(rows.get(), "x", Adopt(DoubleToVariant(123456.789)).get());
+  Assign(rows.get(), "note", Adopt(StringToVariant(nullptr)).get());
+  cursorFieldStringValueSetter(FieldOf(rows.get(), "price").get(), 0, nullptr);
+  EXPECT_EQ(TakeText(cursorFieldStringValueGetter(FieldOf(rows.get(), "note").get())), "");
+  cursorUpdate(rows.get());
+  EXPECT_FALSE(databaseErrorGetter(database.get())) << TakeText(databaseErrorStringGetter(database.get()));
+  cursorClose(rows.get());
+  databaseCommit(database.get());
+
+  Fill(record.get(), "rolled back");
+  databaseInsertRecord(database.get(), Text("t").get(), record.get());
+  databaseRollback(database.get());
+  databaseClose(database.get());
+
+  // An empty text from a Variant stays a text; one from StringValue is NULL.
+  EXPECT_THAT(file.Rows("select name, n, x, price, note, typeof(note) from t"),
+              ElementsAre("O'Neil; drop table t|-5|123456.789|null||text"));
+  EXPECT_THAT(file.Rows("select count(*) from sqlite_master"), ElementsAre("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, RoundTrip, ::testing::Values("", "addRecord updateRow updateFields"),
+                         [](const auto& info) { return info.index == 0 ? "Native" : "GeneratedSQL"; });
+
+TEST(Connection, ReachesTheNewestDataSourceOfANameInAnyCase) {
+  static int called;
+  RegisterDataSource("Twice", [](const void*, int32_t) -> DatabaseObject* { return called = 1, nullptr; });
+  RegisterDataSource("TWICE", [](const void*, int32_t) -> DatabaseObject* { return called = 2, nullptr; });
+  EXPECT_FALSE(connectDatabase("twice", "", 0));
+  EXPECT_EQ(called, 2);
+  called = 0;
+  EXPECT_FALSE(connectDatabase("thrice", "", 0));
+  EXPECT_EQ(called, 0);
+}
+
+}  // namespace
+}  // namespace duzevu
