@@ -70,6 +70,20 @@ bool WriteRow(ScrollableCursorObject* self, DatabaseCursorObject* source, Random
   return true;
 }
 
+// The row's texts as a DatabaseRecord, or nil when the row cannot be read whole.
+Ref<DatabaseRecordObject> ReadRow(ScrollableCursorObject* self, int32_t row) {
+  RandomAccessMechanism* stream = getListChunk(self->rows.get(), row - 1);
+  Ref<DatabaseRecordObject> record = stream ? NewDatabaseRecord() : nullptr;
+  for (int32_t column = 0; record && column < self->columnCount; ++column) {
+    int32_t length = 0, encoding = 0;
+    if (!stream->ReadEncodedInt(length) || !stream->ReadEncodedInt(encoding) || length < 0) return nullptr;
+    string text = string::AllocateBuffer(length, static_cast<TextEncoding>(encoding));
+    if (length && !stream->ReadExactly(text.MutableBytes(), length)) return nullptr;
+    AppendRecordColumn(record.get(), {}, std::move(text), kDBTypeText);
+  }
+  return record;
+}
+
 }  // namespace
 
 ObjectDefinition* ScrollableCursorClass() {
@@ -96,8 +110,11 @@ void scrollableCursorConstructor(ScrollableCursorObject* self, DatabaseCursorObj
   while (!cursorEOFGetter(cursor)) {
     RandomAccessMechanism* stream = addListChunk(self->rows.get());
     if (!stream || !WriteRow(self, cursor, stream)) {
-      // Only whole rows stay; what was written of this one lies past the end and is never read.
+      // Only whole rows stay; what was written of this one lies past the end and is never read. The file reaches the
+      // disk a row behind, so the row before may have been cut short as well.
       if (stream) self->rows->count -= 1;
+      int32_t last = listChunkCount(self->rows.get());
+      if (last > 0 && !ReadRow(self, last)) self->rows->count -= 1;
       DatabaseObject* database = cursor->owner ? cursor->owner.get() : cursor->schemaOf;
       SetDatabaseError(database, 203, "Temporary file error");
       return;
@@ -115,17 +132,5 @@ void scrollableCursorDestructor(ScrollableCursorObject* self) {
 int32_t scrollableCursorGetCount(ScrollableCursorObject* self) { return self ? listChunkCount(self->rows.get()) : 0; }
 
 RuntimeObject* scrollableCursorGetRow(ScrollableCursorObject* self, int32_t row) {
-  if (!self) return nullptr;
-  RandomAccessMechanism* stream = getListChunk(self->rows.get(), row - 1);
-  if (!stream) return nullptr;
-  Ref<DatabaseRecordObject> record = NewDatabaseRecord();
-  if (!record) return nullptr;
-  for (int32_t column = 0; column < self->columnCount; ++column) {
-    int32_t length = 0, encoding = 0;
-    if (!stream->ReadEncodedInt(length) || !stream->ReadEncodedInt(encoding) || length < 0) return nullptr;
-    string text = string::AllocateBuffer(length, static_cast<TextEncoding>(encoding));
-    if (length && !stream->ReadExactly(text.MutableBytes(), length)) return nullptr;
-    AppendRecordColumn(record.get(), {}, std::move(text), kDBTypeText);
-  }
-  return AsObject(record.Detach());
+  return self ? AsObject(ReadRow(self, row).Detach()) : nullptr;
 }

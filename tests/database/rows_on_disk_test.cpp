@@ -1,0 +1,156 @@
+// Rows kept on disk: the ListChunk, the ScrollableCursor that copies a RecordSet into one, and the DatabaseQuery that
+// runs into a ScrollableCursor; and a connection named by a resource.
+
+#include "base/byte_order.h"
+#include "database/list_chunk.h"
+#include "database/sql_text.h"
+#include "platform/files/resource_file.h"
+#include "tests/database/sqlite.h"
+
+namespace duzevu {
+
+ObjectDefinition* ScrollableCursorClass();
+
+namespace {
+
+std::string Read(RandomAccessMechanism* stream, size_t length) {
+  std::string bytes(length, '\0');
+  return stream && stream->ReadExactly(bytes.data(), length) ? bytes : "(failed)";
+}
+
+TEST(ListChunks, FindRecordsByNumber) {
+  std::unique_ptr<ListChunk> list = newListChunk();
+  EXPECT_EQ(getListChunk(list.get(), 0), nullptr);
+  for (std::string record : {"12345", "", "abcdefg"}) {
+    RandomAccessMechanism* stream = addListChunk(list.get());
+    ASSERT_TRUE(stream);
+    EXPECT_TRUE(stream->WriteData(record.data(), record.size()));
+  }
+  EXPECT_EQ(listChunkCount(list.get()), 3);
+  EXPECT_EQ(getListChunkOffset(list.get(), 1), 5u);
+  EXPECT_EQ(getListChunkOffset(list.get(), 2), 5u);
+  EXPECT_EQ(Read(getListChunk(list.get(), 2), 7), "abcdefg");
+  EXPECT_EQ(Read(getListChunk(list.get(), 0), 5), "12345");
+  EXPECT_EQ(getListChunk(list.get(), 3), nullptr);
+  EXPECT_EQ(getListChunk(list.get(), -1), nullptr);
+  EXPECT_EQ(listChunkCount(nullptr), 0);
+
+  // Past 4 GiB an offset would wrap onto the start of the file.
+  ASSERT_TRUE(getChunkStorage(list.get())->SetLength(uint64_t{1} << 32 | 1));
+  EXPECT_EQ(addListChunk(list.get()), nullptr);
+  EXPECT_EQ(listChunkCount(list.get()), 3);
+}
+
+constexpr char kPeople[] =
+    "create table people (id integer primary key, name text);"
+    "insert into people (name) values ('Ann'), ('Bo'), ('Cy'), ('O''Hara');";
+
+Ref<ScrollableCursorObject> Scroll(DatabaseCursorObject* rows) {
+  Ref<ScrollableCursorObject> scroll = NewInstance<ScrollableCursorObject>(ScrollableCursorClass());
+  scrollableCursorConstructor(scroll.get(), rows);
+  return scroll;
+}
+
+std::string Cell(ScrollableCursorObject* scroll, int32_t row, int32_t column) {
+  Ref<> record = Adopt(scrollableCursorGetRow(scroll, row));
+  if (!record) return "(nil)";
+  return TakeText(getDatabaseRecordIndString(reinterpret_cast<DatabaseRecordObject*>(record.get()), column));
+}
+
+TEST(ScrollableCursors, CopyFromTheCurrentRowOn) {
+  SQLiteFile file(kPeople);
+  Ref<DatabaseObject> database = file.Connect();
+  Ref<DatabaseCursorObject> rows = Select(database.get(), "select id, name from people order by id");
+  cursorMoveNext(rows.get());
+  cursorMoveNext(rows.get());
+  Ref<ScrollableCursorObject> scroll = Scroll(rows.get());
+  EXPECT_TRUE(cursorEOFGetter(rows.get()));
+  EXPECT_EQ(scrollableCursorGetCount(scroll.get()), 2);
+  EXPECT_EQ(Cell(scroll.get(), 1, 1), "3");
+  EXPECT_EQ(Cell(scroll.get(), 2, 2), "O'Hara");
+  EXPECT_EQ(Cell(scroll.get(), 3, 1), "(nil)");
+  EXPECT_EQ(Cell(scroll.get(), 0, 1), "(nil)");
+  Ref<> record = Adopt(scrollableCursorGetRow(scroll.get(), 1));
+  EXPECT_EQ(getDatabaseRecordFieldCount(reinterpret_cast<DatabaseRecordObject*>(record.get())), 2);
+}
+
+TEST(ScrollableCursors, KeepOnlyWholeRowsWhenTheDiskIsFull) {
+  SQLiteFile file("create table t (text text);");
+  file.Run(
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+      "insert into t select printf('%0100d', i) from n;");
+  Ref<DatabaseObject> database = file.Connect();
+  Ref<DatabaseCursorObject> rows = Select(database.get(), "select text from t");
+  Ref<ScrollableCursorObject> scroll;
+  {
+    FileSizeLimit limit(64 * 1024);
+    scroll = Scroll(rows.get());
+  }
+  int32_t count = scrollableCursorGetCount(scroll.get());
+  EXPECT_GT(count, 100);
+  EXPECT_LT(count, 2000);
+  EXPECT_EQ(databaseErrorCodeGetter(database.get()), 203);
+  EXPECT_EQ(TakeText(databaseErrorStringGetter(database.get())), "Temporary file error");
+  char last[101];
+  std::snprintf(last, sizeof last, "%0100d", count);
+  EXPECT_EQ(Cell(scroll.get(), count, 1), last);
+}
+
+TEST(DatabaseQueries, PutTheParameterWhereItCanChangeNothing) {
+  struct {
+    const char* sql;
+    const char* parameter;
+    const char* result;  // null when nothing runs
+  } cases[] = {
+      {"where name = '%1'", "O'Hara", "where name = 'O''Hara'"},
+      {"where name = \"%1\" or '%1'", "a\"b'", "where name = \"a\"\"b'\" or 'a\"b'''"},
+      {"where id = %1", "7", "where id = 7"},
+      {"where id = %1", "-1.5e3", "where id = -1.5e3"},
+      {"where id = %1", "1 or 1=1", "where id = '1 or 1=1'"},
+      {"where 'it''s %1' = x", "'", "where 'it''s ''' = x"},
+      {"select [%1] from t", "name", "select [name] from t"},
+      {"select [%1] from t", "x] from t; --", nullptr},
+      {"no placeholder", "x", "no placeholder"},
+  };
+  for (auto [sql, parameter, result] : cases) {
+    std::optional<string> substituted = SubstituteParameter(Text(sql), Text(parameter));
+    ASSERT_EQ(substituted.has_value(), result != nullptr) << sql;
+    if (result) {
+      EXPECT_EQ(UTF8Of(*substituted), result) << sql;
+    }
+  }
+}
+
+TEST(Connection, GoesThroughADataSourceResource) {
+  SQLiteFile file(kPeople);
+  file.Connect();  // loads the plug-in
+  TemporaryFolder folder;
+  CatalogItem item = folder.Item("resources");
+  ASSERT_EQ(CreateResourceFork(item, 1, 2), kFileOK);
+  ResourceFileNumber number = OpenResourceFork(item, ResourceAccess::kWriteIfAllowed).value();
+  auto record = [](std::string name, std::string data) {
+    std::string bytes(4, '\0');
+    StoreBigEndian<uint32_t>(bytes.data(), name.size());
+    bytes += name + std::string(4, '\0');
+    StoreBigEndian<uint32_t>(bytes.data() + 4 + name.size(), data.size());
+    return bytes + data;
+  };
+  std::string good = record("SQLITE", file.ConnectData());
+  std::string longName = good, longData = good;
+  StoreBigEndian<uint32_t>(longName.data(), 1000);
+  StoreBigEndian<uint32_t>(longData.data() + 10, 0x7FFFFFF0);
+  int16_t id = 128;
+  for (const std::string& data : {good, longName, longData, good.substr(0, 6)})
+    ASSERT_TRUE(ResourceView(number).Add({FourCharCode("DBAS"), id++, 0, "", data}));
+
+  Ref<DatabaseObject> database = Adopt(RuntimeGetDatabaseFromResource(128));
+  ASSERT_TRUE(database);
+  EXPECT_TRUE(database->connected);
+  EXPECT_THAT(RowsOf(Select(database.get(), "select name from people where id = 2").get(), {"name"}),
+              ElementsAre("Bo"));
+  for (int16_t bad : {129, 130, 131, 132}) EXPECT_FALSE(Adopt(RuntimeGetDatabaseFromResource(bad))) << bad;
+  CloseResourceFile(number);
+}
+
+}  // namespace
+}  // namespace duzevu
