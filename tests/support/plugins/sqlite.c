@@ -47,6 +47,7 @@ typedef struct Cursor {
   uint8_t valueIsText;  // value.text holds a reference until releaseValue
   char* name;           // what fieldKey reported last
   char* key;
+  int32_t* kinds;  // each column's declared kind, or 0
 } Cursor;
 
 static Connection* connections;
@@ -141,12 +142,17 @@ static int Run(Connection* connection, const char* sql) {
 
 // ---- Cursors ----
 
+static int32_t KindOfDeclaration(sqlite3_stmt* statement, int32_t column);
+
 static DatabaseCursorObject* NewCursor(Connection* connection, sqlite3_stmt* statement) {
   Cursor* cursor = calloc(1, sizeof *cursor);
   cursor->connection = connection;
   cursor->statement = statement;
   cursor->columns = sqlite3_column_count(statement);
   cursor->position = -1;
+  cursor->kinds = calloc((size_t)cursor->columns + 1, sizeof *cursor->kinds);
+  for (int32_t column = 0; column < cursor->columns; ++column)
+    cursor->kinds[column] = KindOfDeclaration(statement, column);
   return CALL(KRVXdbCursorFromDBCursor)(cursor, &connection->cursor);
 }
 
@@ -171,6 +177,7 @@ static void CloseCursor(void* handle) {
   sqlite3_finalize(cursor->statement);
   free(cursor->name);
   free(cursor->key);
+  free(cursor->kinds);
   free(cursor);
 }
 
@@ -251,8 +258,8 @@ static int Declared(const char* declared, const char* word) {
 }
 
 // The kind that the column's declared type asks for, or 0.
-static int32_t DeclaredKind(Cursor* cursor, int32_t column) {
-  const char* declared = sqlite3_column_decltype(cursor->statement, column);
+static int32_t KindOfDeclaration(sqlite3_stmt* statement, int32_t column) {
+  const char* declared = sqlite3_column_decltype(statement, column);
   if (Declared(declared, "TIMESTAMP") || Declared(declared, "DATETIME")) return kDBTypeTimeStamp;
   if (Declared(declared, "DATE")) return kDBTypeDate;
   if (Declared(declared, "TIME")) return kDBTypeTime;
@@ -260,6 +267,8 @@ static int32_t DeclaredKind(Cursor* cursor, int32_t column) {
   if (Declared(declared, "CURRENCY") || Declared(declared, "MONEY")) return kDBTypeCurrency;
   return 0;
 }
+
+static int32_t DeclaredKind(Cursor* cursor, int32_t column) { return cursor->kinds[column]; }
 
 static int32_t ColumnType(void* handle, int32_t column) {
   Cursor* cursor = handle;
