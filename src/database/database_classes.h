@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "binding/interfaces.h"
+#include "binding/notifiers.h"
 #include "core/definitions/registry.h"
 #include "database/database_objects.h"
 #include "duzevu/database.h"
@@ -18,6 +19,16 @@ struct DatabaseFieldObject : RuntimeObject {
 
 struct DatabaseRecordObject : RuntimeObject {
   RecordColumn* columns;  // newest first; each node holds a reference on its name and its value
+};
+
+struct DatabaseQueryObject : RuntimeObject {
+  Ref<DatabaseObject> database;
+  string sqlQuery;
+  uint16_t ran;
+  uint16_t lazyRunDepth;  // not 0 while GetCount runs the query
+  Ref<ScrollableCursorObject> result;
+  ListDataNotifierHandler receivers;
+  string parameter;
 };
 
 // Registers Database, DatabaseCursor, DatabaseCursorField, RecordSet, DatabaseField, DatabaseRecord and

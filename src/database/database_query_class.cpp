@@ -1,22 +1,11 @@
 // The DatabaseQuery class: a Database and an SQL text whose "%1" a parameter fills, run into a ScrollableCursor. It
 // runs again when an action source that lists it fires, and when its StringInterface receives a new text.
 
-#include "binding/notifiers.h"
 #include "core/definitions/class_table.h"
 #include "database/database_classes.h"
 #include "database/sql_text.h"
 
 namespace duzevu {
-
-struct DatabaseQueryObject : RuntimeObject {
-  Ref<DatabaseObject> database;
-  string sqlQuery;
-  uint16_t ran;
-  uint16_t lazyRunDepth;  // not 0 while GetCount runs the query
-  Ref<ScrollableCursorObject> result;
-  ListDataNotifierHandler receivers;
-  string parameter;
-};
 
 namespace {
 

@@ -493,7 +493,7 @@ static DatabaseCursorObject* TableSchema(void* handle) {
 
 static DatabaseCursorObject* FieldSchema(void* handle, stringStorage* table) {
   static const char sql[] =
-      "select name as ColumnName, type as FieldType, pk as IsPrimary, \"notnull\" as NotNull, "
+      "select name as ColumnName, type as FieldType, pk as IsPrimary, \"notnull\" as \"NotNull\", "
       "dflt_value as DefaultValue from pragma_table_info(?) order by cid";
   Bytes bytes = BytesOf(table);
   DatabaseCursorObject* cursor = Select(handle, sql, -1, bytes.data);
