@@ -19,6 +19,7 @@ const struct {
     {"Volumes inside files", VisitVolumes},
     {"Sockets", VisitSockets},
     {"Plug-ins", VisitPlugins},
+    {"Databases", VisitDatabases},
     {"Pictures", VisitPictures},
     {"Styled text", VisitStyledText},
     {"Apple events", VisitAppleEvents},

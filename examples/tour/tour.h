@@ -23,6 +23,7 @@ void VisitStreams();
 void VisitFiles();
 void VisitVolumes();
 void VisitPlugins();
+void VisitDatabases();
 void VisitPictures();
 void VisitStyledText();
 void VisitAppleEvents();

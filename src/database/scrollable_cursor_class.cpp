@@ -90,7 +90,7 @@ ObjectDefinition* ScrollableCursorClass() {
   return DefineClass<ScrollableCursorObject>("ScrollableCursor", [](auto& table) {
     table.Implements(ListDataProviderClass);
     table.Finalizer(LINK(scrollableCursorDestructor));
-    table.Sub("ScrollableCursor", LINK(scrollableCursorConstructor), Param("cursor", RecordSetClass));
+    table.Sub("Constructor", LINK(scrollableCursorConstructor), Param("cursor", RecordSetClass));
     table.Function("GetCount", integerType, LINK(scrollableCursorGetCount));
     table.Function("GetRow", TupleInterfaceClass, LINK(scrollableCursorGetRow), Param("v", integerType));
   });

@@ -1,4 +1,4 @@
-// A database engine over SQLite, registered as the data source "SQLite".
+// A database engine over SQLite, registered as the data source "SQLite". The tests and the tour use it.
 //
 // The connect data is the path of the database file, then optionally a line of words, each the name of a slot of the
 // engine or cursor table to leave empty, or "stringObjects", which hands texts out as String objects (type 18):
@@ -16,8 +16,12 @@
 
 #include "duzevu/database_engines.h"
 #include "duzevu/plugin_calls.h"
+#include "duzevu/plugins.h"
 #include "duzevu/strings.h"
-#include "test_plugin.h"
+
+// Set by the entry.
+static PluginResolverProc resolver;
+#define CALL(function) DUZEVU_RESOLVE(resolver, function)
 
 typedef struct Connection {
   struct Connection* next;  // every connection stays until the end of the run: a closed one still tells its error
