@@ -70,7 +70,9 @@ TEST_F(FakeEngine, InsertsWithNamesCheckedAndValuesQuoted) {
 }
 
 TEST_F(FakeEngine, CommitsThroughSQLExecuteAndKeepsItsOwnError) {
+  engine.prepare = [](void* handle, stringStorage*) -> void* { return handle; };
   Ref<DatabaseObject> database = Open();
+  EXPECT_EQ(DatabasePrepare(database.get(), nullptr), &state);
   ZADADatabaseSetError(database.get(), 205, "mine");
   databaseCommit(database.get());
   databaseRollback(database.get());
@@ -89,6 +91,7 @@ TEST_F(FakeEngine, CommitsThroughSQLExecuteAndKeepsItsOwnError) {
   databaseSQLExecute(database.get(), Text("x").get());
   databaseClose(database.get());
   EXPECT_THAT(TakeLog(), ElementsAre());
+  EXPECT_EQ(DatabasePrepare(database.get(), nullptr), nullptr);
 }
 
 TEST_F(FakeEngine, UpdatesThroughSQLWithTheFirstFailureKept) {

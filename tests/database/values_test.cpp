@@ -75,6 +75,15 @@ TEST_F(Fields, ReadEachKindAsTextAndVariant) {
             std::string("\5\0\0\0\0\0\0\0", 8));
 }
 
+TEST_F(Fields, ReadNothingFromACursorThatWritesNothing) {
+  table.columnValue = [](void*, int32_t, const void**, uint8_t*, int32_t*) {};
+  Ref<DatabaseCursorObject> rows = Row({Raw<int32_t>(kDBTypeLong, 3)});
+  Ref<DatabaseFieldObject> field = Adopt(cursorGetFieldByIndex(rows.get(), 1));
+  EXPECT_EQ(cursorFieldStringValueGetter(field.get()), nullptr);
+  EXPECT_EQ(cursorFieldNativeValueGetter(field.get()), nullptr);
+  EXPECT_EQ(cursorFieldIntegerValueGetter(field.get()), 0);
+}
+
 TEST_F(Fields, ReadNothingAtTheEnd) {
   Ref<DatabaseCursorObject> rows = Row({Raw<int32_t>(kDBTypeLong, 3)});
   Ref<DatabaseFieldObject> field = Adopt(cursorGetFieldByIndex(rows.get(), 1));
