@@ -26,6 +26,17 @@ DatabaseCursorObject* Schema(DatabaseObject* database, DatabaseCursorObject* res
   return result;
 }
 
+// Commit or Rollback, through the engine's slot or else as SQL. Either goes straight to the engine, so the Database's
+// own error stays. A closed Database's handle is the engine's no more.
+void EndTransaction(DatabaseObject* database, void (*KRVXdbEngineDefinition::*slot)(void*), const char* sql) {
+  if (!database || !database->connected) return;
+  if (auto end = Operation(database, slot)) {
+    end(database->handle);
+  } else if (auto execute = Operation(database, &KRVXdbEngineDefinition::sqlExecute)) {
+    execute(database->handle, string(sql).get());
+  }
+}
+
 }  // namespace
 
 bool demandConnectDatabase(DatabaseObject* database) {
@@ -189,24 +200,9 @@ DatabaseCursorObject* databaseIndexSchema(DatabaseObject* self, stringStorage* t
   return schema ? Schema(self, schema(self->handle, table)) : nullptr;
 }
 
-// Both go straight to sqlExecute, so the Database's own error stays.
-void databaseCommit(DatabaseObject* self) {
-  if (!self || !self->connected) return;
-  if (auto commit = Operation(self, &KRVXdbEngineDefinition::commit)) {
-    commit(self->handle);
-  } else if (auto execute = Operation(self, &KRVXdbEngineDefinition::sqlExecute)) {
-    execute(self->handle, string("commit").get());
-  }
-}
+void databaseCommit(DatabaseObject* self) { EndTransaction(self, &KRVXdbEngineDefinition::commit, "commit"); }
 
-void databaseRollback(DatabaseObject* self) {
-  if (!self || !self->connected) return;
-  if (auto rollback = Operation(self, &KRVXdbEngineDefinition::rollback)) {
-    rollback(self->handle);
-  } else if (auto execute = Operation(self, &KRVXdbEngineDefinition::sqlExecute)) {
-    execute(self->handle, string("rollback").get());
-  }
-}
+void databaseRollback(DatabaseObject* self) { EndTransaction(self, &KRVXdbEngineDefinition::rollback, "rollback"); }
 
 stringStorage* getDatabaseProperty(DatabaseObject* self, stringStorage* name) {
   if (!demandConnectDatabase(self)) return nullptr;

@@ -195,8 +195,7 @@ uint8_t cursorEOFGetter(DatabaseCursorObject* self) {
 int32_t cursorFieldCount(DatabaseCursorObject* self) {
   if (!self) return 0;
   if (!self->definition) {
-    DisplayRuntimeErrorAlert(131, 4, "Common/dbInterface", 579, "obj and obj->defn",
-                             "Subclassing recordset is not allowed.");
+    Report("obj and obj->defn", "Subclassing recordset is not allowed.");
     return 0;
   }
   auto count = Operation(self, &KRVXdbCursorDefinition::columnCount);
