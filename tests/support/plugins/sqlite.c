@@ -311,8 +311,10 @@ static void ColumnValue(void* handle, int32_t column, const void** value, uint8_
     *type = kDBTypeNull;
     return;
   }
-  const char* text = (const char*)sqlite3_column_text(statement, column);
-  switch (DeclaredKind(cursor, column)) {
+  int32_t kind = DeclaredKind(cursor, column);
+  // Asking for the text of a number makes SQLite write it out, so only the kinds read from text ask.
+  const char* text = kind || storage == SQLITE_TEXT ? (const char*)sqlite3_column_text(statement, column) : NULL;
+  switch (kind) {
     case kDBTypeDate:
       if (!ParseFields(text, 3, cursor->value.fields)) break;
       *type = kDBTypeDate, *value = cursor->value.fields;
