@@ -213,5 +213,21 @@ TEST_F(FakeEngine, NamesFieldsAsTheCursorDoesOrByNumber) {
   EXPECT_TRUE(cursorEOFGetter(stuck.get()));
 }
 
+TEST(RecordSets, MadeByTheProgramAnswerAsEmptyOnes) {
+  ReportCatcher reports;
+  Ref<DatabaseCursorObject> rows = NewInstance<DatabaseCursorObject>(RecordSetClass());
+  EXPECT_EQ(cursorFieldCount(rows.get()), 0);
+  EXPECT_THAT(reports.Take(), ElementsAre("obj and obj->defn: Subclassing recordset is not allowed."));
+  cursorMoveNext(rows.get());
+  CursorMoveLast(rows.get());
+  cursorEdit(rows.get());
+  cursorUpdate(rows.get());
+  cursorDeleteRecord(rows.get());
+  EXPECT_TRUE(cursorEOFGetter(rows.get()));
+  EXPECT_EQ(cursorGetFieldByName(rows.get(), Text("a").get()), nullptr);
+  EXPECT_EQ(RecordSetRecordCount(rows.get()), -1);
+  EXPECT_EQ(RecordSetColumnType(rows.get(), 0), -1);
+}
+
 }  // namespace
 }  // namespace duzevu
