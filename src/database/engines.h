@@ -11,7 +11,7 @@ namespace duzevu {
 Ref<DatabaseObject> pluginConnectDatabase(const string& name, const void* data, int32_t length);
 Ref<DatabaseObject> connectDatabase(const string& name, const void* data, int32_t length);
 
-// Frees a condition tree, children first, and drops its texts.
+// Frees a condition tree whose nodes were made with new, and drops its texts.
 void disposeKRVXcolumnConstraint(KRVXcolumnConstraints* node);
 
 // Where the open Databases and RecordSets are listed, without references, so that the end of the run closes them:
