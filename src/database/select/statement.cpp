@@ -279,21 +279,10 @@ bool Parser::Value(Comparison& comparison) {
   return true;
 }
 
-// Text in the tokenizer's unit: every byte is one character only in an 8-bit encoding or UTF-8.
-std::string Bytes(const string& sql) {
-  bool wide = sql.Encoding() == kEncodingUTF16 || sql.Encoding() == kEncodingUTF16BE;
-  return std::string(wide ? sql.GetUTF8String().Bytes() : sql.Bytes());
-}
-
-TextEncoding NameEncoding(const string& sql) {
-  bool wide = sql.Encoding() == kEncodingUTF16 || sql.Encoding() == kEncodingUTF16BE;
-  return wide ? kEncodingUTF8 : sql.Encoding();
-}
-
 }  // namespace
 
 std::optional<SelectStatement> ParseSelectStatement(const string& sql, SelectError& error) {
-  return Parser(Bytes(sql), NameEncoding(sql), error).Statement();
+  return Parser(std::string(sql.Bytes()), sql.Encoding(), error).Statement();
 }
 
 }  // namespace duzevu

@@ -98,7 +98,8 @@ struct SelectError {
   string message;
 };
 
-// Trailing ";" must already be gone. The text's encoding goes to every name and value.
+// Trailing ";" must already be gone. Every byte is a character of the text's encoding, which goes to every name and
+// value; so UTF-16 text must first become UTF-8.
 std::optional<SelectStatement> ParseSelectStatement(const string& sql, SelectError& error);
 
 }  // namespace duzevu

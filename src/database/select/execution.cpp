@@ -1,0 +1,173 @@
+#include "database/select/execution.h"
+
+#include "database/select/aggregate_cursor.h"
+#include "database/select/ordered_cursor.h"
+#include "database/select/select_cursor.h"
+
+namespace duzevu {
+namespace {
+
+constexpr int32_t kInvalidName = 201;
+constexpr int32_t kInvalidTable = 202;
+constexpr int32_t kInternal = 203;
+constexpr int32_t kAmbiguous = 205;
+constexpr int32_t kUnknown = 206;
+
+bool IsStar(const string& name) { return name.Bytes() == "*"; }
+bool Same(const string& a, const string& b) { return a.Compare(b) == 0; }
+
+// Resolves the names of a parsed statement, table by table.
+class Resolver {
+ public:
+  Resolver(const SelectCalls& calls, DatabaseObject* database, SelectStatement& statement)
+      : calls_(calls), database_(database), statement_(statement) {}
+
+  bool Run() {
+    for (const FromTable& table : statement_.tables) {
+      if (!ResolveTable(table)) return false;
+    }
+    std::erase_if(statement_.columns, [](const ResultColumn& c) { return IsStar(c.name) && c.function != kCountAll; });
+    for (ResultColumn& column : statement_.columns) {
+      if (column.function == kCountAll) column.resolved = true;
+      if (!column.resolved) return Fail(kUnknown, "Unknown column: " + column.name);
+    }
+    return CheckCondition();
+  }
+
+ private:
+  bool Fail(int32_t code, const string& message) {
+    SetDatabaseError(database_, code, message);
+    return false;
+  }
+
+  bool ResolveTable(const FromTable& table) {
+    const KRVXdbEngineDefinition* engine = database_->definition;
+    Ref<DatabaseCursorObject> schema;
+    if (engine->getFieldSchema) schema = Adopt(engine->getFieldSchema(database_->handle, table.name.get()));
+    if (!schema) return Fail(kInvalidTable, "Invalid table " + table.name);
+    const KRVXdbCursorDefinition* cursor = schema->definition;
+    bool hasColumns = schema->handle && cursor && cursor->columnCount && cursor->columnCount(schema->handle) > 0;
+    for (; !calls_.isEOF(schema.get()); calls_.moveNext(schema.get())) {
+      if (!hasColumns) return Fail(kInternal, "Internal validation error");
+      string field = string::Adopt(calls_.fieldText(schema.get(), 0));
+      if (!ResolveColumns(table.alias, field) || !ResolveCondition(table.alias, field)) return false;
+    }
+    return true;
+  }
+
+  bool ResolveColumns(const string& alias, const string& field) {
+    std::vector<ResultColumn>& columns = statement_.columns;
+    for (size_t at = 0; at < columns.size(); ++at) {
+      ResultColumn& column = columns[at];
+      // count(*) counts rows and takes no column, so no table's columns can make it ambiguous.
+      if (column.function == kCountAll) continue;
+      bool ours = column.qualifier.IsEmpty() || Same(column.qualifier, alias);
+      if (!ours) continue;
+      if (IsStar(column.name)) {
+        ResultColumn expanded{field, column.qualifier, column.qualifier.IsEmpty() ? alias : string()};
+        expanded.resolved = true;
+        columns.insert(columns.begin() + at++, std::move(expanded));
+      } else if (Same(column.name, field)) {
+        if (column.qualifier.IsEmpty()) {
+          if (!column.resolvedTable.IsEmpty()) return Fail(kAmbiguous, "Ambiguous column reference: " + field);
+          column.resolvedTable = alias;
+        }
+        column.resolved = true;
+      }
+    }
+    return true;
+  }
+
+  bool ResolveCondition(const string& alias, const string& field) {
+    for (Comparison& c : statement_.condition.comparisons) {
+      if (!Resolve(c.column, c.qualifier, c.resolvedTable, c.resolved, alias, field)) return false;
+      if (c.valueIsColumn && !Resolve(c.value, c.valueQualifier, c.valueResolvedTable, c.valueResolved, alias, field))
+        return false;
+    }
+    return true;
+  }
+
+  bool Resolve(const string& column, const string& qualifier, string& resolvedTable, bool& resolved,
+               const string& alias, const string& field) {
+    if (!Same(column, field)) return true;
+    if (!qualifier.IsEmpty()) {
+      resolved = resolved || Same(qualifier, alias);
+      return true;
+    }
+    if (!resolvedTable.IsEmpty()) return Fail(kAmbiguous, "Ambiguous column reference: " + column);
+    resolvedTable = alias;
+    resolved = true;
+    return true;
+  }
+
+  // Every column of the condition must be known, and a comparison must reach across tables when it compares columns.
+  bool CheckCondition() {
+    for (const Comparison& c : statement_.condition.comparisons) {
+      if (!c.resolved) return Fail(kUnknown, "Unknown column: " + c.column);
+      if (!c.valueIsColumn) continue;
+      if (!c.valueResolved) return Fail(kUnknown, "Unknown column: " + c.value);
+      const string& table = c.qualifier.IsEmpty() ? c.resolvedTable : c.qualifier;
+      const string& valueTable = c.valueQualifier.IsEmpty() ? c.valueResolvedTable : c.valueQualifier;
+      if (Same(table, valueTable)) return Fail(kInvalidName, "Invalid column/table identifier");
+    }
+    return true;
+  }
+
+  const SelectCalls& calls_;
+  DatabaseObject* database_;
+  SelectStatement& statement_;
+};
+
+string WithoutFinalSemicolons(const string& sql) {
+  bool wide = sql.Encoding() == kEncodingUTF16 || sql.Encoding() == kEncodingUTF16BE;
+  string text = wide ? sql.GetUTF8String() : sql;
+  std::string_view bytes = text.Bytes();
+  size_t length = bytes.find_last_not_of(';') + 1;
+  return length == bytes.size() ? text : left(text, static_cast<int64_t>(length));
+}
+
+std::unique_ptr<RowSource> Build(const SelectCalls& calls, Ref<DatabaseObject> database,
+                                 const SelectStatement& statement, bool& fileError) {
+  fileError = false;
+  int32_t visible = statement.VisibleCount();
+  if (statement.grouped || statement.hasAggregates) {
+    std::unique_ptr<RowSource> rows = newSelectCursor(calls, database, statement, 0);
+    int32_t groupColumn = -1;
+    if (!statement.sort.empty()) {
+      rows = buildOrderedCursor(*rows, statement.sort, 0, fileError);
+      if (!rows) return nullptr;
+      groupColumn = statement.sort[0].column;
+    }
+    return buildAggregateCursor(std::move(rows), statement.columns, visible, groupColumn);
+  }
+  if (!statement.sort.empty()) {
+    std::unique_ptr<RowSource> rows = newSelectCursor(calls, database, statement, 0);
+    return buildOrderedCursor(*rows, statement.sort, statement.hiddenCount, fileError);
+  }
+  return newSelectCursor(calls, database, statement, statement.hiddenCount);
+}
+
+}  // namespace
+
+DatabaseCursorObject* BuiltInSelect(const SelectCalls& calls, DatabaseObject* database, const string& sql) {
+  if (!database || !database->definition || !database->definition->openTableCursor) return nullptr;
+  SelectError error{};
+  std::optional<SelectStatement> statement = ParseSelectStatement(WithoutFinalSemicolons(sql), error);
+  if (!statement) return SetDatabaseError(database, error.code, error.message), nullptr;
+  if (!Resolver(calls, database, *statement).Run()) return nullptr;
+  int32_t position = statement->VisibleCount();
+  for (SortEntry& entry : statement->sort) {
+    if (entry.column == SortEntry::kNamedColumn) entry.column = position++;
+  }
+  bool fileError = false;
+  std::unique_ptr<RowSource> rows = Build(calls, Ref(database), *statement, fileError);
+  if (fileError) return SetDatabaseError(database, kInternal, "Temporary file error"), nullptr;
+  DatabaseCursorObject* result = WrapRowSource(calls, std::move(rows));
+  if (result) {
+    result->owner = Ref(database);
+    result->sql = sql;
+  }
+  return result;
+}
+
+}  // namespace duzevu

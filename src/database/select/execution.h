@@ -1,0 +1,15 @@
+// SELECT for engines that offer only table cursors: the statement is parsed, its names are resolved against the
+// tables' field schemas, and the rows come from the library's own cursors: the join, then the sort for ORDER BY, then
+// the groups for GROUP BY and the aggregates.
+
+#pragma once
+
+#include "database/select/select_calls.h"
+
+namespace duzevu {
+
+// The Database must be connected. The result has a reference, and its owner and SQL text are set. Nil after an error,
+// which becomes the Database's own; also nil, without an error, when the engine cannot open table cursors.
+DatabaseCursorObject* BuiltInSelect(const SelectCalls& calls, DatabaseObject* database, const string& sql);
+
+}  // namespace duzevu

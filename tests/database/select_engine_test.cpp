@@ -1,0 +1,216 @@
+#include "database/select/execution.h"
+#include "database/select_fixture.h"
+#include "support/files.h"
+
+namespace duzevu {
+namespace {
+
+class Select : public ::testing::Test {
+ protected:
+  Select() {
+    engine.tables["a"] = {{"x", "name"}, {{Int(1), Txt("one")}, {Int(2), Txt("two")}, {Int(3), Txt("three")}}};
+    engine.tables["b"] = {{"y", "z"}, {{Int(2), Txt("B2")}, {Int(3), Txt("B3")}}};
+  }
+
+  // The rows, or the error.
+  std::vector<std::string> Run(std::string_view sql) {
+    Ref<DatabaseCursorObject> records = engine.Select(sql);
+    if (!records) return {"error " + engine.Error()};
+    EXPECT_EQ(engine.Error(), "") << sql;
+    return RowsOf(records.get());
+  }
+
+  ObjectLeakCheck leaks;
+  MemoryEngine engine;
+};
+
+TEST_F(Select, JoinsByNestedLoops) {
+  EXPECT_THAT(Run("select x, y from a, b"), ElementsAre("1|2", "1|3", "2|2", "2|3", "3|2", "3|3"));
+  EXPECT_THAT(engine.TakeLog(), ElementsAre("open a where -", "open b where -", "close b", "open b where -", "close b",
+                                            "open b where -", "close b", "close a"));
+  EXPECT_THAT(Run("select name, z from a, b where x = y;;"), ElementsAre("two|B2", "three|B3"));
+  EXPECT_THAT(Run("select * from a p, b q where q.y > p.x"), ElementsAre("1|one|2|B2", "1|one|3|B3", "2|two|3|B3"));
+  EXPECT_THAT(Run("select a.*, z from a, b where y = 2 and x < 2"), ElementsAre("1|one|B2"));
+}
+
+TEST_F(Select, GivesEachTableItsShareOfTheCondition) {
+  const struct {
+    const char* where;
+    std::vector<std::string> opened;  // a once, then b for a's first row
+  } cases[] = {
+      {"a.x = b.y", {"open a where -", "open b where y = '1'"}},
+      {"b.y = a.x", {"open a where -", "open b where y = '1'"}},
+      {"a.x < b.y", {"open a where -", "open b where y > '1'"}},
+      {"z = 'B2' and x >= 1", {"open a where (- and x >= '1')", "open b where (z = 'B2' and -)"}},
+      {"x = 1 or z = 'B3'", {"open a where (x = '1' or -)", "open b where (- or z = 'B3')"}},
+      {"upper(name) = z", {"open a where -", "open b where z = 'ONE'"}},
+      {"name like 'o%' and z not like '%3' and y is not null",
+       {"open a where (name like 'o%' and (- and -))", "open b where (- and (z not like '%3' and y is not null))"}},
+      {"z is null", {"open a where -"}},
+  };
+  for (const auto& [where, opened] : cases) {
+    engine.Select(std::string("select x from a, b where ") + where);
+    std::vector<std::string> log = engine.TakeLog();
+    log.resize(std::min(log.size(), opened.size()));
+    EXPECT_EQ(log, opened) << where;
+  }
+}
+
+TEST_F(Select, ReportsNames) {
+  const struct {
+    const char* sql;
+    std::string error;
+  } cases[] = {
+      {"select x from nosuch", "202 Invalid table nosuch"},
+      {"select * from a, a", "205 Ambiguous column reference: x"},
+      {"select x from a p, a q", "205 Ambiguous column reference: x"},
+      {"select x from a where nosuch = 1", "206 Unknown column: nosuch"},
+      {"select x from a, b where name = Smith", "206 Unknown column: Smith"},
+      {"select x from a where x = NULL", "206 Unknown column: NULL"},
+      {"select x from a where x = name", "201 Invalid column/table identifier"},
+      {"select nosuch from a", "206 Unknown column: nosuch"},
+      {"select x from a order by nosuch", "206 Unknown column: nosuch"},
+      {"select x from a where q.x = 1", "206 Unknown column: x"},
+      {"select x from a ; ", "201 Invalid table name"},
+  };
+  for (const auto& [sql, error] : cases) EXPECT_THAT(Run(sql), ElementsAre("error " + error)) << sql;
+  engine.tables["c"] = {{"x"}, {}};
+  EXPECT_THAT(Run("select count(*) from a, c"), ElementsAre());
+  EXPECT_THAT(Run("select count(*) from a, b where x = y"), ElementsAre("2"));
+}
+
+TEST_F(Select, NamesColumns) {
+  EXPECT_THAT(ColumnNamesOf(engine.Select("select a.*, z, q.y from a, b q").get()),
+              ElementsAre("a.x", "a.name", "z", "q.y"));
+  EXPECT_THAT(ColumnNamesOf(engine.Select("select name, count(*), sum(a.x), max(x) from a group by name").get()),
+              ElementsAre("name", "count(*)", "sum(a.x)", "max(x)"));
+  EXPECT_THAT(ColumnNamesOf(engine.Select("select name from a order by x desc").get()), ElementsAre("name"));
+}
+
+TEST_F(Select, MovesEveryWay) {
+  const char* statements[] = {"select x, y from a, b", "select x, y from a, b order by y desc",
+                              "select x, count(*) from a, b group by x"};
+  for (const char* sql : statements) {
+    Ref<DatabaseCursorObject> records = engine.Select(sql);
+    std::vector<std::string> all = RowsOf(records.get());
+    ASSERT_GE(all.size(), 3u) << sql;
+    const KRVXdbCursorDefinition* d = records->definition;
+    void* h = records->handle;
+    d->prevRow(h);  // after the end: the last row
+    EXPECT_FALSE(d->isEOF(h)) << sql;
+    EXPECT_EQ(CurrentRow(records.get()), all.back()) << sql;
+    d->prevRow(h);
+    EXPECT_EQ(CurrentRow(records.get()), all[all.size() - 2]) << sql;
+    d->firstRow(h);
+    EXPECT_EQ(CurrentRow(records.get()), all[0]) << sql;
+    d->prevRow(h);
+    EXPECT_EQ(CurrentRow(records.get()), all[0]) << sql;
+    d->nextRow(h);
+    EXPECT_EQ(CurrentRow(records.get()), all[1]) << sql;
+    d->lastRow(h);
+    EXPECT_EQ(CurrentRow(records.get()), all.back()) << sql;
+    EXPECT_FALSE(d->nextRow(h)) << sql;
+    EXPECT_TRUE(d->isEOF(h)) << sql;
+  }
+  // Past the end a join starts over.
+  Ref<DatabaseCursorObject> records = engine.Select("select x from a");
+  EXPECT_EQ(RowsOf(records.get()).size(), 3u);
+  EXPECT_THAT(RowsOf((TestRecordSetCalls().moveNext(records.get()), records.get())), ElementsAre("1", "2", "3"));
+}
+
+TEST_F(Select, CountsOneTableOnly) {
+  Ref<DatabaseCursorObject> one = engine.Select("select x from a where x > 1");
+  Ref<DatabaseCursorObject> two = engine.Select("select x from a, b");
+  EXPECT_EQ(one->definition->rowCount(one->handle), 2);
+  EXPECT_EQ(two->definition->rowCount(two->handle), -1);
+  RowsOf(one.get());
+  EXPECT_EQ(one->definition->rowCount(one->handle), 2);
+}
+
+TEST_F(Select, WritesBackThroughTheTable) {
+  Ref<DatabaseCursorObject> records = engine.Select("select name, x from a");
+  string nine = "9", uno = "uno";
+  PendingEdit second = {nullptr, 1, nine.get()}, first = {&second, 0, uno.get()};
+  engine.TakeLog();
+  records->definition->updateRow(records->handle, &first);
+  records->definition->deleteRow(records->handle);
+  EXPECT_THAT(engine.TakeLog(), ElementsAre("update name=uno", "update x=9", "delete a"));
+  Ref<DatabaseCursorObject> join = engine.Select("select name, y from a, b");
+  engine.TakeLog();
+  join->definition->updateRow(join->handle, &first);
+  join->definition->deleteRow(join->handle);
+  EXPECT_THAT(engine.TakeLog(), ElementsAre());
+}
+
+TEST_F(Select, Orders) {
+  engine.tables["t"] = {{"k", "v"},
+                        {{Int(2), Txt("b")},
+                         {Real(1.5), Txt("B")},
+                         {Null(), Txt("n")},
+                         {Long(int64_t(1) << 60), Txt("big")},
+                         {Long((int64_t(1) << 60) + 1), Txt("bigger")},
+                         {Short(-7), Txt("a")},
+                         {Money(15000), Txt("c")},
+                         {Int(2), Txt("A")},
+                         {Txt(""), Txt("e")},
+                         {Txt("a"), Txt("t")},
+                         {Txt("B"), Txt("t")},
+                         {Txt("A"), Txt("t")},
+                         {Obj("Ab"), Txt("s")},
+                         {Bool(true), Txt("y")},
+                         {Blob("\xff"), Txt("x")},
+                         {Day(1900, 5, 1), Txt("d")},
+                         {Day(2004, 1, 9), Txt("d")}}};
+  EXPECT_THAT(Run("select v from t order by k, 2"),
+              ElementsAre("n", "a", "B", "c", "A", "b", "big", "bigger", "y", "e", "t", "s", "t", "t", "x", "d", "d"));
+  EXPECT_THAT(Run("select k from t where v = 't' order by k desc"), ElementsAre("B", "a", "A"));
+  EXPECT_THAT(Run("select k from t where v = 'd' order by k desc"), ElementsAre("2004-1-9", "1900-5-1"));
+  EXPECT_THAT(Run("select v, k from t where v = 's' order by 1"), ElementsAre("s|Ab"));
+  EXPECT_THAT(Run("select v from t where v = 't' order by 0"), ElementsAre("t", "t", "t"));
+}
+
+TEST_F(Select, SortsFarBeyondItsBudget) {
+  MemoryTable& big = engine.tables["big"] = {{"k", "v"}, {}};
+  std::vector<std::string> expected;
+  for (int at = 0; at < 40000; ++at) {
+    int key = (at * 7919) % 40000;
+    big.rows.push_back({key % 97 == 0 ? Null() : Int(key), Txt(std::to_string(at) + std::string(20, 'x'))});
+  }
+  big.rows.push_back({Int(-1), Txt(std::string(1 << 20, 'm'))});
+  Ref<DatabaseCursorObject> records = engine.Select("select k, v from big order by k desc");
+  ASSERT_TRUE(records) << engine.Error();
+  std::vector<std::string> rows = RowsOf(records.get());
+  ASSERT_EQ(rows.size(), big.rows.size());
+  EXPECT_EQ(rows[0].substr(0, 6), "39999|");
+  EXPECT_TRUE(rows[rows.size() - 414] == "-1|" + std::string(1 << 20, 'm'));
+  EXPECT_EQ(rows.back().substr(0, 2), "~|");
+  std::vector<std::string> sorted = rows;
+  auto key = [](const std::string& row) { return row[0] == '~' ? INT32_MIN : std::stoi(row); };
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [&](auto& a, auto& b) { return key(a) > key(b); }));
+}
+
+TEST_F(Select, FailsRatherThanCutsASort) {
+  MemoryTable& big = engine.tables["big"] = {{"v"}, {}};
+  for (int at = 0; at < 2000; ++at) big.rows.push_back({Txt(std::string(1000, 'a' + at % 26))});
+  FileSizeLimit limit(100000);
+  EXPECT_FALSE(engine.Select("select v from big order by v"));
+  EXPECT_EQ(engine.Error(), "203 Temporary file error");
+}
+
+TEST_F(Select, Aggregates) {
+  engine.tables["m"] = {{"g", "n"},
+                        {{Txt("a"), Int(-5)},
+                         {Txt("a"), Money(25000)},
+                         {Txt("A"), Real(0.5)},
+                         {Txt("b"), Txt("text")},
+                         {Txt("b"), Short(4)},
+                         {Txt("b"), Null()}}};
+  EXPECT_THAT(Run("select g, count(*), sum(n), avg(n), min(n), max(n) from m group by g"),
+              ElementsAre("A|1|0.5|0.5|0.5|0.5", "a|2|-2.5|-1.25|-5|2.5", "b|3|4|4|4|4"));
+  EXPECT_THAT(Run("select count(*), avg(n) from m where g = 'b' and n is null"), ElementsAre("1|0"));
+  EXPECT_THAT(Run("select g, count(*) from m order by g desc"), ElementsAre("b|3", "a|2", "A|1"));
+  EXPECT_THAT(Run("select count(*) from m where g = 'none'"), ElementsAre());
+}
+
+}  // namespace
+}  // namespace duzevu

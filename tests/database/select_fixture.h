@@ -1,0 +1,68 @@
+// The two sides that the built-in SELECT engine works between, made small for its tests: a RecordSet of the tests' own
+// (the calls the engine makes of the RecordSet class), and an engine that offers table cursors over tables in memory
+// and logs every table it opens, with the condition it was given.
+
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "database/select/select_calls.h"
+#include "support/testing.h"
+
+namespace duzevu {
+
+const SelectCalls& TestRecordSetCalls();
+// A RecordSet with a reference over an engine cursor, on its first row.
+DatabaseCursorObject* NewTestRecordSet(void* handle, KRVXdbCursorDefinition* definition);
+// A Database with a reference.
+Ref<DatabaseObject> NewTestDatabase(void* handle, KRVXdbEngineDefinition* definition);
+
+// The rows of a RecordSet from its current one to its end, columns joined by "|"; nulls read as "~".
+std::vector<std::string> RowsOf(DatabaseCursorObject* records);
+std::string CurrentRow(DatabaseCursorObject* records);
+std::vector<std::string> ColumnNamesOf(DatabaseCursorObject* records);
+
+// A value in its cursor layout.
+struct Cell {
+  uint8_t type = kDBTypeNull;
+  std::string bytes;
+};
+Cell Null();
+Cell Int(int32_t value);
+Cell Short(int16_t value);
+Cell Long(int64_t value);
+Cell Real(double value);
+Cell Money(int64_t tenThousandths);
+Cell Bool(bool value);
+Cell Txt(std::string_view value);
+Cell Blob(std::string_view value);
+Cell Obj(std::string_view value);  // a String object
+Cell Day(int16_t year, int16_t month, int16_t day);
+
+struct MemoryTable {
+  std::vector<std::string> columns;
+  std::vector<std::vector<Cell>> rows;
+};
+
+class MemoryEngine {
+ public:
+  MemoryEngine();
+  ~MemoryEngine();
+
+  std::map<std::string, MemoryTable> tables;
+  // "open TABLE where CONDITION" for each table cursor opened, "close" when one closes, and "update COLUMN=TEXT".
+  std::vector<std::string> log;
+  KRVXdbEngineDefinition engine = {};
+  KRVXdbCursorDefinition cursor = {};
+  Ref<DatabaseObject> database;
+
+  // The log since the last call.
+  std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+  // Runs the built-in SELECT, as the Database does: its own error is cleared first.
+  Ref<DatabaseCursorObject> Select(std::string_view sql);
+  // "CODE MESSAGE", or "" without an error.
+  std::string Error() const;
+};
+
+}  // namespace duzevu
