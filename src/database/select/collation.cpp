@@ -116,6 +116,16 @@ int CompareBytes(std::string_view a, std::string_view b) {
 }  // namespace
 
 int compareColumnValues(const ValueView& a, const ValueView& b) {
+  // The common cases first: two values of one kind that need no conversion.
+  if (a.type == b.type && a.data && b.data) {
+    switch (a.type) {
+      case kDBTypeLong: return Order(Read<int32_t>(a), Read<int32_t>(b));
+      case kDBTypeInt64:
+      case kDBTypeCurrency: return Order(Read<int64_t>(a), Read<int64_t>(b));
+      case kDBTypeText:
+      case kDBTypeString: return CompareTexts(a.Bytes(), b.Bytes());
+    }
+  }
   Kind x = KindOf(a), y = KindOf(b);
   if (x != y) return Order(x, y);
   switch (x) {

@@ -97,12 +97,21 @@ bool ValueAt(std::string_view row, int32_t column, ValueView& value) {
   return true;
 }
 
-int CompareRows(std::string_view a, std::string_view b, const std::vector<SortEntry>& entries) {
-  for (const SortEntry& entry : entries) {
-    ValueView x, y;
-    if (entry.column < 0 || !ValueAt(a, entry.column, x) || !ValueAt(b, entry.column, y)) continue;
-    int order = compareColumnValues(x, y);
-    if (order) return entry.descending ? -order : order;
+// The values that the sort entries name, read once for each row. A row without such a column skips the entry.
+constexpr uint8_t kNoKey = 0xFF;
+
+void KeysOf(std::string_view row, const std::vector<SortEntry>& entries, ValueView* keys) {
+  for (size_t at = 0; at < entries.size(); ++at) {
+    if (entries[at].column < 0 || !ValueAt(row, entries[at].column, keys[at])) keys[at] = {kNoKey};
+  }
+}
+
+int CompareRows(std::string_view a, const ValueView* aKeys, std::string_view b, const ValueView* bKeys,
+                const std::vector<SortEntry>& entries) {
+  for (size_t at = 0; at < entries.size(); ++at) {
+    if (aKeys[at].type == kNoKey || bKeys[at].type == kNoKey) continue;
+    int order = compareColumnValues(aKeys[at], bKeys[at]);
+    if (order) return entries[at].descending ? -order : order;
   }
   ValueWalk p(a), q(b);
   for (ValueView x, y; p.Next(x) && q.Next(y);) {
@@ -125,10 +134,12 @@ struct Runs {
 
 class Batch {
  public:
+  explicit Batch(const std::vector<SortEntry>& entries) : entries_(entries) {}
+
   bool Empty() const { return starts_.empty(); }
   // What the rows take, with their bookkeeping.
-  size_t Charge() const { return bytes_.size() + starts_.size() * 2 * sizeof(uint32_t); }
-  static size_t ChargeOf(std::string_view row) { return row.size() + 2 * sizeof(uint32_t); }
+  size_t Charge() const { return bytes_.size() + starts_.size() * PerRow(); }
+  size_t ChargeOf(std::string_view row) const { return row.size() + PerRow(); }
 
   void Add(std::string_view row) {
     starts_.push_back(bytes_.size());
@@ -136,11 +147,15 @@ class Batch {
   }
 
   // Sorts the rows and writes them as one more run.
-  bool WriteRun(Runs& runs, const std::vector<SortEntry>& entries) {
+  bool WriteRun(Runs& runs) {
+    size_t width = entries_.size();
+    std::vector<ValueView> keys(starts_.size() * width);
+    for (uint32_t at = 0; at < starts_.size(); ++at) KeysOf(Row(at), entries_, &keys[at * width]);
     std::vector<uint32_t> order(starts_.size());
     for (uint32_t at = 0; at < order.size(); ++at) order[at] = at;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return CompareRows(Row(a), Row(b), entries) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return CompareRows(Row(a), &keys[a * width], Row(b), &keys[b * width], entries_) < 0;
+    });
     uint64_t start = runs.data->Size();
     for (uint32_t at : order) {
       if (!runs.AddRow(Row(at))) return false;
@@ -158,6 +173,9 @@ class Batch {
     return std::string_view(bytes_).substr(starts_[at], end - starts_[at]);
   }
 
+  size_t PerRow() const { return 2 * sizeof(uint32_t) + entries_.size() * sizeof(ValueView); }
+
+  const std::vector<SortEntry>& entries_;
   std::string bytes_;
   std::vector<uint32_t> starts_;
 };
@@ -168,15 +186,18 @@ struct RunReader {
   uint64_t at, end;
   size_t run;
   std::string_view row;
+  std::vector<ValueView> keys;
 
   // False at the end of the run, and when the file fails, which `failed` then tells.
-  bool Advance(bool& failed) {
+  bool Advance(bool& failed, const std::vector<SortEntry>& entries) {
     if (at >= end) return false;
     const char* header = window.Get(at, kRowHeader);
     const char* bytes = header ? window.Get(at, kRowHeader + Get<uint32_t>(header)) : nullptr;
     if (!bytes) return !(failed = true);
     row = {bytes, kRowHeader + Get<uint32_t>(bytes)};
     at += row.size();
+    keys.resize(entries.size());
+    KeysOf(row, entries, keys.data());
     return true;
   }
 };
@@ -191,19 +212,19 @@ bool MergeRuns(Runs& runs, const std::vector<SortEntry>& entries) {
   for (auto [start, end] : runs.bounds)
     readers.push_back({SpillWindow(*runs.data, window), start, end, readers.size()});
   auto after = [&](const RunReader* a, const RunReader* b) {
-    int order = CompareRows(a->row, b->row, entries);
+    int order = CompareRows(a->row, a->keys.data(), b->row, b->keys.data(), entries);
     return order ? order > 0 : a->run > b->run;
   };
   std::priority_queue<RunReader*, std::vector<RunReader*>, decltype(after)> heap(after);
   bool failed = false;
   for (RunReader& reader : readers) {
-    if (reader.Advance(failed)) heap.push(&reader);
+    if (reader.Advance(failed, entries)) heap.push(&reader);
   }
   while (!heap.empty() && !failed) {
     RunReader* next = heap.top();
     heap.pop();
     if (!merged.AddRow(next->row)) return false;
-    if (next->Advance(failed)) heap.push(next);
+    if (next->Advance(failed, entries)) heap.push(next);
   }
   if (failed) return false;
   merged.bounds = {{0, merged.data->Size()}};
@@ -303,18 +324,18 @@ std::unique_ptr<RowSource> buildOrderedCursor(RowSource& source, const std::vect
   for (int32_t column = 0; column < columns; ++column) names.push_back(source.ColumnName(column));
   Runs runs{SpillFile::Create(), SpillFile::Create()};
   if (!runs.data || !runs.index) return nullptr;
-  Batch batch;
+  Batch batch(entries);
   std::string row;
   for (bool onRow = source.Next(); onRow; onRow = source.Next()) {
     StoreRow(source, columns, row);
-    if (!batch.Empty() && batch.Charge() + Batch::ChargeOf(row) > kSortBudget) {
-      if (!batch.WriteRun(runs, entries)) return nullptr;
+    if (!batch.Empty() && batch.Charge() + batch.ChargeOf(row) > kSortBudget) {
+      if (!batch.WriteRun(runs)) return nullptr;
       RuntimeBackgroundTask();
     }
     batch.Add(row);
     RuntimeBackgroundTask();
   }
-  if (!batch.Empty() && !batch.WriteRun(runs, entries)) return nullptr;
+  if (!batch.Empty() && !batch.WriteRun(runs)) return nullptr;
   if (runs.bounds.size() > 1 && !MergeRuns(runs, entries)) return nullptr;
   if (!runs.data->Finish() || !runs.index->Finish()) return nullptr;
   fileError = false;
