@@ -171,11 +171,10 @@ const SelectCalls kCalls = {
 };
 
 Ref<DatabaseObject> NewDatabase() {
-  static RuntimeClass* databases =
-      host::ClassBuilder("BenchDatabase")
-          .Instance<DatabaseObject>()
-          .Destructor(+[](DatabaseObject* self) { self->errorText = string(); })
-          .Build();
+  static RuntimeClass* databases = host::ClassBuilder("BenchDatabase")
+                                       .Instance<DatabaseObject>()
+                                       .Destructor(+[](DatabaseObject* self) { self->errorText = string(); })
+                                       .Build();
   auto database = Adopt(static_cast<DatabaseObject*>(RuntimeNewObject(databases)));
   database->handle = TheDatabase();
   database->definition = EngineTable();

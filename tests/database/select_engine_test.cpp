@@ -1,4 +1,7 @@
+#include <random>
+
 #include "database/select/execution.h"
+#include "database/select/select_cursor.h"
 #include "database/select_fixture.h"
 #include "support/files.h"
 
@@ -74,6 +77,7 @@ TEST_F(Select, ReportsNames) {
       {"select x from a ; ", "201 Invalid table name"},
   };
   for (const auto& [sql, error] : cases) EXPECT_THAT(Run(sql), ElementsAre("error " + error)) << sql;
+  EXPECT_THAT(Run("select count(*) from a p, a q"), ElementsAre("9"));
   engine.tables["c"] = {{"x"}, {}};
   EXPECT_THAT(Run("select count(*) from a, c"), ElementsAre());
   EXPECT_THAT(Run("select count(*) from a, b where x = y"), ElementsAre("2"));
@@ -112,10 +116,57 @@ TEST_F(Select, MovesEveryWay) {
     EXPECT_FALSE(d->nextRow(h)) << sql;
     EXPECT_TRUE(d->isEOF(h)) << sql;
   }
+  // A start that fails ends at EOF.
+  Ref<DatabaseCursorObject> gone = engine.Select("select x from a, b");
+  engine.tables.erase("a");
+  gone->definition->firstRow(gone->handle);
+  EXPECT_TRUE(gone->definition->isEOF(gone->handle));
+  engine.tables["a"] = {{"x"}, {{Int(1)}, {Int(2)}, {Int(3)}}};
   // Past the end a join starts over.
   Ref<DatabaseCursorObject> records = engine.Select("select x from a");
   EXPECT_EQ(RowsOf(records.get()).size(), 3u);
   EXPECT_THAT(RowsOf((TestRecordSetCalls().moveNext(records.get()), records.get())), ElementsAre("1", "2", "3"));
+}
+
+TEST_F(Select, ConvertsAWholeCondition) {
+  SelectError error{};
+  auto statement = ParseSelectStatement(Text("select x from a where x = 1 and name like 'o%' or x <> z"), error);
+  ASSERT_TRUE(statement);
+  KRVXcolumnConstraints* tree = BuildTableConstraint(statement->condition);
+  EXPECT_EQ(DescribeConstraints(tree), "(x = '1' and (- or x <> 'z'))");
+  DisposeColumnConstraints(tree);
+}
+
+TEST_F(Select, SurvivesGarbage) {
+  std::mt19937 random(5);
+  const std::string pieces[] = {"select",   "from",   "where", "order", "by",   "group", ",",   ".",    "*",
+                                "'v'",      "=",      "<",     "and",   "or",   "is",    "not", "null", "like",
+                                "count(*)", "max(x)", "x",     "y",     "name", "a",     "b",   "7",    "desc"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string sql = "select ";
+    for (int n = 1 + random() % 12; n > 0; --n) sql += pieces[random() % std::size(pieces)] + " ";
+    Ref<DatabaseCursorObject> records = engine.Select(sql);
+    if (!records) {
+      EXPECT_THAT(engine.Error(), ::testing::MatchesRegex("20[0-6] .*")) << sql;
+    } else {
+      RowsOf(records.get());
+    }
+  }
+}
+
+TEST_F(Select, SortsWideRows) {
+  MemoryTable& wide = engine.tables["w"];
+  for (int column = 0; column < 130; ++column) wide.columns.push_back("c" + std::to_string(column));
+  for (int row = 0; row < 3; ++row) {
+    wide.rows.emplace_back();
+    for (int column = 0; column < 130; ++column) wide.rows.back().push_back(Int(column == 129 ? -row : row));
+  }
+  Ref<DatabaseCursorObject> records = engine.Select("select * from w order by c129");
+  ASSERT_TRUE(records);
+  EXPECT_EQ(ColumnNamesOf(records.get()).back(), "c129");
+  std::vector<std::string> rows = RowsOf(records.get());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].substr(rows[0].rfind('|')), "|-2");
 }
 
 TEST_F(Select, CountsOneTableOnly) {

@@ -122,16 +122,21 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::string Bytes(stringStorage* text) { return std::string(BytesOf(text)); }
 
-std::string Describe(KRVXcolumnConstraints* node) {
+}  // namespace
+
+std::string DescribeConstraints(KRVXcolumnConstraints* node) {
   static const char* const kOps[] = {"=", "<", ">", "<=", ">=", "<>", "like", "not like", "is null", "is not null"};
   if (!node) return "-";
   if (node->op == kDBOperatorAnd || node->op == kDBOperatorOr)
-    return "(" + Describe(node->left) + (node->op == kDBOperatorAnd ? " and " : " or ") + Describe(node->right) + ")";
+    return "(" + DescribeConstraints(node->left) + (node->op == kDBOperatorAnd ? " and " : " or ") +
+           DescribeConstraints(node->right) + ")";
   std::string column = Bytes(node->column);
   if (node->function) column = (node->function == kDBFunctionUpper ? "upper(" : "lower(") + column + ")";
   std::string text = column + " " + kOps[node->op];
   return node->op < kDBOperatorIsNull ? text + " '" + Bytes(node->value) + "'" : text;
 }
+
+namespace {
 
 std::optional<double> NumberOf(const Cell& cell) {
   auto read = [&](auto number) {
@@ -332,7 +337,7 @@ MemoryEngine::MemoryEngine() {
   engine.openTableCursor = [](void* h, stringStorage* name, selectColumn* columns,
                               KRVXcolumnConstraints* where) -> DatabaseCursorObject* {
     auto* self = static_cast<MemoryEngine*>(h);
-    self->log.push_back("open " + Bytes(name) + " where " + Describe(where));
+    self->log.push_back("open " + Bytes(name) + " where " + DescribeConstraints(where));
     EXPECT_EQ(Bytes(columns->column), "*");
     auto table = std::find_if(self->tables.begin(), self->tables.end(),
                               [&](const auto& entry) { return SameName(entry.first, Bytes(name)); });

@@ -22,6 +22,8 @@ Ref<DatabaseObject> NewTestDatabase(void* handle, KRVXdbEngineDefinition* defini
 std::vector<std::string> RowsOf(DatabaseCursorObject* records);
 std::string CurrentRow(DatabaseCursorObject* records);
 std::vector<std::string> ColumnNamesOf(DatabaseCursorObject* records);
+// A condition as an engine receives it: "(x = '1' and -)", where "-" is a null child.
+std::string DescribeConstraints(KRVXcolumnConstraints* node);
 
 // A value in its cursor layout.
 struct Cell {
