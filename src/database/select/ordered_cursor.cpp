@@ -18,6 +18,8 @@ constexpr size_t kValueHeader = sizeof(uint16_t) + sizeof(uint32_t);
 constexpr size_t kWindow = 64 * 1024;
 constexpr size_t kMergeMemory = 4 * 1024 * 1024;
 constexpr size_t kSmallestWindow = 4 * 1024;
+// How many merged rows pass between two turns of the background tasks.
+constexpr int64_t kRowsPerTurn = 4096;
 
 template <class T>
 void Put(std::string& out, T value) {
@@ -220,11 +222,12 @@ bool MergeRuns(Runs& runs, const std::vector<SortEntry>& entries) {
   for (RunReader& reader : readers) {
     if (reader.Advance(failed, entries)) heap.push(&reader);
   }
-  while (!heap.empty() && !failed) {
+  for (int64_t rows = 1; !heap.empty() && !failed; ++rows) {
     RunReader* next = heap.top();
     heap.pop();
     if (!merged.AddRow(next->row)) return false;
     if (next->Advance(failed, entries)) heap.push(next);
+    if (rows % kRowsPerTurn == 0) RuntimeBackgroundTask();
   }
   if (failed) return false;
   merged.bounds = {{0, merged.data->Size()}};
@@ -336,7 +339,10 @@ std::unique_ptr<RowSource> buildOrderedCursor(RowSource& source, const std::vect
     RuntimeBackgroundTask();
   }
   if (!batch.Empty() && !batch.WriteRun(runs)) return nullptr;
-  if (runs.bounds.size() > 1 && !MergeRuns(runs, entries)) return nullptr;
+  if (runs.bounds.size() > 1) {
+    if (!MergeRuns(runs, entries)) return nullptr;
+    RuntimeBackgroundTask();
+  }
   if (!runs.data->Finish() || !runs.index->Finish()) return nullptr;
   fileError = false;
   return std::make_unique<OrderedCursor>(std::move(names), hiddenCount, std::move(runs));
