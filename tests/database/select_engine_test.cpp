@@ -34,6 +34,9 @@ TEST_F(Select, JoinsByNestedLoops) {
   EXPECT_THAT(Run("select name, z from a, b where x = y;;"), ElementsAre("two|B2", "three|B3"));
   EXPECT_THAT(Run("select * from a p, b q where q.y > p.x"), ElementsAre("1|one|2|B2", "1|one|3|B3", "2|two|3|B3"));
   EXPECT_THAT(Run("select a.*, z from a, b where y = 2 and x < 2"), ElementsAre("1|one|B2"));
+  Ref<DatabaseCursorObject> wide = Adopt(BuiltInSelect(TestRecordSetCalls(), engine.database.get(),
+                                                       Text("select name from a where x = 2;", kEncodingUTF16)));
+  EXPECT_THAT(RowsOf(wide.get()), ElementsAre("two"));
 }
 
 TEST_F(Select, GivesEachTableItsShareOfTheCondition) {
