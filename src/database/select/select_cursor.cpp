@@ -206,7 +206,8 @@ class SelectCursor final : public RowSource {
   bool OpenTable(int32_t at) {
     Table& table = tables_[at];
     table.cursor = nullptr;
-    const KRVXdbEngineDefinition* engine = database_ ? database_->definition : nullptr;
+    // A closed Database's engine handle is no longer the engine's to use.
+    const KRVXdbEngineDefinition* engine = database_ && database_->connected ? database_->definition : nullptr;
     if (!engine || !engine->openTableCursor) return false;
     string star = "*";
     selectColumn all = {};
