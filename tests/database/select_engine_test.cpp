@@ -1,6 +1,6 @@
 #include <random>
 
-#include "database/select/execution.h"
+#include "database/engines.h"
 #include "database/select/select_cursor.h"
 #include "database/select_fixture.h"
 #include "support/files.h"
@@ -34,8 +34,8 @@ TEST_F(Select, JoinsByNestedLoops) {
   EXPECT_THAT(Run("select name, z from a, b where x = y;;"), ElementsAre("two|B2", "three|B3"));
   EXPECT_THAT(Run("select * from a p, b q where q.y > p.x"), ElementsAre("1|one|2|B2", "1|one|3|B3", "2|two|3|B3"));
   EXPECT_THAT(Run("select a.*, z from a, b where y = 2 and x < 2"), ElementsAre("1|one|B2"));
-  Ref<DatabaseCursorObject> wide = Adopt(BuiltInSelect(TestRecordSetCalls(), engine.database.get(),
-                                                       Text("select name from a where x = 2;", kEncodingUTF16)));
+  Ref<DatabaseCursorObject> wide =
+      Adopt(databaseSQLSelect(engine.database.get(), Text("select name from a where x = 2;", kEncodingUTF16).get()));
   EXPECT_THAT(RowsOf(wide.get()), ElementsAre("two"));
 }
 
@@ -101,34 +101,59 @@ TEST_F(Select, MovesEveryWay) {
     Ref<DatabaseCursorObject> records = engine.Select(sql);
     std::vector<std::string> all = RowsOf(records.get());
     ASSERT_GE(all.size(), 3u) << sql;
-    const KRVXdbCursorDefinition* d = records->definition;
-    void* h = records->handle;
-    d->prevRow(h);  // after the end: the last row
-    EXPECT_FALSE(d->isEOF(h)) << sql;
-    EXPECT_EQ(CurrentRow(records.get()), all.back()) << sql;
-    d->prevRow(h);
-    EXPECT_EQ(CurrentRow(records.get()), all[all.size() - 2]) << sql;
-    d->firstRow(h);
-    EXPECT_EQ(CurrentRow(records.get()), all[0]) << sql;
-    d->prevRow(h);
-    EXPECT_EQ(CurrentRow(records.get()), all[0]) << sql;
-    d->nextRow(h);
-    EXPECT_EQ(CurrentRow(records.get()), all[1]) << sql;
-    d->lastRow(h);
-    EXPECT_EQ(CurrentRow(records.get()), all.back()) << sql;
-    EXPECT_FALSE(d->nextRow(h)) << sql;
-    EXPECT_TRUE(d->isEOF(h)) << sql;
+    DatabaseCursorObject* r = records.get();
+    CursorMovePrev(r);  // after the end: the last row
+    EXPECT_FALSE(cursorEOFGetter(r)) << sql;
+    EXPECT_EQ(CurrentRow(r), all.back()) << sql;
+    CursorMovePrev(r);
+    EXPECT_EQ(CurrentRow(r), all[all.size() - 2]) << sql;
+    CursorMoveFirst(r);
+    EXPECT_EQ(CurrentRow(r), all[0]) << sql;
+    CursorMovePrev(r);
+    EXPECT_EQ(CurrentRow(r), all[0]) << sql;
+    cursorMoveNext(r);
+    EXPECT_EQ(CurrentRow(r), all[1]) << sql;
+    CursorMoveLast(r);
+    EXPECT_EQ(CurrentRow(r), all.back()) << sql;
+    EXPECT_FALSE(cursorEOFGetter(r)) << sql;
+    cursorMoveNext(r);
+    EXPECT_TRUE(cursorEOFGetter(r)) << sql;
   }
   // A start that fails ends at EOF.
   Ref<DatabaseCursorObject> gone = engine.Select("select x from a, b");
   engine.tables.erase("a");
-  gone->definition->firstRow(gone->handle);
-  EXPECT_TRUE(gone->definition->isEOF(gone->handle));
+  CursorMoveFirst(gone.get());
+  EXPECT_TRUE(cursorEOFGetter(gone.get()));
   engine.tables["a"] = {{"x"}, {{Int(1)}, {Int(2)}, {Int(3)}}};
   // Past the end a join starts over.
   Ref<DatabaseCursorObject> records = engine.Select("select x from a");
   EXPECT_EQ(RowsOf(records.get()).size(), 3u);
-  EXPECT_THAT(RowsOf((TestRecordSetCalls().moveNext(records.get()), records.get())), ElementsAre("1", "2", "3"));
+  EXPECT_THAT(RowsOf((cursorMoveNext(records.get()), records.get())), ElementsAre("1", "2", "3"));
+}
+
+// Closing the Database, or ending the program, with a join and a field schema open: every handle closes once, the
+// cursors before the database.
+TEST_F(Select, ClosesItsCursorsBeforeTheDatabase) {
+  for (bool atTheEnd : {false, true}) {
+    Ref<DatabaseCursorObject> join = engine.Select("select x, z from a, b where x = y");
+    Ref<DatabaseCursorObject> schema = Adopt(databaseFieldSchema(engine.database.get(), Text("a").get()));
+    ASSERT_TRUE(join && schema);
+    EXPECT_EQ(CurrentRow(join.get()), "2|B2");
+    engine.TakeLog();
+    if (atTheEnd) {
+      closeDBShutdownContextConnections(getDBShutdownContext());
+    } else {
+      databaseClose(engine.database.get());
+    }
+    EXPECT_THAT(engine.TakeLog(), ElementsAre("close a", "close b", "close database, 0 schemas open"));
+    EXPECT_TRUE(cursorEOFGetter(join.get()));
+    EXPECT_TRUE(cursorEOFGetter(schema.get()));
+    CursorMoveFirst(join.get());
+    join = schema = nullptr;
+    closeDBShutdownContextConnections(getDBShutdownContext());
+    EXPECT_THAT(engine.TakeLog(), ElementsAre());
+    engine.database = Adopt(KRVXdbDatabaseFromDBDatabase(&engine, &engine.engine));
+  }
 }
 
 TEST_F(Select, ConvertsAWholeCondition) {
@@ -175,24 +200,29 @@ TEST_F(Select, SortsWideRows) {
 TEST_F(Select, CountsOneTableOnly) {
   Ref<DatabaseCursorObject> one = engine.Select("select x from a where x > 1");
   Ref<DatabaseCursorObject> two = engine.Select("select x from a, b");
-  EXPECT_EQ(one->definition->rowCount(one->handle), 2);
-  EXPECT_EQ(two->definition->rowCount(two->handle), -1);
+  EXPECT_EQ(RecordSetRecordCount(one.get()), 2);
+  EXPECT_EQ(RecordSetRecordCount(two.get()), -1);
   RowsOf(one.get());
-  EXPECT_EQ(one->definition->rowCount(one->handle), 2);
+  EXPECT_EQ(RecordSetRecordCount(one.get()), 2);
 }
 
 TEST_F(Select, WritesBackThroughTheTable) {
-  Ref<DatabaseCursorObject> records = engine.Select("select name, x from a");
-  string nine = "9", uno = "uno";
-  PendingEdit second = {nullptr, 1, nine.get()}, first = {&second, 0, uno.get()};
+  auto edit = [](DatabaseCursorObject* records) {
+    cursorEdit(records);
+    for (auto [column, text] : {std::pair{1, "9"}, {2, "uno"}}) {
+      Ref<DatabaseFieldObject> field = Adopt(cursorGetFieldByIndex(records, column));
+      cursorFieldStringValueSetter(field.get(), 0, Text(text).get());
+    }
+    cursorUpdate(records);
+    cursorDeleteRecord(records);
+  };
+  Ref<DatabaseCursorObject> records = engine.Select("select x, name from a");
   engine.TakeLog();
-  records->definition->updateRow(records->handle, &first);
-  records->definition->deleteRow(records->handle);
-  EXPECT_THAT(engine.TakeLog(), ElementsAre("update name=uno", "update x=9", "delete a"));
-  Ref<DatabaseCursorObject> join = engine.Select("select name, y from a, b");
+  edit(records.get());
+  EXPECT_THAT(engine.TakeLog(), ::testing::UnorderedElementsAre("update name=uno", "update x=9", "delete a"));
+  Ref<DatabaseCursorObject> join = engine.Select("select x, y from a, b");
   engine.TakeLog();
-  join->definition->updateRow(join->handle, &first);
-  join->definition->deleteRow(join->handle);
+  edit(join.get());
   EXPECT_THAT(engine.TakeLog(), ElementsAre());
 }
 

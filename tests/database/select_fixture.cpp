@@ -4,50 +4,11 @@
 #include <charconv>
 #include <cstring>
 
-#include "database/select/execution.h"
-#include "host/class_builder.h"
+#include "database/database_classes.h"
 #include "text/number_text.h"
 
 namespace duzevu {
 namespace {
-
-std::map<DatabaseCursorObject*, std::vector<std::pair<int32_t, string>>> sEdits;
-
-void CloseRecordSet(DatabaseCursorObject* self) {
-  if (self->handle && self->definition->closeCursor) self->definition->closeCursor(self->handle);
-  self->handle = nullptr;
-  sEdits.erase(self);
-  self->owner = nullptr;
-  self->sql = string();
-  self->columnNames.reset();
-}
-
-RuntimeClass* RecordSetClass() {
-  static RuntimeClass* recordSets =
-      host::ClassBuilder("TestRecordSet").Instance<DatabaseCursorObject>().Destructor(CloseRecordSet).Build();
-  return recordSets;
-}
-
-RuntimeClass* DatabaseClass() {
-  static RuntimeClass* databases = host::ClassBuilder("TestDatabase")
-                                       .Instance<DatabaseObject>()
-                                       .Destructor(+[](DatabaseObject* self) { self->errorText = string(); })
-                                       .Build();
-  return databases;
-}
-
-void MoveNext(DatabaseCursorObject* self) {
-  sEdits.erase(self);
-  ++self->rowCounter;
-  if (!self->handle) return void(self->eof = 1);
-  self->eof = !(self->definition->nextRow && self->definition->nextRow(self->handle));
-  if (self->definition->isEOF) self->eof = self->definition->isEOF(self->handle);
-}
-
-uint8_t IsEOF(DatabaseCursorObject* self) {
-  if (self->handle && self->definition->isEOF) self->eof = self->definition->isEOF(self->handle);
-  return self->eof;
-}
 
 template <class T>
 T Read(const CursorValue& value) {
@@ -79,25 +40,6 @@ std::string TextOf(const CursorValue& value) {
     }
     default: return std::string(static_cast<const char*>(value.data), value.length);
   }
-}
-
-stringStorage* FieldText(DatabaseCursorObject* self, int32_t column) {
-  if (self->eof) return nullptr;
-  std::string text = TextOf(CursorValue(self, column, kDBTypeText));
-  return text == "~" ? nullptr : Text(text).ExtractStringStorage();
-}
-
-void SetFieldText(DatabaseCursorObject* self, int32_t column, stringStorage* value) {
-  if (self->editing) sEdits[self].emplace_back(column, string(value));
-}
-
-void Update(DatabaseCursorObject* self) {
-  if (!self->editing) return;
-  self->editing = 0;
-  std::vector<PendingEdit> edits;
-  for (auto& [column, text] : sEdits[self]) edits.push_back({nullptr, column, text.get()});
-  for (size_t at = 0; at + 1 < edits.size(); ++at) edits[at].next = &edits[at + 1];
-  if (!edits.empty() && self->definition->updateRow) self->definition->updateRow(self->handle, edits.data());
 }
 
 // ---- The engine ----
@@ -208,13 +150,17 @@ bool Matches(const MemoryTable& table, const std::vector<Cell>& row, KRVXcolumnC
 
 DatabaseCursorObject* OpenCursor(MemoryEngine* engine, TableCursor* cursor) {
   for (size_t at = 0; at < cursor->table->rows.size(); ++at) cursor->rows.push_back(at);
-  return NewTestRecordSet(cursor, &engine->cursor);
+  return KRVXdbCursorFromDBCursor(cursor, &engine->cursor);
 }
 
 KRVXdbCursorDefinition MakeCursorDefinition() {
   KRVXdbCursorDefinition d = {};
   d.closeCursor = [](void* h) {
-    if (!Of(h)->schema) Of(h)->engine->log.push_back("close " + Of(h)->name);
+    if (Of(h)->schema) {
+      --Of(h)->engine->schemasOpen;
+    } else {
+      Of(h)->engine->log.push_back("close " + Of(h)->name);
+    }
     delete Of(h);
   };
   d.columnCount = [](void* h) { return static_cast<int32_t>(Of(h)->table->columns.size()); };
@@ -245,38 +191,6 @@ KRVXdbCursorDefinition MakeCursorDefinition() {
 
 }  // namespace
 
-const SelectCalls& TestRecordSetCalls() {
-  static const SelectCalls calls = {NewTestRecordSet,
-                                    MoveNext,
-                                    IsEOF,
-                                    [](DatabaseCursorObject* self) {
-                                      if (!self->eof && self->handle && self->definition->deleteRow)
-                                        self->definition->deleteRow(self->handle);
-                                    },
-                                    FieldText,
-                                    SetFieldText,
-                                    Update};
-  return calls;
-}
-
-DatabaseCursorObject* NewTestRecordSet(void* handle, KRVXdbCursorDefinition* definition) {
-  if (!handle) return nullptr;
-  auto* records = static_cast<DatabaseCursorObject*>(RuntimeNewObject(RecordSetClass()));
-  records->handle = handle;
-  records->definition = definition;
-  MoveNext(records);
-  records->bof = records->eof;
-  return records;
-}
-
-Ref<DatabaseObject> NewTestDatabase(void* handle, KRVXdbEngineDefinition* definition) {
-  auto database = Adopt(static_cast<DatabaseObject*>(RuntimeNewObject(DatabaseClass())));
-  database->handle = handle;
-  database->definition = definition;
-  database->connected = 1;
-  return database;
-}
-
 std::string CurrentRow(DatabaseCursorObject* records) {
   int32_t columns = records->definition->columnCount(records->handle);
   std::string row;
@@ -289,7 +203,7 @@ std::string CurrentRow(DatabaseCursorObject* records) {
 
 std::vector<std::string> RowsOf(DatabaseCursorObject* records) {
   std::vector<std::string> rows;
-  for (; records && !IsEOF(records); MoveNext(records)) rows.push_back(CurrentRow(records));
+  for (; records && !cursorEOFGetter(records); cursorMoveNext(records)) rows.push_back(CurrentRow(records));
   return rows;
 }
 
@@ -332,6 +246,7 @@ MemoryEngine::MemoryEngine() {
     schema->columns = {"name"};
     for (const std::string& column : table->second.columns) schema->rows.push_back({Txt(column)});
     auto* cursor = new TableCursor{self, schema, schema.get(), "schema"};
+    ++self->schemasOpen;
     return OpenCursor(self, cursor);
   };
   engine.openTableCursor = [](void* h, stringStorage* name, selectColumn* columns,
@@ -346,16 +261,19 @@ MemoryEngine::MemoryEngine() {
     for (size_t at = 0; at < table->second.rows.size(); ++at) {
       if (Matches(table->second, table->second.rows[at], where)) cursor->rows.push_back(at);
     }
-    return NewTestRecordSet(cursor, &self->cursor);
+    return KRVXdbCursorFromDBCursor(cursor, &self->cursor);
   };
-  database = NewTestDatabase(this, &engine);
+  engine.closeDatabase = [](void* h) {
+    auto* self = static_cast<MemoryEngine*>(h);
+    self->log.push_back("close database, " + std::to_string(self->schemasOpen) + " schemas open");
+  };
+  database = Adopt(KRVXdbDatabaseFromDBDatabase(this, &engine));
 }
 
 MemoryEngine::~MemoryEngine() { database = nullptr; }
 
 Ref<DatabaseCursorObject> MemoryEngine::Select(std::string_view sql) {
-  ClearDatabaseError(database.get());
-  return Adopt(BuiltInSelect(TestRecordSetCalls(), database.get(), Text(sql)));
+  return Adopt(databaseSQLSelect(database.get(), Text(sql).get()));
 }
 
 std::string MemoryEngine::Error() const {

@@ -1,22 +1,15 @@
-// The two sides that the built-in SELECT engine works between, made small for its tests: a RecordSet of the tests' own
-// (the calls the engine makes of the RecordSet class), and an engine that offers table cursors over tables in memory
-// and logs every table it opens, with the condition it was given.
+// An engine for the built-in SELECT engine's tests: it offers only table cursors, over tables in memory, and logs every
+// table it opens, with the condition it was given. Its Database and RecordSets are the library's own.
 
 #pragma once
 
 #include <map>
 #include <vector>
 
-#include "database/select/select_calls.h"
+#include "database/database_classes.h"
 #include "support/testing.h"
 
 namespace duzevu {
-
-const SelectCalls& TestRecordSetCalls();
-// A RecordSet with a reference over an engine cursor, on its first row.
-DatabaseCursorObject* NewTestRecordSet(void* handle, KRVXdbCursorDefinition* definition);
-// A Database with a reference.
-Ref<DatabaseObject> NewTestDatabase(void* handle, KRVXdbEngineDefinition* definition);
 
 // The rows of a RecordSet from its current one to its end, columns joined by "|"; nulls read as "~".
 std::vector<std::string> RowsOf(DatabaseCursorObject* records);
@@ -53,15 +46,17 @@ class MemoryEngine {
   ~MemoryEngine();
 
   std::map<std::string, MemoryTable> tables;
-  // "open TABLE where CONDITION" for each table cursor opened, "close" when one closes, and "update COLUMN=TEXT".
+  // "open TABLE where CONDITION" for each table cursor opened, "close TABLE" when one closes, "update COLUMN=TEXT",
+  // and the closing of the database with the number of field schemas still open.
   std::vector<std::string> log;
+  int schemasOpen = 0;
   KRVXdbEngineDefinition engine = {};
   KRVXdbCursorDefinition cursor = {};
   Ref<DatabaseObject> database;
 
   // The log since the last call.
   std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
-  // Runs the built-in SELECT, as the Database does: its own error is cleared first.
+  // SQLSelect on the Database; with no sqlSelect of its own, the engine runs the built-in SELECT.
   Ref<DatabaseCursorObject> Select(std::string_view sql);
   // "CODE MESSAGE", or "" without an error.
   std::string Error() const;

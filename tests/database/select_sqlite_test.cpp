@@ -1,37 +1,17 @@
-// The built-in engine over the SQLite plug-in with its own SELECT switched off, against SQLite's answers.
+// SQLSelect over the SQLite plug-in with its own SELECT switched off, against SQLite's answers.
 
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <charconv>
 
-#include "database/select/execution.h"
+#include "database/engines.h"
 #include "database/select_fixture.h"
-#include "duzevu/plugins.h"
 #include "support/files.h"
+#include "support/plugins.h"
 
 namespace duzevu {
 namespace {
-
-DataSourceConnectProc sConnect;
-
-RuntimeCode TestResolver(const char* name) {
-  const std::pair<std::string_view, RuntimeCode> kOwn[] = {
-      {"KRVXdbCursorFromDBCursor", AsCode(NewTestRecordSet)},
-      {"KRVXdbDatabaseFromDBDatabase", AsCode(+[](void* handle, KRVXdbEngineDefinition* definition) {
-         return NewTestDatabase(handle, definition).Detach();
-       })},
-      {"RegisterDataSource", AsCode(+[](const char*, DataSourceConnectProc connect) { sConnect = connect; })},
-      {"RegisterPluginVersion", AsCode(+[](int32_t) {})},
-      {"PluginRegisterDBEngine", AsCode(+[](KRVXdbEngineDefinition*) {})},
-      {"PluginRegisterDBCursor", AsCode(+[](KRVXdbCursorDefinition*) {})},
-  };
-  for (auto [own, code] : kOwn) {
-    if (own == name) return code;
-  }
-  return MachOPluginResolver(name);
-}
 
 const char kSchema[] = R"(
   create table people (id integer primary key, name text, age integer, city text, pay real);
@@ -46,29 +26,15 @@ class SelectOverSQLite : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(sqlite3_open((folder / "db.sqlite").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr), SQLITE_OK);
-    void* plugin = dlopen(Built("tests/plugins/sqlite.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(plugin) << dlerror();
-    reinterpret_cast<void (*)(PluginResolverProc)>(dlsym(plugin, "ZADAPluginMain"))(TestResolver);
-    ASSERT_TRUE(sConnect);
+    static bool loaded = (LoadTestPlugins({"sqlite"}), true);
+    (void)loaded;
   }
   void TearDown() override { sqlite3_close(db); }
 
-  // The plug-in's field schema names its columns with a keyword that this SQLite refuses, so the schema comes from
-  // the engine's own SELECT, which the built-in engine then does without.
-  Ref<DatabaseObject> Connect(std::string off) {
-    std::string data = (folder / "db.sqlite").native() + "\n" + off;
-    Ref<DatabaseObject> database = Adopt(sConnect(data.data(), static_cast<int32_t>(data.size())));
-    if (!database) return database;
-    static KRVXdbEngineDefinition engine;
-    static decltype(engine.sqlSelect) select;
-    engine = *database->definition;
-    select = std::exchange(engine.sqlSelect, nullptr);
-    engine.getFieldSchema = [](void* handle, stringStorage* table) {
-      string sql = Text("select name from pragma_table_info('" + std::string(BytesOf(table)) + "') order by cid");
-      return select(handle, sql.get());
-    };
-    database->definition = &engine;
-    return database;
+  // The engine's own SELECT is switched off, so that SQLSelect runs the built-in engine over its table cursors.
+  Ref<DatabaseObject> Connect(const std::string& off) {
+    std::string data = (folder / "db.sqlite").native() + "\nsqlSelect " + off;
+    return connectDatabase("sqlite", data.data(), static_cast<int32_t>(data.size()));
   }
 
   std::vector<std::string> SQLite(const std::string& sql) {
@@ -133,8 +99,7 @@ TEST_F(SelectOverSQLite, AnswersAsSQLiteDoes) {
     Ref<DatabaseObject> database = Connect(off);
     ASSERT_TRUE(database);
     for (const auto& [ours, theirs, ordered] : cases) {
-      ClearDatabaseError(database.get());
-      Ref<DatabaseCursorObject> records = Adopt(BuiltInSelect(TestRecordSetCalls(), database.get(), Text(ours)));
+      Ref<DatabaseCursorObject> records = Adopt(databaseSQLSelect(database.get(), Text(ours).get()));
       ASSERT_TRUE(records) << ours << ": " << UTF8Of(database->errorText);
       std::vector<std::string> got = RowsOf(records.get()), expected = SQLite(*theirs ? theirs : ours);
       if (!ordered) {
@@ -148,19 +113,20 @@ TEST_F(SelectOverSQLite, AnswersAsSQLiteDoes) {
 
 TEST_F(SelectOverSQLite, MovesBackOverAJoin) {
   Ref<DatabaseObject> database = Connect("");
-  Ref<DatabaseCursorObject> records = Adopt(
-      BuiltInSelect(TestRecordSetCalls(), database.get(),
-                    Text("select name, country from people, cities where people.city = cities.city and size < 5")));
+  Ref<DatabaseCursorObject> records = Adopt(databaseSQLSelect(
+      database.get(),
+      Text("select name, country from people, cities where people.city = cities.city and size < 5").get()));
   ASSERT_TRUE(records);
   std::vector<std::string> all = RowsOf(records.get());
   ASSERT_EQ(all.size(), 4u);
-  records->definition->prevRow(records->handle);
+  CursorMovePrev(records.get());
   EXPECT_EQ(CurrentRow(records.get()), all[3]);
-  records->definition->prevRow(records->handle);
-  records->definition->prevRow(records->handle);
+  CursorMovePrev(records.get());
+  CursorMovePrev(records.get());
   EXPECT_EQ(CurrentRow(records.get()), all[1]);
-  records->definition->lastRow(records->handle);
+  CursorMoveLast(records.get());
   EXPECT_EQ(CurrentRow(records.get()), all[3]);
+  EXPECT_FALSE(cursorEOFGetter(records.get()));
 }
 
 }  // namespace
