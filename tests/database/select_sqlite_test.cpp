@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "database/engines.h"
+#include "duzevu/variants.h"
 #include "database/select_fixture.h"
 #include "support/files.h"
 #include "support/plugins.h"
@@ -108,6 +109,30 @@ TEST_F(SelectOverSQLite, AnswersAsSQLiteDoes) {
       }
       EXPECT_EQ(got, expected) << ours << " with " << off;
     }
+  }
+}
+
+// Edits of a one-table result go back through the table's cursor, or, where the cursor cannot update, through the
+// Database's updateFields or its generated UPDATE; an empty text assigned through Value stays an empty text.
+TEST_F(SelectOverSQLite, WritesEditsBackThroughWhatTheEngineOffers) {
+  for (const char* off : {"", "updateRow", "updateRow updateFields"}) {
+    {
+      Ref<DatabaseObject> database = Connect(off);
+      Ref<DatabaseCursorObject> records =
+          Adopt(databaseSQLSelect(database.get(), Text("select name, city from people where id = 3").get()));
+      ASSERT_TRUE(records) << off;
+      cursorEdit(records.get());
+      Ref<DatabaseFieldObject> name = Adopt(cursorGetFieldByIndex(records.get(), 1));
+      Ref<DatabaseFieldObject> city = Adopt(cursorGetFieldByIndex(records.get(), 2));
+      cursorFieldStringValueSetter(name.get(), 0, Text(std::string("by ") + off).get());
+      CursorFieldValueSetter(city.get(), 0, Adopt(StringToVariant(Text("").get())).get());
+      cursorUpdate(records.get());
+      EXPECT_EQ(databaseErrorCodeGetter(database.get()), 0) << off;
+      databaseCommit(database.get());
+      databaseClose(database.get());
+    }
+    EXPECT_THAT(SQLite("select name, city from people where id = 3"), ElementsAre(std::string("by ") + off + "|")) << off;
+    sqlite3_exec(db, "update people set name = 'cy', city = 'rome' where id = 3", nullptr, nullptr, nullptr);
   }
 }
 
