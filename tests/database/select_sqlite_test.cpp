@@ -6,8 +6,8 @@
 #include <charconv>
 
 #include "database/engines.h"
-#include "duzevu/variants.h"
 #include "database/select_fixture.h"
+#include "duzevu/variants.h"
 #include "support/files.h"
 #include "support/plugins.h"
 
@@ -131,7 +131,8 @@ TEST_F(SelectOverSQLite, WritesEditsBackThroughWhatTheEngineOffers) {
       databaseCommit(database.get());
       databaseClose(database.get());
     }
-    EXPECT_THAT(SQLite("select name, city from people where id = 3"), ElementsAre(std::string("by ") + off + "|")) << off;
+    EXPECT_THAT(SQLite("select name, city from people where id = 3"), ElementsAre(std::string("by ") + off + "|"))
+        << off;
     sqlite3_exec(db, "update people set name = 'cy', city = 'rome' where id = 3", nullptr, nullptr, nullptr);
   }
 }
