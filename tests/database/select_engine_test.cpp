@@ -162,7 +162,7 @@ TEST_F(Select, ConvertsAWholeCondition) {
   ASSERT_TRUE(statement);
   KRVXcolumnConstraints* tree = BuildTableConstraint(statement->condition);
   EXPECT_EQ(DescribeConstraints(tree), "(x = '1' and (- or x <> 'z'))");
-  DisposeColumnConstraints(tree);
+  disposeKRVXcolumnConstraint(tree);
 }
 
 TEST_F(Select, SurvivesGarbage) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "database/engines.h"
 #include "text/casing.h"
 #include "text/number_text.h"
 
@@ -214,7 +215,7 @@ class SelectCursor final : public RowSource {
     all.column = star.get();
     KRVXcolumnConstraints* where = TableConstraint(at);
     table.cursor = Adopt(engine->openTableCursor(database_->handle, table.name.get(), &all, where));
-    DisposeColumnConstraints(where);
+    disposeKRVXcolumnConstraint(where);
     DatabaseCursorObject* cursor = table.cursor.get();
     if (!cursor) return false;
     // Edits of a one-table select are written back through the table's RecordSet, which needs the Database.
@@ -301,20 +302,6 @@ KRVXcolumnConstraints* BuildTableConstraint(const Condition& condition) {
   return BuildTree(condition, [](const Comparison& c) -> KRVXcolumnConstraints* {
     return c.op <= kNotEqual ? NewNode(c.op, c.function, c.column, c.value) : nullptr;
   });
-}
-
-void DisposeColumnConstraints(KRVXcolumnConstraints* root) {
-  std::vector<KRVXcolumnConstraints*> pending = {root};
-  while (!pending.empty()) {
-    KRVXcolumnConstraints* node = pending.back();
-    pending.pop_back();
-    if (!node) continue;
-    pending.push_back(node->left);
-    pending.push_back(node->right);
-    string::Adopt(node->column);
-    string::Adopt(node->value);
-    delete node;
-  }
 }
 
 }  // namespace duzevu

@@ -18,8 +18,7 @@ std::unique_ptr<RowSource> newSelectCursor(const SelectCalls& calls, Ref<Databas
                                            const SelectStatement& statement, int32_t hiddenCount);
 
 // The whole condition as engines receive it, keeping comparisons with the operators "=" to "<>" and the "and" and "or"
-// between them; other comparisons become null children. Free it with DisposeColumnConstraints.
+// between them; other comparisons become null children. Free it with disposeKRVXcolumnConstraint.
 KRVXcolumnConstraints* BuildTableConstraint(const Condition& condition);
-void DisposeColumnConstraints(KRVXcolumnConstraints* root);
 
 }  // namespace duzevu
