@@ -43,26 +43,31 @@ TEST(PluginDatabases, CloseTheirSchemaRecordSetsFirst) {
   EXPECT_EQ(cursorGetFieldByIndex(tables.get(), 1), nullptr);
 }
 
+// Through the engine's own SELECT and through the built-in one, which reads the quoted literals itself.
 TEST(PluginDatabases, RunQueriesWhoseParameterIsOnlyAValue) {
   SQLiteFile file("create table people (name text); insert into people values ('Ann'), ('O''Hara');");
-  Ref<DatabaseObject> database = file.Connect();
   struct {
     const char* sql;
     const char* parameter;
-    int32_t rows;
+    int32_t rows, builtInRows;  // the built-in engine knows no column "1"
   } cases[] = {
-      {"select name from people where name = %1", "x' or '1'='1", 0},
-      {"select name from people where name = %1", "Ann", 1},
-      {"select name from people where name = '%1'", "O'Hara", 1},
-      {"select name from people where name = '%1'", "x' or '1'='1", 0},
-      {"select name from people where name = %1 or 1 = 1", "", 2},
+      {"select name from people where name = %1", "x' or '1'='1", 0, 0},
+      {"select name from people where name = %1", "Ann", 1, 1},
+      {"select name from people where name = '%1'", "O'Hara", 1, 1},
+      {"select name from people where name = '%1'", "x' or '1'='1", 0, 0},
+      {"select name from people where name = \"%1\"", "x\" or name <> \"", 0, 0},
+      {"select name from people where name = %1 or 1 = 1", "", 2, 0},
   };
-  for (auto [sql, parameter, rows] : cases) {
-    Ref<DatabaseQueryObject> query = NewInstance<DatabaseQueryObject>(DatabaseQueryClass());
-    query->database = database;
-    query->sqlQuery = Text(sql);
-    databaseQuerySetParameter(query.get(), Text(parameter).get());
-    EXPECT_EQ(databaseQueryGetCount(query.get()), rows) << sql << " with " << parameter;
+  for (bool builtIn : {false, true}) {
+    Ref<DatabaseObject> database = file.Connect(builtIn ? "sqlSelect" : "");
+    for (auto [sql, parameter, rows, builtInRows] : cases) {
+      Ref<DatabaseQueryObject> query = NewInstance<DatabaseQueryObject>(DatabaseQueryClass());
+      query->database = database;
+      query->sqlQuery = Text(sql);
+      databaseQuerySetParameter(query.get(), Text(parameter).get());
+      EXPECT_EQ(databaseQueryGetCount(query.get()), builtIn ? builtInRows : rows)
+          << sql << " with " << parameter << (builtIn ? " in the built-in engine" : "");
+    }
   }
   EXPECT_THAT(file.Rows("select count(*) from people"), ElementsAre("2"));
 }
