@@ -192,7 +192,7 @@ KRVXdbCursorDefinition MakeCursorDefinition() {
 }  // namespace
 
 std::string CurrentRow(DatabaseCursorObject* records) {
-  int32_t columns = records->definition->columnCount(records->handle);
+  int32_t columns = cursorFieldCount(records);
   std::string row;
   for (int32_t column = 0; column < columns; ++column) {
     if (column) row += "|";
@@ -209,9 +209,10 @@ std::vector<std::string> RowsOf(DatabaseCursorObject* records) {
 
 std::vector<std::string> ColumnNamesOf(DatabaseCursorObject* records) {
   std::vector<std::string> names;
-  int32_t columns = records->definition->columnCount(records->handle);
-  for (int32_t column = 0; column < columns; ++column)
-    names.push_back(TakeText(records->definition->columnName(records->handle, column)));
+  for (int32_t column = 1; column <= cursorFieldCount(records); ++column) {
+    Ref<DatabaseFieldObject> field = Adopt(cursorGetFieldByIndex(records, column));
+    names.push_back(TakeText(cursorFieldNameGetter(field.get())));
+  }
   return names;
 }
 
