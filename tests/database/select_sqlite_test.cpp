@@ -20,6 +20,8 @@ const char kSchema[] = R"(
   insert into people values (1, 'ann', 31, 'rome', 10.5), (2, 'bob', null, 'oslo', 7), (3, 'cy', 31, 'rome', null),
     (4, 'dee', 45, null, 3.25), (5, 'eve', 22, 'lima', 7), (6, 'fay''s', 31, 'oslo', -2);
   insert into cities values ('rome', 'it', 3), ('oslo', 'no', 1), ('lima', 'pe', 10), ('bonn', 'de', 1);
+  create table readings (v real, n text);
+  insert into readings values (0.1 + 0.2, 'sum'), (0.3, 'third'), (123456789.123456, 'wide'), (-1e-300, 'tiny');
 )";
 
 class SelectOverSQLite : public ::testing::Test {
@@ -95,6 +97,8 @@ TEST_F(SelectOverSQLite, AnswersAsSQLiteDoes) {
        "select country, count(*) from people, cities where people.city = cities.city group by country order by country",
        true},
       {"select count(*) from people where name = 'nobody'", "select 1 where 0", true},
+      {"select a.n, b.n from readings a, readings b where a.v = b.v", "", false},
+      {"select a.n, b.n from readings a, readings b where b.v < a.v", "", false},
   };
   for (const char* off : {"", "stringObjects isEOF rowCount"}) {
     Ref<DatabaseObject> database = Connect(off);

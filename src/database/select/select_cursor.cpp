@@ -1,5 +1,6 @@
 #include "database/select/select_cursor.h"
 
+#include <cstring>
 #include <vector>
 
 #include "database/engines.h"
@@ -243,6 +244,26 @@ class SelectCursor final : public RowSource {
     }
   }
 
+  // The text that a later table's condition compares with. A floating-point StringValue keeps 10 digits, which would
+  // miss rows that differ only further on, so those values go with every digit that reads them back exactly.
+  string ConditionText(DatabaseCursorObject* cursor, int32_t index) {
+    {
+      CursorValue value(cursor, index);
+      if (value.data && (value.type == kDBTypeDouble || value.type == kDBTypeFloat)) {
+        double number = 0;
+        if (value.type == kDBTypeFloat) {
+          float single;
+          std::memcpy(&single, value.data, sizeof single);
+          number = single;
+        } else {
+          std::memcpy(&number, value.data, sizeof number);
+        }
+        return DoubleToString(number, FormatStyle::kGeneral, 17);
+      }
+    }
+    return string::Adopt(calls_.fieldText(cursor, index));
+  }
+
   // The current value, as text, of a column of a table before `before` that the alias names; null when there is none.
   std::optional<string> EarlierValue(int32_t before, const string& alias, const string& column) {
     for (int32_t at = 0; at < before; ++at) {
@@ -251,8 +272,7 @@ class SelectCursor final : public RowSource {
       if (!cursor) return std::nullopt;
       const std::vector<string>& names = tables_[at].columnNames;
       for (size_t index = 0; index < names.size(); ++index) {
-        if (names[index].Compare(column) == 0)
-          return string::Adopt(calls_.fieldText(cursor, static_cast<int32_t>(index)));
+        if (names[index].Compare(column) == 0) return ConditionText(cursor, static_cast<int32_t>(index));
       }
       return std::nullopt;
     }
