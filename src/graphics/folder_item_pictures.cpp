@@ -3,6 +3,7 @@
 #include "core/exceptions/exception_classes.h"
 #include "duzevu/pictures.h"
 #include "files/folder_item.h"
+#include "files/items/error_codes.h"
 #include "files/items/folder_item_imp.h"
 #include "graphics/picture_data.h"
 
@@ -20,11 +21,33 @@ std::optional<std::string> ReadWhole(FolderItemImp& item) {
   return bytes;
 }
 
+// A failure leaves its reason in the item's LastErrorCode.
 bool WriteWhole(FolderItemImp& item, std::string_view bytes) {
   FileStream stream = item.CreateFile("");
-  if (!stream) return false;
+  if (!stream) {
+    if (item.mLastError == kNoError) item.SetLastErrorCode(kFileIOError);
+    return false;
+  }
   bool written = stream->WriteData(bytes.data(), bytes.size());
-  return stream->Close() && written;
+  bool closed = stream->Close();
+  if (written && closed) return item.SetLastErrorCode(kFileOK);
+  return item.SetLastErrorCode(stream->mLastError != 0 ? stream->mLastError : kFileIOError);
+}
+
+// The picture's image encoded whole before the file is touched, so a failed encode leaves the file as it was.
+bool SavePicture(FolderItemImp& item, PictureObject& picture, int32_t format, int32_t quality) {
+  std::optional<PictureFormat> chosen = PictureFormatForCode(format);
+  if (!chosen) return false;
+  std::string bytes = EncodePicture(*picture.drawable, *chosen, quality);
+  if (bytes.empty()) return item.SetLastErrorCode(kFileMemoryFull);
+  return WriteWhole(item, bytes);
+}
+
+void SaveThroughItem(FolderItemObject* item, PictureObject* picture, int32_t format, int32_t quality) {
+  FolderItemImp* file = RequireItem(item);
+  if (!file) return;
+  if (!picture) return RaiseNilObjectException();
+  if (picture->drawable) SavePicture(*file, *picture, format, quality);
 }
 
 }  // namespace
@@ -43,20 +66,13 @@ PictureObject* FolderItemOpenImage(FolderItemObject* item) {
 }
 
 void FolderItemSaveAsPicture(FolderItemObject* item, PictureObject* picture, int32_t format, int32_t quality) {
-  FolderItemImp* file = RequireItem(item);
-  if (!file || !picture || !picture->drawable) return;
-  std::optional<PictureFormat> chosen = PictureFormatForCode(format);
-  if (!chosen) return;
-  std::string bytes = EncodePicture(*picture->drawable, *chosen, quality);
-  if (!bytes.empty()) WriteWhole(*file, bytes);
+  SaveThroughItem(item, picture, format, quality);
 }
 
 PictureObject* FolderItemOpenJPEG(FolderItemObject* item) {
-  FolderItemImp* file = FolderItemGetImp(item);
-  return file ? file->OpenAsJPEG().Detach() : nullptr;
+  return LoadPictureFromFile(FolderItemGetImp(item)).Detach();
 }
 
 void FolderItemSaveAsJPEG(FolderItemObject* item, PictureObject* picture) {
-  if (!picture) return RaiseNilObjectException();
-  if (FolderItemImp* file = RequireItem(item)) file->SaveAsJPEG(picture);
+  SaveThroughItem(item, picture, FolderItemImp::kJPEGFormat, FolderItemImp::kDefaultQuality);
 }

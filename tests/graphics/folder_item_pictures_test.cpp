@@ -1,10 +1,34 @@
 #include "canvas.h"
 #include "files/folder_item.h"
 #include "files/items/fsref_item.h"
+#include "streams/memory_streams.h"
 #include "support/files.h"
 
 namespace duzevu {
 namespace {
+
+struct RefusingStream : FileHandle {
+  bool WriteData(const void*, size_t) override { return false; }
+};
+
+// An item whose file is a block of memory, as a virtual volume's are: there is no host path behind it.
+struct MemoryItem : FolderItemImp {
+  explicit MemoryItem(bool writable) : writable(writable) {}
+  bool IsVirtual() const override { return true; }
+  bool Exists() override { return true; }
+  FileStream OpenFile(bool, bool) override {
+    auto stream = std::make_unique<FileHandle>();
+    stream->Open(&bytes);
+    return stream;
+  }
+  FileStream CreateFile(const string&) override {
+    if (!writable) return std::make_unique<RefusingStream>();
+    bytes.Resize(0);
+    return OpenFile(true, true);
+  }
+  bool writable;
+  MemoryHandle bytes;
+};
 
 TEST(FolderItemPictures, SaveAndOpenThroughTheItem) {
   TemporaryFolder folder;
@@ -23,12 +47,43 @@ TEST(FolderItemPictures, SaveAndOpenThroughTheItem) {
   EXPECT_FALSE(Adopt(FolderItemOpenImage(file("missing").get())));
   EXPECT_EQ(Raised([&] { FolderItemSaveAsPicture(text.get(), picture.picture.get(), 3, -1); }),
             "UnsupportedFormatException");
+  EXPECT_EQ(Raised([&] { FolderItemSaveAsPicture(text.get(), nullptr, 150, -1); }), "NilObjectException");
   EXPECT_EQ(ReadWholeFile(folder / "t.txt"), "no picture");
-  // No file item reads or writes JPEG on its own.
-  EXPECT_FALSE(Adopt(FolderItemOpenJPEG(jpeg.get())));
-  FolderItemSaveAsJPEG(text.get(), picture.picture.get());
-  EXPECT_EQ(ReadWholeFile(folder / "t.txt"), "no picture");
+
+  // The JPEG pair reads and writes as the others do.
+  auto again = file("again.jpg");
+  FolderItemSaveAsJPEG(again.get(), picture.picture.get());
+  EXPECT_TRUE(ReadWholeFile(folder / "again.jpg").starts_with("\xFF\xD8\xFF"));
+  EXPECT_EQ(pictureHeightGetter(Adopt(FolderItemOpenJPEG(png.get())).get()), 2);
+  EXPECT_FALSE(Adopt(FolderItemOpenJPEG(text.get())));
   EXPECT_EQ(Raised([&] { FolderItemSaveAsJPEG(text.get(), nullptr); }), "NilObjectException");
+}
+
+TEST(FolderItemPictures, VirtualItemsUseTheirOwnStreams) {
+  Canvas picture = Canvas::Of({"rg", "b#"});
+  auto memory = std::make_unique<MemoryItem>(true);
+  MemoryItem& bytes = *memory;
+  auto item = NewFolderItem(std::move(memory));
+  FolderItemSaveAsPicture(item.get(), picture.picture.get(), 0, -1);
+  EXPECT_TRUE(bytes.bytes.Bytes().starts_with("\x89PNG"));
+  EXPECT_EQ(FolderItemGetLastError(item.get()), 0);
+  EXPECT_EQ(Canvas(Adopt(FolderItemOpenImage(item.get()))).Packed(), picture.Packed());
+  FolderItemSaveAsJPEG(item.get(), picture.picture.get());
+  EXPECT_TRUE(bytes.bytes.Bytes().starts_with("\xFF\xD8\xFF"));
+}
+
+TEST(FolderItemPictures, AFailedWriteIsReported) {
+  Canvas picture = Canvas::Of({"rg"});
+  auto refusing = NewFolderItem(std::make_unique<MemoryItem>(false));
+  FolderItemSaveAsPicture(refusing.get(), picture.picture.get(), 150, -1);
+  EXPECT_NE(FolderItemGetLastError(refusing.get()), 0);
+
+  TemporaryFolder folder;
+  std::filesystem::create_directory(folder / "a folder");
+  WriteWholeFile(folder / "a folder" / "keeps it", "");
+  auto aFolder = NewFolderItem(FolderItemImpMac::New(folder.Item("a folder")));
+  FolderItemSaveAsJPEG(aFolder.get(), picture.picture.get());
+  EXPECT_NE(FolderItemGetLastError(aFolder.get()), 0);
 }
 
 }  // namespace
