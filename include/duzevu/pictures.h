@@ -72,12 +72,13 @@ DUZEVU_API MemoryBlockObject* PictureExportToData(PictureObject* picture, string
 // A new picture of the file's PNG or JPEG image, by its content; nil for anything else.
 DUZEVU_API PictureObject* FolderItemOpenImage(FolderItemObject* item);
 // Formats 0, 1, 2 and 150 write PNG, with the mask as alpha; 151 writes JPEG at the quality, 0 to 100 or -1 for 80.
-// Another format raises UnsupportedFormatException. A picture without pixels writes nothing.
+// Another format raises UnsupportedFormatException, and a nil picture NilObjectException. A picture without pixels
+// writes nothing. A failed encode or write is left in the item's LastErrorCode.
 DUZEVU_API void FolderItemSaveAsPicture(FolderItemObject* item, PictureObject* picture, int32_t format,
                                         int32_t quality);
-// Nil: no file item of this library reads JPEG on its own.
+// As FolderItemOpenImage.
 DUZEVU_API PictureObject* FolderItemOpenJPEG(FolderItemObject* item);
-// Writes nothing, as no file item of this library writes JPEG on its own. A nil picture raises NilObjectException.
+// As FolderItemSaveAsPicture with format 151 and quality -1.
 DUZEVU_API void FolderItemSaveAsJPEG(FolderItemObject* item, PictureObject* picture);
 
 // ---- RGBSurface: the pixels of a picture that can lend them as one block. ----

@@ -11,6 +11,8 @@
 namespace duzevu {
 
 // What a lock hands out.
+struct FolderItemImp;
+
 struct drawableDescription {
   enum Kind : int32_t {
     kNothing = 0,
@@ -69,6 +71,10 @@ class Drawable : public purgableObject {
   virtual void lockDescription(drawableDescription& description);
   virtual bool lockDescription(drawableDescription& description, int32_t kind);
   virtual void unlockDescription() { removeReference(); }
+
+  // Writes a PNG or a JPEG by one of FolderItem's SaveAs codes; another code raises UnsupportedFormatException. A
+  // failure answers false, with its reason in the item's LastErrorCode.
+  virtual bool Save(FolderItemImp*, int32_t /*format*/, int32_t /*quality*/) { return false; }
 
   // Black shows the picture, white hides it. Null without a mask.
   Drawable* GetMask() const { return mask_.get(); }

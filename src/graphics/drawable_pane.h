@@ -25,6 +25,9 @@ class DrawablePane final : public Drawable, public Pane {
   bool lockDescription(drawableDescription& description, int32_t kind) override;
   void unlockDescription() override;
 
+  // The image is encoded whole before the file is touched, so a failed encode leaves the file as it was.
+  bool Save(FolderItemImp* file, int32_t format, int32_t quality) override;
+
   void DrawPrimitive(Graphics&, const Rect&, bool) override {}
   int32_t getGeneration() const override { return generation_; }
 

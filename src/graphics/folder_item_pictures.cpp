@@ -5,6 +5,7 @@
 #include "files/folder_item.h"
 #include "files/items/error_codes.h"
 #include "files/items/folder_item_imp.h"
+#include "graphics/drawable_pane.h"
 #include "graphics/picture_data.h"
 
 namespace duzevu {
@@ -34,23 +35,22 @@ bool WriteWhole(FolderItemImp& item, std::string_view bytes) {
   return item.SetLastErrorCode(stream->mLastError != 0 ? stream->mLastError : kFileIOError);
 }
 
-// The picture's image encoded whole before the file is touched, so a failed encode leaves the file as it was.
-bool SavePicture(FolderItemImp& item, PictureObject& picture, int32_t format, int32_t quality) {
-  std::optional<PictureFormat> chosen = PictureFormatForCode(format);
-  if (!chosen) return false;
-  std::string bytes = EncodePicture(*picture.drawable, *chosen, quality);
-  if (bytes.empty()) return item.SetLastErrorCode(kFileMemoryFull);
-  return WriteWhole(item, bytes);
-}
-
 void SaveThroughItem(FolderItemObject* item, PictureObject* picture, int32_t format, int32_t quality) {
   FolderItemImp* file = RequireItem(item);
   if (!file) return;
   if (!picture) return RaiseNilObjectException();
-  if (picture->drawable) SavePicture(*file, *picture, format, quality);
+  if (picture->drawable) picture->drawable->Save(file, format, quality);
 }
 
 }  // namespace
+
+bool DrawablePane::Save(FolderItemImp* file, int32_t format, int32_t quality) {
+  std::optional<PictureFormat> chosen = PictureFormatForCode(format);
+  if (!chosen || !file) return false;
+  std::string bytes = EncodePicture(*this, *chosen, quality);
+  if (bytes.empty()) return file->SetLastErrorCode(kFileMemoryFull);
+  return WriteWhole(*file, bytes);
+}
 
 Ref<PictureObject> LoadPictureFromFile(FolderItemImp* item) {
   auto bytes = item ? ReadWhole(*item) : std::nullopt;

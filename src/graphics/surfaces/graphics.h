@@ -152,6 +152,10 @@ class Graphics {
 
   virtual void StretchFromOffscreen(Drawable& drawable, const Area& from, const Area& to);
   void CopyFromOffscreen(Drawable& drawable, const Area& from, PixelPoint to);
+  // The same, since copies pay no heed to Transparent.
+  void CopyFromOffscreenTransparent(Drawable& drawable, const Area& from, PixelPoint to) {
+    CopyFromOffscreen(drawable, from, to);
+  }
 
   // ---- Text. A measure that the surface cannot take is -1. ----
 
