@@ -1,6 +1,11 @@
 #include "styled_text/style_runs.h"
 
 #include <algorithm>
+#include <tuple>
+#include <type_traits>
+
+#include "core/definitions/registry.h"
+#include "duzevu/exceptions.h"
 
 #include "text/characters.h"
 #include "text/fields.h"
@@ -29,10 +34,43 @@ string TextOf(std::span<const StyleRunRecord> runs) {
   return Join(texts, {});
 }
 
+constexpr uint32_t kMixedColor = 0xFFFFFFFF;
+constexpr float kMixedSize = -1;
+
+// Raises unless the index is below the limit.
+bool CheckIndex(int32_t index, size_t limit) {
+  if (index >= 0 && static_cast<size_t>(index) < limit) return true;
+  RaiseOutOfBoundsException();
+  return false;
+}
+
+TextStyle StyleOf(const StyleRunData& run) {
+  return {.bold = run.bold != 0,
+          .italic = run.italic != 0,
+          .underline = run.underline != 0,
+          .color = run.textColor,
+          .size = run.size,
+          .font = run.font};
+}
+
+// A new StyleRun with the record's style and text.
+Ref<StyleRunData> CloneStyleRun(const StyleRunRecord& record) {
+  auto run = NewInstance<StyleRunData>(StyleRunClass());
+  if (!run) return nullptr;
+  run->bold = record.style.bold;
+  run->italic = record.style.italic;
+  run->underline = record.style.underline;
+  run->textColor = record.style.color;
+  run->size = record.style.size;
+  run->font = record.style.font;
+  run->text = record.text;
+  return run;
+}
+
 }  // namespace
 
 template <class Value>
-void StyledTextBaseImp::SetRange(TextRange range, Value TextStyle::*attribute, const Value& value) {
+void StyledTextBaseImp::SetVoidRange(TextRange range, Value TextStyle::*attribute, const Value& value) {
   auto [first, end] = StyleRunSpanIndexes(range);
   // Backwards, so that a split moves no run that is still to come.
   for (size_t i = end; i-- > first;) {
@@ -57,14 +95,75 @@ std::optional<Value> StyledTextBaseImp::GetRange(TextRange range, Value TextStyl
   return value;
 }
 
-#define STYLE_ATTRIBUTE_TYPE(Value)                                                       \
-  template void StyledTextBaseImp::SetRange(TextRange, Value TextStyle::*, const Value&); \
-  template std::optional<Value> StyledTextBaseImp::GetRange(TextRange, Value TextStyle::*)
+template <class Value>
+Value StyledTextBaseImp::GetRange(TextRange range, Value TextStyle::*attribute, const Value& whenMixed, bool* mixed) {
+  std::optional<Value> value = GetRange(range, attribute);
+  if (mixed) *mixed = !value;
+  return value ? *value : whenMixed;
+}
 
-STYLE_ATTRIBUTE_TYPE(bool);
-STYLE_ATTRIBUTE_TYPE(uint32_t);
-STYLE_ATTRIBUTE_TYPE(float);
-STYLE_ATTRIBUTE_TYPE(string);
+bool StyledTextBaseImp::GetBoolRange(TextRange range, bool TextStyle::*attribute, bool* mixed) {
+  return GetRange(range, attribute, true, mixed);
+}
+
+uint32_t StyledTextBaseImp::GetUInt32Range(TextRange range, uint32_t TextStyle::*attribute, bool* mixed) {
+  return GetRange(range, attribute, kMixedColor, mixed);
+}
+
+float StyledTextBaseImp::GetFloatRange(TextRange range, float TextStyle::*attribute, bool* mixed) {
+  return GetRange(range, attribute, kMixedSize, mixed);
+}
+
+string StyledTextBaseImp::GetStringRange(TextRange range, string TextStyle::*attribute, bool* mixed) {
+  return GetRange(range, attribute, string(), mixed);
+}
+
+#define STYLE_ATTRIBUTE(Name, field, Type, Query)                                                             \
+  void StyledTextBaseImp::Set##Name##Range(int32_t start, int32_t length, Type value) {                       \
+    SetVoidRange({start, length}, &TextStyle::field, std::remove_cvref_t<Type>(value));                       \
+  }                                                                                                           \
+  std::remove_cvref_t<Type> StyledTextBaseImp::Get##Name##Range(int32_t start, int32_t length, bool* mixed) { \
+    return Query({start, length}, &TextStyle::field, mixed);                                                  \
+  }
+
+STYLE_ATTRIBUTE(Bold, bold, bool, GetBoolRange)
+STYLE_ATTRIBUTE(Italic, italic, bool, GetBoolRange)
+STYLE_ATTRIBUTE(Underline, underline, bool, GetBoolRange)
+STYLE_ATTRIBUTE(Font, font, const string&, GetStringRange)
+STYLE_ATTRIBUTE(Size, size, float, GetFloatRange)
+STYLE_ATTRIBUTE(Color, color, uint32_t, GetUInt32Range)
+
+int32_t StyledTextBaseImp::StyleRunCount() { return MergedRuns().size(); }
+
+Ref<StyleRunData> StyledTextBaseImp::GetStyleRun(int32_t index) {
+  std::span<const StyleRunRecord> runs = MergedRuns();
+  return CheckIndex(index, runs.size()) ? CloneStyleRun(runs[index]) : nullptr;
+}
+
+void StyledTextBaseImp::InsertStyleRun(const StyleRunData& run, int32_t index) {
+  if (CheckIndex(index, runs_.size() + 1)) InsertRecord(StyleOf(run), run.text, index);
+}
+
+void StyledTextBaseImp::AppendStyleRun(const StyleRunData& run) { InsertRecord(StyleOf(run), run.text, runs_.size()); }
+
+void StyledTextBaseImp::RemoveStyleRun(int32_t index) {
+  if (CheckIndex(index, runs_.size())) RemoveRecord(index);
+}
+
+Ref<TextRangeData> StyledTextBaseImp::MakeTextRangeForStyle(int32_t index) {
+  if (!CheckIndex(index, runs_.size())) return nullptr;
+  auto range = NewInstance<TextRangeData>(TextRangeClass());
+  if (range) std::tie(range->start, range->length) = std::pair(runs_[index].start, runs_[index].length);
+  return range;
+}
+
+int32_t StyledTextBaseImp::GetAlignmentRange(int32_t start, int32_t length) {
+  return GetAlignmentRange(TextRange{start, length});
+}
+
+void StyledTextBaseImp::SetAlignmentRange(int32_t start, int32_t length, int32_t alignment) {
+  SetAlignmentRange(TextRange{start, length}, alignment);
+}
 
 int32_t StyledTextBaseImp::GetAlignmentRange(TextRange range) {
   CatRuns();
@@ -74,14 +173,14 @@ int32_t StyledTextBaseImp::GetAlignmentRange(TextRange range) {
 
 void StyledTextBaseImp::SetAlignmentRange(TextRange range, int32_t alignment) {
   CatRuns();
-  SetRange(range, &TextStyle::alignment, alignment);
+  SetVoidRange(range, &TextStyle::alignment, alignment);
 }
 
 string StyledTextBaseImp::GetText() { return TextOf(MergedRuns()); }
 
 void StyledTextBaseImp::SetText(const string& text) {
   runs_.clear();
-  InsertStyleRun({}, text, 0);
+  InsertRecord({}, text, 0);
 }
 
 const ParagraphIndex& StyledTextBaseImp::Paragraphs() {
@@ -98,12 +197,12 @@ std::span<const StyleRunRecord> StyledTextBaseImp::MergedRuns() {
   return runs_;
 }
 
-void StyledTextBaseImp::InsertStyleRun(const TextStyle& style, const string& text, size_t index) {
+void StyledTextBaseImp::InsertRecord(const TextStyle& style, const string& text, size_t index) {
   runs_.insert(runs_.begin() + index, {.style = style, .text = text, .length = LengthOf(text)});
   NoteNewText(index);
 }
 
-void StyledTextBaseImp::RemoveStyleRun(size_t index) {
+void StyledTextBaseImp::RemoveRecord(size_t index) {
   runs_.erase(runs_.begin() + index);
   NoteNewText(index);
 }

@@ -15,26 +15,6 @@ struct StyledTextData : RuntimeObject {
 
 namespace {
 
-constexpr uint32_t kMixedColor = 0xFFFFFFFF;
-constexpr float kMixedSize = -1;
-
-template <class Value>
-Value Read(StyledTextData* self, TextRange range, Value TextStyle::*attribute, const Value& mixed) {
-  return self->store ? self->store->GetRange(range, attribute).value_or(mixed) : Value();
-}
-
-template <class Value>
-void Write(StyledTextData* self, TextRange range, Value TextStyle::*attribute, const Value& value) {
-  if (self->store) self->store->SetRange(range, attribute, value);
-}
-
-// Raises unless the index is below the limit.
-bool CheckIndex(int32_t index, size_t limit) {
-  if (index >= 0 && static_cast<size_t>(index) < limit) return true;
-  RaiseOutOfBoundsException();
-  return false;
-}
-
 template <class Instance>
 Ref<Instance> NewRange(ObjectDefinition* definition, TextRange range) {
   auto object = NewInstance<Instance>(definition);
@@ -42,28 +22,6 @@ Ref<Instance> NewRange(ObjectDefinition* definition, TextRange range) {
   object->start = range.start;
   object->length = range.length;
   return object;
-}
-
-StyleRunData* NewStyleRun(const StyleRunRecord& record) {
-  auto run = NewInstance<StyleRunData>(StyleRunClass());
-  if (!run) return nullptr;
-  run->bold = record.style.bold;
-  run->italic = record.style.italic;
-  run->underline = record.style.underline;
-  run->textColor = record.style.color;
-  run->size = record.style.size;
-  run->font = record.style.font;
-  run->text = record.text;
-  return run.Detach();
-}
-
-TextStyle StyleOf(const StyleRunData& run) {
-  return {.bold = run.bold != 0,
-          .italic = run.italic != 0,
-          .underline = run.underline != 0,
-          .color = run.textColor,
-          .size = run.size,
-          .font = run.font};
 }
 
 }  // namespace
@@ -144,68 +102,71 @@ void StyledTextSetter(StyledTextData* self, stringStorage* text) {
   if (self->store) self->store->SetText(text);
 }
 
-#define BOOLEAN_ATTRIBUTE(Name, field)                                                           \
+// Only the byte 1 sets a Boolean.
+#define BOOLEAN_ATTRIBUTE(Name)                                                                  \
   uint8_t StyledTextGet##Name(StyledTextData* self, int32_t start, int32_t length) {             \
-    return Read(self, {start, length}, &TextStyle::field, true);                                 \
+    return self->store && self->store->Get##Name##Range(start, length);                          \
   }                                                                                              \
   void StyledTextSet##Name(StyledTextData* self, int32_t start, int32_t length, uint8_t value) { \
-    Write(self, {start, length}, &TextStyle::field, value == 1);                                 \
+    if (self->store) self->store->Set##Name##Range(start, length, value == 1);                   \
   }
 
-BOOLEAN_ATTRIBUTE(Bold, bold)
-BOOLEAN_ATTRIBUTE(Italic, italic)
-BOOLEAN_ATTRIBUTE(Underline, underline)
+BOOLEAN_ATTRIBUTE(Bold)
+BOOLEAN_ATTRIBUTE(Italic)
+BOOLEAN_ATTRIBUTE(Underline)
 
 stringStorage* StyledTextGetFont(StyledTextData* self, int32_t start, int32_t length) {
-  return Read(self, {start, length}, &TextStyle::font, string()).ExtractStringStorage();
+  return self->store ? self->store->GetFontRange(start, length).ExtractStringStorage() : nullptr;
 }
 
 void StyledTextSetFont(StyledTextData* self, int32_t start, int32_t length, stringStorage* font) {
-  Write(self, {start, length}, &TextStyle::font, string(font));
+  if (self->store) self->store->SetFontRange(start, length, font);
 }
 
 float StyledTextGetSize(StyledTextData* self, int32_t start, int32_t length) {
-  return Read(self, {start, length}, &TextStyle::size, kMixedSize);
+  return self->store ? self->store->GetSizeRange(start, length) : 0;
 }
 
 void StyledTextSetSize(StyledTextData* self, int32_t start, int32_t length, float size) {
-  Write(self, {start, length}, &TextStyle::size, size);
+  if (self->store) self->store->SetSizeRange(start, length, size);
 }
 
 uint32_t StyledTextGetColor(StyledTextData* self, int32_t start, int32_t length) {
-  return Read(self, {start, length}, &TextStyle::color, kMixedColor);
+  return self->store ? self->store->GetColorRange(start, length) : 0;
 }
 
 void StyledTextSetColor(StyledTextData* self, int32_t start, int32_t length, uint32_t color) {
-  Write(self, {start, length}, &TextStyle::color, color);
+  if (self->store) self->store->SetColorRange(start, length, color);
 }
 
-int32_t StyledTextRunCountGetter(StyledTextData* self) { return self->store ? self->store->MergedRuns().size() : 0; }
+int32_t StyledTextRunCountGetter(StyledTextData* self) { return self->store ? self->store->StyleRunCount() : 0; }
 
 StyleRunData* StyledTextRunGetter(StyledTextData* self, int32_t index) {
-  if (!self->store) return nullptr;
-  auto runs = self->store->MergedRuns();
-  return CheckIndex(index, runs.size()) ? NewStyleRun(runs[index]) : nullptr;
+  return self->store ? self->store->GetStyleRun(index).Detach() : nullptr;
 }
 
 TextRangeData* TextRangeGetter(StyledTextData* self, int32_t index) {
-  if (!self->store || !CheckIndex(index, self->store->Runs().size())) return nullptr;
-  const StyleRunRecord& run = self->store->Runs()[index];
-  return NewRange<TextRangeData>(TextRangeClass(), {run.start, run.length}).Detach();
+  return self->store ? self->store->MakeTextRangeForStyle(index).Detach() : nullptr;
 }
 
 void InsertStyledTextRun(StyledTextData* self, StyleRunData* run, int32_t index) {
   if (!self->store) return;
   if (!run) return RaiseNilObjectException();
-  if (CheckIndex(index, self->store->Runs().size() + 1)) self->store->InsertStyleRun(StyleOf(*run), run->text, index);
+  self->store->InsertStyleRun(*run, index);
+  self->store->RunsChanged();
 }
 
 void AppendStyledTextRun(StyledTextData* self, StyleRunData* run) {
-  if (self->store) InsertStyledTextRun(self, run, self->store->Runs().size());
+  if (!self->store) return;
+  if (!run) return RaiseNilObjectException();
+  self->store->AppendStyleRun(*run);
+  self->store->RunsChanged();
 }
 
 void RemoveStyledTextRun(StyledTextData* self, int32_t index) {
-  if (self->store && CheckIndex(index, self->store->Runs().size())) self->store->RemoveStyleRun(index);
+  if (!self->store) return;
+  self->store->RemoveStyleRun(index);
+  self->store->RunsChanged();
 }
 
 int32_t StyledTextParagraphCountGetter(StyledTextData* self) {

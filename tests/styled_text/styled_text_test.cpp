@@ -1,6 +1,7 @@
 #include <random>
 
 #include "duzevu/string_functions.h"
+#include "styled_text/style_runs.h"
 #include "styled_text/styled_text_classes.h"
 #include "support/testing.h"
 
@@ -215,6 +216,29 @@ TEST_F(StyledText, SeededEditsMatchAModel) {
       ASSERT_EQ(Adopt(StyledTextParagraphGetter(text, i))->alignment, get<2>(cells[paragraphs[i].first].style));
     }
   }
+}
+
+TEST(StyleRuns, TellAMixedRangeFromOneThatAgrees) {
+  StyledTextBaseImp store;
+  store.SetText(Text("abcd"));
+  store.SetBoldRange(0, 2, true);
+  store.SetColorRange(0, 1, 0xFF);
+  store.SetSizeRange(3, 1, 9);
+  store.SetFontRange(0, 4, Text("Sans"));
+  store.SetFontRange(0, 1, Text("SANS"));  // the same font, so the name stays as first written
+  bool mixed = false;
+  EXPECT_TRUE(store.GetBoldRange(1, 2, &mixed) && mixed);
+  EXPECT_TRUE(store.GetBoldRange(0, 2, &mixed) && !mixed);
+  EXPECT_TRUE(!store.GetBoldRange(2, 2, &mixed) && !mixed);
+  EXPECT_EQ(store.GetColorRange(0, 2, &mixed), 0xFFFFFFFF);
+  EXPECT_TRUE(mixed);
+  EXPECT_EQ(store.GetSizeRange(2, 2, &mixed), -1);
+  EXPECT_TRUE(mixed);
+  EXPECT_EQ(store.GetSizeRange(3, 1, &mixed), 9);
+  EXPECT_FALSE(mixed);
+  EXPECT_EQ(UTF8Of(store.GetFontRange(0, 4, &mixed)), "Sans");
+  EXPECT_FALSE(mixed);
+  EXPECT_EQ(store.StyleRunCount(), 4);
 }
 
 }  // namespace
