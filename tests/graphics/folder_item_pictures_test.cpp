@@ -1,4 +1,5 @@
 #include "canvas.h"
+#include "duzevu/virtual_volumes.h"
 #include "files/folder_item.h"
 #include "files/items/fsref_item.h"
 #include "streams/memory_streams.h"
@@ -11,23 +12,9 @@ struct RefusingStream : FileHandle {
   bool WriteData(const void*, size_t) override { return false; }
 };
 
-// An item whose file is a block of memory, as a virtual volume's are: there is no host path behind it.
-struct MemoryItem : FolderItemImp {
-  explicit MemoryItem(bool writable) : writable(writable) {}
-  bool IsVirtual() const override { return true; }
-  bool Exists() override { return true; }
-  FileStream OpenFile(bool, bool) override {
-    auto stream = std::make_unique<FileHandle>();
-    stream->Open(&bytes);
-    return stream;
-  }
-  FileStream CreateFile(const string&) override {
-    if (!writable) return std::make_unique<RefusingStream>();
-    bytes.Resize(0);
-    return OpenFile(true, true);
-  }
-  bool writable;
-  MemoryHandle bytes;
+// An item whose file takes no bytes.
+struct RefusingItem : FolderItemImp {
+  FileStream CreateFile(const string&) override { return std::make_unique<RefusingStream>(); }
 };
 
 TEST(FolderItemPictures, SaveAndOpenThroughTheItem) {
@@ -59,22 +46,29 @@ TEST(FolderItemPictures, SaveAndOpenThroughTheItem) {
   EXPECT_EQ(Raised([&] { FolderItemSaveAsJPEG(text.get(), nullptr); }), "NilObjectException");
 }
 
-TEST(FolderItemPictures, VirtualItemsUseTheirOwnStreams) {
+TEST(FolderItemPictures, AVirtualVolumeKeepsItsPicturesToItself) {
+  ObjectLeakCheck leaks;
+  TemporaryFolder folder;
   Canvas picture = Canvas::Of({"rg", "b#"});
-  auto memory = std::make_unique<MemoryItem>(true);
-  MemoryItem& bytes = *memory;
-  auto item = NewFolderItem(std::move(memory));
+  auto file = NewFolderItem(FolderItemImpMac::New(folder.Item("volume")));
+  auto volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
+  auto root = Adopt(VirtVolRootGetter(volume.get()));
+  // Such an item's path, read as a host path, would lead to the root of the host's disk.
+  std::string name = "picture-" + std::to_string(getpid()) + ".png";
+  auto item = NewFolderItem(root->mImp->GetChildByName(Text(name), 0));
+
   FolderItemSaveAsPicture(item.get(), picture.picture.get(), 0, -1);
-  EXPECT_TRUE(bytes.bytes.Bytes().starts_with("\x89PNG"));
   EXPECT_EQ(FolderItemGetLastError(item.get()), 0);
+  EXPECT_FALSE(std::filesystem::exists("/" + name));
   EXPECT_EQ(Canvas(Adopt(FolderItemOpenImage(item.get()))).Packed(), picture.Packed());
   FolderItemSaveAsJPEG(item.get(), picture.picture.get());
-  EXPECT_TRUE(bytes.bytes.Bytes().starts_with("\xFF\xD8\xFF"));
+  EXPECT_EQ(pictureWidthGetter(Adopt(FolderItemOpenJPEG(item.get())).get()), 2);
+  EXPECT_FALSE(std::filesystem::exists("/" + name));
 }
 
 TEST(FolderItemPictures, AFailedWriteIsReported) {
   Canvas picture = Canvas::Of({"rg"});
-  auto refusing = NewFolderItem(std::make_unique<MemoryItem>(false));
+  auto refusing = NewFolderItem(std::make_unique<RefusingItem>());
   FolderItemSaveAsPicture(refusing.get(), picture.picture.get(), 150, -1);
   EXPECT_NE(FolderItemGetLastError(refusing.get()), 0);
 
