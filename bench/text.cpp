@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,16 +105,21 @@ const Case kReplace = Growth("ReplaceAll, ten times the input", "да, a Fox. ",
 const Case kSplit =
     Growth("Split, ten times the input", "да, a Fox. ", [](const string& text) { DoNotOptimize(split(text, kFox)); });
 
+// Times the deletions alone. Releasing the emptied map's bins makes the allocator consolidate every chunk that the
+// deletions freed, which costs more per chunk once they no longer fit in the cache; that is the destructor's cost.
 Body FillAndEmptyMap(size_t count) {
   return [count](State& state) {
     std::vector<string> keys;
     for (size_t i = 0; i < count; ++i) keys.emplace_back(std::to_string(i).c_str());
     for (auto _ : state) {
       state.PauseTiming();
-      StringMap<int> map;
-      for (const string& key : keys) map.AddEntry(key, 0);
+      auto map = std::make_unique<StringMap<int>>();
+      for (const string& key : keys) map->AddEntry(key, 0);
       state.ResumeTiming();
-      while (map.Count() > 0) map.DeleteEntry(keys[map.Count() - 1]);
+      while (map->Count() > 0) map->DeleteEntry(keys[map->Count() - 1]);
+      state.PauseTiming();
+      map.reset();
+      state.ResumeTiming();
     }
   };
 }

@@ -78,6 +78,33 @@ TEST(Encodings, JoinWithoutLosingACharacter) {
   EXPECT_EQ((Text("é") + string("x", kMacTamil)).Encoding(), kEncodingUnknown);
 }
 
+// Only encodings that contain ASCII may take ASCII bytes unchanged.
+TEST(Encodings, ConvertASCIIToEncodingsWithoutIt) {
+  struct {
+    TextEncoding target;
+    std::string_view bytes;
+  } cases[] = {
+      {kEncodingMacRoman, "A1"},
+      {kEncodingUTF8, "A1"},
+      {kEncodingUTF16LE,
+       "A\0"
+       "1\0"sv},
+      {kEncodingUTF16BE,
+       "\0A\0"
+       "1"sv},
+      {kEncodingUTF32,
+       "A\0\0\0"
+       "1\0\0\0"sv},
+      {kEBCDIC, "\xC1\xF1"},
+  };
+  for (auto [target, bytes] : cases) {
+    string converted = ConvertEncoding(string("A1"), target);
+    EXPECT_EQ(converted.Bytes(), bytes) << target;
+    EXPECT_EQ(converted.Encoding(), target);
+  }
+  EXPECT_EQ(ConvertUsc2ByteSwapped(string("abc", kEncodingUTF16)).Bytes(), "bac");
+}
+
 TEST(Encodings, RememberTheLastConversionUntilTheTagChanges) {
   string text("\x8A", kEncodingMacRoman);
   string first = text.GetUTF8String();
