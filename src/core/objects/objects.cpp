@@ -64,7 +64,7 @@ bool RunDestructors(RuntimeObject* object) {
   return true;
 }
 
-void Finalize(RuntimeObject* object) {
+[[gnu::always_inline]] inline void Finalize(RuntimeObject* object) {
   OBJECT_PROBE(object__destroy, object, object->classPtr->instanceSize, object->refCount);
   for (RuntimeClass* level = object->classPtr; level; level = level->superclass) {
     if (!level->finalizer) continue;
