@@ -72,10 +72,11 @@ class StringMap {
 
   // Replaces the value of a matching key, which keeps its spelling and its place. Values never move.
   V& AddEntry(const string& key, V value) {
-    if (V* existing = GetEntry(key)) return *existing = std::move(value);
+    StringMapKey wanted(key);
+    uint32_t hash = wanted.hashString();  // which the stored UTF-8 form shares
+    if (Node* existing = Find(wanted, hash)) return existing->value = std::move(value);
     if (bins_.empty()) bins_.resize(binCount_);
     string stored = key.GetUTF8String();
-    uint32_t hash = StringMapKey(stored).hashString();
     Node& node = nodes_.emplace_back(Node{{std::move(stored), std::move(value)}, hash});
     node.self = std::prev(nodes_.end());
     AddToBin(node);
@@ -140,9 +141,9 @@ class StringMap {
     typename std::list<Node>::iterator self = {};
   };
 
-  Node* Find(const StringMapKey& key) const {
+  Node* Find(const StringMapKey& key) const { return Find(key, key.hashString()); }
+  Node* Find(const StringMapKey& key, uint32_t hash) const {
     if (bins_.empty()) return nullptr;
-    uint32_t hash = key.hashString();
     Node* node = bins_[hash % binCount_];
     while (node && !(node->hash == hash && key.StringsMatch(node->key))) node = node->nextInBin;
     return node;

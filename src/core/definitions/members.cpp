@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "base/errors.h"
+#include "text/encodings.h"
 
 namespace duzevu {
 namespace {
@@ -28,6 +31,38 @@ string Declaration(const Parameter& parameter) {
   return parameter.hasDefault ? text + DefaultText(parameter) : text;
 }
 
+// Text joined as + joins it, in one buffer: a piece is copied until two encodings meet that only a conversion
+// reconciles. A link name has a dozen pieces, and the host builds one for every method.
+class JoinedText {
+ public:
+  void Append(const char* literal) { Append(literal, kEncodingASCII); }
+  void Append(const string& piece) {
+    if (!piece.IsEmpty()) Append(piece.Bytes(), piece.Encoding());
+  }
+
+  string Take() { return string(bytes_, encoding_); }
+
+ private:
+  void Append(std::string_view piece, TextEncoding encoding) {
+    if (bytes_.empty()) {
+      encoding_ = encoding;
+    } else if (encoding != encoding_) {
+      TextEncoding common = CommonEncoding(encoding_, encoding, false);
+      if (common == kEncodingUnknown && encoding_ != kEncodingUnknown && encoding != kEncodingUnknown) {
+        string joined = Take() + string(piece, encoding);
+        bytes_ = joined.Bytes();
+        encoding_ = joined.Encoding();
+        return;
+      }
+      encoding_ = common;
+    }
+    bytes_ += piece;
+  }
+
+  std::string bytes_;
+  TextEncoding encoding_ = kEncodingASCII;
+};
+
 }  // namespace
 
 MemberTraits MemberTraits::FromRow(uint32_t flags) {
@@ -47,17 +82,28 @@ string ObjectMethod::BuildPrototypeParams() const {
 }
 
 string ObjectMethod::BuildLinkName(const PropertyType* owner, bool isSetter) const {
-  auto codeOf = [](const PropertyType* type) { return type ? type->BuildLinkNameTypeCode() : string(); };
-  string text = (isSetter ? "=" : "") + (linkNameOverride.IsEmpty() ? name : linkNameOverride) + '%';
-  text = text + codeOf(isSetter ? nullptr : returnType) + '%' + codeOf(owner);
+  JoinedText text;
+  auto appendCode = [&text](const PropertyType* type) {
+    if (!type) return;
+    const char* code = type->NamedTypeCode();  // most are, and they need no text of their own
+    code ? text.Append(code) : text.Append(type->BuildLinkNameTypeCode());
+  };
+  if (isSetter) text.Append("=");
+  text.Append(linkNameOverride.IsEmpty() ? name : linkNameOverride);
+  text.Append("%");
+  appendCode(isSetter ? nullptr : returnType);
+  text.Append("%");
+  appendCode(owner);
   for (const Parameter& parameter : parameters) {
     if (parameter.parameterType) {
-      text += (parameter.byRef ? "&" : "") + codeOf(parameter.parameterType);
+      if (parameter.byRef) text.Append("&");
+      appendCode(parameter.parameterType);
     } else {
       Report("param->parameterType", (name + " has a null parameter type ptr").CString());
     }
   }
-  return text + codeOf(isSetter ? returnType : nullptr);
+  appendCode(isSetter ? returnType : nullptr);
+  return text.Take();
 }
 
 bool ObjectMethod::ContainsOnlyDefaultParameters() const {

@@ -59,11 +59,17 @@ string PropertyType::BuildLinkNameTypeCode() const {
   if (kind == kArray) return ("a" + std::to_string(dimensions)).c_str() + elementType->BuildLinkNameTypeCode();
   if (kind == kUnnamedObject || kind == kClass) return "o<" + GetName() + ">";
   if (kind != kNamed) return {};
+  if (const char* code = NamedTypeCode()) return code;
+  Report("0", ("Unknown type name: " + GetName()).CString());
+  return {};
+}
+
+const char* PropertyType::NamedTypeCode() const {
+  if (kind != kNamed) return nullptr;
   for (const TypeCode& type : kTypeCodes) {
     if (EqualIgnoringASCIICase(type.name, name)) return type.code;
   }
-  Report("0", ("Unknown type name: " + GetName()).CString());
-  return {};
+  return nullptr;
 }
 
 const PropertyType* ArrayType(const PropertyType* elementType, int32_t dimensions) {

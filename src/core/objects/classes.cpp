@@ -61,8 +61,15 @@ bool IsAutomationCast(RuntimeClass* from, RuntimeClass* to) {
 }  // namespace
 
 RuntimeClass* FindClassByName(const string& name) {
+  // Texts of one encoding and different lengths never compare equal, which spares most comparisons.
+  auto matches = [&name](stringStorage* other) {
+    int32_t length = other ? other->length : 0;
+    TextEncoding encoding = other ? other->encoding : kEncodingASCII;
+    if (encoding == name.Encoding() && length != name.Length()) return false;
+    return name.Compare(other) == 0;
+  };
   RuntimeClass* candidate = sClassList;
-  while (candidate && name.Compare(candidate->name) != 0) candidate = candidate->next;
+  while (candidate && !matches(candidate->name)) candidate = candidate->next;
   return candidate;
 }
 
