@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench.h"
@@ -19,10 +21,12 @@
 namespace duzevu::bench {
 namespace {
 
+std::string ProgramPath(const char* name) { return std::filesystem::path(ExecutablePath()).replace_filename(name); }
+
 // Runs one of bench/programs/.
 Body RunProgram(const char* name) {
   return [name](State& state) {
-    std::string path = std::filesystem::path(ExecutablePath()).replace_filename(name);
+    std::string path = ProgramPath(name);
     char* arguments[] = {path.data(), nullptr};
     posix_spawn_file_actions_t streams;
     posix_spawn_file_actions_init(&streams);
@@ -37,7 +41,25 @@ Body RunProgram(const char* name) {
   };
 }
 
-const Case kWholeRun("program", "a whole run that prints one line", 1.5, RunProgram("one_line"), RunProgram("empty"));
+// Once, the peak resident memory of a whole run.
+Body RunProgramAndReportMemory(const char* name) {
+  return [name](State& state) {
+    static bool reported = false;
+    if (!std::exchange(reported, true)) {
+      std::string command = ProgramPath("peak_resident") + " " + ProgramPath(name);
+      long kilobytes = -1;
+      if (FILE* output = popen(command.c_str(), "r")) {
+        if (std::fscanf(output, "%ld", &kilobytes) != 1) kilobytes = -1;
+        pclose(output);
+      }
+      std::printf("program    a whole run keeps %ld KB resident (target 8192)\n", kilobytes);
+    }
+    RunProgram(name)(state);
+  };
+}
+
+const Case kWholeRun("program", "a whole run that prints one line", 1.5, RunProgramAndReportMemory("one_line"),
+                     RunProgram("empty"));
 
 // The threads have one slot each while the main thread waits, so every yield is a switch. One iteration is one switch.
 Body SwitchAmong(int count) {
