@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "baselines/vector_access.h"
 #include "bench.h"
 #include "core/arrays/arrays.h"
 #include "host/host.h"
@@ -63,7 +64,7 @@ void GetFromArray(State& state) {
 
 void GetFromVector(State& state) {
   std::vector<int32_t> vector(kElements);
-  auto* at = +[](std::vector<int32_t>& from, int32_t index) { return from.at(index); };
+  auto* at = VectorAt;
   DoNotOptimize(at);
   for (auto _ : state) {
     for (int32_t i = 0; i < kElements; ++i) DoNotOptimize(at(vector, i));
@@ -78,7 +79,7 @@ const Case kAppend("core", "a million appends", 2.0, Repeat([] {
                    }),
                    Repeat([] {
                      std::vector<int32_t> vector;
-                     auto* append = +[](std::vector<int32_t>& to, int32_t value) { to.push_back(value); };
+                     auto* append = VectorPushBack;
                      DoNotOptimize(append);
                      for (int32_t i = 0; i < kElements; ++i) append(vector, i);
                    }));
