@@ -35,6 +35,8 @@ string Declaration(const Parameter& parameter) {
 // reconciles. A link name has a dozen pieces, and the host builds one for every method.
 class JoinedText {
  public:
+  JoinedText() { bytes_.reserve(64); }
+
   void Append(const char* literal) { Append(literal, kEncodingASCII); }
   void Append(const string& piece) {
     if (!piece.IsEmpty()) Append(piece.Bytes(), piece.Encoding());

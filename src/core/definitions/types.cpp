@@ -66,8 +66,9 @@ string PropertyType::BuildLinkNameTypeCode() const {
 
 const char* PropertyType::NamedTypeCode() const {
   if (kind != kNamed) return nullptr;
+  std::string_view wanted = name;
   for (const TypeCode& type : kTypeCodes) {
-    if (EqualIgnoringASCIICase(type.name, name)) return type.code;
+    if (type.name.size() == wanted.size() && EqualIgnoringASCIICase(type.name, wanted)) return type.code;
   }
   return nullptr;
 }
