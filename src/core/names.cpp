@@ -58,6 +58,16 @@ const TokenTable* sTokenTable = nullptr;
 Immortal<std::deque<RelocEntry>> sDynamicRelocTable;
 Immortal<RelocIndex> sIndex;
 
+Immortal<std::vector<RelocEntry>> sLaterEntries;
+
+// Enters the rows that wait, in their order, so that the table reads as if each had been added at once.
+void EnterLaterEntries() {
+  if (sLaterEntries->empty()) [[likely]] {
+    return;
+  }
+  for (const RelocEntry& row : std::exchange(*sLaterEntries, {})) AddRelocEntry(row.name, row.code);
+}
+
 RelocIndex& GetRelocEntryIndex() {
   if (sIndex->IsEmpty()) {
     for (const RelocEntry& row : sTokenTable->rows) {
@@ -73,15 +83,23 @@ void InstallTokenTable(const TokenTable& table) { sTokenTable = &table; }
 
 std::span<const char* const> Keywords() { return sTokenTable->keywords; }
 
-const RelocEntry* resolveRelocEntry(const StringMapKey& name) { return GetRelocEntryIndex().Find(name.Bytes()); }
+const RelocEntry* resolveRelocEntry(const StringMapKey& name) {
+  EnterLaterEntries();
+  return GetRelocEntryIndex().Find(name.Bytes());
+}
 
 void AddRelocEntry(const char* name, RuntimeCode code) {
   if (!code) return;
+  EnterLaterEntries();
   if (const RelocEntry* oldEntry = resolveRelocEntry(name ? name : "")) {
     return Require(code == oldEntry->code, "functionPtr == oldEntry->code");
   }
   sDynamicRelocTable->push_back({name, code});
   if (name) sIndex->Put(&sDynamicRelocTable->back());
+}
+
+void AddRelocEntryLater(const char* name, RuntimeCode code) {
+  if (code) sLaterEntries->push_back({name, code});
 }
 
 void ReplaceRelocEntry(const char* name, RuntimeCode code) {
@@ -92,9 +110,13 @@ void ReplaceRelocEntry(const char* name, RuntimeCode code) {
   }
 }
 
-int32_t GetRelocEntryTableSize() { return kStaticRelocEntryCount + sDynamicRelocTable->size(); }
+int32_t GetRelocEntryTableSize() {
+  EnterLaterEntries();
+  return kStaticRelocEntryCount + sDynamicRelocTable->size();
+}
 
 const RelocEntry* GetRelocEntry(int32_t index) {
+  EnterLaterEntries();
   if (!Verify(index >= 0 && index < GetRelocEntryTableSize(), "0")) return nullptr;
   if (index < kStaticRelocEntryCount) return &sTokenTable->rows[index];
   return &(*sDynamicRelocTable)[index - kStaticRelocEntryCount];

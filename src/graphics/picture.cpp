@@ -93,7 +93,7 @@ using namespace duzevu;
 
 void InitPictureClass() {
   addIntrinsicClass(PictureClass());
-  AddRelocEntry("PicturePacker", AsCode(PicturePacker));
+  AddRelocEntryLater("PicturePacker", AsCode(PicturePacker));
 }
 
 void PictureConstructor(PictureObject* self, int32_t width, int32_t height, int32_t depth) {

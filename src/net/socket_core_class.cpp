@@ -36,8 +36,8 @@ ObjectDefinition* SocketCoreClass() {
     table.Sub("Poll", LINK(socketPoll));
     table.Sub("Purge", LINK(SocketPurge));
     table.Sub("Connect", LINK(SocketConnect));
-    AddRelocEntry("DebuggerSocketCount", AsCode(DebuggerSocketCount));
-    AddRelocEntry("DebuggerSocketLookup", AsCode(DebuggerSocketLookup));
+    AddRelocEntryLater("DebuggerSocketCount", AsCode(DebuggerSocketCount));
+    AddRelocEntryLater("DebuggerSocketLookup", AsCode(DebuggerSocketLookup));
   });
 }
 

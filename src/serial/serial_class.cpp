@@ -96,8 +96,8 @@ ObjectDefinition* SerialControlClass() {
     FillConstants(table.Definition(), kConstants);
     AddProperties(table);
     AddMethods(table);
-    AddRelocEntry("DebuggerSerialCount", AsCode(DebuggerSerialCount));
-    AddRelocEntry("DebuggerSerialLookup", AsCode(DebuggerSerialLookup));
+    AddRelocEntryLater("DebuggerSerialCount", AsCode(DebuggerSerialCount));
+    AddRelocEntryLater("DebuggerSerialLookup", AsCode(DebuggerSerialLookup));
   });
 }
 

@@ -80,8 +80,8 @@ ObjectDefinition* ThreadClass() {
     table.Constant("LowestPriority", kLowestPriority);
     table.Constant("NormalPriority", kNormalPriority);
     table.Constant("HighPriority", kHighPriority);
-    AddRelocEntry("DebuggerThreadCount", AsCode(DebuggerThreadCount));
-    AddRelocEntry("DebuggerThreadLookup", AsCode(DebuggerThreadLookup));
+    AddRelocEntryLater("DebuggerThreadCount", AsCode(DebuggerThreadCount));
+    AddRelocEntryLater("DebuggerThreadLookup", AsCode(DebuggerThreadLookup));
   });
 }
 

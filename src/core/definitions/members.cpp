@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
-#include <string_view>
 
 #include "base/errors.h"
-#include "text/encodings.h"
+#include "text/joined_text.h"
 
 namespace duzevu {
 namespace {
@@ -31,40 +29,6 @@ string Declaration(const Parameter& parameter) {
   return parameter.hasDefault ? text + DefaultText(parameter) : text;
 }
 
-// Text joined as + joins it, in one buffer: a piece is copied until two encodings meet that only a conversion
-// reconciles. A link name has a dozen pieces, and the host builds one for every method.
-class JoinedText {
- public:
-  JoinedText() { bytes_.reserve(64); }
-
-  void Append(const char* literal) { Append(literal, kEncodingASCII); }
-  void Append(const string& piece) {
-    if (!piece.IsEmpty()) Append(piece.Bytes(), piece.Encoding());
-  }
-
-  string Take() { return string(bytes_, encoding_); }
-
- private:
-  void Append(std::string_view piece, TextEncoding encoding) {
-    if (bytes_.empty()) {
-      encoding_ = encoding;
-    } else if (encoding != encoding_) {
-      TextEncoding common = CommonEncoding(encoding_, encoding, false);
-      if (common == kEncodingUnknown && encoding_ != kEncodingUnknown && encoding != kEncodingUnknown) {
-        string joined = Take() + string(piece, encoding);
-        bytes_ = joined.Bytes();
-        encoding_ = joined.Encoding();
-        return;
-      }
-      encoding_ = common;
-    }
-    bytes_ += piece;
-  }
-
-  std::string bytes_;
-  TextEncoding encoding_ = kEncodingASCII;
-};
-
 }  // namespace
 
 MemberTraits MemberTraits::FromRow(uint32_t flags) {
@@ -86,9 +50,7 @@ string ObjectMethod::BuildPrototypeParams() const {
 string ObjectMethod::BuildLinkName(const PropertyType* owner, bool isSetter) const {
   JoinedText text;
   auto appendCode = [&text](const PropertyType* type) {
-    if (!type) return;
-    const char* code = type->NamedTypeCode();  // most are, and they need no text of their own
-    code ? text.Append(code) : text.Append(type->BuildLinkNameTypeCode());
+    if (type) type->AppendLinkNameTypeCode(text);
   };
   if (isSetter) text.Append("=");
   text.Append(linkNameOverride.IsEmpty() ? name : linkNameOverride);

@@ -59,7 +59,7 @@ void AddIntrinsicModule(ObjectDefinition* defn) {
 }
 
 void RegisterLinkName(const MethodImplementation& implementation) {
-  if (implementation.linkName) AddRelocEntry(implementation.linkName, implementation.toc);
+  if (implementation.linkName) AddRelocEntryLater(implementation.linkName, implementation.toc);
 }
 
 ObjectDefinition* getIntrinsicClass(const StringMapKey& name) {

@@ -56,21 +56,32 @@ string PropertyType::GetName() const {
 }
 
 string PropertyType::BuildLinkNameTypeCode() const {
-  if (kind == kArray) return ("a" + std::to_string(dimensions)).c_str() + elementType->BuildLinkNameTypeCode();
-  if (kind == kUnnamedObject || kind == kClass) return "o<" + GetName() + ">";
-  if (kind != kNamed) return {};
-  if (const char* code = NamedTypeCode()) return code;
-  Report("0", ("Unknown type name: " + GetName()).CString());
-  return {};
+  JoinedText text;
+  AppendLinkNameTypeCode(text);
+  return text.Take();
 }
 
-const char* PropertyType::NamedTypeCode() const {
-  if (kind != kNamed) return nullptr;
-  std::string_view wanted = name;
-  for (const TypeCode& type : kTypeCodes) {
-    if (type.name.size() == wanted.size() && EqualIgnoringASCIICase(type.name, wanted)) return type.code;
+void PropertyType::AppendLinkNameTypeCode(JoinedText& text) const {
+  switch (kind) {
+    case kArray:
+      text.Append("a");
+      text.Append(std::to_string(dimensions));
+      return elementType->AppendLinkNameTypeCode(text);
+    case kUnnamedObject:
+    case kClass:
+      text.Append("o<");
+      text.Append(GetName());
+      return text.Append(">");
+    case kNamed: {
+      std::string_view wanted = name;
+      for (const TypeCode& type : kTypeCodes) {
+        if (type.name.size() == wanted.size() && EqualIgnoringASCIICase(type.name, wanted))
+          return text.Append(type.code);
+      }
+      Report("0", ("Unknown type name: " + GetName()).CString());
+      return;
+    }
   }
-  return nullptr;
 }
 
 const PropertyType* ArrayType(const PropertyType* elementType, int32_t dimensions) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "text/joined_text.h"
 #include "text/string.h"
 
 namespace duzevu {
@@ -15,8 +16,7 @@ struct PropertyType {
   string GetName() const;
   // The type's code in signatures and property rows: "i4", "o<FolderItem>", "a1s". A type without one is reported.
   string BuildLinkNameTypeCode() const;
-  // The same for a named type, which has a fixed one; null for any other type and for an unknown name.
-  const char* NamedTypeCode() const;
+  void AppendLinkNameTypeCode(JoinedText& text) const;
 
   Kind kind;
   const char* name = nullptr;                 // of a named type
