@@ -106,6 +106,16 @@ TEST(Definitions, ForgetADestroyedClass) {
   EXPECT_EQ(RuntimeLookupClass(definition->className.get()), nullptr);
 }
 
+TEST(Names, HoldTheMembersOfARegisteredClassInTheirOrder) {
+  int32_t size = GetRelocEntryTableSize();
+  addIntrinsicClass(AnimalClass());
+  EXPECT_EQ(resolveRelocEntry("weigh")->code, AsCode(Weigh));
+  ASSERT_EQ(GetRelocEntryTableSize(), size + 5);
+  EXPECT_STREQ(GetRelocEntry(size)->name, "Find");
+  EXPECT_STREQ(GetRelocEntry(size + 3)->name, "SetAge");
+  EXPECT_DEATH(AddRelocEntry("Speak", AsCode(Find)), "functionPtr == oldEntry->code");
+}
+
 TEST(Names, ResolveIgnoringCaseAndRefuseASecondMeaning) {
   EXPECT_EQ(resolveRelocEntry("runtimenewclass")->code, AsCode(RuntimeNewClass));
   EXPECT_EQ(resolveRelocEntry("RuntimeExceptionStack")->code, AsCode(RuntimeExceptionStack));
