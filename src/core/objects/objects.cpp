@@ -66,13 +66,15 @@ bool RunDestructors(RuntimeObject* object) {
 
 [[gnu::always_inline]] inline void Finalize(RuntimeObject* object) {
   OBJECT_PROBE(object__destroy, object, object->classPtr->instanceSize, object->refCount);
+  bool ranCode = false;
   for (RuntimeClass* level = object->classPtr; level; level = level->superclass) {
     if (!level->finalizer) continue;
     PendingExceptionShield shield;
     level->finalizer(object);
+    ranCode = true;
   }
-  if (sObjectDestructionMonitor) sObjectDestructionMonitor(object);
-  ClearWeakRefsTo(object);  // those that a finalizer made
+  if (sObjectDestructionMonitor) sObjectDestructionMonitor(object), ranCode = true;
+  if (ranCode) ClearWeakRefsTo(object);  // those that it made
   if (HasOwnEventTable(object)) ReleaseOwnEventTable(object);
 
   (object->prevActive ? object->prevActive->nextActive : sNewestObject) = object->nextActive;
@@ -98,14 +100,16 @@ bool RunDestructors(RuntimeObject* object) {
   sDestroying = false;
 }
 
-}  // namespace
-
-RuntimeObject* AllocateObject(size_t size) {
+[[gnu::always_inline]] inline RuntimeObject* NewObjectMemory(size_t size) {
   // Unlike calloc, malloc takes small blocks from the thread's cache.
   auto* object = static_cast<RuntimeObject*>(TryAllocate(size));
   if (object && size > sizeof *object) std::memset(object + 1, 0, size - sizeof *object);
   return object;
 }
+
+}  // namespace
+
+RuntimeObject* AllocateObject(size_t size) { return NewObjectMemory(size); }
 
 void DeallocateObject(RuntimeObject* object) { std::free(object); }
 
@@ -157,7 +161,7 @@ RuntimeObject* RuntimeNewObject(RuntimeClass* objectClass) {
   }
   Require(!objectClass->isAnInterface, "!parent->isAnInterface");
   Require(objectClass->instanceSize >= sizeof(RuntimeObject), "parent->instanceSize >= sizeof(RuntimeObject)");
-  RuntimeObject* object = AllocateObject(objectClass->instanceSize);
+  RuntimeObject* object = NewObjectMemory(objectClass->instanceSize);
   if (!object) {
     RaiseAllocationFailure();
     return nullptr;
