@@ -12,7 +12,7 @@ namespace duzevu {
 namespace {
 
 // The rows by name, ignoring ASCII case, in open addressing. Every name lives for the whole run, so an entry costs no
-// allocation of its own: start-up enters some two thousand.
+// allocation of its own; a full table holds some two thousand.
 class RelocIndex {
  public:
   const RelocEntry* Find(std::string_view name) const {

@@ -19,7 +19,7 @@ const RelocEntry* resolveRelocEntry(const StringMapKey& name);
 
 // The name must live for the whole run. Null code is ignored; other code for a known name is a fatal assertion.
 void AddRelocEntry(const char* name, RuntimeCode code);
-// The same, entered before the table is next read or changed: registering the built-in classes brings some two
+// The same, entered before the table is next read or changed: registering the built-in classes brings well over a
 // thousand names, which most runs never look up.
 void AddRelocEntryLater(const char* name, RuntimeCode code);
 // The same, but a name that was added before takes the new code.

@@ -73,8 +73,11 @@ bool RunDestructors(RuntimeObject* object) {
     level->finalizer(object);
     ranCode = true;
   }
-  if (sObjectDestructionMonitor) sObjectDestructionMonitor(object), ranCode = true;
-  if (ranCode) ClearWeakRefsTo(object);  // those that it made
+  if (sObjectDestructionMonitor) {
+    sObjectDestructionMonitor(object);
+    ranCode = true;
+  }
+  if (ranCode) ClearWeakRefsTo(object);  // those that the code made
   if (HasOwnEventTable(object)) ReleaseOwnEventTable(object);
 
   (object->prevActive ? object->prevActive->nextActive : sNewestObject) = object->nextActive;
