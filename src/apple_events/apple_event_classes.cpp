@@ -118,23 +118,23 @@ void AddParameterMethods(Table& table) {
 
 // Functions that compiled code and plug-ins find by name, beside the class's members.
 void AddEntryPoints() {
-  AddRelocEntry("getIndexedObjectDescriptor", AsCode(getIndexedObjectDescriptor));
-  AddRelocEntry("getOrdinalObjectDescriptor", AsCode(getOrdinalObjectDescriptor));
-  AddRelocEntry("getNamedObjectDescriptor", AsCode(getNamedObjectDescriptor));
-  AddRelocEntry("getUniqueIDObjectDescriptor", AsCode(getUniqueIDObjectDescriptor));
-  AddRelocEntry("getPropertyObjectDescriptor", AsCode(getPropertyObjectDescriptor));
-  AddRelocEntry("getRangeObjectDescriptor", AsCode(getRangeObjectDescriptor));
-  AddRelocEntry("getTestObjectDescriptor", AsCode(getTestObjectDescriptor));
-  AddRelocEntry("getStringComparisonObjectDescriptor", AsCode(getStringComparisonObjectDescriptor));
-  AddRelocEntry("aeTargetNewAppleEvent", AsCode(aeTargetNewAppleEvent));
-  AddRelocEntry("AEDescriptorSize", AsCode(AEDescriptorSize));
-  AddRelocEntry("AEDescriptorBytes", AsCode(AEDescriptorBytes));
-  AddRelocEntry("AEDescriptorCount", AsCode(AEDescriptorCount));
-  AddRelocEntry("AEDescriptorItem", AsCode(AEDescriptorItem));
-  AddRelocEntry("AEDescriptorParameter", AsCode(AEDescriptorParameter));
-  AddRelocEntry("AEDescriptorAttribute", AsCode(AEDescriptorAttribute));
-  AddRelocEntry("AEDescriptorCoerce", AsCode(AEDescriptorCoerce));
-  AddRelocEntry("AEDescriptorDispose", AsCode(AEDescriptorDispose));
+  AddRelocEntryLater("getIndexedObjectDescriptor", AsCode(getIndexedObjectDescriptor));
+  AddRelocEntryLater("getOrdinalObjectDescriptor", AsCode(getOrdinalObjectDescriptor));
+  AddRelocEntryLater("getNamedObjectDescriptor", AsCode(getNamedObjectDescriptor));
+  AddRelocEntryLater("getUniqueIDObjectDescriptor", AsCode(getUniqueIDObjectDescriptor));
+  AddRelocEntryLater("getPropertyObjectDescriptor", AsCode(getPropertyObjectDescriptor));
+  AddRelocEntryLater("getRangeObjectDescriptor", AsCode(getRangeObjectDescriptor));
+  AddRelocEntryLater("getTestObjectDescriptor", AsCode(getTestObjectDescriptor));
+  AddRelocEntryLater("getStringComparisonObjectDescriptor", AsCode(getStringComparisonObjectDescriptor));
+  AddRelocEntryLater("aeTargetNewAppleEvent", AsCode(aeTargetNewAppleEvent));
+  AddRelocEntryLater("AEDescriptorSize", AsCode(AEDescriptorSize));
+  AddRelocEntryLater("AEDescriptorBytes", AsCode(AEDescriptorBytes));
+  AddRelocEntryLater("AEDescriptorCount", AsCode(AEDescriptorCount));
+  AddRelocEntryLater("AEDescriptorItem", AsCode(AEDescriptorItem));
+  AddRelocEntryLater("AEDescriptorParameter", AsCode(AEDescriptorParameter));
+  AddRelocEntryLater("AEDescriptorAttribute", AsCode(AEDescriptorAttribute));
+  AddRelocEntryLater("AEDescriptorCoerce", AsCode(AEDescriptorCoerce));
+  AddRelocEntryLater("AEDescriptorDispose", AsCode(AEDescriptorDispose));
 }
 
 }  // namespace
