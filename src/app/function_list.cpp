@@ -10,6 +10,7 @@
 #include "duzevu/colors.h"
 #include "duzevu/compiled_code.h"
 #include "duzevu/controls.h"
+#include "duzevu/debugger.h"
 #include "duzevu/loop.h"
 #include "duzevu/math.h"
 #include "duzevu/number_text.h"
@@ -96,6 +97,8 @@ void AddDesktopFunctions(ModuleTable& table) {
   table.Function("VolumeCount", integerType, LINK(getVolumeCount));
   table.Function("IsContextualClick", booleanType, LINK(IsCMMClick));
   table.Function("HighlightColor", colourType, LINK(getHilightColor));
+  table.Function("Keyboard", KeyboardClass, LINK(getKeyboardObject));
+  table.Function("System", SystemClass, LINK(getSystemObject));
   table.Sub("ClearFocus", LINK(clearFocus));
   table.Function("EnableMenuItems", integerType, LINK(enableMenuItems));
 }
@@ -432,6 +435,7 @@ void CreateIntrinsicFunctions() {
   ModuleTable table(nullptr);
   table.Function("App", ConsoleApplicationClass, LINK(getAppObject)).Flags(kConsoleRowFlags);
   AddAppleEventMakers(table);
+  table.Sub("_RemoteDebuggerStartup", LINK(RemoteDebuggerStartup), Param("address", stringType));
   AddMessageBoxes(table);
   table.Sub("Quit", LINK(KX_ApplicationQuit), Optional("status", integerType));
   table.Function("Rnd", doubleType, LINK(rnd));
@@ -440,8 +444,6 @@ void CreateIntrinsicFunctions() {
   table.Sub("Beep", LINK(RuntimeBeep));
   AddWellKnownFolders(table);
   AddDesktopFunctions(table);
-  table.Function("Keyboard", KeyboardClass, LINK(getKeyboardObject));
-  table.Function("System", SystemClass, LINK(getSystemObject));
   table.Function("GetTemporaryFolderItem", FolderItemClass, LINK(getTemporaryFolderItem));
   AddScriptProcedures(table);
   AddLineEndingFunctions(table);
