@@ -15,6 +15,9 @@ DUZEVU_API void RuntimeBackgroundTask(void);
 DUZEVU_API uint8_t getUserCancelled(void);
 // While this is above 0, a long computation does not count as busy.
 DUZEVU_API int32_t gDisableAutoWaitCursor;
+// Add 1 to and take 1 from that count.
+DUZEVU_API void DisableAutoWaitCursor(void);
+DUZEVU_API void EnableAutoWaitCursor(void);
 
 // ---- Timer ----
 

@@ -11,6 +11,7 @@
 #include "duzevu/controls.h"
 #include "duzevu/database.h"
 #include "duzevu/dates.h"
+#include "duzevu/debugger.h"
 #include "duzevu/declares.h"
 #include "duzevu/encodings.h"
 #include "duzevu/exceptions.h"
@@ -106,6 +107,9 @@ const TokenTable tokentable = {
         ROW(DelegateTargetGetter),
         ROW(RuntimeCheckDelegateCast),
         ROW(RuntimeCompareDelegates),
+        ROW(RemoteDebuggerStartup),
+        ROW(DebuggerHook),
+        ROW(DebugRuntimeInit),
         ROW(RuntimeExit),
         ROW(RuntimeRegisterAppObject),
         ROW(RuntimeRegisterConsoleAppObject),
@@ -117,6 +121,7 @@ const TokenTable tokentable = {
         ROW(RuntimeNewVtable),
         ROW(RuntimeAllocatePluginEntrypointsTable),
         ROW(RuntimeLookupPluginEntrypoint),
+        ROW(RuntimeDebuggerShutdown),
         ROW(RuntimeGetDatabaseFromResource),
         ROW(RuntimeUnhandledException),
         ROW(RuntimeLookupInterfaceVtable),
@@ -547,6 +552,8 @@ const TokenTable tokentable = {
         ROW(fileDirIDGetter),
         ROW(getTemporaryFolderItem),
         ROW(SystemGetCommandLine),
+        ROW(DisableAutoWaitCursor),
+        ROW(EnableAutoWaitCursor),
         // The plug-in interface.
         PLUGIN_ROW(RegisterPluginVersion),
         PLUGIN_ROW(PluginRegisterEventFilterPPC),

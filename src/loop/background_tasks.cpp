@@ -66,3 +66,7 @@ void RuntimeBackgroundTask() {
 }
 
 uint8_t getUserCancelled() { return HasCommandStop(); }
+
+void DisableAutoWaitCursor() { ++gDisableAutoWaitCursor; }
+
+void EnableAutoWaitCursor() { --gDisableAutoWaitCursor; }

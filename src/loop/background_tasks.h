@@ -43,8 +43,6 @@ void SetDebugBuildStep(void (*step)());
 
 // The program counts as busy once a quarter of a second passes without this call. Returns whether it did.
 bool StaveOffBusyCursor();
-inline void DisableAutoWaitCursor() { ++gDisableAutoWaitCursor; }
-inline void EnableAutoWaitCursor() { --gDisableAutoWaitCursor; }
 
 // The console has no key with which to stop a computation.
 inline void CheckCommandStop() {}
