@@ -126,12 +126,8 @@ TEST_F(SystemModule, WritesOneSyslogRecordForEachMessage) {
 }
 
 TEST_F(SystemModule, GivesTheConsolesFallbacks) {
-  int32_t result = 7;
-  EXPECT_FALSE(systemGestalt(system_.get(), Text("sysv").get(), &result));
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(systemPixel(system_.get(), 1, 1), 0);
+  // Gestalt, KeyScript and the other fallbacks of what this system lacks are in the table of unsupported services.
   EXPECT_EQ(getMouseX(system_.get()), 0);
-  EXPECT_EQ(systemGetKeyScript(system_.get()), 0);
   EXPECT_FALSE(getMouseDown(system_.get()));
   gMouse.isDown = true;
   EXPECT_TRUE(getMouseDown(system_.get()));
@@ -145,7 +141,6 @@ TEST_F(SystemModule, GivesTheConsolesFallbacks) {
   EXPECT_EQ(SystemGetPenType(system_.get()), 0);
 
   auto quicktime = Adopt(systemGetQTInstallStatus(system_.get()));
-  EXPECT_FALSE(QTInstalledGetter(quicktime.get()));
   EXPECT_EQ(UTF8Of(host::ClassNameOf(AsObject(quicktime.get()))), "_QuicktimeInstallStatus");
   EXPECT_EQ(UTF8Of(host::ClassNameOf(Adopt(SystemGetNetwork(system_.get())).get())), "Network");
   EXPECT_EQ(UTF8Of(host::ClassNameOf(system_.get())), "_SystemClass");
