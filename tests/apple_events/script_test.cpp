@@ -54,10 +54,7 @@ class FakeEngine final : public ScriptEngine {
 class Scripts : public testing::Test {
  protected:
   void SetUp() override {
-    CatalogItem file = folder_.Item("scripts");
-    ASSERT_EQ(CreateResourceFork(file, 1, 2), kFileOK);
-    ResourceFileNumber fork = OpenResourceFork(file, ResourceAccess::kWriteIfAllowed).value();
-    ASSERT_TRUE(ResourceView(fork).Add({.type = kScriptType, .id = kScriptID, .data = "compiled"}));
+    ASSERT_TRUE(OpenResourcesHolding(folder_, {.type = kScriptType, .id = kScriptID, .data = "compiled"}));
   }
 
   TemporaryFolder folder_;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/errors.h"
+#include "platform/files/resource_file.h"
 
 namespace duzevu {
 
@@ -38,6 +39,13 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool OpenResourcesHolding(const TemporaryFolder& folder, Resource resource) {
+  CatalogItem file = folder.Item("resources");
+  if (CreateResourceFork(file, 1, 2) != kFileOK) return false;
+  FileResult<ResourceFileNumber> fork = OpenResourceFork(file, ResourceAccess::kWriteIfAllowed);
+  return fork && ResourceView(*fork).Add(std::move(resource));
 }
 
 std::filesystem::path Built(std::string_view name) { return std::filesystem::path(DUZEVU_BUILD_FOLDER) / name; }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/files/catalog_item.h"
+#include "platform/files/resource_format.h"
 
 namespace duzevu {
 
@@ -44,6 +45,10 @@ class FileSizeLimit {
 std::string ReadWholeFile(const std::filesystem::path& path);
 // Makes the folders that are missing.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// A resource file in the folder, holding the resource and open in the resource chain as the program's own would be.
+// False when it cannot be made.
+bool OpenResourcesHolding(const TemporaryFolder& folder, Resource resource);
 
 // Something that the build made: "libduzevu.so", "examples/tour", or "tests/NAME" for tests/support/programs/NAME.cpp.
 std::filesystem::path Built(std::string_view name);

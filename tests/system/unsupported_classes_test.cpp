@@ -42,10 +42,7 @@ class Unsupported : public testing::Test {
  protected:
   void SetUp() override {
     // A compiled script that would run if an engine were installed.
-    CatalogItem file = folder_.Item("scripts");
-    ASSERT_EQ(CreateResourceFork(file, 1, 2), kFileOK);
-    ResourceFileNumber fork = OpenResourceFork(file, ResourceAccess::kWriteIfAllowed).value();
-    ASSERT_TRUE(ResourceView(fork).Add({.type = kScriptType, .id = kScriptID, .data = "compiled"}));
+    ASSERT_TRUE(OpenResourcesHolding(folder_, {.type = kScriptType, .id = kScriptID, .data = "compiled"}));
     ASSERT_NE(ResourceView(kResourceChain).Find(kScriptType, kScriptID), nullptr);
     WriteWholeFile(folder_ / "file.scpt", "compiled");
   }
