@@ -92,15 +92,19 @@ class Scanner {
         case 'r': text += '\r'; break;
         case 'U':
         case 'u': {
-          uint32_t code = 0;
-          size_t digits = 0;
-          for (; digits < 4 && at + 1 < rest_.size() && std::isxdigit(static_cast<unsigned char>(rest_[at + 1]));
-               ++digits) {
-            char digit = static_cast<char>(std::tolower(static_cast<unsigned char>(rest_[++at])));
-            code = code * 16 + (digit <= '9' ? digit - '0' : digit - 'a' + 10);
+          std::optional<uint32_t> code = Unit(at);
+          if (!code) return std::nullopt;
+          // A character beyond the first 65,536 is written as two escapes, one for each half of its UTF-16 pair.
+          if (*code >= 0xD800 && *code < 0xDC00 &&
+              (rest_.substr(at + 1, 2) == "\\U" || rest_.substr(at + 1, 2) == "\\u")) {
+            size_t next = at + 2;
+            std::optional<uint32_t> low = Unit(next);
+            if (low && *low >= 0xDC00 && *low < 0xE000) {
+              code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
+              at = next;
+            }
           }
-          if (digits == 0) return std::nullopt;
-          AppendUTF8(text, code);
+          AppendUTF8(text, *code >= 0xD800 && *code < 0xE000 ? kReplacement : *code);
           break;
         }
         default: text += escaped;
@@ -110,6 +114,20 @@ class Scanner {
   }
 
  private:
+  static constexpr uint32_t kReplacement = 0xFFFD;
+
+  // Up to four hexadecimal digits after `at`, which then stands on the last of them; nothing when there are none.
+  std::optional<uint32_t> Unit(size_t& at) const {
+    uint32_t code = 0;
+    size_t digits = 0;
+    for (; digits < 4 && at + 1 < rest_.size() && std::isxdigit(static_cast<unsigned char>(rest_[at + 1])); ++digits) {
+      char digit = static_cast<char>(std::tolower(static_cast<unsigned char>(rest_[++at])));
+      code = code * 16 + (digit <= '9' ? digit - '0' : digit - 'a' + 10);
+    }
+    if (digits == 0) return std::nullopt;
+    return code;
+  }
+
   std::optional<std::string> Word() {
     size_t length = 0;
     while (length < rest_.size() && (std::isalnum(static_cast<unsigned char>(rest_[length])) ||

@@ -49,6 +49,9 @@ TEST(StringTables, ReadTheUsualForms) {
   } cases[] = {
       {"\"a\" = \"1\";\n\"b\"=\"two words\" ; ", {{"a", "1"}, {"b", "two words"}}},
       {"\xEF\xBB\xBF\"k\" = \"caf\\u00e9\\n\\t\";", {{"k", "caf\xC3\xA9\n\t"}}},
+      // A character beyond the first 65,536 is escaped as its UTF-16 pair; half of a pair alone is no character.
+      {"\"k\" = \"\\UD83D\\UDE00!\";", {{"k", "\xF0\x9F\x98\x80!"}}},
+      {"\"k\" = \"\\ud83d-\\UDE00\";", {{"k", "\xEF\xBF\xBD-\xEF\xBF\xBD"}}},
       {"bare.key = value_1; /* x */ \"alone\";", {{"bare.key", "value_1"}, {"alone", "alone"}}},
       {"\"a\" = \"1\"; \"b\" = \"2\" \"c\" = \"3\";", {{"a", "1"}}},
       {"\"a\" = \"unfinished", {}},
