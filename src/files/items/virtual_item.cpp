@@ -48,10 +48,6 @@ bool FolderItemImpVirtual::IsSameFileAs(FolderItemImp& other) {
   return item.Exists() && item.id == twin->FileRef().id;
 }
 
-FileItem FolderItemImpVirtual::Child(string name) {
-  return FileItem(new FolderItemImpVirtual(volume_, std::move(name), FileRef(), false));
-}
-
 bool FolderItemImpVirtual::NameIsTaken(const VFileRef& folder, const string& name, uint32_t self) {
   VFileRef sibling = Directory()->FindChild(folder, name);
   return sibling.Exists() && sibling.id != self;

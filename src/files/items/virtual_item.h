@@ -68,7 +68,6 @@ class FolderItemImpVirtual final : public FolderItemImp {
   VFileRef FileRef();
   VFileInfo GetFileInfo();
   bool ChangeDates(double VFileInfo::*date, double seconds);
-  FileItem Child(string name);
   // Whether another item than this one has the name in the folder.
   bool NameIsTaken(const VFileRef& folder, const string& name, uint32_t self);
 
