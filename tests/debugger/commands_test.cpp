@@ -280,6 +280,10 @@ uint8_t Get(RuntimeObject*, intptr_t index) {
   return 0xF0 + index;
 }
 template <>
+uint16_t Get(RuntimeObject*, intptr_t index) {
+  return 0xBEE0 + index;
+}
+template <>
 int32_t Get(RuntimeObject*, intptr_t index) {
   return -index;
 }
@@ -303,6 +307,15 @@ template <>
 const char* Get(RuntimeObject*, intptr_t) {
   return "ab";
 }
+template <>
+const uint8_t* Get(RuntimeObject*, intptr_t) {
+  static const uint8_t text[] = {2, 'a', 'b'};
+  return text;
+}
+template <>
+const wchar_t* Get(RuntimeObject*, intptr_t) {
+  return L"ab";
+}
 
 Ref<> gKept;
 RuntimeObject* gFresh;
@@ -319,6 +332,9 @@ TEST_F(DebuggerCommands, CallsGetters) {
                                            .Property("Double", "f8", Get<double>, nullptr)
                                            .Property("Text", "s", Get<stringStorage*>, nullptr)
                                            .Property("CText", "p", Get<const char*>, nullptr)
+                                           .Property("Short", "u2", Get<uint16_t>, nullptr)
+                                           .Property("PText", "p", Get<const uint8_t*>, nullptr)
+                                           .Property("WText", "p", Get<const wchar_t*>, nullptr)
                                            .Property("Variant", "v", FreshVariant, nullptr)
                                            .Build()));
   std::string object = At(probe.get());
@@ -334,6 +350,9 @@ TEST_F(DebuggerCommands, CallsGetters) {
       {"DPVD", "Probe.Double.Get", "VALPVD 400A000000000000"},
       {"DPVS", "Probe.Text.Get", "VALPVS 00000600:787878"},
       {"DPVCS", "Probe.CText.Get", "VALPVS 0000FFFF:616200"},
+      {"DPVH", "Probe.Short.Get", "VALPVH BEE3"},
+      {"DPVPS", "Probe.PText.Get", "VALPVS 0000FFFF:026162"},
+      {"DPVWS", "Probe.WText.Get", "VALPVS 00000100:610062000000"},
       {"DPVV", "Probe.Variant.Get", "VALPVV 00000002 00000600:33"},
   };
   for (const auto& [word, name, reply] : cases) {
@@ -361,6 +380,7 @@ TEST_F(DebuggerCommands, KeepsInspectedObjectsAliveWhileStopped) {
                                  .Property("Fresh", "o", FreshObject, nullptr)
                                  .Property("Kept", "o", KeptObject, nullptr)
                                  .Property("Variant", "v", KeptObject, nullptr)
+                                 .Property("FreshVariant", "v", FreshObject, nullptr)
                                  .Build();
   gKept = Adopt(RuntimeNewObject(probeClass));
   RuntimeObject* fresh = gFresh = RuntimeNewObject(probeClass);  // the reference is the getter's to hand out
@@ -377,6 +397,15 @@ TEST_F(DebuggerCommands, KeepsInspectedObjectsAliveWhileStopped) {
   EXPECT_EQ(gKept->refCount, 1);
   ASSERT_EQ(Session().lockedObjects.size(), 1u);
   EXPECT_EQ(Session().lockedObjects[0].get(), fresh);
+
+  RuntimeObject* freshVariant = gFresh = RuntimeNewObject(probeClass);
+  payload = At(gKept.get()) + " Probe.FreshVariant.Get 00000000";
+  EXPECT_EQ(Ask("DPVV", payload), "VALPVV " + payload + " 00000009 " + At(freshVariant) + " Probe");
+  EXPECT_EQ(freshVariant->refCount, 1);
+  ASSERT_EQ(Session().lockedObjects.size(), 2u);
+  EXPECT_EQ(Session().lockedObjects[1].get(), freshVariant);
+  payload = At(gKept.get()) + " Probe.Fresh.Get 00000000";
+  EXPECT_EQ(Ask("DPVO", payload), "VALPVO " + payload + " 00000000");  // gFresh is Nil now
 
   Session().lockedObjects.clear();
   gKept = nullptr;

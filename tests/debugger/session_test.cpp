@@ -59,7 +59,11 @@ TEST_F(DebugBuild, StepsAndStopsAtBreakpoints) {
   std::string object = nthFieldB(peer.Ask("DO " + info["object"]).c_str(), " ", 3).CString();
   peer.Send("OWLS " + object);
   EXPECT_EQ(Line(), 0);
-  EXPECT_EQ(Resume("STEP " + main), 10);
+  // A request that comes in the same read as the step does not take the step back.
+  peer.SendBytes("STEP " + main + "\rDW " + info["line"] + "\r");
+  EXPECT_EQ(peer.NextOrEnd(), "VAL32 " + info["line"] + " 00000000");
+  EXPECT_EQ(peer.NextOrEnd(), "BREAK ");
+  EXPECT_EQ(Line(), 10);
   EXPECT_EQ(Resume("STEPOVER " + main), 11);
   EXPECT_EQ(Resume("step " + main), 10);
   EXPECT_EQ(Resume("STEP " + main), 20);
