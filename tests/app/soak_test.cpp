@@ -1,0 +1,40 @@
+#include <sstream>
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/testing.h"
+
+namespace duzevu {
+namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kRounds = 60;
+#else
+constexpr int kRounds = 400;
+#endif
+
+// The allocator keeps some freed pages and the heap's top moves with the last block in use, so resident memory may
+// differ by a little without anything lost. A round that kept a thread's stack, a volume's blocks or a socket's
+// buffers would pass this many times over.
+constexpr uint64_t kResidentSlack = 1 << 20;
+
+// Many rounds of threads, a timer, a server and its clients, a volume, text, variants, a Dictionary and exceptions
+// leave as many objects, descriptors and about as much memory as the first round did.
+TEST(Soak, ManyRoundsLeaveNothingBehind) {
+  ProcessResult result = RunProcess({Built("tests/soak"), std::to_string(kRounds)});
+  EXPECT_EQ(result.errors, "");
+  ASSERT_EQ(result.status, 0) << result.output;
+
+  std::istringstream lines(result.output);
+  std::map<std::string, std::pair<uint64_t, uint64_t>> measured;
+  for (std::string name; lines >> name;) lines >> measured[name].first >> measured[name].second;
+  ASSERT_THAT(measured, testing::SizeIs(3)) << result.output;
+  EXPECT_EQ(measured["objects"].second, measured["objects"].first);
+  EXPECT_EQ(measured["descriptors"].second, measured["descriptors"].first);
+  auto [before, after] = measured["resident"];
+  EXPECT_GT(before, 0u);
+  EXPECT_LE(after, before + kResidentSlack) << "resident bytes grew by " << after - before;
+}
+
+}  // namespace
+}  // namespace duzevu

@@ -1,0 +1,246 @@
+// soak ROUNDS: one round uses many areas together, then the same again ROUNDS times. It prints what lived after the
+// first round and after the last, so that a test can tell whether a round leaves anything behind:
+//
+//   objects BEFORE AFTER
+//   descriptors BEFORE AFTER
+//   resident BEFORE AFTER
+//
+// A round that goes wrong says so on the error output and makes the exit status 1.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/arrays/arrays.h"
+#include "core/exceptions/exception_classes.h"
+#include "duzevu/folder_items.h"
+#include "duzevu/number_text.h"
+#include "duzevu/special_folders.h"
+#include "duzevu/streams.h"
+#include "duzevu/string_functions.h"
+#include "duzevu/variants.h"
+#include "duzevu/virtual_volumes.h"
+#include "files/folder_item.h"
+#include "host/program.h"
+#include "loop/timers.h"
+#include "net/socket_classes.h"
+#include "platform/resident_memory.h"
+#include "text/encodings.h"
+#include "threads/locks.h"
+#include "values/dictionary/dictionary_class.h"
+
+using namespace duzevu;
+
+namespace {
+
+int gFailures = 0;
+
+// UTF-8 on both sides of the interface.
+string Text(const std::string& utf8) { return string(utf8, kEncodingUTF8); }
+std::string UTF8(const string& text) { return std::string(text.GetUTF8String().Bytes()); }
+std::string Take(stringStorage* result) { return UTF8(string::Adopt(result)); }
+
+Ref<> Variant(const std::string& utf8) { return Adopt(StringToVariant(Text(utf8).get())); }
+
+void Expect(bool holds, const std::string& what, const std::string& found = "") {
+  if (holds) return;
+  ++gFailures;
+  std::fprintf(stderr, "%s%s%s\n", what.c_str(), found.empty() ? "" : ": ", found.c_str());
+}
+
+// A pool of echo sockets behind one port, and client threads that each say one line and wait for it to come back,
+// while a timer fires beside them.
+void TalkThroughAServer(int round) {
+  constexpr int kClients = 3;
+  auto server = NewInstance<ServerSocketControl>(ServerSocketClass());
+  host::AddHandler(server.get(), "AddSocket", [](ServerSocketControl*) {
+    auto echo = NewInstance<SocketControl>(TCPSocketClass());
+    host::AddHandler(echo.get(), "DataAvailable",
+                     [](SocketControl* self) { SocketWrite(self, string::Adopt(SocketReadAll(self, nullptr)).get()); });
+    return echo.Detach();
+  });
+  // The minimum is also the length of the queue of connections that wait to be taken.
+  ServerSocketSetMinSockets(server.get(), 0, kClients);
+  ServerSocketSetMaxSockets(server.get(), 0, kClients);
+  ServerSocketListen(server.get());
+  int32_t port = ServerSocketPortGetter(server.get());
+
+  auto section = NewInstance<CriticalSectionObject>(CriticalSectionClass());
+  std::vector<std::string> heard;
+  std::vector<Ref<ThreadObject>> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.push_back(host::StartThread([&, i] {
+      std::string line = "round " + std::to_string(round) + ", client " + std::to_string(i);
+      auto client = NewInstance<SocketControl>(TCPSocketClass());
+      socketDirectConnect(client.get(), Text("127.0.0.1").get(), port);
+      SocketWrite(client.get(), Text(line).get());
+      std::string echoed;
+      while (echoed.size() < line.size() && !SocketHadError(client.get())) {
+        YieldToNextThread();
+        echoed += Take(SocketReadAll(client.get(), nullptr));
+      }
+      socketClose(client.get());
+      // An exception raised and handled on a thread's own stack.
+      auto missing = host::Try([] { RaiseOutOfBoundsException(); });
+      criticalsection_enter(section.get());
+      heard.push_back(echoed + " " + UTF8(host::ClassNameOf(missing.get())));
+      criticalsection_leave(section.get());
+    }));
+  }
+
+  // A thread that would sleep through the round, until it is killed.
+  Ref<ThreadObject> sleeper = host::StartThread([] {
+    while (!ExceptionPending()) RuntimeDoEvents(nullptr, 60'000);
+  });
+
+  int fires = 0;
+  auto timer = NewInstance<TimerObject>(TimerClass());
+  host::AddHandler(timer.get(), "Action", [&](TimerObject*) { ++fires; });
+  timerPeriodSetter(timer.get(), 0, 1);
+  timerModeSetter(timer.get(), 0, 2);
+
+  auto running = [&] {
+    for (const auto& thread : clients) {
+      if (ThreadGetState(thread.get()) != kThreadNotRunning) return true;
+    }
+    return false;
+  };
+  while (running() || fires < 2) RuntimeDoEvents(nullptr, -1);
+  timerModeSetter(timer.get(), 0, 0);
+  ServerSocketClose(server.get());
+  ThreadKill(sleeper.get());
+  while (ThreadGetState(sleeper.get()) != kThreadNotRunning) RuntimeDoEvents(nullptr, -1);
+
+  Expect(heard.size() == kClients, "every client is heard");
+  for (const std::string& reply : heard) {
+    Expect(
+        reply.starts_with("round " + std::to_string(round) + ", client ") && reply.ends_with(" OutOfBoundsException"),
+        "a client's echo", reply);
+  }
+}
+
+// The bytes of one file of a round's volume.
+std::string Letter(int round, int i) { return std::string(700 * (i + 1), static_cast<char>('a' + round % 26)); }
+
+// A folder of a few files inside one file: written, listed, read back and deleted, then opened again.
+void UseAVolume(int round) {
+  constexpr int kFiles = 4;
+  auto file = Adopt(getTemporaryFolderItem());
+  {
+    auto volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
+    auto root = Adopt(VirtVolRootGetter(volume.get()));
+    auto folder = Adopt(FolderChild(root.get(), Text("letters").get()));
+    FolderItemCreateAsFolder(folder.get());
+    for (int i = 0; i < kFiles; ++i) {
+      auto letter = Adopt(FolderChild(folder.get(), Text("letter " + std::to_string(i)).get()));
+      auto stream = Adopt(FolderItemCreateBinaryFile(letter.get(), Text("text").get()));
+      // Long enough to need more than one block.
+      BinaryStreamWrite(stream.get(), Text(Letter(round, i)).get());
+      BinaryStreamClose(stream.get());
+    }
+
+    int32_t count = fileCountGetter(folder.get());
+    Expect(count == kFiles, "the volume lists its files", std::to_string(count));
+    for (int32_t index = count; index >= 1; --index) {
+      auto letter = Adopt(FolderItemItem(folder.get(), index));
+      std::string name = Take(fileNameGetter(letter.get()));
+      auto stream = Adopt(FolderItemOpenBinaryFile(letter.get(), false));
+      std::string bytes = Take(BinaryStreamRead(stream.get(), 1 << 16, nullptr));
+      BinaryStreamClose(stream.get());
+      Expect(!name.empty() && bytes == Letter(round, name.back() - '0'), "a file read back", name);
+      FolderItemDelete(letter.get());
+    }
+    Expect(fileCountGetter(folder.get()) == 0, "the deleted files are gone");
+    FolderItemDelete(folder.get());
+  }
+  {
+    // The volume stored its block map when the last reference went; opened again, its root is empty.
+    auto volume = Adopt(FolderItemOpenAsVirtualVolume(file.get()));
+    Expect(volume != nullptr, "the volume opens again");
+    if (volume) Expect(fileCountGetter(Adopt(VirtVolRootGetter(volume.get())).get()) == 0, "an empty root");
+  }
+  FolderItemDelete(file.get());
+  Expect(!fileExistsGetter(file.get()), "the volume file is deleted");
+}
+
+void WorkWithTextAndVariants(int round) {
+  std::string number = std::to_string(round);
+  string cafe("caf\x8E", kEncodingMacRoman);
+  string line = cafe + ConvertEncoding(Text(" 東京 " + number), kEncodingUTF16);
+  Expect(StringDBCSLen(line.get()) == 8 + static_cast<int32_t>(number.size()), "the length of mixed text",
+         std::to_string(StringDBCSLen(line.get())));
+  Expect(Take(StringReplaceAll(line.get(), Text("東京").get(), Text("Kyoto").get())) == "café Kyoto " + number,
+         "ReplaceAll across encodings");
+  auto fields = Adopt(StringSplit(line.get(), Text(" ").get()));
+  Expect(ElementCount(fields.get()) == 3, "Split");
+  Expect(Take(StringJoin(fields.get(), Text("/").get())) == "café/東京/" + number, "Join");
+  Expect(Take(StringFormat(round + 1234.5, Text("#,##0.00").get())).ends_with(".50"), "Format");
+
+  // A number and a text join as texts; a number and a number add.
+  auto joined = Adopt(VariantAdd(Adopt(Int32ToVariant(round)).get(), Variant("2").get()));
+  Expect(Take(runCStr(joined.get())) == number + "2", "a number plus a text", Take(runCStr(joined.get())));
+  auto sum = Adopt(VariantAdd(Adopt(Int32ToVariant(round)).get(), Adopt(DoubleToVariant(0.5)).get()));
+  Expect(VariantToDouble(sum.get()) == round + 0.5, "a number plus a number", Take(runCStr(sum.get())));
+
+  auto dictionary = NewInstance<DictionaryObject>(DictionaryClass());
+  for (int i = 0; i < 50; ++i) {
+    dictionaryValueSetter(dictionary.get(), Variant("key " + std::to_string(i)).get(),
+                          Adopt(Int32ToVariant(i * round)).get());
+  }
+  dictionaryValueSetter(dictionary.get(), Variant("KEY 7").get(), Adopt(StringToVariant(cafe.get())).get());
+  Expect(dictionaryCount(dictionary.get()) == 50, "keys that differ in case only are one");
+  dictionaryRemove(dictionary.get(), Variant("key 3").get());
+  Expect(!dictionaryHasKey(dictionary.get(), Variant("key 3").get()), "a removed key");
+  Expect(Take(runCStr(Adopt(dictionaryValueGetter(dictionary.get(), Variant("key 7").get())).get())) == "café",
+         "a replaced value");
+  auto missing = host::Try([&] { Adopt(dictionaryValueGetter(dictionary.get(), Variant("absent").get())); });
+  Expect(UTF8(host::ClassNameOf(missing.get())) == "KeyNotFoundException", "a missing key raises");
+  Expect(ElementCount(Adopt(dictionaryKeys(dictionary.get())).get()) == 49, "the keys of a dictionary");
+}
+
+void RaiseAndCatch(int round) {
+  std::string message = "round " + std::to_string(round);
+  auto caught = host::Try([&] { RaiseExceptionClassWMessage(RuntimeExceptionClass(), Text(message), round); });
+  Expect(caught && caught->ErrorNumber == round && UTF8(caught->Message) == message,
+         "a raised exception is caught whole");
+}
+
+void Round(int round) {
+  TalkThroughAServer(round);
+  UseAVolume(round);
+  WorkWithTextAndVariants(round);
+  RaiseAndCatch(round);
+}
+
+struct Measures {
+  int32_t objects;
+  long descriptors;
+  uint64_t resident;
+};
+
+Measures Measure() {
+  // What a round left for the next loop pass, such as a socket's last close, goes first.
+  for (int pass = 0; pass < 3; ++pass) RuntimeDoEvents(nullptr, 0);
+  auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+  return {RuntimeDebugObjectCount(), std::distance(entries, {}), PrivateResidentBytes()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 100;
+  return host::RunConsoleProgram([&](RuntimeArray*) {
+    Round(0);
+    Measures before = Measure();
+    for (int round = 1; round <= rounds; ++round) Round(round);
+    Measures after = Measure();
+    std::printf("objects %d %d\n", before.objects, after.objects);
+    std::printf("descriptors %ld %ld\n", before.descriptors, after.descriptors);
+    std::printf("resident %llu %llu\n", static_cast<unsigned long long>(before.resident),
+                static_cast<unsigned long long>(after.resident));
+    return gFailures ? 1 : 0;
+  });
+}
