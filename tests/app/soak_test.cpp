@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "support/files.h"
+#include "support/plugins.h"
 #include "support/process.h"
 #include "support/testing.h"
 
@@ -18,10 +19,13 @@ constexpr int kRounds = 400;
 // buffers would pass this many times over.
 constexpr uint64_t kResidentSlack = 1 << 20;
 
-// Many rounds of threads, a timer, a server and its clients, a volume, text, variants, a Dictionary and exceptions
-// leave as many objects, descriptors and about as much memory as the first round did.
+// Many rounds of threads, a timer, a server and its clients, a volume, text, variants, a Dictionary, exceptions and
+// database queries leave as many objects, descriptors and about as much memory as the first round did.
 TEST(Soak, ManyRoundsLeaveNothingBehind) {
-  ProcessResult result = RunProcess({Built("tests/soak"), std::to_string(kRounds)});
+  TemporaryFolder folder;
+  std::filesystem::copy_file(Built("tests/soak"), folder / "soak");
+  InstallPlugin("sqlite", folder / "lib" / "sqlite.so");
+  ProcessResult result = RunProcess({folder / "soak", std::to_string(kRounds)});
   EXPECT_EQ(result.errors, "");
   ASSERT_EQ(result.status, 0) << result.output;
 

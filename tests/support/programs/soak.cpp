@@ -1,11 +1,14 @@
-// soak ROUNDS: one round uses many areas together, then the same again ROUNDS times. It prints what lived after the
-// first round and after the last, so that a test can tell whether a round leaves anything behind:
+// soak ROUNDS: run from a folder whose "lib" holds the SQLite plug-in of the tests. One round uses many areas together,
+// then the same again ROUNDS times. It prints what lived after the first round and after the last, so that a test can
+// tell whether a round leaves anything behind:
 //
 //   objects BEFORE AFTER
 //   descriptors BEFORE AFTER
 //   resident BEFORE AFTER
 //
 // A round that goes wrong says so on the error output and makes the exit status 1.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,9 @@
 
 #include "core/arrays/arrays.h"
 #include "core/exceptions/exception_classes.h"
+#include "database/database_classes.h"
+#include "database/engines.h"
+#include "duzevu/database.h"
 #include "duzevu/folder_items.h"
 #include "duzevu/number_text.h"
 #include "duzevu/special_folders.h"
@@ -27,6 +33,7 @@
 #include "host/program.h"
 #include "loop/timers.h"
 #include "net/socket_classes.h"
+#include "platform/files/open_file.h"
 #include "platform/resident_memory.h"
 #include "text/encodings.h"
 #include "threads/locks.h"
@@ -46,8 +53,8 @@ std::string Take(stringStorage* result) { return UTF8(string::Adopt(result)); }
 Ref<> Variant(const std::string& utf8) { return Adopt(StringToVariant(Text(utf8).get())); }
 
 void Expect(bool holds, const std::string& what, const std::string& found = "") {
-  if (holds) return;
-  ++gFailures;
+  // The first few failures tell enough.
+  if (holds || ++gFailures > 5) return;
   std::fprintf(stderr, "%s%s%s\n", what.c_str(), found.empty() ? "" : ": ", found.c_str());
 }
 
@@ -201,6 +208,57 @@ void WorkWithTextAndVariants(int round) {
   Expect(ElementCount(Adopt(dictionaryKeys(dictionary.get())).get()) == 49, "the keys of a dictionary");
 }
 
+// Two connections to one file: one queries through the engine's own SELECT, the other through the library's, which
+// reads the engine's table cursors when that slot is empty. They last the whole run, because the plug-in keeps what
+// it knows of each connection until the process ends.
+std::vector<Ref<DatabaseObject>> ConnectTo(const std::string& path) {
+  std::vector<Ref<DatabaseObject>> connections;
+  for (std::string data : {path, path + "\nsqlSelect"}) {
+    connections.push_back(connectDatabase("SQLite", data.data(), static_cast<int32_t>(data.size())));
+    Expect(connections.back() != nullptr, "the database connects", data);
+    databaseSQLExecute(connections.back().get(),
+                       Text("create table if not exists ledger (id integer primary key, round integer, name text, "
+                            "amount double)")
+                           .get());
+  }
+  return connections;
+}
+
+// Rows written, queried and deleted again, through each connection.
+void QueryADatabase(int round, const std::vector<Ref<DatabaseObject>>& connections) {
+  for (const Ref<DatabaseObject>& database : connections) {
+    if (!database) continue;
+    auto execute = [&](const std::string& sql) {
+      databaseSQLExecute(database.get(), Text(sql).get());
+      Expect(!databaseErrorGetter(database.get()), sql, Take(databaseErrorStringGetter(database.get())));
+    };
+    Ref<DatabaseRecordObject> record = NewDatabaseRecord();
+    for (int i = 0; i < 5; ++i) {
+      setDatabaseRecordIntegerColumn(record.get(), Text("round").get(), round);
+      setDatabaseRecordColumn(record.get(), Text("name").get(), Text("entry " + std::to_string(i) + " é").get());
+      setDatabaseRecordDoubleColumn(record.get(), Text("amount").get(), i * 1.5);
+      databaseInsertRecord(database.get(), Text("ledger").get(), record.get());
+    }
+    databaseCommit(database.get());
+
+    std::string query = "select name, amount from ledger where round = " + std::to_string(round) +
+                        " and amount > 2 order by amount desc";
+    Ref<DatabaseCursorObject> rows = Adopt(databaseSQLSelect(database.get(), Text(query).get()));
+    std::string found;
+    for (; rows && !cursorEOFGetter(rows.get()); cursorMoveNext(rows.get())) {
+      auto name = Adopt(cursorGetFieldByName(rows.get(), Text("name").get()));
+      auto amount = Adopt(cursorGetFieldByIndex(rows.get(), 2));
+      found += "[" + Take(cursorFieldStringValueGetter(name.get())) + " " +
+               Take(cursorFieldStringValueGetter(amount.get())) + "]";
+    }
+    if (rows) cursorClose(rows.get());
+    Expect(found == "[entry 4 é 6][entry 3 é 4.5][entry 2 é 3]", "the rows of a query", found);
+
+    execute("delete from ledger where round = " + std::to_string(round));
+    databaseCommit(database.get());
+  }
+}
+
 void RaiseAndCatch(int round) {
   std::string message = "round " + std::to_string(round);
   auto caught = host::Try([&] { RaiseExceptionClassWMessage(RuntimeExceptionClass(), Text(message), round); });
@@ -208,11 +266,12 @@ void RaiseAndCatch(int round) {
          "a raised exception is caught whole");
 }
 
-void Round(int round) {
+void Round(int round, const std::vector<Ref<DatabaseObject>>& database) {
   TalkThroughAServer(round);
   UseAVolume(round);
   WorkWithTextAndVariants(round);
   RaiseAndCatch(round);
+  QueryADatabase(round, database);
 }
 
 struct Measures {
@@ -232,15 +291,22 @@ Measures Measure() {
 
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::atoi(argv[1]) : 100;
-  return host::RunConsoleProgram([&](RuntimeArray*) {
-    Round(0);
+  std::string database = TemporaryFolderPath() + "/soak-" + std::to_string(getpid()) + ".sqlite";
+  int status = host::RunConsoleProgram([&](RuntimeArray*) {
+    std::vector<Ref<DatabaseObject>> connections = ConnectTo(database);
+    Round(0, connections);
     Measures before = Measure();
-    for (int round = 1; round <= rounds; ++round) Round(round);
+    for (int round = 1; round <= rounds; ++round) Round(round, connections);
     Measures after = Measure();
     std::printf("objects %d %d\n", before.objects, after.objects);
     std::printf("descriptors %ld %ld\n", before.descriptors, after.descriptors);
     std::printf("resident %llu %llu\n", static_cast<unsigned long long>(before.resident),
                 static_cast<unsigned long long>(after.resident));
+    for (const Ref<DatabaseObject>& connection : connections) {
+      if (connection) databaseClose(connection.get());
+    }
     return gFailures ? 1 : 0;
   });
+  unlink(database.c_str());
+  return status;
 }
