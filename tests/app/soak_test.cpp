@@ -22,10 +22,12 @@ constexpr uint64_t kResidentSlack = 1 << 20;
 // Many rounds of threads, a timer, a server and its clients, a volume, text, variants, a Dictionary, exceptions and
 // database queries leave as many objects, descriptors and about as much memory as the first round did.
 TEST(Soak, ManyRoundsLeaveNothingBehind) {
-  TemporaryFolder folder;
+  TemporaryFolder folder, temporary;
   std::filesystem::copy_file(Built("tests/soak"), folder / "soak");
   InstallPlugin("sqlite", folder / "lib" / "sqlite.so");
-  ProcessResult result = RunProcess({folder / "soak", std::to_string(kRounds)});
+  ProcessResult result =
+      RunProcess({"env", "TMPDIR=" + temporary.Path().string(), folder / "soak", std::to_string(kRounds)});
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.Path())) << "files left in the temporary folder";
   EXPECT_EQ(result.errors, "");
   ASSERT_EQ(result.status, 0) << result.output;
 

@@ -1,5 +1,5 @@
 // soak ROUNDS: run from a folder whose "lib" holds the SQLite plug-in of the tests. One round uses many areas together,
-// then the same again ROUNDS times. It prints what lived after the first round and after the last, so that a test can
+// then the same again ROUNDS times. It prints what lived after the first rounds and after the last, so that a test can
 // tell whether a round leaves anything behind:
 //
 //   objects BEFORE AFTER
@@ -98,10 +98,16 @@ void TalkThroughAServer(int round) {
     }));
   }
 
-  // A thread that would sleep through the round, until it is killed.
-  Ref<ThreadObject> sleeper = host::StartThread([] {
-    while (!ExceptionPending()) RuntimeDoEvents(nullptr, 60'000);
-  });
+  // Threads that would sleep, or wait for a semaphore, through the round, until they are killed.
+  auto semaphore = NewInstance<SemaphoreObject>(SemaphoreClass());
+  Semaphore_Constructor(semaphore.get(), 1);
+  Semaphore_Signal(semaphore.get());
+  Ref<ThreadObject> sleepers[] = {
+      host::StartThread([] {
+        while (!ExceptionPending()) RuntimeDoEvents(nullptr, 60'000);
+      }),
+      host::StartThread([&] { Semaphore_Signal(semaphore.get()); }),
+  };
 
   int fires = 0;
   auto timer = NewInstance<TimerObject>(TimerClass());
@@ -116,10 +122,15 @@ void TalkThroughAServer(int round) {
     return false;
   };
   while (running() || fires < 2) RuntimeDoEvents(nullptr, -1);
-  timerModeSetter(timer.get(), 0, 0);
-  ServerSocketClose(server.get());
-  ThreadKill(sleeper.get());
-  while (ThreadGetState(sleeper.get()) != kThreadNotRunning) RuntimeDoEvents(nullptr, -1);
+  // Every other round leaves the timer running and the server listening, and only lets go of them.
+  if (round % 2 == 0) {
+    timerModeSetter(timer.get(), 0, 0);
+    ServerSocketClose(server.get());
+  }
+  for (const auto& sleeper : sleepers) ThreadKill(sleeper.get());
+  // The killed waiter took nothing, and left the semaphore's queue.
+  semaphore_release(semaphore.get());
+  Expect(Semaphore_TrySignal(semaphore.get()), "a semaphore that a killed thread waited for");
 
   Expect(heard.size() == kClients, "every client is heard");
   for (const std::string& reply : heard) {
@@ -146,7 +157,7 @@ void UseAVolume(int round) {
       auto stream = Adopt(FolderItemCreateBinaryFile(letter.get(), Text("text").get()));
       // Long enough to need more than one block.
       BinaryStreamWrite(stream.get(), Text(Letter(round, i)).get());
-      BinaryStreamClose(stream.get());
+      if (round % 2 == 0) BinaryStreamClose(stream.get());
     }
 
     int32_t count = fileCountGetter(folder.get());
@@ -251,7 +262,8 @@ void QueryADatabase(int round, const std::vector<Ref<DatabaseObject>>& connectio
       found += "[" + Take(cursorFieldStringValueGetter(name.get())) + " " +
                Take(cursorFieldStringValueGetter(amount.get())) + "]";
     }
-    if (rows) cursorClose(rows.get());
+    if (rows && round % 2 == 0) cursorClose(rows.get());
+    rows = nullptr;
     Expect(found == "[entry 4 é 6][entry 3 é 4.5][entry 2 é 3]", "the rows of a query", found);
 
     execute("delete from ledger where round = " + std::to_string(round));
@@ -294,9 +306,11 @@ int main(int argc, char** argv) {
   std::string database = TemporaryFolderPath() + "/soak-" + std::to_string(getpid()) + ".sqlite";
   int status = host::RunConsoleProgram([&](RuntimeArray*) {
     std::vector<Ref<DatabaseObject>> connections = ConnectTo(database);
-    Round(0, connections);
+    // The first rounds, of either kind, make what the library keeps for good.
+    constexpr int kWarmUp = 2;
+    for (int round = 0; round < kWarmUp; ++round) Round(round, connections);
     Measures before = Measure();
-    for (int round = 1; round <= rounds; ++round) Round(round, connections);
+    for (int round = kWarmUp; round < kWarmUp + rounds; ++round) Round(round, connections);
     Measures after = Measure();
     std::printf("objects %d %d\n", before.objects, after.objects);
     std::printf("descriptors %ld %ld\n", before.descriptors, after.descriptors);
