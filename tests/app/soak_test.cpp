@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <sstream>
 
 #include "support/files.h"
@@ -8,8 +9,23 @@
 namespace duzevu {
 namespace {
 
+// The soak program, from a folder that holds the SQLite plug-in, with its temporary files in another.
+std::vector<std::string> Command(const TemporaryFolder& folder, const TemporaryFolder& temporary, int rounds) {
+  std::filesystem::copy_file(Built("tests/soak"), folder / "soak");
+  InstallPlugin("sqlite", folder / "lib" / "sqlite.so");
+  std::vector<std::string> command = {"env", "TMPDIR=" + temporary.Path().string()};
 #ifdef __SANITIZE_ADDRESS__
-constexpr int kRounds = 60;
+  // The address sanitizer holds freed blocks back to catch late uses, 256 MiB of them unless told otherwise, and
+  // resident memory would grow until that is full.
+  const char* outer = std::getenv("ASAN_OPTIONS");
+  command.push_back("ASAN_OPTIONS="s + (outer ? outer + ":"s : "") + "quarantine_size_mb=1");
+#endif
+  command.insert(command.end(), {folder / "soak", std::to_string(rounds)});
+  return command;
+}
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kRounds = 150;
 #else
 constexpr int kRounds = 400;
 #endif
@@ -23,10 +39,7 @@ constexpr uint64_t kResidentSlack = 1 << 20;
 // database queries leave as many objects, descriptors and about as much memory as the first round did.
 TEST(Soak, ManyRoundsLeaveNothingBehind) {
   TemporaryFolder folder, temporary;
-  std::filesystem::copy_file(Built("tests/soak"), folder / "soak");
-  InstallPlugin("sqlite", folder / "lib" / "sqlite.so");
-  ProcessResult result =
-      RunProcess({"env", "TMPDIR=" + temporary.Path().string(), folder / "soak", std::to_string(kRounds)});
+  ProcessResult result = RunProcess(Command(folder, temporary, kRounds));
   EXPECT_TRUE(std::filesystem::is_empty(temporary.Path())) << "files left in the temporary folder";
   EXPECT_EQ(result.errors, "");
   ASSERT_EQ(result.status, 0) << result.output;
