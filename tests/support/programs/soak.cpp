@@ -271,15 +271,36 @@ void QueryADatabase(int round, const std::vector<Ref<DatabaseObject>>& connectio
   }
 }
 
+// Raised two calls deep, caught, raised again with its first stack, and caught once more.
 void RaiseAndCatch(int round) {
   std::string message = "round " + std::to_string(round);
-  auto caught = host::Try([&] { RaiseExceptionClassWMessage(RuntimeExceptionClass(), Text(message), round); });
+  Ref<RuntimeExceptionObject> first;
+  auto caught = host::Try([&] {
+    first = host::Try([&] { RaiseExceptionClassWMessage(RuntimeExceptionClass(), Text(message), round); });
+    RuntimeReraiseException(first.get());
+  });
+  Expect(caught && caught == first, "a raised exception is raised again as it is");
   Expect(caught && caught->ErrorNumber == round && UTF8(caught->Message) == message,
          "a raised exception is caught whole");
+  Expect(caught && ElementCount(Adopt(RuntimeExceptionStack(caught.get())).get()) > 0, "the stack of an exception");
+}
+
+// One datagram to the socket's own port.
+void SendADatagram(int round) {
+  auto socket = NewInstance<UDPSocketControl>(UDPSocketClass());
+  SocketConnect(socket.get());
+  SocketPortSetter(socket.get(), 0, SocketPortGetter(socket.get()));
+  std::string note = "note " + std::to_string(round);
+  UDPSocketWrite(socket.get(), Text("127.0.0.1").get(), Text(note).get());
+  while (PacketsAvailableGetter(socket.get()) == 0 && SocketIsConnected(socket.get())) RuntimeDoEvents(nullptr, -1);
+  Ref<DatagramObject> packet = Adopt(UDPReadDatagram(socket.get(), nullptr));
+  Expect(packet && UTF8(packet->data) == note, "a datagram to oneself");
+  socketClose(socket.get());
 }
 
 void Round(int round, const std::vector<Ref<DatabaseObject>>& database) {
   TalkThroughAServer(round);
+  SendADatagram(round);
   UseAVolume(round);
   WorkWithTextAndVariants(round);
   RaiseAndCatch(round);
