@@ -23,7 +23,9 @@
 #include "database/engines.h"
 #include "duzevu/database.h"
 #include "duzevu/folder_items.h"
+#include "duzevu/graphics.h"
 #include "duzevu/number_text.h"
+#include "duzevu/pictures.h"
 #include "duzevu/special_folders.h"
 #include "duzevu/streams.h"
 #include "duzevu/string_functions.h"
@@ -143,7 +145,7 @@ void TalkThroughAServer(int round) {
 // The bytes of one file of a round's volume.
 std::string Letter(int round, int i) { return std::string(700 * (i + 1), static_cast<char>('a' + round % 26)); }
 
-// A folder of a few files inside one file: written, listed, read back and deleted, then opened again.
+// A folder of a few files and a picture inside one file: written, listed, read back and deleted, then opened again.
 void UseAVolume(int round) {
   constexpr int kFiles = 4;
   auto file = Adopt(getTemporaryFolderItem());
@@ -173,6 +175,23 @@ void UseAVolume(int round) {
     }
     Expect(fileCountGetter(folder.get()) == 0, "the deleted files are gone");
     FolderItemDelete(folder.get());
+
+    // A picture drawn, stored in the volume as PNG, and read back pixel for pixel where it matters.
+    auto picture = Adopt(newPicture(40, 30, 32));
+    auto graphics = Adopt(pictureGraphicsGetter(picture.get()));
+    GraphicsForeColorSetter(graphics.get(), 0, 0x2A78D6);
+    RuntimeGraphicsFillOval(graphics.get(), 5, 5, 20, 20);
+    RuntimeGraphicsDrawString(graphics.get(), Text(std::to_string(round)).get(), 26, 20, 0);
+    auto image = Adopt(FolderChild(root.get(), Text("drawing.png").get()));
+    FolderItemSaveAsPicture(image.get(), picture.get(), 0, -1);
+    auto stored = Adopt(FolderItemOpenImage(image.get()));
+    Expect(stored && pictureWidthGetter(stored.get()) == 40 && pictureHeightGetter(stored.get()) == 30,
+           "a picture stored in the volume");
+    if (stored) {
+      int32_t centre = graphicsPixelGetter(Adopt(pictureGraphicsGetter(stored.get())).get(), 15, 15);
+      Expect(centre == 0x2A78D6, "the colour of a stored picture", std::to_string(centre));
+    }
+    FolderItemDelete(image.get());
   }
   {
     // The volume stored its block map when the last reference went; opened again, its root is empty.
