@@ -9,10 +9,11 @@
 namespace duzevu {
 namespace {
 
-// The soak program, from a folder that holds the SQLite plug-in, with its temporary files in another.
+// The soak program, from a folder that holds its plug-ins, with its temporary files in another.
 std::vector<std::string> Command(const TemporaryFolder& folder, const TemporaryFolder& temporary, int rounds) {
   std::filesystem::copy_file(Built("tests/soak"), folder / "soak");
   InstallPlugin("sqlite", folder / "lib" / "sqlite.so");
+  std::filesystem::copy_file(Built("examples/lib/tally.so"), folder / "lib" / "tally.so");
   std::vector<std::string> command = {"env", "TMPDIR=" + temporary.Path().string()};
 #ifdef __SANITIZE_ADDRESS__
   // The address sanitizer holds freed blocks back to catch late uses, 256 MiB of them unless told otherwise, and

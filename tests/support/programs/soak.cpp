@@ -1,6 +1,6 @@
-// soak ROUNDS: run from a folder whose "lib" holds the SQLite plug-in of the tests. One round uses many areas together,
-// then the same again ROUNDS times. It prints what lived after the first rounds and after the last, so that a test can
-// tell whether a round leaves anything behind:
+// soak ROUNDS: run from a folder whose "lib" holds the SQLite plug-in of the tests and the example Tally. One round
+// uses many areas together, then the same again ROUNDS times. It prints what lived after the first rounds and after the
+// last, so that a test can tell whether a round leaves anything behind:
 //
 //   objects BEFORE AFTER
 //   descriptors BEFORE AFTER
@@ -26,6 +26,7 @@
 #include "duzevu/graphics.h"
 #include "duzevu/number_text.h"
 #include "duzevu/pictures.h"
+#include "duzevu/plugins.h"
 #include "duzevu/special_folders.h"
 #include "duzevu/streams.h"
 #include "duzevu/string_functions.h"
@@ -304,6 +305,24 @@ void RaiseAndCatch(int round) {
   Expect(caught && ElementCount(Adopt(RuntimeExceptionStack(caught.get())).get()) > 0, "the stack of an exception");
 }
 
+// An object of the plug-in's class Tally, with a handler for its event, and a call into it that raises.
+void UseAPlugin(int round) {
+  auto tally = Adopt(RuntimeNewObject(host::ClassOf(pluginObjectType("Tally"))));
+  auto* add = host::PluginMember<void(RuntimeObject*, double)>("Tally.Sub Add(amount As Double)");
+  auto* describe =
+      host::PluginMember<stringStorage*(RuntimeObject*)>("Function DescribeTotal(anything As Object) As String");
+  Expect(tally && add && describe, "the plug-in's class and members");
+  if (!tally || !add || !describe) return;
+  double excess = 0;
+  host::AddHandler(tally.get(), "Overflow", [&](RuntimeObject*, double over) { excess = over; });
+  add(tally.get(), 60);
+  add(tally.get(), 40 + round);
+  Expect(excess == round, "the plug-in's event", std::to_string(excess));
+  Expect(Take(describe(tally.get())) == "a total of " + std::to_string(100 + round), "a property read by name");
+  Expect(UTF8(host::ClassNameOf(host::Try([&] { add(tally.get(), -1); }).get())) == "OutOfBoundsException",
+         "a plug-in that raises");
+}
+
 // One datagram to the socket's own port.
 void SendADatagram(int round) {
   auto socket = NewInstance<UDPSocketControl>(UDPSocketClass());
@@ -323,6 +342,7 @@ void Round(int round, const std::vector<Ref<DatabaseObject>>& database) {
   UseAVolume(round);
   WorkWithTextAndVariants(round);
   RaiseAndCatch(round);
+  UseAPlugin(round);
   QueryADatabase(round, database);
 }
 
