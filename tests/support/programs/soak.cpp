@@ -68,8 +68,14 @@ void TalkThroughAServer(int round) {
   auto server = NewInstance<ServerSocketControl>(ServerSocketClass());
   host::AddHandler(server.get(), "AddSocket", [](ServerSocketControl*) {
     auto echo = NewInstance<SocketControl>(TCPSocketClass());
-    host::AddHandler(echo.get(), "DataAvailable",
-                     [](SocketControl* self) { SocketWrite(self, string::Adopt(SocketReadAll(self, nullptr)).get()); });
+    // Says back what it hears, and hangs up after a whole line.
+    host::AddHandler(echo.get(), "DataAvailable", [](SocketControl* self) {
+      string heard = string::Adopt(SocketReadAll(self, nullptr));
+      SocketWrite(self, heard.get());
+      if (!heard.Bytes().ends_with('\n')) return;
+      TCPSocketFlush(self);
+      socketClose(self);
+    });
     return echo.Detach();
   });
   // The minimum is also the length of the queue of connections that wait to be taken.
@@ -83,7 +89,7 @@ void TalkThroughAServer(int round) {
   std::vector<Ref<ThreadObject>> clients;
   for (int i = 0; i < kClients; ++i) {
     clients.push_back(host::StartThread([&, i] {
-      std::string line = "round " + std::to_string(round) + ", client " + std::to_string(i);
+      std::string line = "round " + std::to_string(round) + ", client " + std::to_string(i) + "\n";
       auto client = NewInstance<SocketControl>(TCPSocketClass());
       socketDirectConnect(client.get(), Text("127.0.0.1").get(), port);
       SocketWrite(client.get(), Text(line).get());
@@ -92,11 +98,12 @@ void TalkThroughAServer(int round) {
         YieldToNextThread();
         echoed += Take(SocketReadAll(client.get(), nullptr));
       }
-      socketClose(client.get());
+      // Every other round lets go of the client without closing it, and the server's hanging up ends it.
+      if (round % 2 == 0) socketClose(client.get());
       // An exception raised and handled on a thread's own stack.
       auto missing = host::Try([] { RaiseOutOfBoundsException(); });
       criticalsection_enter(section.get());
-      heard.push_back(echoed + " " + UTF8(host::ClassNameOf(missing.get())));
+      heard.push_back(echoed + UTF8(host::ClassNameOf(missing.get())));
       criticalsection_leave(section.get());
     }));
   }
@@ -138,7 +145,7 @@ void TalkThroughAServer(int round) {
   Expect(heard.size() == kClients, "every client is heard");
   for (const std::string& reply : heard) {
     Expect(
-        reply.starts_with("round " + std::to_string(round) + ", client ") && reply.ends_with(" OutOfBoundsException"),
+        reply.starts_with("round " + std::to_string(round) + ", client ") && reply.ends_with("\nOutOfBoundsException"),
         "a client's echo", reply);
   }
 }
