@@ -293,6 +293,23 @@ void QueryADatabase(int round, const std::vector<Ref<DatabaseObject>>& connectio
     rows = nullptr;
     Expect(found == "[entry 4 é 6][entry 3 é 4.5][entry 2 é 3]", "the rows of a query", found);
 
+    // A join, a group and an aggregate, and a statement that fails.
+    std::string r = std::to_string(round);
+    rows = Adopt(databaseSQLSelect(
+        database.get(),
+        Text("select a.round, count(*), sum(b.amount) from ledger a, ledger b where a.id = b.id and a.round = " + r +
+             " group by a.round")
+            .get()));
+    found.clear();
+    for (int column = 1; rows && !cursorEOFGetter(rows.get()) && column <= cursorFieldCount(rows.get()); ++column) {
+      found += "[" + Take(cursorFieldStringValueGetter(Adopt(cursorGetFieldByIndex(rows.get(), column)).get())) + "]";
+    }
+    rows = nullptr;
+    Expect(found == "[" + r + "][5][15]", "a join with an aggregate", found);
+    rows = Adopt(databaseSQLSelect(database.get(), Text("selec name from ledger where round = " + r).get()));
+    Expect(rows == nullptr && databaseErrorGetter(database.get()), "a statement that fails");
+    rows = nullptr;
+
     execute("delete from ledger where round = " + std::to_string(round));
     databaseCommit(database.get());
   }
