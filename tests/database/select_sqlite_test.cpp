@@ -141,6 +141,16 @@ TEST_F(SelectOverSQLite, WritesEditsBackThroughWhatTheEngineOffers) {
   }
 }
 
+// SQLite lists no columns for a table that does not exist, where the fake engine has no schema at all.
+TEST_F(SelectOverSQLite, ReportsATableThatDoesNotExist) {
+  Ref<DatabaseObject> database = Connect("");
+  for (const char* sql : {"select * from nowhere", "select name from nowhere", "select name from people, nowhere"}) {
+    EXPECT_FALSE(Adopt(databaseSQLSelect(database.get(), Text(sql).get()))) << sql;
+    EXPECT_EQ(TakeText(databaseErrorStringGetter(database.get())), "Invalid table nowhere") << sql;
+    EXPECT_EQ(databaseErrorCodeGetter(database.get()), 202) << sql;
+  }
+}
+
 TEST_F(SelectOverSQLite, MovesBackOverAJoin) {
   Ref<DatabaseObject> database = Connect("");
   Ref<DatabaseCursorObject> records = Adopt(databaseSQLSelect(

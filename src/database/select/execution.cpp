@@ -44,7 +44,8 @@ class Resolver {
     const KRVXdbEngineDefinition* engine = database_->definition;
     Ref<DatabaseCursorObject> schema;
     if (engine->getFieldSchema) schema = Adopt(engine->getFieldSchema(database_->handle, table.name.get()));
-    if (!schema) return Fail(kInvalidTable, "Invalid table " + table.name);
+    // Every table has a column, so an engine that lists none for this name has no such table.
+    if (!schema || calls_.isEOF(schema.get())) return Fail(kInvalidTable, "Invalid table " + table.name);
     const KRVXdbCursorDefinition* cursor = schema->definition;
     bool hasColumns = schema->handle && cursor && cursor->columnCount && cursor->columnCount(schema->handle) > 0;
     for (; !calls_.isEOF(schema.get()); calls_.moveNext(schema.get())) {
