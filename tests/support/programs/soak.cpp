@@ -43,6 +43,7 @@
 #include "values/dictionary/dictionary_class.h"
 
 using namespace duzevu;
+using namespace std::string_literals;
 
 namespace {
 
@@ -293,7 +294,7 @@ void QueryADatabase(int round, const std::vector<Ref<DatabaseObject>>& connectio
     rows = nullptr;
     Expect(found == "[entry 4 é 6][entry 3 é 4.5][entry 2 é 3]", "the rows of a query", found);
 
-    // A join, a group and an aggregate, and a statement that fails.
+    // A join, a group and an aggregate, and statements that fail.
     std::string r = std::to_string(round);
     rows = Adopt(databaseSQLSelect(
         database.get(),
@@ -306,8 +307,10 @@ void QueryADatabase(int round, const std::vector<Ref<DatabaseObject>>& connectio
     }
     rows = nullptr;
     Expect(found == "[" + r + "][5][15]", "a join with an aggregate", found);
-    rows = Adopt(databaseSQLSelect(database.get(), Text("selec name from ledger where round = " + r).get()));
-    Expect(rows == nullptr && databaseErrorGetter(database.get()), "a statement that fails");
+    for (const std::string& sql : {"selec name from ledger where round = " + r, "select * from nowhere"s}) {
+      rows = Adopt(databaseSQLSelect(database.get(), Text(sql).get()));
+      Expect(rows == nullptr && databaseErrorGetter(database.get()), "a statement that fails", sql);
+    }
     rows = nullptr;
 
     execute("delete from ledger where round = " + std::to_string(round));
