@@ -119,6 +119,17 @@ TEST_F(Select, MovesEveryWay) {
     cursorMoveNext(r);
     EXPECT_TRUE(cursorEOFGetter(r)) << sql;
   }
+  // The moves back count the rows afresh, so a table that lost rows since an earlier run still ends on its last row.
+  for (void (*move)(DatabaseCursorObject*) : {CursorMoveLast, CursorMovePrev}) {
+    Ref<DatabaseCursorObject> shrinking = engine.Select("select x from a");
+    EXPECT_THAT(RowsOf(shrinking.get()), ElementsAre("1", "2", "3"));
+    std::vector<Cell> third = engine.tables["a"].rows.back();
+    engine.tables["a"].rows.pop_back();
+    move(shrinking.get());
+    EXPECT_FALSE(cursorEOFGetter(shrinking.get()));
+    EXPECT_EQ(CurrentRow(shrinking.get()), "2");
+    engine.tables["a"].rows.push_back(third);
+  }
   // A start that fails ends at EOF.
   Ref<DatabaseCursorObject> gone = engine.Select("select x from a, b");
   engine.tables.erase("a");

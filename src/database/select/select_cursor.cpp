@@ -89,7 +89,6 @@ class SelectCursor final : public RowSource {
     bool found = Advance();
     atEnd_ = !found;
     rowNumber_ = found ? rowNumber_ + 1 : 0;
-    if (found) rowsSeen_ = std::max(rowsSeen_, rowNumber_);
     return found;
   }
 
@@ -99,15 +98,18 @@ class SelectCursor final : public RowSource {
     Next();
   }
 
+  // After the end the row before it is the last one.
   void Previous() override {
-    int64_t target = atEnd_ ? rowsSeen_ : std::max<int64_t>(1, rowNumber_ - 1);
-    MoveTo(target);
+    if (atEnd_) return Last();
+    MoveTo(std::max<int64_t>(1, rowNumber_ - 1));
   }
 
+  // Counted afresh: the tables may hold fewer rows than an earlier run found.
   void Last() override {
     First();
-    while (!atEnd_) Next();
-    MoveTo(rowsSeen_);
+    int64_t rows = 0;
+    for (; !atEnd_; Next()) rows = rowNumber_;
+    MoveTo(rows);
   }
 
   bool AtEnd() override { return atEnd_; }
@@ -306,7 +308,6 @@ class SelectCursor final : public RowSource {
   Condition condition_;
   DatabaseCursorObject* lastServed_ = nullptr;  // whose value awaits its release
   int64_t rowNumber_ = 0;                       // 1-based; 0 before the first row and at the end
-  int64_t rowsSeen_ = 0;                        // the most rows any run reached
   bool atEnd_ = false;
   int32_t firstCount_ = -1;
 };
