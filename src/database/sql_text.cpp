@@ -121,14 +121,16 @@ std::optional<string> SubstituteParameter(const string& sql, const string& param
   std::string_view text = sql.Bytes();
   std::string_view value = parameter.Bytes();
   std::string result;
-  char closing = 0;  // of the literal or brackets that the scan is in
+  // What ends the literal, the quoted name, the brackets or the comment that the scan is in; empty outside them.
+  std::string_view closing;
   for (size_t at = 0; at < text.size(); ++at) {
-    char byte = text[at];
-    if (byte == '%' && at + 1 < text.size() && text[at + 1] == '1') {
+    std::string_view rest = text.substr(at);
+    bool inComment = closing == "\n" || closing == "*/";
+    if (rest.starts_with("%1") && !inComment) {
       ++at;
-      if (closing == '\'' || closing == '"') {
-        result += Doubled(value, closing).Bytes();
-      } else if (closing == ']') {
+      if (closing == "'" || closing == "\"" || closing == "`") {
+        result += Doubled(value, closing[0]).Bytes();
+      } else if (closing == "]") {
         if (value.find(']') != std::string_view::npos) return std::nullopt;
         result += value;
       } else if (IsPlainNumber(value)) {
@@ -138,19 +140,34 @@ std::optional<string> SubstituteParameter(const string& sql, const string& param
       }
       continue;
     }
-    result += byte;
-    if (closing) {
-      // A doubled quote stays inside the literal.
-      if (byte == closing && closing != ']' && at + 1 < text.size() && text[at + 1] == closing) {
-        result += text[++at];
-      } else if (byte == closing) {
-        closing = 0;
+    if (!closing.empty()) {
+      if (!rest.starts_with(closing)) {
+        result += text[at];
+      } else if (!inComment && closing != "]" && rest.size() > 1 && rest[1] == closing[0]) {
+        // A doubled quote stays inside the literal.
+        result += rest.substr(0, 2);
+        ++at;
+      } else {
+        result += closing;
+        at += closing.size() - 1;
+        closing = {};
       }
-    } else if (byte == '\'' || byte == '"') {
-      closing = byte;
-    } else if (byte == '[') {
-      closing = ']';
+      continue;
     }
+    // Within a comment "%1" stays as it is: a value there could end the comment, and means nothing in it.
+    if (rest.starts_with("--")) {
+      closing = "\n";
+    } else if (rest.starts_with("/*")) {
+      closing = "*/";
+      result += rest.substr(0, 2);
+      ++at;
+      continue;
+    } else if (text[at] == '\'' || text[at] == '"' || text[at] == '`') {
+      closing = rest.substr(0, 1);
+    } else if (text[at] == '[') {
+      closing = "]";
+    }
+    result += text[at];
   }
   return Like(sql, result);
 }

@@ -27,9 +27,9 @@ std::optional<string> SQLName(const string& name);
 // The INSERT of a DatabaseRecord's columns, newest first; nothing when a name is refused.
 std::optional<string> InsertStatement(const string& table, const RecordColumn* columns);
 
-// The statement with every "%1" replaced by the parameter in the form that its place asks for: within a quoted literal,
-// with that quote doubled; within brackets, as it is (nothing when it holds "]"); elsewhere as a bare number or a
-// quoted literal.
+// The statement with every "%1" replaced by the parameter in the form that its place asks for: within a quoted literal
+// or name, with that quote doubled; within brackets, as it is (nothing when it holds "]"); within a comment not at all;
+// elsewhere as a bare number or a quoted literal.
 std::optional<string> SubstituteParameter(const string& sql, const string& parameter);
 
 }  // namespace duzevu

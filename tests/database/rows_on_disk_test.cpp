@@ -111,6 +111,11 @@ TEST(DatabaseQueries, PutTheParameterWhereItCanChangeNothing) {
       {"select [%1] from t", "name", "select [name] from t"},
       {"select [%1] from t", "x] from t; --", nullptr},
       {"no placeholder", "x", "no placeholder"},
+      // A quote within a comment opens no literal, and a value cannot end the comment it would stand in.
+      {"-- don't\nwhere id = %1", "1 or 1=1", "-- don't\nwhere id = '1 or 1=1'"},
+      {"/* it's */ where id = %1 -- %1", "1 or 1=1", "/* it's */ where id = '1 or 1=1' -- %1"},
+      {"where id = 1 /* %1 */", "*/ or 1=1", "where id = 1 /* %1 */"},
+      {"select `%1` from t", "x` from t; --", "select `x`` from t; --` from t"},
   };
   for (auto [sql, parameter, result] : cases) {
     std::optional<string> substituted = SubstituteParameter(Text(sql), Text(parameter));
