@@ -1,4 +1,5 @@
-"""Checks the order of the layers, and that the public headers declare exactly what the library exports.
+"""Checks the order of the layers, that the public headers declare exactly what the library exports, and that each of
+their declarations has a comment.
 
 Usage: check_structure.py BUILD_FOLDER
 """
@@ -57,9 +58,24 @@ def interface_mismatches(build):
     yield from (f"{name} is exported but declared in no public header" for name in sorted(exported - declared - {"main"}))
 
 
+def uncommented_declarations():
+    """A comment stands directly above a declaration, or above the run of lines, without a blank one, that holds it."""
+    for header in sorted((ROOT / "include/duzevu").glob("*.h")):
+        lines = header.read_text().splitlines()
+        for number, line in enumerate(lines):
+            if not re.match(r"\s*(#define .*)?DUZEVU_API\s", line):
+                continue
+            above = number
+            while above > 0 and lines[above - 1].strip() and not lines[above - 1].startswith("//"):
+                above -= 1
+            if above == 0 or not lines[above - 1].strip():
+                yield f"{header.relative_to(ROOT)}:{number + 1} declares without a comment: {line.strip()}"
+
+
 def main():
     build = Path(sys.argv[1])
     faults = [*includes_from_above(), *calls_to_above(build), *interface_mismatches(build)]
+    faults += uncommented_declarations()
     sys.exit("\n".join(faults) or None)
 
 

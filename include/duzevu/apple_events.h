@@ -40,6 +40,8 @@ DUZEVU_API void appleEventItemDestructor(AppleEventObject* self);
 
 // ---- Parameters of an event, keys of a record. A nil value writes nothing. ----
 
+// The parameter under the keyword, coerced to the type: 0, False or "" when it is missing or does not coerce. A setter
+// replaces the parameter.
 DUZEVU_API int32_t appleEventGetIntParam(AppleEventObject* self, stringStorage* keyword);
 DUZEVU_API void appleEventSetIntParam(AppleEventObject* self, stringStorage* keyword, int32_t value);
 DUZEVU_API float appleEventGetSingleParam(AppleEventObject* self, stringStorage* keyword);
@@ -65,6 +67,7 @@ DUZEVU_API AppleEventObject* appleEventGetDescParam(AppleEventObject* self, stri
 DUZEVU_API AppleEventObject* appleEventGetRecordParam(AppleEventObject* self, stringStorage* keyword);
 DUZEVU_API void appleEventSetDescParam(AppleEventObject* self, stringStorage* keyword, AppleEventObject* value);
 DUZEVU_API void appleEventSetNullParam(AppleEventObject* self, stringStorage* keyword);
+// Adds the keys that the template's lines describe, with its "$" variables filled in.
 DUZEVU_API void appleEventLoadFromTemplate(AppleEventObject* self, AppleEventTemplateObject* source);
 
 // Waits for the reply. True puts the reply, in place of an earlier one, where the Reply properties read it. The
@@ -73,6 +76,7 @@ DUZEVU_API uint8_t appleEventSend(AppleEventObject* self);
 
 // ---- The reply's direct object; before a successful Send, reads give empty values and writes do nothing. ----
 
+// The direct object coerced to the property's type, as for a parameter; a setter replaces it.
 DUZEVU_API stringStorage* appleEventReplyStringGetter(AppleEventObject* self, intptr_t unused);
 DUZEVU_API void appleEventReplyStringSetter(AppleEventObject* self, intptr_t unused, stringStorage* value);
 DUZEVU_API uint8_t appleEventReplyBooleanGetter(AppleEventObject* self, intptr_t unused);
@@ -97,6 +101,7 @@ DUZEVU_API void* appleEventPtrGetter(AppleEventObject* self, intptr_t which);
 
 // ---- AppleEventDescList: items count from 1 ----
 
+// The item coerced to the type, as for a parameter; Append adds one at the end.
 DUZEVU_API int32_t appleEventDescListGetIntItem(AppleEventObject* self, int32_t index);
 // The whole text, untagged.
 DUZEVU_API stringStorage* appleEventDescListGetStrItem(AppleEventObject* self, int32_t index);
@@ -111,10 +116,12 @@ DUZEVU_API void appleEventDescListAppendFolderItem(AppleEventObject* self, Folde
 // A record, list or specifier.
 DUZEVU_API void appleEventDescListAppendRecord(AppleEventObject* self, AppleEventObject* value);
 DUZEVU_API void appleEventDescListAppendBoolean(AppleEventObject* self, uint8_t value);
+// The number of items.
 DUZEVU_API int32_t appleEventDescListCount(AppleEventObject* self, intptr_t unused);
 
 // ---- AppleEventTarget: no other computer or port can be named, so all are False or "" ----
 
+// The target's address, in parts.
 DUZEVU_API uint8_t aeTargetRemoteGetter(AppleEventTargetObject* self, intptr_t unused);
 DUZEVU_API stringStorage* aeTargetNameGetter(AppleEventTargetObject* self, intptr_t unused);
 DUZEVU_API stringStorage* aeTargetZoneGetter(AppleEventTargetObject* self, intptr_t unused);
@@ -125,14 +132,18 @@ DUZEVU_API AppleEventObject* aeTargetNewAppleEvent(AppleEventTargetObject* targe
 
 // ---- AppleEventTemplate: variables that template lines name with "$". A name, in any case, has one value. ----
 
+// Gives the variable its value, in place of any that it had.
 DUZEVU_API void aeTemplateSetIntParam(AppleEventTemplateObject* self, stringStorage* keyword, int32_t value);
 DUZEVU_API void aeTemplateSetStringParam(AppleEventTemplateObject* self, stringStorage* keyword, stringStorage* value);
 DUZEVU_API void aeTemplateSetFolderItemParam(AppleEventTemplateObject* self, stringStorage* keyword,
                                              FolderItemObject* value);
+// Releases the text and the values.
 DUZEVU_API void appleEventTemplateDestructor(AppleEventTemplateObject* self);
 
 // ---- Object specifiers: a new AppleEventObjectSpecifier, or Nil. A nil container is the application. ----
 
+// The element of the class in the container that the index, the four-character ordinal, the name or the unique ID
+// selects, or the container's property.
 DUZEVU_API AppleEventObject* getIndexedObjectDescriptor(stringStorage* objectClass, AppleEventObject* container,
                                                         int32_t index);
 DUZEVU_API AppleEventObject* getOrdinalObjectDescriptor(stringStorage* objectClass, AppleEventObject* container,

@@ -36,19 +36,23 @@ DUZEVU_API stringStorage* AppStringVersionStuffGetter(RuntimeObject* app, intptr
 
 DUZEVU_OPAQUE(ApplicationObject);
 
-// The library never sets it.
+// The program stores its object here with a reference, which the library drops at shutdown after the Close event; the
+// object's finalizer clears it.
 DUZEVU_API ApplicationObject* gApplicationObject;
 
+// Does nothing: the program registers its object through gApplicationObject.
 DUZEVU_API void RuntimeRegisterAppObject(RuntimeObject* app);
+// Both empty the menu bar, cursor, dock item and menu handlers; the finalizer also drops the pollable objects.
 DUZEVU_API void ApplicationInitializer(ApplicationObject* self);
 DUZEVU_API void ApplicationFinalizer(ApplicationObject* self);
+// Flags kept for the program; nothing here reads them.
 DUZEVU_API uint8_t AppAutoCloseGetter(ApplicationObject* self);
 DUZEVU_API void AppAutoCloseSetter(ApplicationObject* self, intptr_t argument, uint8_t value);
 DUZEVU_API uint8_t ApplicationUseGDIPlusGetter(ApplicationObject* self);
 DUZEVU_API void ApplicationUseGDIPlusSetter(ApplicationObject* self, uint8_t value);
-// A null handler is ignored.
+// Keeps the handler under the menu item's name. A null handler is ignored.
 DUZEVU_API void ApplicationAddMenuHandler(ApplicationObject* self, stringStorage* name, RuntimeCode handler);
-// The tick count.
+// The time of the event being handled, which is the tick count now.
 DUZEVU_API int32_t AppGetCurrentEventTime(RuntimeObject* self);
 DUZEVU_API int32_t GetCurrentEventTimeInTicks(void);
 

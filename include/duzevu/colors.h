@@ -10,6 +10,7 @@ DUZEVU_API int32_t RuntimeRGB(int32_t red, int32_t green, int32_t blue);
 DUZEVU_API int32_t RuntimeHSV(double hue, double saturation, double value);
 DUZEVU_API int32_t RuntimeCMY(double cyan, double magenta, double yellow);
 
+// The colour's components: red, green and blue from 0 to 255, the rest as fractions.
 DUZEVU_API int32_t readColorRed(int32_t color);
 DUZEVU_API int32_t readColorGreen(int32_t color);
 DUZEVU_API int32_t readColorBlue(int32_t color);

@@ -21,6 +21,7 @@ DUZEVU_API stringStorage* RuntimeDecodeHex(stringStorage* text);
 
 // ---- Calls through a function pointer, with integer or pointer words ----
 
+// Calls the function with the words; the letters after "_" say whether it returns a Boolean, a word or an Integer.
 DUZEVU_API uint8_t CallFunctioni_b(RuntimeCode function, intptr_t a);
 DUZEVU_API uint8_t CallFunctionii_b(RuntimeCode function, intptr_t a, intptr_t b);
 DUZEVU_API uint8_t CallFunctioniii_b(RuntimeCode function, intptr_t a, intptr_t b, intptr_t c);
@@ -33,6 +34,7 @@ DUZEVU_API int32_t CallFunctioni_i(RuntimeCode function, intptr_t a);
 
 // ---- One-dimensional arrays, for callers that do not read the table of operations themselves ----
 
+// A new array of zeroed elements from 0 to the bound; Nil after raising OutOfMemoryException.
 DUZEVU_API RuntimeArray* RuntimeArrayCreateSingleDimBoundedArray(int32_t elementType, int32_t upperBound);
 
 // The slots Get, Set and Insert.
@@ -40,6 +42,7 @@ DUZEVU_API RuntimeCode RuntimeArrayDirectGetGetProc(RuntimeArray* array);
 DUZEVU_API RuntimeCode RuntimeArrayDirectGetSetProc(RuntimeArray* array);
 DUZEVU_API RuntimeCode RuntimeArrayDirectGetInsertProc(RuntimeArray* array);
 
+// Read, write or append one element through the array's own slots, which check the index.
 DUZEVU_API int32_t RuntimeDirectReadIntArray(RuntimeArray* array, int32_t index);
 DUZEVU_API stringStorage* RuntimeDirectReadStringArray(RuntimeArray* array, int32_t index);
 DUZEVU_API RuntimeObject* RuntimeDirectReadObjectArray(RuntimeArray* array, int32_t index);

@@ -26,12 +26,13 @@ DUZEVU_API RuntimeObject* RuntimeGetStdErr(void);
 
 // ---- StandardInputStream. An encoding tags the result and converts nothing. ----
 
+// A line, without its ending; waits for it.
 DUZEVU_API stringStorage* RuntimeStdInputReadLine(RuntimeObject* stream);
 // A count of 0 reads a line.
 DUZEVU_API stringStorage* RuntimeStdInputRead(RuntimeObject* stream, int32_t count, TextEncodingObject* encoding);
 // What has arrived, up to 1024 bytes, without waiting. Untagged without an encoding.
 DUZEVU_API stringStorage* RuntimeStdInputReadAll(RuntimeObject* stream, TextEncodingObject* encoding);
-// Whether a read has met the end of the input.
+// Whether a read has met the end of the input, and whether one has failed.
 DUZEVU_API uint8_t RuntimeStdInputEof(RuntimeObject* stream);
 DUZEVU_API uint8_t RuntimeStdInputError(RuntimeObject* stream);
 
@@ -47,6 +48,8 @@ DUZEVU_API uint8_t RuntimeStdOutputError(StandardOutputObject* stream);
 // ---- The conversions to TCPSocket. The socket works only when the program polls or flushes it, and closing or
 // destroying it closes the stream. ----
 
+// A new TCPSocket on the stream's descriptor. Input that has arrived but not been read is the socket's first, and
+// output is flushed first.
 DUZEVU_API SocketControl* RuntimeStdInputAsSocket(RuntimeObject* stream);
 DUZEVU_API SocketControl* RuntimeStdOutputAsSocket(StandardOutputObject* stream);
 

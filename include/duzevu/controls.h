@@ -49,6 +49,7 @@ DUZEVU_API void RuntimeExchangeSelfAndMeObj(RuntimeObject** slot, RuntimeObject*
 
 // ---- Without windows these do nothing, and answer 0 or Nil ----
 
+// What compiled code calls on windowed controls, kept so that it links.
 DUZEVU_API void RuntimeExchangeSelfAndMe(void);
 DUZEVU_API void RuntimeExchangeSelfAndMeClass(void);
 DUZEVU_API RuntimeObject* controlNewDragItem(ControlObject* control, int32_t x, int32_t y, int32_t width,

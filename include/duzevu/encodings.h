@@ -11,6 +11,7 @@ DUZEVU_OPAQUE(TextConverterObject);
 
 // ---- Between objects and encoding numbers. Nil stands for kEncodingUnknown. ----
 
+// The object's number.
 DUZEVU_API uint32_t GetEncodingFromTEObject(TextEncodingObject* encoding);
 // The one shared object for the number.
 DUZEVU_API TextEncodingObject* GetEncodingObjectFromCode(uint32_t code);
@@ -47,11 +48,13 @@ DUZEVU_API uint8_t TextEncodingIsValidData(TextEncodingObject* self, stringStora
 
 // ---- TextConverter ----
 
+// A new converter between the two; Nil when either is Nil or no converter knows the pair.
 DUZEVU_API TextConverterObject* getTextConverter(TextEncodingObject* source, TextEncodingObject* target);
 // Reads the bytes in the source encoding, whatever their tag.
 DUZEVU_API stringStorage* textConverterConvert(TextConverterObject* self, stringStorage* text);
 // Each text is converted whole, so there is never any state to clear.
 DUZEVU_API void textConverterClear(TextConverterObject* self);
+// Closes the converter.
 DUZEVU_API void textConverterDestructor(TextConverterObject* self);
 
 // ---- The Encodings module ----

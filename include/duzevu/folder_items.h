@@ -50,6 +50,8 @@ DUZEVU_API int32_t fileCountGetter(FolderItemObject* self);
 
 // ---- Names and paths ----
 
+// The name, which the setter changes on the disk; the name the user sees; the path, the one that a shell takes, and the
+// file URL.
 DUZEVU_API stringStorage* fileNameGetter(FolderItemObject* self);
 DUZEVU_API void fileNameSetter(FolderItemObject* self, intptr_t argument, stringStorage* name);
 DUZEVU_API stringStorage* FileDisplayNameGetter(FolderItemObject* self);
@@ -62,17 +64,20 @@ DUZEVU_API FolderItemObject* FolderItemGetRelative(FolderItemObject* self, strin
 
 // ---- Attributes. Setters ignore a Nil date and an empty code, owner or group. ----
 
+// What the file system says of the item now: whether it is there, an alias or a folder, and the sizes of its forks.
 DUZEVU_API uint8_t fileExistsGetter(FolderItemObject* self);
 DUZEVU_API uint8_t fileAliasGetter(FolderItemObject* self);
 DUZEVU_API uint8_t fileDirectoryGetter(FolderItemObject* self);
 DUZEVU_API uint64_t fileSizeGetter(FolderItemObject* self);
 DUZEVU_API int32_t fileRFSizeGetter(FolderItemObject* self);
+// Flags of the item on the disk; where the file system has no such flag, setting it does nothing.
 DUZEVU_API uint8_t FileExtensionVisibleGetter(FolderItemObject* self);
 DUZEVU_API void FileExtensionVisibleSetter(FolderItemObject* self, intptr_t argument, uint8_t visible);
 DUZEVU_API uint8_t fileLockedGetter(FolderItemObject* self);
 DUZEVU_API void fileLockedSetter(FolderItemObject* self, intptr_t argument, uint8_t locked);
 DUZEVU_API uint8_t fileVisibleGetter(FolderItemObject* self);
 DUZEVU_API void fileVisibleSetter(FolderItemObject* self, intptr_t argument, uint8_t visible);
+// New Dates, read from the disk each time.
 DUZEVU_API DateObject* folderGetCreation(FolderItemObject* self);
 DUZEVU_API void folderSetCreation(FolderItemObject* self, intptr_t argument, DateObject* date);
 DUZEVU_API DateObject* folderGetModified(FolderItemObject* self);
@@ -87,12 +92,15 @@ DUZEVU_API void fileMacCreatorSetter(FolderItemObject* self, intptr_t argument, 
 // The numbers of the item's FSSpec: its volume, and the folder that holds it.
 DUZEVU_API int32_t fileVRefNumGetter(FolderItemObject* self);
 DUZEVU_API int32_t fileDirIDGetter(FolderItemObject* self);
+// Whether this process may read or write the item now.
 DUZEVU_API uint8_t FolderItemIsCurrentlyReadable(FolderItemObject* self);
 DUZEVU_API uint8_t FolderItemIsCurrentlyWriteable(FolderItemObject* self);
+// The names of the owning user and group.
 DUZEVU_API stringStorage* FolderItemOwnerGetter(FolderItemObject* self);
 DUZEVU_API void FolderItemOwnerSetter(FolderItemObject* self, intptr_t argument, stringStorage* name);
 DUZEVU_API stringStorage* FolderItemGroupGetter(FolderItemObject* self);
 DUZEVU_API void FolderItemGroupSetter(FolderItemObject* self, intptr_t argument, stringStorage* name);
+// The status of the last call that touched the disk; a program may set it too.
 DUZEVU_API int32_t FolderItemGetLastError(FolderItemObject* self);
 DUZEVU_API void FolderItemSetLastError(FolderItemObject* self, intptr_t argument, int32_t code);
 
@@ -104,6 +112,7 @@ DUZEVU_API void FolderItemImpMakeFileExecutable(FolderItemObject* self);
 
 // ---- Opening. Nil on any failure. Creating replaces an existing file unless it is locked. ----
 
+// A new stream or fork on the file: open for reading, or made anew for writing.
 DUZEVU_API TextInputStreamObject* FolderItemOpenTextFile(FolderItemObject* self);
 DUZEVU_API TextOutputStreamObject* FolderItemCreateTextFile(FolderItemObject* self);
 // Makes the file when it is missing.
@@ -128,8 +137,10 @@ DUZEVU_API void FolderItemLaunchWithParameters(FolderItemObject* self, stringSto
 
 // ---- Permissions. A property's argument is its bit of the mode. ----
 
+// A new object holds mode 0, or the mode given.
 DUZEVU_API void PermissionsInitializer(PermissionsObject* self);
 DUZEVU_API void PermissionsCtor(PermissionsObject* self, int32_t mode);
+// Whether the bit is set, and setting or clearing it.
 DUZEVU_API uint8_t PermissionsGetter(PermissionsObject* self, intptr_t mask);
 DUZEVU_API void PermissionsSetter(PermissionsObject* self, intptr_t mask, uint8_t on);
 

@@ -11,6 +11,7 @@ DUZEVU_OPAQUE(RuntimeGraphics);
 DUZEVU_OPAQUE(PictureObject);
 DUZEVU_OPAQUE(Object2D);
 
+// Lets go of the surface, and of the object that a clip draws into.
 DUZEVU_API void RuntimeGraphicsDestructor(RuntimeGraphics* self);
 
 // A new object that draws into a rectangle of this one, with (0, 0) at its corner and a state of its own.
@@ -46,6 +47,7 @@ DUZEVU_API void GraphicsUseOldRendererSetter(RuntimeGraphics* self, intptr_t unu
 
 // ---- Lines and areas ----
 
+// In the object's own coordinates, with its colour and pen; a pixel reads and writes as a colour.
 DUZEVU_API int32_t graphicsPixelGetter(RuntimeGraphics* self, int32_t x, int32_t y);
 DUZEVU_API void graphicsPixelSetter(RuntimeGraphics* self, int32_t x, int32_t y, int32_t colour);
 DUZEVU_API void RuntimeGraphicsDrawLine(RuntimeGraphics* self, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -97,6 +99,7 @@ DUZEVU_API stringStorage* getFontName(int32_t index);
 
 // ---- For printers and screens. On a picture these do nothing or give 0. ----
 
+// The print job's copies and pages, the next page, the standard alert icons, the focus ring and the native handle.
 DUZEVU_API int32_t graphicsCopiesGetter(RuntimeGraphics* self);
 DUZEVU_API int32_t graphicsFirstPageGetter(RuntimeGraphics* self);
 DUZEVU_API int32_t graphicsLastPageGetter(RuntimeGraphics* self);

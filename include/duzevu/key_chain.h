@@ -11,6 +11,7 @@ DUZEVU_OPAQUE(KeyChainItemData);
 
 // ---- System ----
 
+// The number of the user's chains.
 DUZEVU_API int32_t systemGetKeyChainCount(void);
 // When the user has no chain yet, this makes one. It is locked, and its first Unlock sets its password.
 DUZEVU_API KeyChainObject* systemGetDefaultKeyChain(void);

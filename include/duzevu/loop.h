@@ -23,6 +23,7 @@ DUZEVU_API void EnableAutoWaitCursor(void);
 
 DUZEVU_OPAQUE(TimerObject);
 
+// A new timer is enabled and off, with a period of 1000. The destructor forgets its receivers.
 DUZEVU_API void RuntimeTimerConstructor(TimerObject* self);
 DUZEVU_API void RuntimeTimerDestructor(TimerObject* self);
 // 0 is off, 1 fires once, anything else fires repeatedly. Setting Mode or Enabled starts the period afresh.

@@ -10,6 +10,7 @@
 
 DUZEVU_OPAQUE(MemoryBlockObject);
 
+// A new block is empty and in the host's byte order; the finalizer frees the bytes that it owns.
 DUZEVU_API void MemoryBlockInitializer(MemoryBlockObject* self);
 DUZEVU_API void MemoryBlockFinalizer(MemoryBlockObject* self);
 

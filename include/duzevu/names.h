@@ -21,6 +21,7 @@ typedef struct TokenTable {
   RelocEntry rows[kStaticRelocEntryCount];
 } TokenTable;
 
+// The keywords and the fixed rows, which rows added at run time follow.
 DUZEVU_API const TokenTable tokentable;
 
 #endif

@@ -9,6 +9,7 @@ DUZEVU_OPAQUE(NetworkInterfaceObject);
 
 // ---- NetworkInterface. Each IPv4 address of the host but 127.0.0.1 counts as one. ----
 
+// The number of interfaces.
 DUZEVU_API int32_t SystemGetNetworkInterfaceCount(void);
 // The index -1 stands for the first and is always accepted; any other out of range raises OutOfBoundsException.
 DUZEVU_API NetworkInterfaceObject* GetNetworkInterfaceObject(RuntimeObject* system, int32_t index);

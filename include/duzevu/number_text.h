@@ -38,7 +38,6 @@ DUZEVU_API stringStorage* RuntimeHexInt64(int64_t value);
 DUZEVU_API stringStorage* RuntimeHexUInt64(uint64_t value);
 DUZEVU_API stringStorage* RuntimeHexSingle(float value);
 DUZEVU_API stringStorage* RuntimeHexDouble(double value);
-
 DUZEVU_API stringStorage* RuntimeOctInt8(int8_t value);
 DUZEVU_API stringStorage* RuntimeOctUInt8(uint8_t value);
 DUZEVU_API stringStorage* RuntimeOctInt16(int16_t value);
@@ -49,7 +48,6 @@ DUZEVU_API stringStorage* RuntimeOctInt64(int64_t value);
 DUZEVU_API stringStorage* RuntimeOctUInt64(uint64_t value);
 DUZEVU_API stringStorage* RuntimeOctSingle(float value);
 DUZEVU_API stringStorage* RuntimeOctDouble(double value);
-
 DUZEVU_API stringStorage* RuntimeBinInt8(int8_t value);
 DUZEVU_API stringStorage* RuntimeBinUInt8(uint8_t value);
 DUZEVU_API stringStorage* RuntimeBinInt16(int16_t value);

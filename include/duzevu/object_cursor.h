@@ -7,6 +7,7 @@
 
 DUZEVU_OPAQUE(ObjectCursorObject);
 
+// Make the empty list, and release it with the objects it holds.
 DUZEVU_API void objectCursorConstructor(ObjectCursorObject* self);
 DUZEVU_API void objectCursorDestructor(ObjectCursorObject* self);
 // One more object from the event. Once that has given Nil, it is not raised again.

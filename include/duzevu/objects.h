@@ -183,9 +183,11 @@ DUZEVU_API stringStorage* DelegateTargetGetter(RuntimeObject* delegate);
 
 // ---- The "Runtime" module. Index 0 is the newest live object; no object at an index gives 0 or "". ----
 
+// The number of live objects.
 DUZEVU_API int32_t RuntimeDebugObjectCount(void);
 // A number that stays the same while the object lives, never 0.
 DUZEVU_API int32_t RuntimeDebugObjectID(int32_t index);
+// The name of the object's class, and the count of its references.
 DUZEVU_API stringStorage* RuntimeDebugObjectClass(int32_t index);
 DUZEVU_API int32_t RuntimeDebugObjectRefs(int32_t index);
 // The process's private resident memory in bytes, at most 2^31 - 1.

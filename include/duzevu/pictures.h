@@ -19,8 +19,10 @@ DUZEVU_API void InitPictureClass(void);
 // A bitmap starts white. When it cannot be made, the constructor raises OutOfMemoryException and newPicture gives Nil.
 DUZEVU_API void PictureConstructor(PictureObject* self, int32_t width, int32_t height, int32_t depth);
 DUZEVU_API PictureObject* newPicture(int32_t width, int32_t height, int32_t depth);
+// Lets go of the pixels, the mask, the objects and the Graphics, which can no longer draw.
 DUZEVU_API void RuntimePictureDestructor(PictureObject* self);
 
+// The size, 0 for an empty picture, and the dots per inch, 72 unless set.
 DUZEVU_API int32_t pictureWidthGetter(PictureObject* self);
 DUZEVU_API int32_t pictureHeightGetter(PictureObject* self);
 DUZEVU_API int32_t pictureDepthGetter(PictureObject* self);
@@ -59,6 +61,7 @@ DUZEVU_API int32_t exportPicture(PictureObject* picture);
 
 // ---- PNG and JPEG. The types are "public.png" and "public.jpeg", in any case. ----
 
+// Whether the type is one of the two.
 DUZEVU_API uint8_t PictureIsImportFormatSupported(stringStorage* type);
 DUZEVU_API uint8_t PictureIsExportFormatSupported(stringStorage* type);
 // The content decides the format. Anything else, or damaged data, raises UnsupportedFormatException.

@@ -11,6 +11,7 @@ typedef struct KRVXrect {
 
 // ---- References. Nil is ignored. ----
 
+// Add and drop a reference; the last one frees.
 DUZEVU_API void ZADALockObject(RuntimeObject* object);
 DUZEVU_API void ZADAUnlockObject(RuntimeObject* object);
 DUZEVU_API void ZADALockString(stringStorage* text);

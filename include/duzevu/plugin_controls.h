@@ -85,6 +85,7 @@ DUZEVU_API stringStorage* PluginDefaultControlFont(void);
 
 // ---- Calls about a control. For Nil they do nothing, and answer 0, Nil or False. ----
 
+// The control's name in the program.
 DUZEVU_API stringStorage* ZADAGetControlName(ControlObject* control);
 // These three ask the pane, and without one the control. A control whose pane is not active is not enabled.
 DUZEVU_API void PluginGetControlBounds(ControlObject* control, KRVXrect* bounds);

@@ -12,6 +12,7 @@ DUZEVU_API double srnd(double seed);
 
 DUZEVU_OPAQUE(RandomObject);
 
+// Starts the object's sequence from a seed taken from the clocks, which differs for objects made at once.
 DUZEVU_API void RandomConstructor(RandomObject* self);
 // Restarts the sequence.
 DUZEVU_API void RandomSeedSetter(RandomObject* self, intptr_t argument, double seed);

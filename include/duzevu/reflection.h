@@ -34,6 +34,8 @@ DUZEVU_API RuntimeCode ZADALoadGlobalMethod(void* unused, const char* declaratio
 // Without a property, a reader calls the method "Name() As Type". Failing that it converts the object itself, when the
 // name is "Value" or the type's own, such as "Int64Value"; and the Integer "Type" is the object's VarType.
 
+// Each reads into `*value`. As with VariantToCFStringRef and its like (variants.h), a CFStringRef is locked once for
+// the caller, and a CString, WString or PString points into text that the object holds.
 DUZEVU_API uint8_t ZADAGetPropValueInt(RuntimeObject* object, const char* name, int32_t* value);
 DUZEVU_API uint8_t ZADAGetPropValueInt8(RuntimeObject* object, const char* name, int8_t* value);
 DUZEVU_API uint8_t ZADAGetPropValueUInt8(RuntimeObject* object, const char* name, uint8_t* value);
@@ -66,6 +68,7 @@ DUZEVU_API uint8_t ZADASetPropValueUInt64(RuntimeObject* object, const char* nam
 DUZEVU_API uint8_t ZADASetPropValueSingle(RuntimeObject* object, const char* name, float value);
 DUZEVU_API uint8_t ZADASetPropValueDouble(RuntimeObject* object, const char* name, double value);
 
+// The other kinds reach only a property of exactly their type.
 DUZEVU_API uint8_t ZADASetPropValueString(RuntimeObject* object, const char* name, stringStorage* value);
 DUZEVU_API uint8_t ZADASetPropValuePtr(RuntimeObject* object, const char* name, void* value);
 DUZEVU_API uint8_t ZADASetPropValueCString(RuntimeObject* object, const char* name, const char* value);

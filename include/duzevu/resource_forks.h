@@ -14,10 +14,11 @@ DUZEVU_API int16_t gApplResFile;
 // A new object over all open resource files. It cannot add or remove resources.
 DUZEVU_API ResourceForkObject* appResourceForkGetter(void);
 
-// Saves the changes. The application's own file is never closed.
+// Both save the changes and close the file. The application's own file is never closed.
 DUZEVU_API void resourceForkClose(ResourceForkObject* fork);
 DUZEVU_API void ResourceForkDestructor(ResourceForkObject* fork);
 
+// The types that the fork holds, and the resources of one type, by index.
 DUZEVU_API int32_t resourceForkTypeCount(ResourceForkObject* fork);
 // Four zero bytes past the last type.
 DUZEVU_API stringStorage* resourceForkResourceType(ResourceForkObject* fork, int32_t index);

@@ -6,6 +6,7 @@
 
 #include "duzevu/strings.h"
 
+// Runs the script of that resource ID; the function also gives its result as text.
 DUZEVU_API void RuntimeScriptExecute(int32_t scriptID);
 DUZEVU_API stringStorage* RuntimeScriptFunction(int32_t scriptID);
 

@@ -13,6 +13,7 @@ DUZEVU_OPAQUE(SerialPortObject);
 
 // ---- The System module's members; they ignore the module ----
 
+// The number of serial devices that the host has now.
 DUZEVU_API int32_t getSerialPortCount(void);
 // An index outside the count raises OutOfBoundsException.
 DUZEVU_API SerialPortObject* getSerialPort(RuntimeObject* module, int32_t index);
@@ -21,6 +22,8 @@ DUZEVU_API SerialPortObject* getSerialPortByPath(RuntimeObject* module, stringSt
 
 // ---- The classes' hooks ----
 
+// A new Serial is 57600 baud, 8 data bits, with RTS wanted; the finalizer closes the device. SerialPort's destructor
+// empties its names.
 DUZEVU_API void RuntimeSerialInitializer(SerialControl* self);
 DUZEVU_API void RuntimeSerialFinalizer(SerialControl* self);
 DUZEVU_API void SerialPortDestructor(SerialPortObject* self);
@@ -76,6 +79,7 @@ DUZEVU_API void SerialWatchLines(SerialControl* self, RuntimeArray* lines);
 
 // ---- For the debugger: all Serial objects, newest first; Nil for an index out of range ----
 
+// The count, and a new reference to one of them.
 DUZEVU_API int32_t DebuggerSerialCount(void);
 DUZEVU_API SerialControl* DebuggerSerialLookup(RuntimeObject* unused, int32_t index);
 

@@ -59,6 +59,7 @@ DUZEVU_API int32_t SocketGetHandle(SocketCoreControl* self);
 
 // ---- TCPSocket. One that is connecting, connected or listening keeps itself alive. ----
 
+// Make the connection's socket, and drop it with the address and the network interface.
 DUZEVU_API void RuntimeSocketConstructor(SocketControl* self);
 DUZEVU_API void RuntimeSocketDestructor(SocketControl* self);
 
@@ -66,6 +67,7 @@ DUZEVU_API void RuntimeSocketDestructor(SocketControl* self);
 DUZEVU_API void SocketListen(SocketControl* self);
 // Closes a connection and raises Error 102.
 DUZEVU_API void SocketDisconnect(SocketControl* self);
+// The peer's address, "" without a connection.
 DUZEVU_API stringStorage* socketRemoteAddressGetter(SocketControl* self);
 
 // What has been received stays readable after an Error. An encoding tags the bytes and converts nothing.
@@ -86,14 +88,17 @@ DUZEVU_API uint8_t SocketHadError(SocketControl* self);
 
 // ---- ServerSocket. It hands each connection to a TCPSocket that its AddSocket event has supplied beforehand. ----
 
+// A new server wants at least one socket waiting and allows one connection at least; the destructor closes it.
 DUZEVU_API void RuntimeServerSocketConstructor(ServerSocketControl* self);
 DUZEVU_API void RuntimeServerSocketDestructor(ServerSocketControl* self);
 
+// Starts listening on Port.
 DUZEVU_API void ServerSocketListen(ServerSocketControl* self);
 // The port stays bound.
 DUZEVU_API void ServerSocketStopListening(ServerSocketControl* self);
 // Frees the port and the waiting sockets. The active connections go on.
 DUZEVU_API void ServerSocketClose(ServerSocketControl* self);
+// Whether it listens; a new array of the connected TCPSockets; the listening descriptor.
 DUZEVU_API uint8_t serverSocketIsListening(ServerSocketControl* self);
 DUZEVU_API RuntimeArray* ServerSocketGetActiveSockets(ServerSocketControl* self);
 DUZEVU_API int32_t ServerSocketGetHandle(ServerSocketControl* self);
@@ -107,10 +112,13 @@ DUZEVU_API void ServerSocketSetMaxSockets(ServerSocketControl* self, intptr_t ar
 
 // ---- UDPSocket and Datagram. After any Error the socket must be bound again. ----
 
+// A new socket sends to itself too, with a time to live of 1; the destructor closes it, and a datagram's finalizer
+// empties it.
 DUZEVU_API void RuntimeUDPSocketConstructor(UDPSocketControl* self);
 DUZEVU_API void RuntimeUDPSocketDestructor(UDPSocketControl* self);
 DUZEVU_API void RuntimeDatagramFinalizer(DatagramObject* d);
 
+// Binds to Port, and whether it is bound.
 DUZEVU_API void UDPSocketBind(UDPSocketControl* self);
 DUZEVU_API uint8_t UDPSocketIsBound(UDPSocketControl* self);
 
@@ -122,15 +130,19 @@ DUZEVU_API int32_t UDPSocketPacketsLeftToSend(UDPSocketControl* ctl);
 DUZEVU_API DatagramObject* UDPReadDatagram(UDPSocketControl* self, TextEncodingObject* encoding);
 DUZEVU_API int32_t PacketsAvailableGetter(UDPSocketControl* self);
 
+// Joining gives whether the group took the socket.
 DUZEVU_API uint8_t SocketJoinMulticastGroup(UDPSocketControl* self, stringStorage* group);
 DUZEVU_API void SocketLeaveMulticastGroup(UDPSocketControl* self, stringStorage* group);
 // The time to live of every packet, not only of those to a group.
 DUZEVU_API void UDPSocketRouterHops(UDPSocketControl* self, intptr_t argument, int32_t hops);
+// Whether packets to a group come back to this host too.
 DUZEVU_API void UDPSocketSetLoopback(UDPSocketControl* self, intptr_t argument, uint8_t on);
+// The broadcast address of the socket's network interface.
 DUZEVU_API stringStorage* UDPSocketGetBroadcast(UDPSocketControl* self);
 
 // ---- For plug-ins. Those that take any object do nothing unless it is a TCPSocket. ----
 
+// Connect to the address and port, listen, and read as a TCPSocket does, untagged.
 DUZEVU_API void socketDirectConnect(RuntimeObject* object, stringStorage* address, int32_t port);
 DUZEVU_API void pluginSocketListen(RuntimeObject* object);
 DUZEVU_API stringStorage* pluginSocketRead(RuntimeObject* object, int32_t byteCount);
@@ -141,6 +153,7 @@ DUZEVU_API int32_t socketGetEvents(SocketCoreControl* self);
 
 // ---- For the debugger: the objects whose sockets the loop polls, oldest first. ----
 
+// The count, and a new reference to one of them.
 DUZEVU_API int32_t DebuggerSocketCount(void);
 // Nil for an index out of range.
 DUZEVU_API RuntimeObject* DebuggerSocketLookup(void* unused, int32_t index);

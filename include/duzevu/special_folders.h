@@ -11,6 +11,7 @@ DUZEVU_API RuntimeObject* systemGetSpecialFoldersClass(void);
 DUZEVU_API FolderItemObject* GetSpecialFolder(RuntimeObject* self, intptr_t code);
 DUZEVU_API FolderItemObject* GetSpecialFolderFromCode(RuntimeObject* self, stringStorage* type);
 
+// The global functions that name one folder each, by its four-character type.
 DUZEVU_API FolderItemObject* getAppleMenuFolder(void);
 DUZEVU_API FolderItemObject* getControlPanelsFolder(void);
 DUZEVU_API FolderItemObject* getExtensionsFolder(void);

@@ -19,6 +19,8 @@ DUZEVU_OPAQUE(TextOutputStreamObject);
 
 // ---- BinaryStream ----
 
+// A new stream is big-endian and holds no file; the destructor closes it. The handle, error and UseIOExceptions members
+// are those that all three share.
 DUZEVU_API void BinaryStreamInitializer(BinaryStreamObject* stream);
 DUZEVU_API void BinaryStreamDestructor(BinaryStreamObject* stream);
 DUZEVU_API void BinaryStreamHandleCtor(BinaryStreamObject* stream, int32_t handle, int32_t type);
@@ -84,6 +86,7 @@ DUZEVU_API void BinaryStreamWriteFloat(BinaryStreamObject* stream, double value)
 
 // ---- TextInputStream ----
 
+// A new stream reads UTF-8 and holds no file; the destructor closes it. The rest are the members that all three share.
 DUZEVU_API void TextInputStreamInitializer(TextInputStreamObject* stream);
 DUZEVU_API void TextInputStreamDestructor(TextInputStreamObject* stream);
 DUZEVU_API void TextInputStreamHandleCtor(TextInputStreamObject* stream, int32_t handle, int32_t type);
@@ -110,6 +113,7 @@ DUZEVU_API stringStorage* TextInputStreamReadLine(TextInputStreamObject* stream,
 
 // ---- TextOutputStream ----
 
+// A new stream holds no file; the destructor closes it. The rest are the members that all three share.
 DUZEVU_API void TextOutputStreamInitializer(TextOutputStreamObject* stream);
 DUZEVU_API void TextOutputStreamDestructor(TextOutputStreamObject* stream);
 DUZEVU_API void TextOutputStreamHandleCtor(TextOutputStreamObject* stream, int32_t handle, int32_t type);
@@ -120,6 +124,7 @@ DUZEVU_API uint8_t TextOutputStreamWriteError(TextOutputStreamObject* stream);
 DUZEVU_API uint8_t TextOutputStreamGetUseIOExceptions(TextOutputStreamObject* stream);
 DUZEVU_API void TextOutputStreamSetUseIOExceptions(TextOutputStreamObject* stream, intptr_t argument, uint8_t value);
 
+// Hands what is buffered to the disk.
 DUZEVU_API void TextOutputStreamFlush(TextOutputStreamObject* stream);
 // The text's bytes as they are.
 DUZEVU_API void TextOutputStreamWrite(TextOutputStreamObject* stream, stringStorage* text);

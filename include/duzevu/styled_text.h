@@ -49,11 +49,13 @@ DUZEVU_API void RemoveStyledTextRun(StyledTextData* self, int32_t index);
 // index past the end gives the last paragraph and -1 an empty one.
 DUZEVU_API int32_t StyledTextParagraphCountGetter(StyledTextData* self);
 DUZEVU_API ParagraphData* StyledTextParagraphGetter(StyledTextData* self, int32_t index);
+// Aligns the paragraph at the index, as the getter picks it.
 enum { kAlignDefault, kAlignLeft, kAlignCenter, kAlignRight };
 DUZEVU_API void StyledTextSetAlignment(StyledTextData* self, int32_t index, int32_t alignment);
 
 // ---- StyleRun ----
 
+// A run of the text, with no font.
 DUZEVU_API void StyleRunKXConstructor(StyleRunData* self, stringStorage* text);
 // Empties the font and the text. It is the class's finalizer, and compiled code may call it as well.
 DUZEVU_API void StyleRunKXDestructor(StyleRunData* self);

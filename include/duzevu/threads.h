@@ -26,6 +26,7 @@ DUZEVU_API ThreadObject* DebuggerThreadLookup(void* ignored, int32_t index);
 
 enum { kThreadRunning, kThreadWaiting, kThreadSuspended, kThreadSleeping, kThreadNotRunning };
 
+// A new thread has the normal priority.
 DUZEVU_API void ThreadInitializer(ThreadObject* self);
 // Starts the Run event on a new stack. A thread that is running raises ThreadAlreadyRunningException.
 DUZEVU_API void threadRun(ThreadObject* self);

@@ -16,8 +16,9 @@ DUZEVU_OPAQUE(QuicktimeInstallStatusObject);
 
 // ---- OLEObject ----
 
+// Raises the OLEException that all OLE members raise.
 DUZEVU_API void RaiseOLENotSupported(void);
-// The constructors raise nothing and leave the object empty.
+// The constructors raise nothing and leave the object empty; the destructor drops its value.
 DUZEVU_API void OLEObjectConstructor(OLEObjectData* self);
 DUZEVU_API void OLEObjectDestructor(OLEObjectData* self);
 DUZEVU_API void OLEObjectProgramIDConstructor(OLEObjectData* self, stringStorage* programID);
@@ -72,6 +73,7 @@ DUZEVU_API void* OLEObjectGetHandle(OLEObjectData* self);
 
 // ---- OLEParameter. Assigning Value or ValueArray holds the new one before it lets go of the old. ----
 
+// The held values, which the destructor drops.
 DUZEVU_API RuntimeObject* OLEParameterValueGetter(OLEParameterData* self);
 DUZEVU_API void OLEParameterValueSetter(OLEParameterData* self, RuntimeObject* value);
 DUZEVU_API void OLEParameterValueArraySetter(OLEParameterData* self, RuntimeArray* values);
@@ -79,6 +81,7 @@ DUZEVU_API void OLEParameterDestructor(OLEParameterData* self);
 
 // ---- RegistryItem. The constructors raise; the other members find nothing. ----
 
+// The members of a registry key, which never has a value, a child or a parent.
 DUZEVU_API void RegistryItemPathCtor(RegistryItemData* self, stringStorage* path, uint8_t create);
 DUZEVU_API void RegistryItemCopyCtor(RegistryItemData* self, RegistryItemData* source);
 DUZEVU_API void RegistryItemDestructor(RegistryItemData* self);
@@ -101,11 +104,13 @@ DUZEVU_API stringStorage* RegistryItemPathGetter(RegistryItemData* self);
 
 // ---- QuickTime, which this system never has ----
 
+// False: nothing loads QuickTime.
 DUZEVU_API uint8_t IsQuicktimeLoaded(void);
 DUZEVU_API uint8_t IsQT25Installed(void);
 DUZEVU_API uint8_t IsQT30Installed(void);
 // Whether Gestalt knows QuickTime, and its version then; the first argument is not used.
 DUZEVU_API uint8_t IsQuicktimeInstalled(uint8_t unused, int32_t* version);
+// Both False.
 DUZEVU_API uint8_t IsQuicktimeExportersAvailable(void);
 DUZEVU_API uint8_t QTInstalledGetter(QuicktimeInstallStatusObject* self);
 

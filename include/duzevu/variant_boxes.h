@@ -50,12 +50,15 @@
   X(Currency,    kTypeCurrency,    DUZEVU_CURRENCY_TARGETS)
 // clang-format on
 
+// The box's value as the target, and its hash. A CFStringRef is locked once for the caller; a CString, WString or
+// PString points into the box and lives as long as the box.
 #define DUZEVU_DECLARE_BOX_CONVERSION(Kind, Target, Type) DUZEVU_API Type Kind##ObjectTo##Target(RuntimeObject* box);
 #define DUZEVU_DECLARE_BOX(Kind, type, TARGETS) \
   TARGETS(DUZEVU_DECLARE_BOX_CONVERSION, Kind)  \
   DUZEVU_API int32_t Kind##ObjectHash(RuntimeObject* box);
 DUZEVU_BOXES(DUZEVU_DECLARE_BOX)
 
+// The name of the Structure that the box holds.
 DUZEVU_API stringStorage* StructureObjectName(RuntimeObject* box);
 
 // The destructor and the finalizer both release what the box still holds, so a program may run either or both.

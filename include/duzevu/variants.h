@@ -88,6 +88,7 @@ DUZEVU_API void RaiseTypeMismatch(void);
 
 // ---- What a variant holds ----
 
+// The VariantType, with kTypeArray added for an array; IsNull is true only for Nil.
 DUZEVU_API int32_t VarType(RuntimeObject* variant);
 DUZEVU_API uint8_t IsNull(RuntimeObject* variant);
 DUZEVU_API uint8_t VariantIsArray(RuntimeObject* variant);

@@ -10,6 +10,7 @@
 
 DUZEVU_OPAQUE(WindowObject);
 
+// Showing, hiding and counting windows, of which there are none.
 DUZEVU_API void RuntimeShowAsWindow(void);
 DUZEVU_API void RuntimeShowWindow(void);
 DUZEVU_API void RuntimeHideWindow(void);
@@ -26,6 +27,7 @@ DUZEVU_API RuntimeObject* RuntimeControlArrayItemReference(WindowObject* window,
 
 // ---- Menus ----
 
+// The menu bar, which has no menus to enable, handle or give.
 DUZEVU_API void EnableMenus(void);
 DUZEVU_API int32_t enableMenuItems(void);
 DUZEVU_API int32_t HandleMenu(int32_t menu, int32_t item);
@@ -38,6 +40,7 @@ DUZEVU_API RuntimeObject* RuntimeCloneMenu(void);
 
 // ---- Theme colours: black, but for a grey and a light blue in the last two ----
 
+// The colours in which a theme would draw.
 DUZEVU_API int32_t getFrameColor(void);
 DUZEVU_API int32_t getFillColor(void);
 DUZEVU_API int32_t getTextColor(void);
