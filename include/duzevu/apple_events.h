@@ -96,7 +96,8 @@ DUZEVU_API AppleEventObject* appleEventReplyObjSpecGetter(AppleEventObject* self
 DUZEVU_API AppleEventObject* appleEventReplyDescListGetter(AppleEventObject* self, intptr_t unused);
 DUZEVU_API AppleEventObject* appleEventReplyRecordGetter(AppleEventObject* self, intptr_t unused);
 DUZEVU_API void appleEventReplyObjSpecSetter(AppleEventObject* self, intptr_t unused, AppleEventObject* value);
-// The argument 0 gives the address of the event's descriptor, 1 that of the reply, or null before a Send.
+// The argument 0 gives the address of the event's descriptor, 1 that of the reply, or null before a Send. Both are
+// the object's own, borrowed.
 DUZEVU_API void* appleEventPtrGetter(AppleEventObject* self, intptr_t which);
 
 // ---- AppleEventDescList: items count from 1 ----

@@ -30,7 +30,7 @@ DUZEVU_API uint8_t ZADAInDebugMode(void);
 DUZEVU_API int32_t KRVXinRuntime(void);
 // Runs the background tasks that are due, and so lets other threads run.
 DUZEVU_API void ZADAYieldToKX(void);
-// The process's arguments, ending in null.
+// The process's arguments, ending in null: the library's own array, borrowed.
 DUZEVU_API char** ZADAGetCommandLineForUnix(void);
 DUZEVU_API int32_t PluginDefaultControlFontSize(void);
 // One word that the library keeps for plug-ins and never looks at.

@@ -100,6 +100,7 @@ DUZEVU_API void ZADAInvalidateControlRect(ControlObject* control, int32_t left, 
 DUZEVU_API uint8_t ZADAGetControlFocus(ControlObject* control);
 // The focus can be given up, but only a window could grant it.
 DUZEVU_API void ZADASetControlFocus(ControlObject* control, uint8_t focus);
+// The pane's native handle, borrowed.
 DUZEVU_API void* ZADAGetControlHandle(ControlObject* control);
 
 // The outermost window around the control, without a reference.

@@ -169,7 +169,8 @@ DUZEVU_API void Win32InstallPlugins(intptr_t word);
 // ---- Work in the event loop. These can be called at any time. ----
 
 typedef void (*PluginTaskProc)(void* data);
-// The period is in ticks. Returns the task's ID, which counts from 1.
+// Calls the callback with `data`, which the library keeps but never reads, each period (in ticks) until the task is
+// unregistered. Returns the task's ID, which counts from 1.
 DUZEVU_API int32_t PluginRegisterBackgroundTask(PluginTaskProc callback, int32_t period, void* data);
 // A task may unregister itself. An unknown ID is ignored.
 DUZEVU_API void PluginUnregisterBackgroundTask(int32_t id);
