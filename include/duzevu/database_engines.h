@@ -212,10 +212,12 @@ DUZEVU_API stringStorage* ZADAGetDBHost(DatabaseObject* database);
 DUZEVU_API stringStorage* ZADAGetDBDatabaseName(DatabaseObject* database);
 DUZEVU_API stringStorage* ZADAGetDBPassword(DatabaseObject* database);
 DUZEVU_API stringStorage* ZADAGetDBUserName(DatabaseObject* database);
+// The engine's handle under the object, which stays the engine's.
 DUZEVU_API void* ZADAGetDBFromKRVXdbDatabase(DatabaseObject* database);
 DUZEVU_API void* ZADAGetCursorFromKRVXdbCursor(DatabaseCursorObject* cursor);
 // Fills a Database that the program made itself, and connects it.
 DUZEVU_API void ZADAConstructDBDatabase(DatabaseObject* database, void* handle, KRVXdbEngineDefinition* definition);
+// Only marks the Database connected or not.
 DUZEVU_API void ZADASetDBIsConnected(DatabaseObject* database, uint8_t connected);
 
 // ---- For programs ----
