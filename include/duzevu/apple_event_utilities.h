@@ -14,6 +14,7 @@
 DUZEVU_API int32_t FinderLaunch(int32_t count, const FSSpec* items);
 // Shows the folders that hold the items. A null array is kAEParameterError.
 DUZEVU_API int32_t FinderReveal(int32_t count, const FSSpec* items);
+// Asks the desktop to look at the items afresh, and to come to the front.
 DUZEVU_API int32_t FinderUpdate(int32_t count, const FSSpec* items);
 DUZEVU_API int32_t FinderActivate(void);
 
@@ -23,6 +24,7 @@ DUZEVU_API int32_t FinderActivate(void);
 DUZEVU_API int32_t DescToPString(const AEDesc* desc, uint8_t* text, int16_t maximum);
 // The first four bytes as they are.
 DUZEVU_API int32_t DescToDescType(const AEDesc* desc, uint32_t* type);
+// The value as that type.
 DUZEVU_API int32_t DescToFSSpec(const AEDesc* desc, FSSpec* spec);
 DUZEVU_API int32_t DescToBoolean(const AEDesc* desc, uint8_t* value);
 // As an unsigned 'magn', so a negative number fails.

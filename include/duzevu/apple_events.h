@@ -32,6 +32,7 @@ DUZEVU_API AppleEventObject* newAppleEventObject(stringStorage* eventClass, stri
 // To the application of that bundle ID, or to this process for "".
 DUZEVU_API void appleEventNewConstructor(AppleEventObject* self, stringStorage* eventClass, stringStorage* eventID,
                                          stringStorage* bundleID);
+// An empty record, and an empty list.
 DUZEVU_API void appleEventRecordConstructor(AppleEventObject* self);
 DUZEVU_API void appleEventDescListConstructor(AppleEventObject* self);
 // The event and its reply, or a record, list or specifier.
@@ -65,6 +66,7 @@ DUZEVU_API void appleEventSetFolderItemParam(AppleEventObject* self, stringStora
 DUZEVU_API AppleEventObject* appleEventGetDescListParam(AppleEventObject* self, stringStorage* keyword);
 DUZEVU_API AppleEventObject* appleEventGetDescParam(AppleEventObject* self, stringStorage* keyword);
 DUZEVU_API AppleEventObject* appleEventGetRecordParam(AppleEventObject* self, stringStorage* keyword);
+// Puts a copy of the object's descriptor, or an empty 'null' one.
 DUZEVU_API void appleEventSetDescParam(AppleEventObject* self, stringStorage* keyword, AppleEventObject* value);
 DUZEVU_API void appleEventSetNullParam(AppleEventObject* self, stringStorage* keyword);
 // Adds the keys that the template's lines describe, with its "$" variables filled in.

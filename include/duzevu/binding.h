@@ -11,6 +11,7 @@ DUZEVU_OPAQUE(BinderObject);
 // Move the binder from its old source's data receivers to the new source's. It keeps no source alive.
 DUZEVU_API void stringBinderBind(BinderObject* self, RuntimeObject* source, RuntimeObject* dest);
 DUZEVU_API void enablingBinderBind(BinderObject* self, RuntimeObject* source, RuntimeObject* dest);
+// Forgets the source.
 DUZEVU_API void BinderFinalizer(BinderObject* self);
 // Their DataChanged, which has no control to update in this edition.
 DUZEVU_API void stringBinderReload(BinderObject* self);

@@ -40,6 +40,7 @@ DUZEVU_API uint8_t RuntimeStdInputError(RuntimeObject* stream);
 
 // On standard output this is Print; on standard error the empty string gives an empty line.
 DUZEVU_API void RuntimeStdOutputStreamWriteLine(StandardOutputObject* stream, stringStorage* text);
+// The text alone; and flushing the stream's buffer.
 DUZEVU_API void RuntimeStdOutputStreamWrite(StandardOutputObject* stream, stringStorage* text);
 DUZEVU_API void RuntimeStdOutFlush(StandardOutputObject* stream);
 // Whether any write has failed.

@@ -38,6 +38,7 @@ DUZEVU_API uint8_t doesTrackMouseMove(ControlObject* control);
 
 // Gives it to the control's pane, if there is one.
 DUZEVU_API void formSetFocus(ControlObject* control);
+// No pane has it afterwards.
 DUZEVU_API void clearFocus(void);
 // Asks the pane's window for it, and so has no effect.
 DUZEVU_API void RuntimeSetFocus(ControlObject* control);

@@ -9,6 +9,7 @@ DUZEVU_OPAQUE(DateObject);
 
 // A new Date holds the local time, in whole seconds, and the offset from GMT now in force.
 DUZEVU_API void AutoInitDate(DateObject* self);
+// Frees the value.
 DUZEVU_API void DateFinalizer(DateObject* self);
 
 // Fields 0 to 5 are Year to Second, and take any value by carrying it into the larger fields. Fields 6 to 8 are

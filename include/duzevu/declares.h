@@ -11,6 +11,7 @@
 
 // Null when the library or the function is missing. Outside a bundle, "_name" also finds "name".
 DUZEVU_API RuntimeCode LoadFunctionPointerFromLibrary(stringStorage* function, stringStorage* library);
+// Whether that finds the function.
 DUZEVU_API uint8_t IsFunctionAvailable(RuntimeObject* unused, stringStorage* function, stringStorage* library);
 
 #endif

@@ -31,6 +31,7 @@ DUZEVU_API FolderItemObject* RuntimeGetTrueFolderItem(stringStorage* path, int32
 DUZEVU_API void FolderItemPathCtorNoParams(FolderItemObject* self);
 // Raises UnsupportedFormatException where RuntimeGetFolderItem gives Nil.
 DUZEVU_API void FolderItemPathCtor(FolderItemObject* self, stringStorage* path, int32_t pathMode);
+// A copy names the same place; the destructor forgets the place.
 DUZEVU_API void FolderItemCopyCtor(FolderItemObject* self, FolderItemObject* source);
 DUZEVU_API void FolderItemDestructor(FolderItemObject* self);
 
@@ -46,6 +47,7 @@ DUZEVU_API FolderItemObject* FolderTrueChild(FolderItemObject* self, stringStora
 DUZEVU_API FolderItemObject* folderParentGetter(FolderItemObject* self);
 // The folder of a four-character type, on the receiver's volume where that has one.
 DUZEVU_API FolderItemObject* folderFindFolder(FolderItemObject* self, intptr_t type);
+// The number of items in a folder.
 DUZEVU_API int32_t fileCountGetter(FolderItemObject* self);
 
 // ---- Names and paths ----
@@ -152,6 +154,7 @@ enum { kFolderItemPathBufferSize = 1024 };
 DUZEVU_API FolderItemImp* FolderItemGetImp(FolderItemObject* object);
 // For a colon path; null counts as the empty one.
 DUZEVU_API FolderItemObject* FolderItemFromPath(const char* path);
+// A new item for the FSSpec; Nil for null.
 DUZEVU_API FolderItemObject* FolderItemFromFSSpec(const FSSpec* spec);
 // An item that has no FSSpec, such as one in a virtual volume, leaves the output alone.
 DUZEVU_API void FolderItemSpec(FolderItemObject* object, FSSpec* spec);

@@ -23,6 +23,7 @@ DUZEVU_API RuntimeGraphics* RuntimeGraphicsClip(RuntimeGraphics* self, int32_t x
 // 0 once the picture is gone, except for the result of Clip.
 DUZEVU_API int32_t GraphicsWidthGetter(RuntimeGraphics* self);
 DUZEVU_API int32_t GraphicsHeightGetter(RuntimeGraphics* self);
+// The state in which the next drawing is done.
 DUZEVU_API int32_t GraphicsForeColorGetter(RuntimeGraphics* self);
 DUZEVU_API void GraphicsForeColorSetter(RuntimeGraphics* self, intptr_t unused, int32_t colour);
 DUZEVU_API uint8_t GraphicsAntiAliasGetter(RuntimeGraphics* self);
@@ -74,6 +75,7 @@ enum { kPictureSizeOmitted = -10000 };
 // by h2 to that.
 DUZEVU_API void RuntimeGraphicsDrawPicture(RuntimeGraphics* self, PictureObject* image, int32_t x, int32_t y,
                                            int32_t w1, int32_t h1, int32_t sx, int32_t sy, int32_t w2, int32_t h2);
+// Draws the shape at its own place, or moved by the deltas.
 DUZEVU_API void RuntimeGraphicsDrawObject(RuntimeGraphics* self, Object2D* object);
 DUZEVU_API void RuntimeGraphicsDrawObjectXY(RuntimeGraphics* self, Object2D* object, int32_t deltaX, int32_t deltaY);
 
@@ -84,12 +86,14 @@ DUZEVU_API void RuntimeGraphicsDrawString(RuntimeGraphics* self, stringStorage* 
                                           int32_t width);
 DUZEVU_API void RuntimeGraphicsDrawStringCondensed(RuntimeGraphics* self, stringStorage* text, int32_t x, int32_t y,
                                                    int32_t width, uint8_t condense);
+// The width of the text in the current font, rounded or exact.
 DUZEVU_API int32_t RuntimeGraphicsStringWidth(RuntimeGraphics* self, stringStorage* text);
 DUZEVU_API double RuntimeGraphicsStringWidthPrecise(RuntimeGraphics* self, stringStorage* text);
 // Text is not wrapped, so the width makes no difference.
 DUZEVU_API int32_t RuntimeGraphicsStringHeight(RuntimeGraphics* self, stringStorage* text, int32_t wrapWidth);
 // Always -1, for unknown.
 DUZEVU_API int32_t RuntimeGraphicsStringDirection(RuntimeGraphics* self, stringStorage* text);
+// The current font's line height and ascent.
 DUZEVU_API int32_t RuntimeGraphicsTextHeight(RuntimeGraphics* self);
 DUZEVU_API int32_t RuntimeGraphicsTextAscent(RuntimeGraphics* self);
 

@@ -28,6 +28,7 @@ DUZEVU_API stringStorage* SystemGetRouterAddress(NetworkInterfaceObject* self);
 
 // Whether there is a route to a public host: the one in the environment variable DUZEVU_PROBE_HOST, or www.example.com.
 DUZEVU_API uint8_t NetworkSafeToConnect(RuntimeObject* self);
+// The IPv4 address of the name.
 DUZEVU_API stringStorage* NetworkLookupIPAddress(RuntimeObject* self, stringStorage* name);
 // The address itself when it has no name.
 DUZEVU_API stringStorage* NetworkLookupDNSAddress(RuntimeObject* self, stringStorage* address);

@@ -88,6 +88,7 @@ DUZEVU_API void FolderItemSaveAsJPEG(FolderItemObject* item, PictureObject* pict
 
 // Nil for every picture that this library makes.
 DUZEVU_API RGBSurfaceObject* pictureRGBSurfaceGetter(PictureObject* self);
+// Gives the pixels back to the picture that lent them.
 DUZEVU_API void RGBSurfaceDestructor(RGBSurfaceObject* self);
 // Outside the surface, reading gives 0 and writing does nothing.
 DUZEVU_API int32_t rgbSurfaceGetPixel(RGBSurfaceObject* self, int32_t x, int32_t y);

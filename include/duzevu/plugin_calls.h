@@ -25,6 +25,7 @@ DUZEVU_API stringStorage* PluginInterpretConstantValue(stringStorage* text);
 
 // The release of the language that the library serves.
 DUZEVU_API double ZADAGetKXVersion(void);
+// Whether this is a debug build.
 DUZEVU_API uint8_t ZADAInDebugMode(void);
 // 1: this is a program, not the development environment.
 DUZEVU_API int32_t KRVXinRuntime(void);
@@ -32,6 +33,7 @@ DUZEVU_API int32_t KRVXinRuntime(void);
 DUZEVU_API void ZADAYieldToKX(void);
 // The process's arguments, ending in null: the library's own array, borrowed.
 DUZEVU_API char** ZADAGetCommandLineForUnix(void);
+// 12.
 DUZEVU_API int32_t PluginDefaultControlFontSize(void);
 // One word that the library keeps for plug-ins and never looks at.
 DUZEVU_API void** getA4stackReference(void);
@@ -49,7 +51,9 @@ DUZEVU_API const uint8_t* StringGetPString(stringStorage* text);
 DUZEVU_API uint32_t ZADAGetStringEncoding(stringStorage* text);
 // Changes the tag and not the bytes, for everyone who holds the text.
 DUZEVU_API void ZADASetStringEncoding(stringStorage* text, uint32_t encoding);
+// A new text of the same characters in the encoding.
 DUZEVU_API stringStorage* ZADAConvertString(stringStorage* text, uint32_t encoding);
+// The encoding of the font's script.
 DUZEVU_API uint32_t ZADAGetFontEncoding(const char* fontName);
 
 // Replaces the slot's text by one without the ampersands that mark a menu accelerator.

@@ -105,6 +105,7 @@ DUZEVU_API void* ZADAGetControlHandle(ControlObject* control);
 
 // The outermost window around the control, without a reference.
 DUZEVU_API WindowObject* getControlWindow(ControlObject* control);
+// Whether the window's implementation is view-based.
 DUZEVU_API uint8_t ZADAIsHIViewWindow(WindowObject* window);
 
 #endif

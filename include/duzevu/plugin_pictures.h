@@ -43,6 +43,7 @@ DUZEVU_API void unlockPictureDescription(PictureObject* picture);
 DUZEVU_API PictureObject* ZADAGetPictureMask(PictureObject* picture, uint8_t create);
 // Has the pixels draw themselves on the picture's Graphics, if it has one yet. A bitmap is there already.
 DUZEVU_API void drawPicturePrimitive(PictureObject* picture, const KRVXrect* bounds, uint8_t transparent);
+// Pixels keep no cache here, so this changes nothing.
 DUZEVU_API void ZADAPictureClearCache(PictureObject* picture);
 // Always null. Its name for the resolver is "ZADACopyPictureCGImage".
 DUZEVU_API void* PluginCopyPictureCGImage(PictureObject* picture);

@@ -29,6 +29,7 @@ DUZEVU_API RuntimeObject* ZADAGetControlGraphics(void);
 DUZEVU_API RuntimeObject* ZADAGetControlParent(void);
 // Calling it is reported.
 DUZEVU_API void* ZADAGetPopupMenuHandle(void);
+// Does nothing, as the rest.
 DUZEVU_API void ZADAReleasePopupMenuHandle(void);
 
 // Movies and sounds.
@@ -38,6 +39,7 @@ DUZEVU_END_RECORD
 
 // Sets the mark. Nil is ignored.
 DUZEVU_API void markMovieDirty(MovieObject* movie);
+// The other movie and sound calls do nothing.
 DUZEVU_API uint8_t KRVXenterMovies(void);
 DUZEVU_API RuntimeObject* buildMovie(void);
 DUZEVU_API void* getMovieMovie(void);

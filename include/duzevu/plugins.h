@@ -152,6 +152,7 @@ typedef struct KRVXcontrolDefinition KRVXcontrolDefinition;
 
 // The version decides what the plug-in may register; 2 allows nothing.
 DUZEVU_API void RegisterPluginVersion(int32_t version);
+// The table that an exported method's index selects from, and a global function, which the library keeps.
 DUZEVU_API void RegisterPluginExports(KRVXexport* exports);
 DUZEVU_API void PluginRegisterMethod(KRVXmethodDefinition* method);
 // A class or an interface whose name is taken is refused.

@@ -52,6 +52,7 @@ DUZEVU_API int32_t SocketPortGetter(SocketCoreControl* ctl);
 DUZEVU_API void SocketPortSetter(SocketCoreControl* ctl, intptr_t argument, int32_t port);
 // The address of the socket's NetworkInterface, or of the first one.
 DUZEVU_API stringStorage* socketLocalAddressGetter(SocketCoreControl* self);
+// The code of the last failure, and whether the socket is connected.
 DUZEVU_API int32_t socketLastErrorCode(SocketCoreControl* self);
 DUZEVU_API uint8_t SocketIsConnected(SocketCoreControl* self);
 // The descriptor, or -1.
@@ -80,6 +81,7 @@ DUZEVU_API uint8_t TCPSocketEof(SocketControl* ctl);
 
 // Queues the bytes for the next polls. Does nothing unless the object is a TCPSocket.
 DUZEVU_API void SocketWrite(RuntimeObject* self, stringStorage* text);
+// The bytes queued and not yet sent.
 DUZEVU_API int32_t TCPSocketBytesLeftToSend(SocketControl* ctl);
 // Polls this socket alone until all is sent, or a failure discards the rest. No other thread runs meanwhile.
 DUZEVU_API void TCPSocketFlush(SocketControl* ctl);
@@ -125,9 +127,11 @@ DUZEVU_API uint8_t UDPSocketIsBound(UDPSocketControl* self);
 // Send at once: to the datagram's Port, else to the port in "host:port", else to the socket's own Port.
 DUZEVU_API void UDPSocketWrite(UDPSocketControl* self, stringStorage* address, stringStorage* data);
 DUZEVU_API void UDPSocketWriteDatagram(UDPSocketControl* self, DatagramObject* datagram);
+// Always 0, since every packet is sent at once.
 DUZEVU_API int32_t UDPSocketPacketsLeftToSend(UDPSocketControl* ctl);
 // The oldest packet, or Nil. Empty packets are not kept.
 DUZEVU_API DatagramObject* UDPReadDatagram(UDPSocketControl* self, TextEncodingObject* encoding);
+// The packets received and not yet read.
 DUZEVU_API int32_t PacketsAvailableGetter(UDPSocketControl* self);
 
 // Joining gives whether the group took the socket.

@@ -80,6 +80,7 @@ DUZEVU_API stringStorage* RuntimeReplaceLineEndings(stringStorage* source, strin
 
 // The class EndOfLine, whose objects stand for a line feed.
 DUZEVU_API RuntimeObject* RuntimeGetEndOfLineObject(void);
+// The endings of each system: CR, CR LF and LF; then the object's own text and its operators, all with a line feed.
 DUZEVU_API stringStorage* getMacEndOfLine(void);
 DUZEVU_API stringStorage* getWin32EndOfLine(void);
 DUZEVU_API stringStorage* getUNIXEndOfLine(void);

@@ -15,6 +15,7 @@ DUZEVU_OPAQUE(ParagraphData);
 
 // A new one has one empty run.
 DUZEVU_API void StyledTextClassInitializer(StyledTextData* self);
+// Frees the runs.
 DUZEVU_API void StyledTextClassFinalizer(StyledTextData* self);
 
 // Assigning leaves one run without any style.

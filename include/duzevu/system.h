@@ -20,6 +20,7 @@ DUZEVU_API stringStorage* SystemGetCommandLine(RuntimeObject* system);
 DUZEVU_API int32_t systemPixel(RuntimeObject* system, int32_t x, int32_t y);
 // Bit `index` of the tablet's buttons; False outside 0 to 31.
 DUZEVU_API uint8_t SystemGetPenButton(RuntimeObject* system, int32_t index);
+// The tablet's pressure and pen type, from its last report.
 DUZEVU_API double SystemGetPenPressure(RuntimeObject* system);
 DUZEVU_API int32_t SystemGetPenType(RuntimeObject* system);
 // "" for an empty name or a variable that is not set. A value is tagged ASCII, or UTF-8 once it has another byte.
@@ -40,7 +41,7 @@ DUZEVU_API uint8_t getMouseDown(RuntimeObject* system);
 // There is no keyboard script here: reads 0, and assigning changes nothing.
 DUZEVU_API int32_t systemGetKeyScript(RuntimeObject* system);
 DUZEVU_API void systemSetKeyScript(RuntimeObject* system, intptr_t unused, int32_t script);
-// A new object each time.
+// New objects each time.
 DUZEVU_API QuicktimeInstallStatusObject* systemGetQTInstallStatus(RuntimeObject* system);
 DUZEVU_API RuntimeObject* SystemGetNetwork(RuntimeObject* system);
 
@@ -58,8 +59,10 @@ DUZEVU_API stringStorage* keyboardKeyName(RuntimeObject* keyboard, int32_t keyCo
 DUZEVU_API uint8_t modifierKeyGetter(RuntimeObject* keyboard, intptr_t mask);
 // The same for the keys that are down now.
 DUZEVU_API uint8_t asyncModifierKeyGetter(RuntimeObject* keyboard, intptr_t mask);
+// The menu-shortcut and the alternate key, of the last event or, with `async`, now.
 DUZEVU_API uint8_t menuModifierKeyGetter(uint8_t async);
 DUZEVU_API uint8_t alternateMenuShortcutKeyGetter(uint8_t async);
+// The virtual key code that a code from 0x10000 up carries; a lower code as it is.
 DUZEVU_API int32_t ConvertToMacKeyCode(int32_t keyCode);
 // No names are known for the other system's key codes: always 0.
 DUZEVU_API int32_t ConvertStringToWin32KeyCode(stringStorage* name);

@@ -46,6 +46,7 @@ DUZEVU_API int32_t ThreadGetPriority(ThreadObject* self);
 DUZEVU_API void ThreadSetPriority(ThreadObject* self, intptr_t argument, int32_t priority);
 // A serial number for each run; 0 while not running.
 DUZEVU_API int32_t ThreadGetID(ThreadObject* self);
+// One of the states above.
 DUZEVU_API int32_t ThreadGetState(ThreadObject* self);
 
 // ---- Locks. Waiters are served in the order of their coming, and misuse raises IllegalLockingException. ----

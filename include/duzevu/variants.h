@@ -79,11 +79,14 @@ DUZEVU_API uint8_t PluginStructureFromVariant(RuntimeObject* variant, void* dest
 
 // ---- The checks of an assignment, which raise TypeMismatchException ----
 
-// The element type is an ArrayElementType, of which those with one VariantType match, or a cast wrapper's RuntimeClass.
+// The variant as an array of those elements. The element type is an ArrayElementType, of which those with one
+// VariantType match, or a cast wrapper's RuntimeClass.
 DUZEVU_API RuntimeArray* VariantArrayAssignmentWithTypeCheck(intptr_t elementType, RuntimeObject* variant);
 DUZEVU_API RuntimeArray* VariantStructureArrayAssignmentWithTypeCheck(stringStorage* structureName,
                                                                       RuntimeObject* variant);
+// Raises unless the variant boxes a Structure of that name.
 DUZEVU_API void VariantStructureTypeCheck(RuntimeObject* variant, stringStorage* structureName);
+// Raises it.
 DUZEVU_API void RaiseTypeMismatch(void);
 
 // ---- What a variant holds ----

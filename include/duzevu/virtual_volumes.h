@@ -15,6 +15,7 @@ DUZEVU_API FolderItemObject* VirtVolRootGetter(VirtVolObject* self);
 // Stores the volume's block map and flushes its file. Until then, or until the volume closes, a reader holds the stored
 // map against the blocks and mends it.
 DUZEVU_API void VirtVolFlush(VirtVolObject* self);
+// Closes the volume.
 DUZEVU_API void VirtVolDestructor(VirtVolObject* self);
 
 // The volume that holds the item; Nil for an item outside every volume.

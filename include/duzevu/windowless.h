@@ -55,7 +55,9 @@ DUZEVU_API int32_t getHilightColor(void);
 
 // Rings the bell of the terminal that standard error goes to, if it is one.
 DUZEVU_API void RuntimeBeep(void);
+// Whether the event being handled is a contextual-menu click.
 DUZEVU_API uint8_t IsCMMClick(void);
+// The rest do nothing.
 DUZEVU_API void GlobalShowURL(stringStorage* url);
 DUZEVU_API void CarbonDebug(stringStorage* message);
 DUZEVU_API void appMouseCursorSetter(void);
