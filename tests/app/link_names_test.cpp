@@ -1,5 +1,7 @@
 #include <dlfcn.h>
 
+#include <set>
+
 #include "core/definitions/registry.h"
 #include "core/names.h"
 #include "support/testing.h"
@@ -52,6 +54,39 @@ TEST(LinkNames, EveryMemberOfEveryBuiltInClassResolves) {
     }
   }
   EXPECT_GT(count, 1000u);
+  EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// The class that a type names, through arrays; null for a plain type.
+const ObjectDefinition* ClassOf(const PropertyType* type) {
+  while (type && type->kind == PropertyType::kArray) type = type->elementType;
+  return type && type->kind == PropertyType::kClass ? static_cast<const ObjectDefinition*>(type) : nullptr;
+}
+
+// A program can make only the classes that are registered, and link only to their members.
+TEST(LinkNames, EveryClassThatABuiltInClassNamesIsRegistered) {
+  std::set<const ObjectDefinition*> registered;
+  for (auto* map : {&*gIntrinsicClassMap, &*gIntrinsicModuleMap}) {
+    for (const auto& entry : *map) registered.insert(entry.value);
+  }
+  std::set<std::string> faults;
+  auto check = [&](const ObjectDefinition* definition, const std::string& where, const PropertyType* type) {
+    const ObjectDefinition* named = ClassOf(type);
+    if (named && !registered.contains(named))
+      faults.insert(UTF8Of(definition->className) + where + " names " + UTF8Of(named->className));
+  };
+  for (const ObjectDefinition* definition : registered) {
+    check(definition, " as superclass", definition->super);
+    for (const ObjectDefinitionInterface& interface : definition->interfaces)
+      check(definition, " as interface", interface.definition);
+    for (const ObjectMethod& method : definition->methods) {
+      check(definition, "." + UTF8Of(method.name), method.returnType);
+      for (const Parameter& parameter : method.parameters)
+        check(definition, "." + UTF8Of(method.name), parameter.parameterType);
+    }
+    for (const InstanceVariable& property : definition->properties)
+      check(definition, "." + UTF8Of(property.name), property.type);
+  }
   EXPECT_THAT(faults, testing::IsEmpty());
 }
 
