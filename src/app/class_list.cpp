@@ -79,10 +79,10 @@ void CreateApplicationClass() {
   addIntrinsicClass(BlowfishClass());
   InitStyledTextClass();
   AddRuntimeExceptions();
+  addIntrinsicClass(SpecialFoldersClass());
   addIntrinsicClass(NetworkClass());
   addIntrinsicClass(OLEObjectClass());
   addIntrinsicClass(OLEParameterClass());
-  addIntrinsicClass(SpecialFoldersClass());
   RegisterAppleEventClasses();
 }
 

@@ -33,8 +33,8 @@ void PollSockets() { NetIdle(false); }
 // The steps of a pass, in their order.
 // clang-format off
 constexpr void (*kSteps[])() = {
-    Pane::AboutToYield,
     FileSystemYield,
+    Pane::AboutToYield,
     HandleQueuedEvents,
     PostHandleEvents,
     TriggerBackgroundTasks,
