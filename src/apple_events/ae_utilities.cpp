@@ -8,6 +8,7 @@
 #include "apple_events/ae_wrapper.h"
 #include "apple_events/apple_event_object.h"
 #include "base/errors.h"
+#include "base/percent_escapes.h"
 #include "duzevu/apple_event_utilities.h"
 #include "platform/bundle.h"
 #include "platform/files/alias_record.h"
@@ -21,20 +22,11 @@ constexpr int32_t kDefaultTimeout = -1;
 
 // Four characters for each that a URL cannot hold as it is; with `onlySpaces`, only for white space.
 std::string EscapedURL(std::string_view url, bool onlySpaces) {
-  constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=%";
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string escaped;
-  for (unsigned char byte : url) {
-    bool keep = onlySpaces ? !std::isspace(byte)
-                           : byte < 0x80 && (std::isalnum(byte) || kAllowed.find(byte) != std::string_view::npos);
-    if (keep) {
-      escaped += static_cast<char>(byte);
-    } else {
-      (escaped += '%') += kDigits[byte >> 4];
-      escaped += kDigits[byte & 15];
-    }
-  }
-  return escaped;
+  static constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=%";
+  return PercentEscaped(url, [onlySpaces](unsigned char byte) {
+    return onlySpaces ? !std::isspace(byte)
+                      : byte < 0x80 && (std::isalnum(byte) || kAllowed.find(byte) != std::string_view::npos);
+  });
 }
 
 // A URL has a scheme, and nothing that needs escaping.

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/immortal.h"
+#include "base/percent_escapes.h"
 #include "platform/bundle.h"
 #include "platform/desktop.h"
 #include "platform/files/alias_record.h"
@@ -135,17 +136,9 @@ constexpr std::string_view kFileScheme = "file://";
 
 // Every byte of the path but letters, digits, "-._~" and "/" is escaped.
 std::string FileURLOfPath(std::string_view path) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string url(kFileScheme);
-  for (unsigned char byte : path) {
-    if (std::isalnum(byte) || std::string_view("-._~/").find(byte) != std::string_view::npos) {
-      url += static_cast<char>(byte);
-    } else {
-      (url += '%') += kDigits[byte >> 4];
-      url += kDigits[byte & 15];
-    }
-  }
-  return url;
+  return std::string(kFileScheme) + PercentEscaped(path, [](unsigned char byte) {
+           return std::isalnum(byte) || std::string_view("-._~/").find(byte) != std::string_view::npos;
+         });
 }
 
 // The absolute path of a file URL without a host, or with "localhost".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/percent_escapes.h"
 #include "duzevu/string_functions.h"
 #include "text/byte_compare.h"
 #include "text/radix.h"
@@ -53,17 +54,7 @@ string DecodeHex(const string& text) {
   return bytes;
 }
 
-string EncodeURLComponent(const string& text) {
-  std::string encoded;
-  for (char byte : text.Bytes()) {
-    if (IsSafeInURL(byte)) {
-      encoded += byte;
-    } else {
-      AppendHex(encoded += '%', byte);
-    }
-  }
-  return {encoded, kEncodingASCII};
-}
+string EncodeURLComponent(const string& text) { return {PercentEscaped(text.Bytes(), IsSafeInURL), kEncodingASCII}; }
 
 string DecodeURLComponent(const string& text, TextEncoding encoding) {
   std::string decoded;
