@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "text/escapes.h"
 #include "text/fields.h"
 
 namespace duzevu {
@@ -50,7 +51,7 @@ string AddressDigits(uintptr_t address) {
 string TransferEncodeString(const string& text) {
   std::string encoded(Digits<uint32_t>(text.Encoding()).Bytes());
   encoded += ':';
-  for (char byte : text.Bytes()) AppendByte(encoded, byte);
+  encoded += EncodeHex(text, false).Bytes();
   return {encoded, kEncodingASCII};
 }
 
