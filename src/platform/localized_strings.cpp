@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "base/immortal.h"
+#include "base/utf8.h"
 #include "platform/bundle.h"
 #include "platform/process.h"
 #include "platform/transcoder.h"
@@ -16,21 +17,8 @@ namespace {
 constexpr char kFileName[] = "Localizable.strings";
 
 void AppendUTF8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | code >> 18);
-    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
+  char bytes[kUTF8EncodeRoom];
+  out.append(bytes, UTF8Encode(code, bytes));
 }
 
 std::string AsUTF8(std::string_view bytes) {

@@ -5,9 +5,9 @@
 #include <numeric>
 
 #include "base/immortal.h"
+#include "base/utf8.h"
 #include "text/encodings.h"
 #include "text/unicode.h"
-#include "text/utf8.h"
 
 namespace duzevu {
 namespace {

@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "base/byte_order.h"
+#include "base/utf8.h"
 #include "text/char_tables.h"
 #include "text/string.h"
 #include "text/unicode.h"
-#include "text/utf8.h"
 
 namespace duzevu {
 

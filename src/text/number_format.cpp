@@ -5,13 +5,13 @@
 #include <string>
 
 #include "base/immortal.h"
+#include "base/utf8.h"
 #include "duzevu/number_text.h"
 #include "platform/locale_symbols.h"
 #include "text/byte_compare.h"
 #include "text/encodings.h"
 #include "text/fields.h"
 #include "text/number_text.h"
-#include "text/utf8.h"
 
 namespace duzevu {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "base/errors.h"
 #include "base/memory.h"
+#include "base/utf8.h"
 #include "text/byte_compare.h"
 #include "text/encodings.h"
-#include "text/utf8.h"
 
 // A tracer shows "string__lock" as "string-lock". Unless one is attached, a probe is a single no-op instruction.
 #define STRING_PROBE(name, storage) STAP_PROBE3(VIDurivoz, name, storage, storage->buffer + 1, storage->count)
