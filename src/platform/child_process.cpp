@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <vector>
 
@@ -106,6 +108,23 @@ void ChildProcess::Collect(int flags) {
 
 void ReapAbandonedChildren() {
   std::erase_if(*sAbandoned, [](pid_t id) { return waitpid(id, nullptr, WNOHANG) != 0; });
+}
+
+std::string RunForOutput(const std::vector<std::string>& arguments, bool collectOutput) {
+  std::array<int, 2> ends;
+  if (pipe2(ends.data(), O_CLOEXEC) != 0) return {};
+  FileDescriptor reading(ends[0]), writing(ends[1]);
+  auto child = ChildProcess::Spawn(arguments, {.output = writing.get(), .errors = writing.get()});
+  writing = {};
+  std::string output;
+  if (!child) return output;
+  if (collectOutput) {
+    char chunk[512];
+    for (ssize_t count; (count = read(reading.get(), chunk, sizeof chunk)) > 0;) output.append(chunk, count);
+  }
+  reading = {};  // a command that goes on writing gets a broken pipe
+  child->Wait();
+  return output;
 }
 
 }  // namespace duzevu

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/files/status.h"
 
@@ -50,5 +51,9 @@ class ChildProcess {
 
 // Never waits, and costs nothing while there are none.
 void ReapAbandonedChildren();
+
+// Runs the program to its end and gives what it wrote on either stream, when asked to; empty when it cannot start.
+// Its exit status is not told.
+std::string RunForOutput(const std::vector<std::string>& arguments, bool collectOutput);
 
 }  // namespace duzevu

@@ -1,4 +1,5 @@
-// Shared objects opened while the program runs. None is ever closed, and their symbols stay their own.
+// Shared objects opened while the program runs. A SharedLibrary is never closed; a handle from OpenLibraryByLooseName
+// is its caller's to close. Their symbols stay their own.
 
 #pragma once
 
@@ -26,5 +27,10 @@ class SharedLibrary {
  private:
   void* handle_ = nullptr;
 };
+
+// Tries the name, the name with ".so", the links from it, and then the paths that the loader's cache lists for a
+// library whose name holds it. A handle for CloseLibrary, or null when none opens.
+void* OpenLibraryByLooseName(const std::string& name);
+int CloseLibrary(void* library);
 
 }  // namespace duzevu
