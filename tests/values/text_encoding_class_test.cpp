@@ -1,5 +1,8 @@
 #include "values/text/text_encoding_class.h"
 
+#include <algorithm>
+
+#include "core/objects/classes.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -41,6 +44,16 @@ TEST(TextEncodingClass, MakesCharactersInItsOwnForm) {
     EXPECT_TRUE(TextEncodingIsValidData(encoding.get(), text.get())) << code;
   }
   EXPECT_FALSE(TextEncodingIsValidData(NewTextEncoding(kEncodingUTF8).get(), Text("a\xFF").get()));
+}
+
+TEST(TextEncodingClass, ProgramsReachIsValidDataAsAMethod) {
+  auto rows = RowsOf(host::ClassOf(TextEncodingClass())->methods);
+  auto row = std::ranges::find_if(rows, [](const RuntimeMethod& it) { return string(it.name).Matches("IsValidData"); });
+  ASSERT_NE(row, rows.end());
+  auto isValidData = CodeAs<uint8_t(TextEncodingObject*, stringStorage*)>((*row).code);
+  auto utf8 = NewTextEncoding(kEncodingUTF8);
+  EXPECT_TRUE(isValidData(utf8.get(), Text("é").get()));
+  EXPECT_FALSE(isValidData(utf8.get(), Text("a\xFF").get()));
 }
 
 TEST(TextEncodingClass, GoesByInternetNames) {

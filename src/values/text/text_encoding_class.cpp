@@ -71,6 +71,7 @@ ObjectDefinition* TextEncodingClass() {
     table.ReadOnlyField("code", integerType, &TextEncodingObject::code);
     table.Function("Chr", stringType, LINK(TextEncodingChr), Param("codePoint", integerType));
     table.Function("Equals", booleanType, LINK(TextEncodingEquals), Param("otherEncoding", TextEncodingClass));
+    table.Function("IsValidData", booleanType, LINK(TextEncodingIsValidData), Param("data", stringType));
   });
 }
 
