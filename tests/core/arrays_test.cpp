@@ -160,6 +160,33 @@ TEST(Arrays, SurviveDestructorsThatUseThem) {
   }
 }
 
+// Each object that dies looks for itself in every cell that the grid shows and then reshapes it, which meets freed
+// memory or revives the object unless the grid has finished changing first.
+TEST(Arrays, SurviveDestructorsThatReshapeThem) {
+  ObjectLeakCheck leaks;
+  static RuntimeArray* grid;
+  auto reshape = +[](RuntimeObject* dying) {
+    for (int32_t j = 0; j <= RuntimeUBound2Param(grid, 2); ++j) {
+      for (int32_t i = 0; i <= RuntimeUBound(grid); ++i) EXPECT_NE(Adopt(Get<RuntimeObject*>(grid, i, j)).get(), dying);
+    }
+    Redim(grid, 3, 3);
+  };
+  RuntimeClass* meddler = host::ClassBuilder("GridMeddler").Destructor(reshape).Build();
+  std::function<void()> changes[] = {
+      [] { Redim(grid, 0, 0); },
+      [] { Redim(grid, -1, 2); },
+      [] { Set(grid, static_cast<RuntimeObject*>(nullptr), 1, 1); },
+  };
+  for (auto& change : changes) {
+    auto owner = Adopt(CreateArray(2, kArrayObject, 1, 1));
+    grid = owner.get();
+    for (int32_t n = 0; n < 4; ++n) Set(grid, Adopt(RuntimeNewObject(meddler)).get(), n % 2, n / 2);
+    change();
+    EXPECT_EQ(std::pair(RuntimeUBound(grid), RuntimeUBound2Param(grid, 2)), std::pair(3, 3));
+    Redim(grid, -1, -1);
+  }
+}
+
 TEST(StructureArrays, CopyValuesEvenFromThemselves) {
   auto owner = Adopt(RuntimeCreateStructureArray(string("Tag").get(), 1, 3, 0));
   RuntimeArray* tags = owner.get();
@@ -171,6 +198,43 @@ TEST(StructureArrays, CopyValuesEvenFromThemselves) {
   while (ElementCount(tags) > 0) tags->ops->Remove(tags, 0);
   Redim(tags, 0);
   EXPECT_EQ(std::string(Get<char*>(tags, 0), 3), "\0\0\0"s);
+}
+
+TEST(StructureArrays, FollowAModel) {
+  std::mt19937 random(12);
+  auto below = [&](int limit) { return static_cast<int32_t>(random() % limit); };
+  const std::string values[] = {"\0\0\0"s, "abc", "xyz"};
+  auto owner = Adopt(RuntimeCreateStructureArray(string("Tag").get(), 1, 3, -1));
+  RuntimeArray* tags = owner.get();
+  std::vector<std::string> model;
+  for (int step = 0; step < 600; ++step) {
+    const std::string& value = values[below(3)];
+    int32_t index = below(model.size() + 1), choice = below(10);
+    if (choice < 5) {
+      InsertElement(tags, index, static_cast<const void*>(value.data()));
+      model.insert(model.begin() + index, value);
+    } else if (choice == 5) {
+      model.resize(below(40), values[0]);
+      Redim(tags, static_cast<int32_t>(model.size()) - 1);
+    } else if (index < std::ssize(model) && choice < 8) {
+      tags->ops->Remove(tags, index);
+      model.erase(model.begin() + index);
+    } else if (index < std::ssize(model)) {
+      Set<const void*>(tags, (model[index] = value).data(), index);
+    }
+    ASSERT_EQ(ElementCount(tags), std::ssize(model));
+    EXPECT_EQ(tags->data == nullptr, model.empty());
+    for (int32_t i = 0; i < std::ssize(model); ++i) ASSERT_EQ(std::string(Get<char*>(tags, i), 3), model[i]) << i;
+  }
+
+  auto grid = Adopt(RuntimeCreateStructureArray(string("Tag").get(), 2, 3, 1, 2));
+  Set<const void*>(grid.get(), "abc", 1, 2);
+  Set<const void*>(grid.get(), "xyz", 0, 1);
+  Redim(grid.get(), 2, 1);
+  EXPECT_EQ(std::string(Get<char*>(grid.get(), 0, 1), 3), "xyz");
+  for (auto [i, j] : {std::pair(2, 0), std::pair(2, 1), std::pair(1, 1)}) {
+    EXPECT_EQ(std::string(Get<char*>(grid.get(), i, j), 3), values[0]) << i << ", " << j;
+  }
 }
 
 TEST(CastWrappers, CheckWhatIsStoredInAnyShape) {
