@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "files/items/osx_item.h"
 #include "files/items/unix_helper.h"
 #include "item_operations.h"
@@ -77,6 +79,35 @@ TEST_F(PathItems, RenamesStayInTheirFolderAndReplaceNothing) {
   EXPECT_TRUE(folder->SetVisible(false));
   EXPECT_TRUE(fs::exists(Path(".b/c")));
   EXPECT_EQ(folder->GetChildCount(), 1);
+}
+
+TEST_F(PathItems, ChildrenAndShellPathsNameTheFileOnDisk) {
+  // "a:b" must not come back as a/b, which holds a decoy.
+  fs::create_directories(Path("list/a"));
+  WriteWholeFile(Path("list/a:b"), "colon");
+  WriteWholeFile(Path("list/a/b"), "decoy");
+  std::string awkward = "a b;$(touch pwned)`|*'\"\\:";
+  WriteWholeFile(Path(awkward), "awkward");
+  for (bool catalogue : {false, true}) {
+    auto make = [&](const fs::path& name) { return catalogue ? Osx(name) : Posix(name); };
+    FileItem list = make("list");
+    std::set<std::string> children;
+    for (int32_t index = 0; FileItem child = list->GetChildByIndex(index, 0); ++index) {
+      std::string path = PathOf(child);
+      if (path.ends_with('/')) path.pop_back();  // the path form marks a folder
+      children.insert(path);
+    }
+    EXPECT_EQ(children, (std::set<std::string>{Path("list/a"), Path("list/a:b")}));
+    EXPECT_EQ(PathOf(list->GetChildByName(Text("../list"), 0)), "Nil");
+    EXPECT_EQ(PathOf(list->GetChildByName(Text("a/b"), 0)), "Nil");
+
+    FileItem file = make(awkward);
+    EXPECT_TRUE(
+        UTF8Of(UnixHelper::ExecuteShell(Text("cat " + UTF8Of(file->GetShellPath())), true)).ends_with("awkward"))
+        << UTF8Of(file->GetShellPath());
+  }
+  EXPECT_FALSE(fs::exists(Path("pwned")));
+  EXPECT_FALSE(fs::exists("pwned"));
 }
 
 TEST_F(PathItems, AskTheSystemAndReportItsErrors) {

@@ -5,6 +5,7 @@
 #include "files/items/path_text.h"
 #include "files/items/special_folder_table.h"
 #include "platform/files/catalog_changes.h"
+#include "platform/files/catalog_item.h"
 #include "platform/files/open_file.h"
 #include "platform/files/records.h"
 #include "streams/data_file.h"
@@ -144,7 +145,7 @@ FileItem FolderItemImpOSX::GetChildByIndex(int32_t index, int32_t depth) {
     CloseIterator();
     return nullptr;
   }
-  FileItem child = Make(ChildPath(mListing->names[index]));
+  FileItem child = Make(ChildPath(SwapSeparators(mListing->names[index])));
   mNextIndex = index + 1;
   if (depth <= 0) return child;
   FileItem resolved = child->ResolveAlias(depth);

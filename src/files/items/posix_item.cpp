@@ -18,6 +18,7 @@
 #include "platform/child_process.h"
 #include "platform/desktop.h"
 #include "platform/file_descriptor.h"
+#include "platform/files/catalog_item.h"
 #include "platform/files/listing.h"
 #include "platform/files/ownership.h"
 #include "streams/data_file.h"
@@ -308,12 +309,18 @@ FileItem FolderItemImpPOSIX::GetChildByIndex(int32_t index, int32_t depth) {
   auto folder = CatalogItem::AtPath(PathBytes());
   auto names = folder ? ReadFolderNames(*folder) : folder.Status();
   if (!names || index < 0 || index >= std::ssize(*names)) return nullptr;
-  return Resolved(Make(ChildPath((*names)[index])), depth);
+  // A listing gives "/" for each ":" of a name on disk, and the path needs the disk's own bytes.
+  return Resolved(Make(ChildPath(SwapSeparators((*names)[index]))), depth);
 }
 
 FileItem FolderItemImpPOSIX::GetChildByName(const string& name, int32_t depth) {
   std::string bytes = ConvertForFileSystem(name);
-  if (HasZeroByte(bytes) || !IsDirectory() || !Exists()) return nullptr;
+  // A child is one piece of a path: a "/" would reach past the folder.
+  if (HasZeroByte(bytes) || bytes.find('/') != bytes.npos) {
+    mLastError = EINVAL;
+    return nullptr;
+  }
+  if (!IsDirectory() || !Exists()) return nullptr;
   if (EqualIgnoringASCIICase(bytes, ".")) return Resolved(Make(mPath), depth);
   if (EqualIgnoringASCIICase(bytes, "..")) return Resolved(GetParent(), depth);
   return Resolved(Make(ChildPath(bytes)), depth);

@@ -90,6 +90,7 @@ class FolderItemImpPOSIX : public FolderItemImp {
   // Every entry, hidden ones too, in the system's order.
   int32_t GetChildCount() override;
   FileItem GetChildByIndex(int32_t index, int32_t depth) override;
+  // Null for a name with "/" or a zero byte, which would name something else.
   FileItem GetChildByName(const string& name, int32_t depth) override;
   // One link only.
   FileItem ResolveAlias(int32_t depth) override;
