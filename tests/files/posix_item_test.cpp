@@ -167,6 +167,9 @@ TEST_F(PathItems, LinksAndRelativePathsResolveAgainstTheirFolder) {
   auto* posix = static_cast<FolderItemImpPOSIX*>(file.get());
   EXPECT_EQ(UTF8Of(posix->GetRelativePath(base.get())), "../y/z/f");
   EXPECT_EQ(UTF8Of(posix->GetRelativePath(Posix("a/y").get())), "z/f");
+  // A doubled slash adds no level to climb.
+  FolderItemImpPOSIX doubled(Text(Path() + "//a//x"));
+  EXPECT_EQ(UTF8Of(posix->GetRelativePath(&doubled)), "../y/z/f");
   struct {
     const char* relative;
     std::string expected;
@@ -189,6 +192,11 @@ TEST_F(PathItems, SaveInfoFindsTheItemFromItsBaseOrByItsPath) {
   string relative = file->GetSaveInfo(base.get(), kSaveInfoRelativeMode);
   string absolute = file->GetSaveInfo(nullptr, kSaveInfoDefaultMode);
   EXPECT_EQ(absolute.Bytes()[5], kSaveInfoAbsoluteMode);
+  // Writing one leaves the last error alone, even for a missing item.
+  FileItem gone = Posix("base/gone");
+  static_cast<FolderItemImpPOSIX&>(*gone).MapError(77);
+  gone->GetSaveInfo(base.get(), kSaveInfoDefaultMode);
+  EXPECT_EQ(gone->mLastError, 77);
   for (const string& info : {both, relative, absolute}) {
     EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString(info, base.get())), Path("base/sub/f"));
   }

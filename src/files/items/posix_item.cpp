@@ -426,14 +426,14 @@ std::string BaseFolderOf(FolderItemImp& item) {
   return std::string(item.GetPOSIXPath().Bytes());
 }
 
+// The names between the slashes; "x//y" and "/x/y/" hold the same two.
 std::vector<std::string_view> PiecesOf(std::string_view path) {
   std::vector<std::string_view> pieces;
   for (size_t start = 0; start <= path.size();) {
     size_t end = std::min(path.find('/', start), path.size());
-    pieces.push_back(path.substr(start, end - start));
+    if (end > start) pieces.push_back(path.substr(start, end - start));
     start = end + 1;
   }
-  while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
   return pieces;
 }
 
@@ -445,11 +445,11 @@ string FolderItemImpPOSIX::GetRelativePath(FolderItemImp* base) {
   if (!IsDirectory()) name = GetName().Bytes();
   auto basePieces = PiecesOf(baseFolder), ownPieces = PiecesOf(ownFolder);
   // Names on this system differ by case.
-  size_t common = 1;
+  size_t common = 0;
   while (common < basePieces.size() && common < ownPieces.size() && basePieces[common] == ownPieces[common]) ++common;
   std::string relative;
   for (size_t i = common; i < basePieces.size(); ++i) relative += "../";
-  for (size_t i = common; i < ownPieces.size() && !ownPieces[i].empty(); ++i) relative.append(ownPieces[i]) += '/';
+  for (size_t i = common; i < ownPieces.size(); ++i) relative.append(ownPieces[i]) += '/';
   relative += name;
   if (relative.ends_with('/')) relative.pop_back();
   return TextFromFileSystem(relative);
@@ -461,7 +461,7 @@ string FolderItemImpPOSIX::RelativePathToAbsolutePath(const string& relPath, Fol
   if (path.ends_with('/')) path.pop_back();
   std::string relative = ConvertForFileSystem(relPath);
   for (std::string_view piece : PiecesOf(relative)) {
-    if (piece.empty() || piece == ".") continue;
+    if (piece == ".") continue;
     if (piece != "..") {
       path.append("/").append(piece);
     } else if (path.empty()) {
@@ -477,6 +477,8 @@ string FolderItemImpPOSIX::GetSaveInfo(FolderItemImp* base, eSaveInfoMode mode) 
   // Tags that no reader asks for: a version and a flag, written for those who read them elsewhere.
   constexpr int16_t kFormTag = 3, kFlagTag = 4;
   if (!base) mode = kSaveInfoAbsoluteMode;
+  // Working out the relative path asks the system about this item, which would leave its answer as the last error.
+  int32_t lastError = mLastError;
   SaveInfoWriter info(mode);
   auto bytesOf = [](const string& text) { return std::string(text.Bytes().substr(0, text.Bytes().find('\0'))); };
   if (mode < kSaveInfoDefaultMode || mode > kSaveInfoAbsoluteMode) info.AddBareLength();
@@ -488,6 +490,7 @@ string FolderItemImpPOSIX::GetSaveInfo(FolderItemImp* base, eSaveInfoMode mode) 
   }
   info.AddChunk(kFormTag, "\1");
   info.AddChunk(kFlagTag, std::string(1, '\0'));
+  mLastError = lastError;
   return info.Finish();
 }
 
