@@ -62,16 +62,15 @@ Ref<PictureObject> LoadPictureFromFile(FolderItemImp* item) {
 using namespace duzevu;
 
 PictureObject* FolderItemOpenImage(FolderItemObject* item) {
-  return LoadPictureFromFile(FolderItemGetImp(item)).Detach();
+  FolderItemImp* file = RequireItem(item);
+  return file ? LoadPictureFromFile(file).Detach() : nullptr;
 }
 
 void FolderItemSaveAsPicture(FolderItemObject* item, PictureObject* picture, int32_t format, int32_t quality) {
   SaveThroughItem(item, picture, format, quality);
 }
 
-PictureObject* FolderItemOpenJPEG(FolderItemObject* item) {
-  return LoadPictureFromFile(FolderItemGetImp(item)).Detach();
-}
+PictureObject* FolderItemOpenJPEG(FolderItemObject* item) { return FolderItemOpenImage(item); }
 
 void FolderItemSaveAsJPEG(FolderItemObject* item, PictureObject* picture) {
   SaveThroughItem(item, picture, FolderItemImp::kJPEGFormat, FolderItemImp::kDefaultQuality);

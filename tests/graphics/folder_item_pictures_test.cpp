@@ -44,6 +44,14 @@ TEST(FolderItemPictures, SaveAndOpenThroughTheItem) {
   EXPECT_EQ(pictureHeightGetter(Adopt(FolderItemOpenJPEG(png.get())).get()), 2);
   EXPECT_FALSE(Adopt(FolderItemOpenJPEG(text.get())));
   EXPECT_EQ(Raised([&] { FolderItemSaveAsJPEG(text.get(), nullptr); }), "NilObjectException");
+
+  // A FolderItem that names nothing has no picture to give or take.
+  auto nothing = NewFolderItem(nullptr);
+  for (FolderItemObject* item : {nothing.get(), static_cast<FolderItemObject*>(nullptr)}) {
+    EXPECT_EQ(Raised([&] { Adopt(FolderItemOpenImage(item)); }), "NilObjectException");
+    EXPECT_EQ(Raised([&] { Adopt(FolderItemOpenJPEG(item)); }), "NilObjectException");
+    EXPECT_EQ(Raised([&] { FolderItemSaveAsJPEG(item, picture.picture.get()); }), "NilObjectException");
+  }
 }
 
 TEST(FolderItemPictures, AVirtualVolumeKeepsItsPicturesToItself) {
