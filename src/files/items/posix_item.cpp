@@ -29,7 +29,7 @@ namespace {
 
 constexpr mode_t kExecutable = S_IXUSR | S_IXGRP | S_IXOTH;
 
-// The seven that a shell would otherwise take for its own, as the file items have always escaped them.
+// The seven that Launch escapes in the text it hands to the desktop; a shell path escapes more.
 const string kShellCharacters("'\"\\()& ", kEncodingASCII);
 
 int32_t FormatFromExtension(std::string_view path) {
