@@ -152,6 +152,16 @@ TEST_F(PathItems, CommandsTakeAwkwardNamesAsTheyAre) {
   ASSERT_TRUE(file->MoveFileTo(Posix("moved").get()));
   EXPECT_EQ(ReadWholeFile(Path("moved")), "content");
   EXPECT_FALSE(into->CopyFileTo(Posix("copy").get()));  // not recursive
+
+  // Onto itself, by its own name, by its folder or through a link to it, the file stays as it is.
+  fs::create_symlink("moved", Path("link"));
+  FileItem moved = Posix("moved");
+  for (const char* onto : {"moved", "", "link"}) {
+    EXPECT_TRUE(moved->CopyFileTo(Posix(onto).get())) << onto;
+    EXPECT_TRUE(moved->MoveFileTo(Posix(onto).get())) << onto;
+    EXPECT_EQ(ReadWholeFile(Path("moved")), "content") << onto;
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("link")));
   EXPECT_FALSE(fs::exists(Path("pwned")));
   EXPECT_FALSE(fs::exists("pwned"));
 }

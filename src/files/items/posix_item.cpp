@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "base/errors.h"
 #include "files/items/fsref_item.h"
@@ -380,18 +381,28 @@ bool FolderItemImpPOSIX::RunCommand(std::vector<std::string> arguments) {
   return false;
 }
 
+bool FolderItemImpPOSIX::IsOwnTarget(const std::string& destination) {
+  std::string target = destination;
+  struct stat facts;
+  if (stat(target.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode)) target += "/" + ConvertForFileSystem(GetName());
+  std::error_code unknown;
+  return std::filesystem::equivalent(PathBytes(), target, unknown);
+}
+
 bool FolderItemImpPOSIX::CopyFileTo(FolderItemImp* destination) {
   mLastError = kNoError;
   if (!Verify(destination, "destination")) return false;
   if (destination->IsVirtual()) return FolderItemImp::CopyFileTo(destination);
-  return RunCommand({"cp", "--", PathBytes(), ConvertForFileSystem(destination->GetPOSIXPath())});
+  std::string target = ConvertForFileSystem(destination->GetPOSIXPath());
+  return IsOwnTarget(target) || RunCommand({"cp", "--", PathBytes(), target});
 }
 
 bool FolderItemImpPOSIX::MoveFileTo(FolderItemImp* destination) {
   mLastError = kNoError;
   if (!Verify(destination, "destination")) return false;
   if (destination->IsVirtual()) return FolderItemImp::MoveFileTo(destination);
-  return RunCommand({"mv", "-f", "--", PathBytes(), ConvertForFileSystem(destination->GetPOSIXPath())});
+  std::string target = ConvertForFileSystem(destination->GetPOSIXPath());
+  return IsOwnTarget(target) || RunCommand({"mv", "-f", "--", PathBytes(), target});
 }
 
 void FolderItemImpPOSIX::MakeFileExecutable() { RunCommand({"chmod", "+x", "--", PathBytes()}); }

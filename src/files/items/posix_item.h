@@ -102,6 +102,7 @@ class FolderItemImpPOSIX : public FolderItemImp {
   // Only an empty folder.
   bool DeleteFile() override;
   // A file with cp, and with mv whatever it is; a folder is not copied. Virtual destinations go through streams.
+  // Onto the file itself, nothing is done and the answer is true.
   bool CopyFileTo(FolderItemImp* destination) override;
   bool MoveFileTo(FolderItemImp* destination) override;
   void MakeFileExecutable() override;
@@ -130,6 +131,9 @@ class FolderItemImpPOSIX : public FolderItemImp {
   bool Stat(bool ofLink, struct stat* facts);
   double DateOf(bool modification);
   bool RunCommand(std::vector<std::string> arguments);
+  // Whether a copy or move to `destination` would land on this very file, which then needs nothing done: cp refuses
+  // it, and mv onto a link to the file would replace the file with the link.
+  bool IsOwnTarget(const std::string& destination);
   string GetAccount(Account account);
   bool SetAccount(Account account, const string& name);
 };
