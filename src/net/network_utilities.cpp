@@ -1,6 +1,7 @@
 #include "net/network_utilities.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/real_to_integer.h"
 #include "net/udp_socket.h"
@@ -18,8 +19,8 @@ constexpr uint16_t kWakePort = 9;
 constexpr int kHardwareAddressSize = 6;
 constexpr int kWakeRepetitions = 16;
 
-string AddressOf(const string& name, bool preferIPv6) {
-  std::vector<HostAddress> addresses = AddressesOfHost(name.GetUTF8String().CString());
+string AddressOf(const string& name, bool preferIPv6, const char* service = nullptr) {
+  std::vector<HostAddress> addresses = AddressesOfHost(name.GetUTF8String().CString(), service);
   if (addresses.empty()) return {};
   auto preferred = std::ranges::find(addresses, preferIPv6, &HostAddress::isIPv6);
   return {(preferred != addresses.end() ? *preferred : addresses.back()).text, kEncodingUnknown};
@@ -57,8 +58,9 @@ string IPAddressToDNS(const string& address) {
 
 string DNSAddressToIP(const string& name) { return AddressOf(name, false); }
 
-string DNSLookup(const string& host, bool preferIPv6) {
-  return LooksLikeAddress(host) ? IPAddressToDNS(host) : AddressOf(host, preferIPv6);
+string DNSLookup(const string& host, int16_t port, bool preferIPv6) {
+  if (LooksLikeAddress(host)) return IPAddressToDNS(host);
+  return AddressOf(host, preferIPv6, std::to_string(port).c_str());
 }
 
 bool SafeToConnect(const string& host) { return HasRouteTo(host.GetUTF8String().CString()); }

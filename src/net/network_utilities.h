@@ -11,8 +11,9 @@ namespace duzevu {
 string IPAddressToDNS(const string& address);
 // The first IPv4 address, or without one the last of the others.
 string DNSAddressToIP(const string& name);
-// A name for what looks like an address, and an address for anything else.
-string DNSLookup(const string& host, bool preferIPv6);
+// A name for what looks like an address, and an address for anything else. A name is looked up for the service at
+// the port, so a negative port finds nothing.
+string DNSLookup(const string& host, int16_t port, bool preferIPv6);
 
 // Whether there is a route to the host. Nothing is sent to it.
 bool SafeToConnect(const string& host);

@@ -33,9 +33,9 @@ std::optional<IPv4Address> FindIPv4Address(const char* host) {
   return reinterpret_cast<sockaddr_in*>(list->ai_addr)->sin_addr.s_addr;
 }
 
-std::vector<HostAddress> AddressesOfHost(const char* host) {
+std::vector<HostAddress> AddressesOfHost(const char* host, const char* service) {
   std::vector<HostAddress> addresses;
-  AddressList list = LookUp(host);
+  AddressList list = LookUp(host, 0, AF_UNSPEC, service);
   for (addrinfo* entry = list.get(); entry; entry = entry->ai_next) {
     addresses.push_back({entry->ai_family == AF_INET6, TextOf(*entry, NI_NUMERICHOST)});
   }

@@ -18,8 +18,8 @@ struct HostAddress {
   std::string text;
 };
 
-// In the resolver's order; none when the host is not found.
-std::vector<HostAddress> AddressesOfHost(const char* host);
+// In the resolver's order; none when the host is not found. A service, when given, must be one the resolver knows.
+std::vector<HostAddress> AddressesOfHost(const char* host, const char* service = nullptr);
 
 // The name of a numeric address, or the canonical form of a name. Empty for an address that has no name, and nothing
 // for a host that is not found.

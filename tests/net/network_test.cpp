@@ -90,8 +90,9 @@ TEST_F(PrivateNetwork, LooksUpNamesAndRoutes) {
   EXPECT_EQ(UTF8Of(DNSAddressToIP("::1")), "::1");
   EXPECT_EQ(UTF8Of(IPAddressToDNS("192.0.2.77")), "192.0.2.77");
   EXPECT_EQ(UTF8Of(IPAddressToDNS("no..such..name")), "");
-  EXPECT_EQ(UTF8Of(DNSLookup("localhost", false)), "127.0.0.1");
-  EXPECT_THAT(UTF8Of(DNSLookup("127.0.0.1", false)), HasSubstr("localhost"));
+  EXPECT_EQ(UTF8Of(DNSLookup("localhost", 80, false)), "127.0.0.1");
+  EXPECT_EQ(UTF8Of(DNSLookup("localhost", -1, false)), "");
+  EXPECT_THAT(UTF8Of(DNSLookup("127.0.0.1", 80, false)), HasSubstr("localhost"));
 
   for (auto [host, reachable] : {std::pair("localhost", true), {"192.0.2.77", false}, {"no..such..name", false}}) {
     setenv("DUZEVU_PROBE_HOST", host, true);
