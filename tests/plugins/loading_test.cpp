@@ -7,10 +7,12 @@
 #include "duzevu/plugin_calls.h"
 #include "duzevu/reflection.h"
 #include "duzevu/resource_forks.h"
+#include "files/items/fsref_item.h"
 #include "platform/files/resource_file.h"
 #include "platform/process.h"
 #include "plugins/loader.h"
 #include "plugins/registration.h"
+#include "plugins/shutdown_tasks.h"
 #include "support/files.h"
 #include "support/plugins.h"
 #include "support/testing.h"
@@ -220,6 +222,29 @@ TEST(Declare, KeepsOneNameApartInEveryPlaceThatItSearches) {
   EXPECT_EQ(Declared("Version", late), nullptr);
   InstallPlugin("version_1", late);
   EXPECT_EQ(Declared("Version", late), nullptr);
+}
+
+TEST(ShutdownTasks, DeleteThePluginsItemsAndRunTheirOwnWork) {
+  TemporaryFolder folder;
+  WriteWholeFile(folder / "tree/inner/file", "x");
+  WriteWholeFile(folder / "loose", "x");
+  WriteWholeFile(folder / "kept", "x");
+  auto* items = new IDEPluginShutDownTask;
+  for (const char* name : {"tree", "loose", "missing"}) {
+    items->Add(FolderItemImpMac2::ConstructFromPOSIXPath((folder / name).native()).get());
+  }
+  struct Own final : PluginShutDownTask {
+    explicit Own(bool* ran) : ran_(ran) {}
+    ~Own() override { *ran_ = true; }
+    bool* ran_;
+  };
+  bool ran = false;
+  new Own(&ran);
+  runShutdownAll();
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(fs::exists(folder / "tree"));
+  EXPECT_FALSE(fs::exists(folder / "loose"));
+  EXPECT_TRUE(fs::exists(folder / "kept"));
 }
 
 }  // namespace
