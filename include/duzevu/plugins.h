@@ -103,8 +103,8 @@ typedef struct KRVXclassDefinition {
   int32_t version;
   const char* name;
   const char* superName;  // a built-in class or one of any plug-in; may be null
-  int32_t dataSize;       // of the class's own instance data, which starts zeroed
-  int32_t dataOffset;     // set by the library once all plug-ins are loaded; a multiple of 8
+  intptr_t dataSize;      // of the class's own instance data, which starts zeroed
+  intptr_t dataOffset;    // set by the library once all plug-ins are loaded; a multiple of 8
   RuntimeObjectHook constructor;
   RuntimeObjectHook destructor;  // releases what the data holds, String and object fields too
   KRVXproperty* properties;

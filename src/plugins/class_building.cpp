@@ -78,7 +78,7 @@ void FinishLoadedClass(LoadedClass& loaded) {
   uint32_t inherited = std::max<uint32_t>(definition.super ? definition.super->objectSize : 0, sizeof(RuntimeObject));
   uint32_t dataOffset = (inherited + kDataAlignment - 1) / kDataAlignment * kDataAlignment;
   record.dataOffset = dataOffset;
-  definition.objectSize = dataOffset + std::max(record.dataSize, 0);
+  definition.objectSize = dataOffset + std::clamp<intptr_t>(record.dataSize, 0, INT32_MAX);
 
   BuildClassMembers(definition, record, dataOffset);
   for (const KRVXeventInstance& row : PluginRows(record.eventInstances, record.eventInstanceCount)) {
