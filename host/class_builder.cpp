@@ -1,7 +1,9 @@
 #include "host/class_builder.h"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "base/immortal.h"
 #include "core/definitions/registry.h"
 #include "core/objects/classes.h"
 
@@ -20,14 +22,39 @@ string NameIn(const string& signature) {
   return mid(signature, start, signature.Bytes().find('%') - start);
 }
 
+// The method's name, when a run-time row can share it instead of cutting a copy from the signature: it must read
+// and be tagged exactly as the text that NameIn cuts.
+string SharedName(const ObjectMethod& method, const string& signature) {
+  const string& name = method.linkNameOverride.IsEmpty() ? method.name : method.linkNameOverride;
+  std::string_view bytes = signature.Bytes().substr(signature[0] == '=');
+  bool same = name.Encoding() == signature.Encoding() && bytes.starts_with(name.Bytes()) &&
+              bytes.find('%') == name.Bytes().size();
+  return same ? name : string();
+}
+
+// A named type's record lives for the whole run and its code never changes, so its rows can share one text. A type
+// without a code is left out, so that each of its rows still reports it.
+string TypeCodeOf(const PropertyType* type) {
+  if (type->kind != PropertyType::kNamed) return type->BuildLinkNameTypeCode();
+  static Immortal<std::unordered_map<const PropertyType*, string>> codes;
+  if (auto found = codes->find(type); found != codes->end()) return found->second;
+  string code = type->BuildLinkNameTypeCode();
+  if (!code.IsEmpty()) codes->emplace(type, code);
+  return code;
+}
+
 void AddMethod(ClassBuilder& builder, const ObjectMethod& method, const ObjectDefinition* owner) {
   uint32_t flags = owner->objectSize == 0 ? kMethodShared : 0;
   if (method.kind & PropertyMethod::kAssigns) flags |= kMethodAssigns;
   if (std::ranges::any_of(method.parameters, &Parameter::paramArray)) flags |= kMethodParamArray;
   if (method.function.toc || owner->isInterface) {
-    builder.Method(method.BuildLinkName(nullptr, false), method.function.toc, flags);
+    string signature = method.BuildLinkName(nullptr, false);
+    builder.Method(signature, SharedName(method, signature), method.function.toc, flags);
   }
-  if (method.setter.toc) builder.Method(method.BuildLinkName(nullptr, true), method.setter.toc, flags | kMethodAssigns);
+  if (method.setter.toc) {
+    string signature = method.BuildLinkName(nullptr, true);
+    builder.Method(signature, SharedName(method, signature), method.setter.toc, flags | kMethodAssigns);
+  }
   if (method.name.Matches("Destructor")) builder.Destructor(method.function.toc);
 }
 
@@ -41,7 +68,7 @@ RuntimeClass* ClassOf(ObjectDefinition* definition) {
   if (definition->isInterface) builder.AsInterface();
   for (const ObjectMethod& method : definition->methods) AddMethod(builder, method, definition);
   for (const InstanceVariable& it : definition->properties) {
-    builder.Property(it.name, it.type->BuildLinkNameTypeCode(), it.getter.toc, it.setter.toc, it.argument);
+    builder.Property(it.name, TypeCodeOf(it.type), it.getter.toc, it.setter.toc, it.argument);
   }
   int32_t eventIndex = definition->super ? ClassOf(definition->super)->events.count : 0;
   for (ObjectHook& hook : definition->hooks) {
@@ -76,9 +103,13 @@ ClassBuilder& ClassBuilder::Finalizer(Code hook) {
 }
 
 ClassBuilder& ClassBuilder::Method(const string& signature, Code code, uint32_t flags) {
+  return Method(signature, {}, code, flags);
+}
+
+ClassBuilder& ClassBuilder::Method(const string& signature, const string& name, Code code, uint32_t flags) {
   RuntimeMethod* overridden = FindSignature(RowsOf(inherited_.methods), signature);
   int32_t index = overridden ? overridden - inherited_.methods.rows : own_.methods.count++;
-  methods_.push_back({signature, code.address, flags, index});
+  methods_.push_back({signature, name, code.address, flags, index});
   return *this;
 }
 
@@ -116,7 +147,7 @@ void ClassBuilder::FillMethods(RuntimeClass* out) const {
   for (const MethodRow& method : methods_) {
     RuntimeMethod& row = out->methods.rows[method.index];
     if (!row.name) {
-      row.name = NameIn(method.signature).ExtractStringStorage();
+      row.name = (method.name.IsEmpty() ? NameIn(method.signature) : method.name).ExtractStringStorage();
       row.signature = method.signature.ExtractStringStorage();
     }
     row.flags = method.flags;

@@ -40,6 +40,8 @@ class ClassBuilder {
   // The signature is "Name%result%parameters" in type codes, such as "Area%f8%i4&s". A method with an inherited
   // signature replaces the inherited row.
   ClassBuilder& Method(const string& signature, Code code, uint32_t flags = 0);
+  // The same, with the row's name already at hand: the row shares it instead of cutting a copy from the signature.
+  ClassBuilder& Method(const string& signature, const string& name, Code code, uint32_t flags);
   ClassBuilder& Property(const string& name, const string& typeCode, Code getter, Code setter, intptr_t argument = 0);
   ClassBuilder& Event(const string& name);
   // Implements an inherited event for every instance.
@@ -52,6 +54,7 @@ class ClassBuilder {
  private:
   struct MethodRow {
     string signature;
+    string name;  // empty when the row takes it from the signature
     RuntimeCode code;
     uint32_t flags;
     int32_t index;

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <array>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,9 @@ namespace duzevu {
 
 class JoinedText {
  public:
-  JoinedText() { bytes_.reserve(64); }
+  JoinedText() { bytes_.reserve(kInlineBytes / 2); }
+  JoinedText(const JoinedText&) = delete;
+  JoinedText& operator=(const JoinedText&) = delete;
 
   // Bytes of ASCII, such as a literal.
   void Append(const char* ascii) { Append(std::string_view(ascii), kEncodingASCII); }
@@ -41,7 +45,11 @@ class JoinedText {
     bytes_ += piece;
   }
 
-  std::string bytes_;
+  // Most texts fit on the stack, so joining one costs no allocation but that of the result.
+  static constexpr size_t kInlineBytes = 256;
+  std::array<std::byte, kInlineBytes> inline_;
+  std::pmr::monotonic_buffer_resource arena_{inline_.data(), inline_.size()};
+  std::pmr::string bytes_{&arena_};
   TextEncoding encoding_ = kEncodingASCII;
 };
 

@@ -73,7 +73,12 @@ void PropertyType::AppendLinkNameTypeCode(JoinedText& text) const {
       text.Append(GetName());
       return text.Append(">");
     case kNamed: {
+      // The table's names differ even ignoring case, so an exact match, which nearly every type is, finds the row
+      // that ignoring case would.
       std::string_view wanted = name;
+      for (const TypeCode& type : kTypeCodes) {
+        if (type.name == wanted) return text.Append(type.code);
+      }
       for (const TypeCode& type : kTypeCodes) {
         if (type.name.size() == wanted.size() && EqualIgnoringASCIICase(type.name, wanted))
           return text.Append(type.code);

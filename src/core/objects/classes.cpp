@@ -62,10 +62,12 @@ bool IsAutomationCast(RuntimeClass* from, RuntimeClass* to) {
 
 RuntimeClass* FindClassByName(const string& name) {
   // Texts of one encoding and different lengths never compare equal, which spares most comparisons.
-  auto matches = [&name](stringStorage* other) {
+  TextEncoding wantedEncoding = name.Encoding();
+  int32_t wantedLength = name.Length();
+  auto matches = [&](stringStorage* other) {
     int32_t length = other ? other->length : 0;
     TextEncoding encoding = other ? other->encoding : kEncodingASCII;
-    if (encoding == name.Encoding() && length != name.Length()) return false;
+    if (encoding == wantedEncoding && length != wantedLength) return false;
     return name.Compare(other) == 0;
   };
   RuntimeClass* candidate = sClassList;
