@@ -66,6 +66,9 @@ RuntimeClass* ClassOf(ObjectDefinition* definition) {
   builder.InstanceSize(definition->objectSize);
   builder.Constructor(definition->initializer.toc).Finalizer(definition->finalizer.toc);
   if (definition->isInterface) builder.AsInterface();
+  size_t methodRows = 0;
+  for (const ObjectMethod& method : definition->methods) methodRows += 1 + (method.setter.toc != nullptr);
+  builder.Reserve(methodRows, definition->properties.size());
   for (const ObjectMethod& method : definition->methods) AddMethod(builder, method, definition);
   for (const InstanceVariable& it : definition->properties) {
     builder.Property(it.name, TypeCodeOf(it.type), it.getter.toc, it.setter.toc, it.argument);
@@ -106,10 +109,16 @@ ClassBuilder& ClassBuilder::Method(const string& signature, Code code, uint32_t 
   return Method(signature, {}, code, flags);
 }
 
-ClassBuilder& ClassBuilder::Method(const string& signature, const string& name, Code code, uint32_t flags) {
+ClassBuilder& ClassBuilder::Method(const string& signature, string name, Code code, uint32_t flags) {
   RuntimeMethod* overridden = FindSignature(RowsOf(inherited_.methods), signature);
   int32_t index = overridden ? overridden - inherited_.methods.rows : own_.methods.count++;
-  methods_.push_back({signature, name, code.address, flags, index});
+  methods_.push_back({signature, std::move(name), code.address, flags, index});
+  return *this;
+}
+
+ClassBuilder& ClassBuilder::Reserve(size_t methods, size_t properties) {
+  methods_.reserve(methods);
+  properties_.reserve(properties);
   return *this;
 }
 

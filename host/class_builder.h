@@ -41,7 +41,9 @@ class ClassBuilder {
   // signature replaces the inherited row.
   ClassBuilder& Method(const string& signature, Code code, uint32_t flags = 0);
   // The same, with the row's name already at hand: the row shares it instead of cutting a copy from the signature.
-  ClassBuilder& Method(const string& signature, const string& name, Code code, uint32_t flags);
+  ClassBuilder& Method(const string& signature, string name, Code code, uint32_t flags);
+  // Room for that many method and property rows, so that adding them moves none.
+  ClassBuilder& Reserve(size_t methods, size_t properties);
   ClassBuilder& Property(const string& name, const string& typeCode, Code getter, Code setter, intptr_t argument = 0);
   ClassBuilder& Event(const string& name);
   // Implements an inherited event for every instance.
