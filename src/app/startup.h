@@ -1,3 +1,6 @@
+// The body of the start-up entry points, shared by every form of RuntimeInit so that the order of start-up reads in one
+// place.
+
 #pragma once
 
 #include <cstdint>

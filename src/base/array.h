@@ -1,3 +1,5 @@
+// A list of pointers or of doubles with a forgiving index: a bad index or a lack of memory is reported, never fatal.
+
 #pragma once
 
 #include <cstdint>

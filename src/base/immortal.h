@@ -1,3 +1,5 @@
+// Statics that outlive exit(), for process-wide state that threads may still reach while the program ends.
+
 #pragma once
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The map keyed by integers or addresses that the library's tables use.
+
 #pragma once
 
 #include <cstdint>

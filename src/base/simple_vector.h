@@ -1,3 +1,5 @@
+// The library's own growable array, with a growth step and a forgiving index: a bad index is reported, never fatal.
+
 #pragma once
 
 #include <algorithm>

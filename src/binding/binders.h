@@ -1,3 +1,5 @@
+// The binder classes that tie one control's state to another's, and the start-up call that registers them.
+
 #pragma once
 
 #include "duzevu/binding.h"

@@ -1,3 +1,5 @@
+// The SpecialFolder module, which names the well-known folders of the user and the system.
+
 #pragma once
 
 #include "core/definitions/definition.h"

@@ -1,3 +1,6 @@
+// Ownership of drawables and surfaces, which count their own references because pictures, panes and plug-ins share
+// them.
+
 #pragma once
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The drawable that owns an image, which pictures and surfaces draw into.
+
 #pragma once
 
 #include "graphics/drawable.h"

@@ -1,3 +1,5 @@
+// The record and class of Graphics, a program's handle on a drawing surface.
+
 #pragma once
 
 #include "core/definitions/definition.h"

@@ -1,3 +1,6 @@
+// The record and classes of Picture and RGBSurface. A picture is either pixels, through its drawable, or a group of
+// vector shapes, or both.
+
 #pragma once
 
 #include "core/definitions/definition.h"

@@ -1,3 +1,5 @@
+// Platform events as the loop and the panes exchange them: a reference-counted event with typed parameters.
+
 #pragma once
 
 #include <type_traits>

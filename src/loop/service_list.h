@@ -1,3 +1,6 @@
+// The lists of things that take turns in a pass of the loop, such as background tasks and pollables. A turn may change
+// the list, so the walk is written once here.
+
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The byte queue behind a socket's reads and writes. Sockets move megabytes through it, so it copies as little as it
+// can and never moves bytes it has stored.
+
 #pragma once
 
 #include <algorithm>

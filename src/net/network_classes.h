@@ -1,3 +1,6 @@
+// The Network module and the NetworkInterface objects that it hands out, which stand for an entry of the interface list
+// by its index.
+
 #pragma once
 
 #include "duzevu/network.h"

@@ -1,3 +1,5 @@
+// The pool of waiting sockets behind a ServerSocket, which take over the connections that its listener accepts.
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// The error codes that sockets show in LastErrorCode. Programs compare them with constants, so the numbers are fixed
+// and a system error never passes for one of them.
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// The scope that start-up, each loop pass and each thread open for a system that collects autoreleased objects. This
+// system has none, so the scope is empty.
+
 #pragma once
 
 namespace duzevu {

@@ -1,3 +1,5 @@
+// The fixed table of case foldings that text comparison and map keys use, so that stored orders never change.
+
 #pragma once
 
 #include <vector>

@@ -1,3 +1,5 @@
+// Ownership of a system descriptor, so that no path out of a function leaks one.
+
 #pragma once
 
 #include <unistd.h>

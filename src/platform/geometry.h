@@ -1,3 +1,5 @@
+// Points and rectangles in the 16-bit coordinates that panes, images and input events share.
+
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The colour of selected text, which a console system has no setting for.
+
 #pragma once
 
 #include "platform/rgb_color.h"

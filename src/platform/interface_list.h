@@ -1,3 +1,5 @@
+// The machine's network interfaces and their IPv4 addresses, read from the system each time, for the Network module.
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Areas of any shape, for clipping and for the parts of a pane that need drawing.
+
 #pragma once
 
 #include <vector>

@@ -1,3 +1,5 @@
+// How much memory the process holds, for the Runtime module's memory figures.
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// The colour record of drawing surfaces and system colours, 16 bits a channel. Programs pack colours in 24 bits, so the
+// two conversions are here.
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Where the user's own folders lie, after the base-directory rules of the desktop. Nothing here creates a folder.
+
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// The data file over a catalogue item's fork, which serves FolderItem's streams and saves safely over an existing file.
+
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The data file over a C stream, which serves temporary files and the handles that programs hand the library.
+
 #pragma once
 
 #include "platform/files/stdio_file.h"

@@ -1,3 +1,5 @@
+// Where a styled text's paragraphs start and end, found from the text alone, whatever its style runs.
+
 #pragma once
 
 #include <vector>

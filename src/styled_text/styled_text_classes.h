@@ -1,3 +1,6 @@
+// The records and classes of StyledText, StyleRun, TextRange and Paragraph. The records are the program's view of a
+// styled text's pieces; the text itself and its runs live in the StyledText object.
+
 #pragma once
 
 #include "core/definitions/definition.h"

@@ -1,3 +1,5 @@
+// The KeyChain and KeyChainItem classes, through which a program keeps secrets in the user's key chain.
+
 #pragma once
 
 #include "duzevu/key_chain.h"

@@ -1,3 +1,5 @@
+// The System and Keyboard modules, which tell a program about the machine and its user.
+
 #pragma once
 
 #include "duzevu/system.h"

@@ -1,3 +1,5 @@
+// The lock classes that programs use between their threads: CriticalSection, Mutex and Semaphore.
+
 #pragma once
 
 #include "duzevu/threads.h"

@@ -1,3 +1,5 @@
+// The class Thread, and what shutdown needs of it.
+
 #pragma once
 
 #include "duzevu/threads.h"

@@ -1,3 +1,5 @@
+// The queue of threads that wait for a lock, shared by the lock classes so that each hands over in arrival order.
+
 #pragma once
 
 #include "threads/thread_record.h"

@@ -1,3 +1,5 @@
+// The classes of the standard input and output streams, which every console program can reach.
+
 #pragma once
 
 #include "duzevu/console.h"

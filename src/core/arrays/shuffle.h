@@ -1,3 +1,5 @@
+// Shuffle for every kind of array, written once because it only moves elements.
+
 #pragma once
 
 #include "duzevu/arrays.h"

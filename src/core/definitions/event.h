@@ -1,3 +1,6 @@
+// The events of built-in classes, each typed by its handler's prototype, so that a handler is always called through
+// its true prototype.
+
 #pragma once
 
 #include "base/code.h"

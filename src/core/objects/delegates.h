@@ -1,3 +1,5 @@
+// Telling a delegate, the object that a program's method reference makes, from any other object.
+
 #pragma once
 
 #include "duzevu/objects.h"

@@ -1,3 +1,6 @@
+// References to language objects. A Ref counts for the library as a program's variable counts for the program, so
+// ownership of objects shows in the types.
+
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// The module Runtime, through which a program looks at its own objects and memory.
+
 #pragma once
 
 #include "duzevu/objects.h"

@@ -1,3 +1,6 @@
+// Weak references to language objects, which the program's class WeakRef carries and which read Nil once their object
+// is gone.
+
 #pragma once
 
 #include "core/objects/ref.h"

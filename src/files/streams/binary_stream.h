@@ -1,3 +1,5 @@
+// The BinaryStream class, which reads and writes numbers and text in either byte order over any stream mechanism.
+
 #pragma once
 
 #include "duzevu/streams.h"

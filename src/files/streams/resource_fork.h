@@ -1,3 +1,5 @@
+// The ResourceFork class, which a program gets from a FolderItem to read and write the resources of a file.
+
 #pragma once
 
 #include "core/objects/ref.h"

@@ -1,3 +1,6 @@
+// The TextInputStream and TextOutputStream classes, which read and write lines of text in an encoding over any stream
+// mechanism.
+
 #pragma once
 
 #include "duzevu/streams.h"

@@ -1,3 +1,5 @@
+// The volume's own file, seen as bytes by offset, beneath the volume's blocks and catalogue.
+
 #pragma once
 
 #include <memory>

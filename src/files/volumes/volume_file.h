@@ -1,3 +1,5 @@
+// The stream over a file inside a virtual volume, which FolderItem's streams use like any other file's.
+
 #pragma once
 
 #include <optional>

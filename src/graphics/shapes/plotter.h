@@ -1,3 +1,5 @@
+// Drawing a tree of vector shapes onto a surface.
+
 #pragma once
 
 #include "graphics/shapes/shapes.h"

@@ -1,3 +1,5 @@
+// The classes of vector shapes that a picture's Objects can hold.
+
 #pragma once
 
 #include "core/definitions/definition.h"

@@ -1,3 +1,5 @@
+// The surface that Graphics.Clip returns, which draws through its parent inside a rectangle.
+
 #pragma once
 
 #include "graphics/surfaces/graphics.h"

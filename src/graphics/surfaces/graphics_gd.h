@@ -1,3 +1,5 @@
+// The surface that draws into an image with libgd.
+
 #pragma once
 
 #include "graphics/drawable_pane.h"

@@ -1,3 +1,5 @@
+// The table that gives open files and resource files their reference numbers, the only handle that programs keep.
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The pane of a plug-in's control, which hands the pane's events to the callbacks that the plug-in registered.
+
 #pragma once
 
 #include "loop/background_tasks.h"

@@ -1,3 +1,5 @@
+// The record and class of Blowfish, the cipher that programs use to scramble their own data.
+
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The fraction of pi in 32-bit words, which Blowfish takes as its initial P-array and S-boxes.
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The record and class of Dictionary; the table itself is values/dictionary's, so the class stays thin.
+
 #pragma once
 
 #include <optional>

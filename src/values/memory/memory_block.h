@@ -1,3 +1,6 @@
+// The record of MemoryBlock and the bounds-checked reads and writes that all its typed accessors share. A block may
+// own its bytes or wrap a program's pointer, and may hold either byte order.
+
 #pragma once
 
 #include <string_view>

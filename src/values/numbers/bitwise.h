@@ -1,3 +1,5 @@
+// The Bitwise module: the bit operations that a program calls as functions rather than operators.
+
 #pragma once
 
 #include "duzevu/math.h"

@@ -1,3 +1,5 @@
+// Folding a ParamArray argument, for the global functions such as Max and Min that take any number of values.
+
 #pragma once
 
 #include "core/arrays/arrays.h"

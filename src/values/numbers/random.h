@@ -1,3 +1,6 @@
+// The record and class of Random. Each object keeps a generator and a seed of its own, so its sequence repeats for the
+// same seed.
+
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The class EndOfLine, whose objects stand for the system's line ending and convert to it as text.
+
 #pragma once
 
 #include "duzevu/objects.h"

@@ -1,3 +1,6 @@
+// The TextEncoding and TextConverter classes. A TextEncoding object carries either a code the library knows or the
+// parts a program gave it, and its record says which.
+
 #pragma once
 
 #include "core/objects/ref.h"
