@@ -19,8 +19,8 @@ std::optional<termios> sTerminalSettings;
 
 bool sOutputFailed[2];
 
-FILE* FileOf(OutputStream stream) { return stream == OutputStream::kOutput ? stdout : stderr; }
-bool& FailureOf(OutputStream stream) { return sOutputFailed[static_cast<size_t>(stream)]; }
+FILE* FileOf(StandardStream stream) { return stream == StandardStream::kOutput ? stdout : stderr; }
+bool& FailureOf(StandardStream stream) { return sOutputFailed[static_cast<size_t>(stream)]; }
 
 bool IsReady(int descriptor, short events, int64_t milliseconds) {
   pollfd wanted = {descriptor, events};
@@ -58,7 +58,7 @@ void StandardInput::Fill() {
   }
 }
 
-void WriteOutput(OutputStream stream, std::string_view bytes) {
+void WriteOutput(StandardStream stream, std::string_view bytes) {
   FlushOutput(stream);
   int descriptor = fileno(FileOf(stream));
   while (!bytes.empty()) {
@@ -75,12 +75,12 @@ void WriteOutput(OutputStream stream, std::string_view bytes) {
   }
 }
 
-void FlushOutput(OutputStream stream) { std::fflush(FileOf(stream)); }
+void FlushOutput(StandardStream stream) { std::fflush(FileOf(stream)); }
 
-bool OutputFailed(OutputStream stream) { return FailureOf(stream) || std::ferror(FileOf(stream)); }
+bool OutputFailed(StandardStream stream) { return FailureOf(stream) || std::ferror(FileOf(stream)); }
 
 void RingTerminalBell() {
-  if (isatty(STDERR_FILENO)) WriteOutput(OutputStream::kError, "\a");
+  if (isatty(STDERR_FILENO)) WriteOutput(StandardStream::kError, "\a");
 }
 
 }  // namespace duzevu

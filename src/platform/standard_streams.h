@@ -39,13 +39,13 @@ class StandardInput {
   char buffer_[64 * 1024] = {};
 };
 
-enum class OutputStream : uint8_t { kError, kOutput };
+enum class StandardStream : uint8_t { kError, kOutput };
 
 // Writes all of the bytes now, after whatever the C library holds back for that stream.
-void WriteOutput(OutputStream stream, std::string_view bytes);
-void FlushOutput(OutputStream stream);
+void WriteOutput(StandardStream stream, std::string_view bytes);
+void FlushOutput(StandardStream stream);
 // Whether any write has failed.
-bool OutputFailed(OutputStream stream);
+bool OutputFailed(StandardStream stream);
 
 // Does nothing unless standard error is a terminal.
 void RingTerminalBell();

@@ -13,19 +13,19 @@
 namespace duzevu {
 
 struct StandardOutputObject : RuntimeObject {
-  OutputStream destination;
+  StandardStream destination;
 };
 
 namespace {
 
 // The text and its ending go out in one write, so that lines from several processes do not mix.
-void WriteConsoleText(OutputStream stream, const string& text, std::string_view ending = "") {
+void WriteConsoleText(StandardStream stream, const string& text, std::string_view ending = "") {
   bool isPlain = text.Encoding() == kEncodingASCII || (CodeUnitSize(text.Encoding()) == 1 && text.ContainsOnlyASCII());
   std::string bytes((isPlain ? text : text.GetUTF8String()).Bytes());
   WriteOutput(stream, bytes.append(ending));
 }
 
-template <OutputStream destination>
+template <StandardStream destination>
 RuntimeObject* SharedStream() {
   static constinit Immortal<Ref<StandardOutputObject>> stream;
   if (!*stream) *stream = NewInstance<StandardOutputObject>(StdOutputStreamClass());
@@ -51,18 +51,18 @@ ObjectDefinition* StdOutputStreamClass() {
 using namespace duzevu;
 
 void RuntimeConsolePrint(stringStorage* text) {
-  if (text) WriteConsoleText(OutputStream::kOutput, text, "\n");
+  if (text) WriteConsoleText(StandardStream::kOutput, text, "\n");
 }
 
-void RuntimeConsolePrintError(stringStorage* text) { WriteConsoleText(OutputStream::kError, text); }
+void RuntimeConsolePrintError(stringStorage* text) { WriteConsoleText(StandardStream::kError, text); }
 
-RuntimeObject* RuntimeGetStdOut() { return SharedStream<OutputStream::kOutput>(); }
+RuntimeObject* RuntimeGetStdOut() { return SharedStream<StandardStream::kOutput>(); }
 
-RuntimeObject* RuntimeGetStdErr() { return SharedStream<OutputStream::kError>(); }
+RuntimeObject* RuntimeGetStdErr() { return SharedStream<StandardStream::kError>(); }
 
 void RuntimeStdOutputStreamWriteLine(StandardOutputObject* stream, stringStorage* text) {
-  if (stream->destination == OutputStream::kOutput) return RuntimeConsolePrint(text);
-  WriteConsoleText(OutputStream::kError, text, "\n");
+  if (stream->destination == StandardStream::kOutput) return RuntimeConsolePrint(text);
+  WriteConsoleText(StandardStream::kError, text, "\n");
 }
 
 void RuntimeStdOutputStreamWrite(StandardOutputObject* stream, stringStorage* text) {
@@ -75,6 +75,6 @@ uint8_t RuntimeStdOutputError(StandardOutputObject* stream) { return OutputFaile
 
 SocketControl* RuntimeStdOutputAsSocket(StandardOutputObject* stream) {
   FlushOutput(stream->destination);
-  int descriptor = stream->destination == OutputStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+  int descriptor = stream->destination == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
   return TCPSocketPosix::MakeFromStream(descriptor).Detach();
 }
