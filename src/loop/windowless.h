@@ -15,7 +15,6 @@
 namespace duzevu {
 
 inline constexpr int32_t kEventNotHandled = -9874;
-inline constexpr int32_t kUserCancelled = -128;
 
 // ---- The application and its windows ----
 
@@ -37,40 +36,26 @@ ApplicationState GetApplicationState();
 void SetForeLayer(intptr_t layer);
 intptr_t GetForeLayer();
 
-inline bool IsApplicationForeground() { return false; }
-inline bool InBackground() { return !IsApplicationForeground(); }
 inline WindowObject* GetModalWindow() { return nullptr; }
-inline void InvalidateChangedBackdrops() {}
 inline void LaunchURL(const string&, bool) {}
 
 // ---- The system's events ----
 
-inline void InstallEventFilter() {}
 inline void ReleaseEventFilter() {}
 inline void EventPump(bool) {}
-inline std::optional<EventRecord> GetFloaterEvent() { return std::nullopt; }
 
 // ---- The pointer ----
 
 inline void CaptureMouse(SubPane*) {}
 inline void ReleaseMouse() {}
 inline SubPane* GetCaptureMouse() { return nullptr; }
-inline bool AnyCaptureMouse() { return false; }
 inline void UpdateMouseCursor() {}
-inline void ShowBalloonHelp() {}
-inline void BalloonHelpChanged(SubPane*) {}
 
-// ---- Dragging and the clipboard ----
+// ---- Dragging ----
 
-inline bool IsDragManagerInstalled() { return false; }
-inline int32_t TrackingHandler() { return kEventNotHandled; }
-inline int32_t ReceiveHandler() { return kUserCancelled; }
 // Nothing ever delivers a deferred drop.
 void AddDeferredDrop(SubPane* view, RuntimeObject* control, RuntimeObject* dragItem);
 bool HasDeferredDrop();
-
-inline bool IsTextOnClipboard() { return false; }
-inline void PutStringOnClipboard(const string&) {}
 
 // ---- Keys ----
 
@@ -82,16 +67,8 @@ bool IsOurCopyClick(uint16_t modifiers);
 // Whether the keystroke is the period that, with the command key, stops a computation.
 bool IsCommandStop(uint8_t character, uint16_t keyCode, uint16_t modifiers);
 
-// ---- Menus and layout ----
+// ---- Layout ----
 
-inline RuntimeObject* CurrentMenuBar() { return nullptr; }
-inline void SetMenuItemString(void*, int16_t, const string&) {}
-// The usable bounds of the screen that holds the point.
-inline std::optional<Rect> FindDeviceRect(int16_t, int16_t) { return std::nullopt; }
-inline void SwapRect(Rect& a, Rect& b) { std::swap(a, b); }
-inline void FindMaxStringWidth() {}
-inline void DrawHorzSeparator() {}
-inline void DrawVertSeparator() {}
 // The decimal digits before the point; 0 for less than 1.
 int32_t NumDigits(double value);
 

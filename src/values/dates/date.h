@@ -26,7 +26,4 @@ Ref<DateObject> ConstructDate(int32_t year, int32_t month, int32_t day, int32_t 
 string KXDateToDBDate(DateObject* date);
 Ref<DateObject> dbDateToKXDate(const string& text);
 
-// Fields are worked out when they are read, so a Date is never out of date.
-inline void UpdateDate(DateObject*) {}
-
 }  // namespace duzevu
