@@ -41,11 +41,16 @@ enum {
 
 // ---- Records that cross the interface. "next" is null at the end of a list. ----
 
+// An edited value is a text, and the empty text stands for NULL. A program that assigns the empty text through a
+// field's Value means the empty text itself: that edit arrives as the text of one zero byte, the empty-text marker,
+// which an engine writes as '' wherever it writes edits (updateRow and updateFields), as the library's own UPDATE
+// does. A RecordColumn's empty value is the empty text, for addRecord as for the library's INSERT.
+
 // An edited value of a RecordSet's current row, newest column first.
 typedef struct PendingEdit {
   struct PendingEdit* next;
   int32_t column;        // 0-based
-  stringStorage* value;  // the list holds a reference; the empty text stands for NULL
+  stringStorage* value;  // the list holds a reference; the empty text is NULL, the empty-text marker ''
 } PendingEdit;
 
 // What updateFields receives: one edited column with the name and key that the cursor's fieldKey reported. The name
@@ -56,7 +61,7 @@ typedef struct EditedField {
   int32_t nameLength;
   const char* key;
   int32_t keyLength;
-  stringStorage* value;  // borrowed; the empty text stands for NULL
+  stringStorage* value;  // borrowed; the empty text is NULL, the empty-text marker ''
 } EditedField;
 
 // A DatabaseRecord's columns, newest first, as addRecord receives them.

@@ -174,12 +174,9 @@ void databaseInsertRecord(DatabaseObject* self, stringStorage* table, DatabaseRe
     add(self->handle, table, record->columns);
     return;
   }
-  std::optional<string> sql = InsertStatement(table, record->columns);
-  if (!sql) {
-    SetDatabaseError(self, 201, "Invalid column/table name");
-    return;
-  }
-  databaseSQLExecute(self, sql->get());
+  SQLText sql = InsertStatement(table, record->columns);
+  if (sql.ReportTo(self)) return;
+  databaseSQLExecute(self, sql.text.get());
 }
 
 DatabaseCursorObject* databaseTableSchema(DatabaseObject* self) {

@@ -54,10 +54,10 @@ void databaseQueryRunQuery(DatabaseQueryObject* self) {
   self->ran = true;
   self->result = nullptr;
   if (self->database && !self->sqlQuery.IsEmpty()) {
-    std::optional<string> sql = SubstituteParameter(self->sqlQuery, self->parameter);
-    if (!sql) {
-      SetDatabaseError(self->database.get(), 201, "Invalid column/table name");
-    } else if (Ref<DatabaseCursorObject> rows = Adopt(databaseSQLSelect(self->database.get(), sql->get()))) {
+    SQLText sql = SubstituteParameter(self->sqlQuery, self->parameter);
+    Ref<DatabaseCursorObject> rows;
+    if (!sql.ReportTo(self->database.get())) rows = Adopt(databaseSQLSelect(self->database.get(), sql.text.get()));
+    if (rows) {
       Ref<ScrollableCursorObject> copy = NewInstance<ScrollableCursorObject>(ScrollableCursorClass());
       if (copy) scrollableCursorConstructor(copy.get(), rows.get());
       self->result = std::move(copy);

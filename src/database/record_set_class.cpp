@@ -68,9 +68,14 @@ struct Statement {
   std::string key;
 };
 
-// The edits as UPDATE statements, the table met last first; nothing when a name is refused.
-std::optional<std::vector<Statement>> UpdateStatements(const std::vector<EditedField>& fields) {
+// The edits as UPDATE statements, the table met last first.
+struct UpdateStatements {
   std::vector<Statement> statements;  // the front of the list is the back of the vector
+  const char* refusal = nullptr;
+};
+
+UpdateStatements Statements(const std::vector<EditedField>& fields) {
+  UpdateStatements result;
   for (const EditedField& field : fields) {
     std::string_view name(field.name, field.nameLength);
     size_t bang = name.find('!');
@@ -78,32 +83,34 @@ std::optional<std::vector<Statement>> UpdateStatements(const std::vector<EditedF
     string table(name.substr(0, bang), kEncodingUTF8);
     string column(name.substr(bang + 1), kEncodingUTF8);
     if (table.Bytes().find(']') != std::string_view::npos || column.Bytes().find(']') != std::string_view::npos)
-      return std::nullopt;
+      return {{}, "Invalid column/table name"};
     string value(field.value);
-    string clause = string("[") + column + string("] = ") + (value.IsEmpty() ? string("NULL") : quoteSQLString(value));
+    SQLText literal = value.IsEmpty() ? SQLText{"NULL"} : quoteSQLString(value);
+    if (!literal) return {{}, literal.refusal};
+    string clause = string("[") + column + string("] = ") + literal.text;
     std::string_view key(field.key, field.keyLength);
-    auto same = std::find_if(statements.rbegin(), statements.rend(),
+    auto same = std::find_if(result.statements.rbegin(), result.statements.rend(),
                              [&](const Statement& s) { return s.table.Compare(table) == 0 && s.key == key; });
-    if (same != statements.rend()) {
+    if (same != result.statements.rend()) {
       same->assignments += string(", ") + clause;
     } else {
-      statements.push_back({table, clause, std::string(key)});
+      result.statements.push_back({table, clause, std::string(key)});
     }
   }
-  return statements;
+  return result;
 }
 
 void UpdateThroughSQL(DatabaseCursorObject* cursor, const std::vector<EditedField>& fields) {
   DatabaseObject* owner = cursor->owner.get();
-  std::optional<std::vector<Statement>> statements = UpdateStatements(fields);
-  if (!statements) {
-    SetDatabaseError(owner, 201, "Invalid column/table name");
+  UpdateStatements update = Statements(fields);
+  if (update.refusal) {
+    SetDatabaseError(owner, 201, update.refusal);
     return;
   }
   // Each statement clears the Database's own error, so the first failure is kept aside and put back at the end.
   int32_t failure = 0;
   string failureText;
-  for (auto statement = statements->rbegin(); statement != statements->rend(); ++statement) {
+  for (auto statement = update.statements.rbegin(); statement != update.statements.rend(); ++statement) {
     string sql = string("UPDATE [") + statement->table + string("] SET ") + statement->assignments + string(" WHERE ") +
                  string(statement->key, kEncodingUTF8);
     databaseSQLExecute(owner, sql.get());

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/encodings.h"
+
 namespace duzevu {
 
 namespace {
@@ -45,22 +47,43 @@ bool IsIdentifier(std::string_view text) {
   }
 }
 
-string Doubled(std::string_view text, char quote) {
+std::string Doubled(std::string_view text, char quote) {
   std::string result;
   result.reserve(text.size() + 2);
   for (char byte : text) {
     result += byte;
     if (byte == quote) result += quote;
   }
-  return string(result, kEncodingUnknown);
+  return result;
 }
 
-// The text's encoding, for SQL put together from the pieces of one text.
-string Like(const string& model, std::string_view bytes) {
-  return string(bytes, model.IsEmpty() ? kEncodingASCII : model.Encoding());
+constexpr char kInvalidName[] = "Invalid column/table name";
+constexpr char kUnreadableText[] = "Invalid text encoding";
+
+// Bytes that the statement's pieces make, tagged as generated SQL is.
+string Joined(std::string_view bytes, bool untagged) {
+  return string(bytes, untagged ? kEncodingUnknown : kEncodingUTF8);
 }
+
+bool IsUntagged(const string& text) { return !text.IsEmpty() && text.Encoding() == kEncodingUnknown; }
 
 }  // namespace
+
+bool SQLText::ReportTo(DatabaseObject* database) const {
+  if (refusal) SetDatabaseError(database, 201, refusal);
+  return refusal != nullptr;
+}
+
+SQLText StatementText(const string& text) {
+  TextEncoding encoding = text.Encoding();
+  if (text.IsEmpty() || encoding == kEncodingUnknown || encoding == kEncodingUTF8 || encoding == kEncodingASCII)
+    return {text};
+  // A text that its own encoding cannot read would go in with other characters than the program gave.
+  bool lossy = false;
+  string converted = ConvertEncoding(text, kEncodingUTF8, &lossy);
+  if (lossy || converted.IsEmpty()) return {{}, kUnreadableText};
+  return {converted};
+}
 
 bool IsEmptyTextMarker(const string& text) { return text.Length() == 1 && text.Bytes()[0] == '\0'; }
 
@@ -87,40 +110,51 @@ bool IsPlainNumber(std::string_view text) {
   return at == text.size();
 }
 
-string quoteSQLString(const string& text) {
-  if (IsEmptyTextMarker(text)) return "''";
-  return string("'") + Like(text, Doubled(text.Bytes(), '\'').Bytes()) + string("'");
+SQLText quoteSQLString(const string& text) {
+  if (IsEmptyTextMarker(text)) return {"''"};
+  SQLText converted = StatementText(text);
+  if (!converted) return converted;
+  return {Joined("'" + Doubled(converted.text.Bytes(), '\'') + "'", IsUntagged(converted.text))};
 }
 
-std::optional<string> SQLName(const string& name) {
-  if (IsIdentifier(name.Bytes())) return name;
-  if (name.Bytes().find(']') != std::string_view::npos) return std::nullopt;
-  return string("[") + name + string("]");
+SQLText SQLName(const string& name) {
+  SQLText converted = StatementText(name);
+  if (!converted) return converted;
+  std::string_view bytes = converted.text.Bytes();
+  if (IsIdentifier(bytes)) return converted;
+  if (bytes.find(']') != std::string_view::npos) return {{}, kInvalidName};
+  return {string("[") + converted.text + string("]")};
 }
 
-std::optional<string> InsertStatement(const string& table, const RecordColumn* columns) {
-  std::optional<string> tableName = SQLName(table);
-  if (!tableName) return std::nullopt;
+SQLText InsertStatement(const string& table, const RecordColumn* columns) {
+  SQLText tableName = SQLName(table);
+  if (!tableName) return tableName;
   string names, values;
   for (const RecordColumn* column = columns; column; column = column->next) {
-    std::optional<string> name = SQLName(string(column->name));
-    if (!name) return std::nullopt;
-    string value(column->value);
+    SQLText name = SQLName(string(column->name));
+    if (!name) return name;
+    SQLText value = StatementText(string(column->value));
+    if (!value) return value;
     bool numeric = column->type == kDBTypeLong || column->type == kDBTypeInt64 || column->type == kDBTypeDouble;
+    if (!numeric || !IsPlainNumber(value.text.Bytes())) value = quoteSQLString(value.text);
     if (column != columns) {
       names += ",";
       values += ",";
     }
-    names += *name;
-    values += numeric && IsPlainNumber(value.Bytes()) ? value : quoteSQLString(value);
+    names += name.text;
+    values += value.text;
   }
-  return string("insert into ") + *tableName + string("(") + names + string(") values (") + values + string(")");
+  return {string("insert into ") + tableName.text + string("(") + names + string(") values (") + values + string(")")};
 }
 
-std::optional<string> SubstituteParameter(const string& sql, const string& parameter) {
-  std::string_view text = sql.Bytes();
-  std::string_view value = parameter.Bytes();
+SQLText SubstituteParameter(const string& sql, const string& parameter) {
+  SQLText query = StatementText(sql);
+  if (!query) return query;
+  SQLText converted = StatementText(parameter);
+  std::string_view text = query.text.Bytes();
+  std::string_view value = converted.text.Bytes();
   std::string result;
+  bool substituted = false;
   // What ends the literal, the quoted name, the brackets or the comment that the scan is in; empty outside them.
   std::string_view closing;
   for (size_t at = 0; at < text.size(); ++at) {
@@ -128,15 +162,19 @@ std::optional<string> SubstituteParameter(const string& sql, const string& param
     bool inComment = closing == "\n" || closing == "*/";
     if (rest.starts_with("%1") && !inComment) {
       ++at;
+      if (!converted) return converted;
+      substituted = true;
       if (closing == "'" || closing == "\"" || closing == "`") {
-        result += Doubled(value, closing[0]).Bytes();
+        result += Doubled(value, closing[0]);
       } else if (closing == "]") {
-        if (value.find(']') != std::string_view::npos) return std::nullopt;
+        if (value.find(']') != std::string_view::npos) return {{}, kInvalidName};
         result += value;
       } else if (IsPlainNumber(value)) {
+        // "5-%1" with -1 must not become "5--1", which ends the statement in a comment.
+        if (value.starts_with('-') && result.ends_with('-')) result += ' ';
         result += value;
       } else {
-        result += quoteSQLString(parameter).Bytes();
+        result += quoteSQLString(converted.text).text.Bytes();
       }
       continue;
     }
@@ -169,7 +207,8 @@ std::optional<string> SubstituteParameter(const string& sql, const string& param
     }
     result += text[at];
   }
-  return Like(sql, result);
+  if (!substituted) return {sql};
+  return {Joined(result, IsUntagged(query.text) || IsUntagged(converted.text))};
 }
 
 }  // namespace duzevu

@@ -82,6 +82,36 @@ TEST_P(RoundTrip, KeepsEveryKindThroughInsertEditCommitAndRollback) {
   EXPECT_THAT(file.Rows("select count(*) from sqlite_master"), ElementsAre("1"));
 }
 
+// A quote is doubled as a character, so a text in a wide encoding keeps every character and cannot end its literal.
+TEST_P(RoundTrip, WritesTextsOfWideEncodingsAsTheirCharacters) {
+  SQLiteFile file("create table t (id integer primary key, name text, note text)");
+  Ref<DatabaseObject> database = file.Connect(GetParam());
+  ASSERT_TRUE(database);
+  const TextEncoding encodings[] = {kEncodingUTF16LE, kEncodingUTF16BE, kEncodingUTF32, kEncodingUTF16};
+  for (TextEncoding encoding : encodings) {
+    Ref<DatabaseRecordObject> record = NewDatabaseRecord();
+    setDatabaseRecordColumn(record.get(), Text("name", encoding).get(), Text("it's Чехов", encoding).get());
+    setDatabaseRecordColumn(record.get(), Text("note").get(), Text("Чехов'); drop table t; --", encoding).get());
+    databaseInsertRecord(database.get(), Text("t", encoding).get(), record.get());
+    EXPECT_FALSE(databaseErrorGetter(database.get())) << TakeText(databaseErrorStringGetter(database.get()));
+  }
+  Ref<DatabaseCursorObject> rows = Select(database.get(), "select * from t where id = 2");
+  ASSERT_TRUE(rows);
+  cursorEdit(rows.get());
+  cursorFieldStringValueSetter(FieldOf(rows.get(), "name").get(), 0, Text("Чехов's", kEncodingUTF16BE).get());
+  cursorFieldStringValueSetter(FieldOf(rows.get(), "note").get(), 0,
+                               Text("'; delete from t; --", kEncodingUTF32).get());
+  cursorUpdate(rows.get());
+  EXPECT_FALSE(databaseErrorGetter(database.get())) << TakeText(databaseErrorStringGetter(database.get()));
+  cursorClose(rows.get());
+  databaseCommit(database.get());
+  databaseClose(database.get());
+
+  EXPECT_THAT(file.Rows("select id, name, note from t order by id"),
+              ElementsAre("1|it's Чехов|Чехов'); drop table t; --", "2|Чехов's|'; delete from t; --",
+                          "3|it's Чехов|Чехов'); drop table t; --", "4|it's Чехов|Чехов'); drop table t; --"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Slots, RoundTrip, ::testing::Values("", "addRecord updateRow updateFields"),
                          [](const auto& info) { return info.index == 0 ? "Native" : "GeneratedSQL"; });
 

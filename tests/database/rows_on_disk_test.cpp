@@ -118,11 +118,36 @@ TEST(DatabaseQueries, PutTheParameterWhereItCanChangeNothing) {
       {"select `%1` from t", "x` from t; --", "select `x`` from t; --` from t"},
   };
   for (auto [sql, parameter, result] : cases) {
-    std::optional<string> substituted = SubstituteParameter(Text(sql), Text(parameter));
-    ASSERT_EQ(substituted.has_value(), result != nullptr) << sql;
+    SQLText substituted = SubstituteParameter(Text(sql), Text(parameter));
+    ASSERT_EQ(bool(substituted), result != nullptr) << sql;
     if (result) {
-      EXPECT_EQ(UTF8Of(*substituted), result) << sql;
+      EXPECT_EQ(UTF8Of(substituted.text), result) << sql;
     }
+  }
+}
+
+// Query and parameter meet in one encoding, so a quote is found as a character whatever either came in, and a negative
+// number never joins a minus before it into a comment.
+TEST(DatabaseQueries, SubstituteAcrossEncodingsAndKeepsNegativeNumbersApart) {
+  struct {
+    const char* sql;
+    TextEncoding sqlEncoding;
+    const char* parameter;
+    TextEncoding parameterEncoding;
+    const char* result;
+  } cases[] = {
+      {"where id < 5-%1", kEncodingUTF8, "-1", kEncodingUTF8, "where id < 5- -1"},
+      {"where id < 5 - %1", kEncodingUTF8, "-1", kEncodingUTF8, "where id < 5 - -1"},
+      {"where id < %1", kEncodingUTF8, "-1", kEncodingUTF8, "where id < -1"},
+      {"where name = '%1'", kEncodingUTF16LE, "it's Чехов", kEncodingUTF8, "where name = 'it''s Чехов'"},
+      {"where name = %1", kEncodingUTF8, "it's Чехов", kEncodingUTF16BE, "where name = 'it''s Чехов'"},
+      {"where name = \"%1\"", kEncodingUTF32, "Ч\"", kEncodingUTF16LE, "where name = \"Ч\"\"\""},
+      {"where [%1] = 1", kEncodingUTF16BE, "Чехов", kEncodingUTF16LE, "where [Чехов] = 1"},
+  };
+  for (auto [sql, sqlEncoding, parameter, parameterEncoding, result] : cases) {
+    SQLText substituted = SubstituteParameter(Text(sql, sqlEncoding), Text(parameter, parameterEncoding));
+    ASSERT_TRUE(substituted) << sql;
+    EXPECT_EQ(UTF8Of(substituted.text), result) << sql << " with " << parameter;
   }
 }
 

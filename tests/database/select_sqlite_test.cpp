@@ -116,6 +116,24 @@ TEST_F(SelectOverSQLite, AnswersAsSQLiteDoes) {
   }
 }
 
+// A NULL outer value matches nothing, whatever the operator and whichever side of it the outer table stands on.
+TEST_F(SelectOverSQLite, JoinsNoRowToANullOuterValue) {
+  Ref<DatabaseObject> database = Connect("");
+  for (const char* op : {"=", "<>", "<", ">", "<=", ">="}) {
+    for (const char* condition : {"c.city %s p.city", "p.city %s c.city", "p.age %s c.size", "c.size %s p.age"}) {
+      char where[64];
+      std::snprintf(where, sizeof where, condition, op);
+      std::string sql = std::string("select p.name, c.city from people p, cities c where ") + where;
+      Ref<DatabaseCursorObject> records = Adopt(databaseSQLSelect(database.get(), Text(sql).get()));
+      ASSERT_TRUE(records) << sql;
+      std::vector<std::string> got = RowsOf(records.get()), expected = SQLite(sql);
+      std::sort(got.begin(), got.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(got, expected) << sql;
+    }
+  }
+}
+
 // Edits of a one-table result go back through the table's cursor, or, where the cursor cannot update, through the
 // Database's updateFields or its generated UPDATE; an empty text assigned through Value stays an empty text.
 TEST_F(SelectOverSQLite, WritesEditsBackThroughWhatTheEngineOffers) {

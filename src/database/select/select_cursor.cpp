@@ -246,12 +246,20 @@ class SelectCursor final : public RowSource {
     }
   }
 
-  // The text that a later table's condition compares with. A floating-point StringValue keeps 10 digits, which would
-  // miss rows that differ only further on, so those values go with every digit that reads them back exactly.
-  string ConditionText(DatabaseCursorObject* cursor, int32_t index) {
+  // The value of an earlier table's column that a later table's condition compares with: not found when no open table
+  // has the column, and no text when the row holds NULL.
+  struct EarlierColumn {
+    bool found = false;
+    std::optional<string> text;
+  };
+
+  // A floating-point StringValue keeps 10 digits, which would miss rows that differ only further on, so those values
+  // go with every digit that reads them back exactly.
+  std::optional<string> ConditionText(DatabaseCursorObject* cursor, int32_t index) {
     {
       CursorValue value(cursor, index);
-      if (value.data && (value.type == kDBTypeDouble || value.type == kDBTypeFloat)) {
+      if (!value.data) return std::nullopt;
+      if (value.type == kDBTypeDouble || value.type == kDBTypeFloat) {
         double number = 0;
         if (value.type == kDBTypeFloat) {
           float single;
@@ -266,19 +274,28 @@ class SelectCursor final : public RowSource {
     return string::Adopt(calls_.fieldText(cursor, index));
   }
 
-  // The current value, as text, of a column of a table before `before` that the alias names; null when there is none.
-  std::optional<string> EarlierValue(int32_t before, const string& alias, const string& column) {
+  // The current value of a column of a table before `before` that the alias names.
+  EarlierColumn EarlierValue(int32_t before, const string& alias, const string& column) {
     for (int32_t at = 0; at < before; ++at) {
       if (!Names(alias, tables_[at].alias)) continue;
       DatabaseCursorObject* cursor = Open(tables_[at]);
-      if (!cursor) return std::nullopt;
+      if (!cursor) return {};
       const std::vector<string>& names = tables_[at].columnNames;
       for (size_t index = 0; index < names.size(); ++index) {
-        if (names[index].Compare(column) == 0) return ConditionText(cursor, static_cast<int32_t>(index));
+        if (names[index].Compare(column) == 0) return {true, ConditionText(cursor, static_cast<int32_t>(index))};
       }
-      return std::nullopt;
+      return {};
     }
-    return std::nullopt;
+    return {};
+  }
+
+  // A comparison with NULL holds for no row, whatever its operator. The condition has no NOT that could turn that
+  // round, so the node that stands for it asks whether the column is NULL and not NULL at once.
+  static KRVXcolumnConstraints* MatchesNothing(const string& column) {
+    KRVXcolumnConstraints* node = NewNode(kAnd, kNoConditionFunction, string(), string());
+    node->left = NewNode(kIsNull, kNoConditionFunction, column, string());
+    node->right = NewNode(kIsNotNull, kNoConditionFunction, column, string());
+    return node;
   }
 
   KRVXcolumnConstraints* TableConstraint(int32_t at) {
@@ -288,13 +305,16 @@ class SelectCursor final : public RowSource {
       const string& valueTable = c.valueQualifier.IsEmpty() ? c.valueResolvedTable : c.valueQualifier;
       if (Names(columnTable, alias)) {
         if (!c.valueIsColumn) return NewNode(c.op, c.function, c.column, c.value);
-        std::optional<string> value = EarlierValue(at, valueTable, c.value);
-        return value ? NewNode(c.op, c.function, c.column, *value) : nullptr;
+        EarlierColumn value = EarlierValue(at, valueTable, c.value);
+        if (!value.found) return nullptr;
+        return value.text ? NewNode(c.op, c.function, c.column, *value.text) : MatchesNothing(c.column);
       }
       if (c.valueIsColumn && Names(valueTable, alias)) {
         // The function belongs to the other side, so it applies to the text that this table is compared with.
-        std::optional<string> value = EarlierValue(at, columnTable, c.column);
-        return value ? NewNode(Mirrored(c.op), kNoConditionFunction, c.value, Apply(c.function, *value)) : nullptr;
+        EarlierColumn value = EarlierValue(at, columnTable, c.column);
+        if (!value.found) return nullptr;
+        if (!value.text) return MatchesNothing(c.value);
+        return NewNode(Mirrored(c.op), kNoConditionFunction, c.value, Apply(c.function, *value.text));
       }
       return nullptr;
     });

@@ -8,8 +8,13 @@
 // Every connection keeps a transaction open, so that Commit and Rollback mean what they say; closing rolls back what
 // was not committed. Columns declared DATE, TIME, TIMESTAMP or DATETIME, BOOLEAN and CURRENCY or MONEY come out as
 // those kinds; the others by what they hold.
+//
+// A row is written back and deleted by its primary key (the rowid of a table that declares none), which the result
+// must show; without it the engine refuses rather than touch every row that looks the same. The edits of one row go
+// in one statement for each table, all of them inside one savepoint, so that a failure leaves the row as it was.
 
 #include <sqlite3.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
@@ -34,9 +39,17 @@ typedef struct Connection {
   sqlite3_stmt* prepared;  // of the last DatabasePrepare
 } Connection;
 
+// A copy of a text bound to a statement's parameter, kept for as long as the statement may run again.
+typedef struct Bound {
+  char* data;
+  int length;
+} Bound;
+
 typedef struct Cursor {
   Connection* connection;
   sqlite3_stmt* statement;
+  Bound* bound;  // the statement's parameters, in order
+  int boundCount;
   int32_t columns;
   int32_t position;  // -1 before the first row, else the 0-based row
   uint8_t onRow;
@@ -148,10 +161,26 @@ static int Run(Connection* connection, const char* sql) {
 
 static int32_t KindOfDeclaration(sqlite3_stmt* statement, int32_t column);
 
-static DatabaseCursorObject* NewCursor(Connection* connection, sqlite3_stmt* statement) {
+static void BindAll(sqlite3_stmt* statement, const Bound* bound, int count) {
+  for (int at = 0; at < count; ++at)
+    sqlite3_bind_text(statement, at + 1, bound[at].data, bound[at].length, SQLITE_STATIC);
+}
+
+static Bound Copy(const char* data, int length) {
+  Bound bound = {malloc((size_t)length + 1), length};
+  memcpy(bound.data, data, (size_t)length);
+  bound.data[length] = 0;
+  return bound;
+}
+
+// Takes over the bound texts, and binds them.
+static DatabaseCursorObject* NewCursor(Connection* connection, sqlite3_stmt* statement, Bound* bound, int boundCount) {
   Cursor* cursor = calloc(1, sizeof *cursor);
   cursor->connection = connection;
   cursor->statement = statement;
+  cursor->bound = bound;
+  cursor->boundCount = boundCount;
+  BindAll(statement, bound, boundCount);
   cursor->columns = sqlite3_column_count(statement);
   cursor->position = -1;
   cursor->kinds = calloc((size_t)cursor->columns + 1, sizeof *cursor->kinds);
@@ -160,13 +189,17 @@ static DatabaseCursorObject* NewCursor(Connection* connection, sqlite3_stmt* sta
   return CALL(KRVXdbCursorFromDBCursor)(cursor, &connection->cursor);
 }
 
-static DatabaseCursorObject* Select(Connection* connection, const char* sql, int length, const char* parameter) {
+static DatabaseCursorObject* Select(Connection* connection, const char* sql, int length, Bytes* parameter) {
   sqlite3_stmt* statement = NULL;
   if (!connection->db || Check(connection, sqlite3_prepare_v2(connection->db, sql, length, &statement, 0)) != SQLITE_OK)
     return NULL;
   if (!statement) return NULL;  // only a comment
-  if (parameter) sqlite3_bind_text(statement, 1, parameter, -1, SQLITE_TRANSIENT);
-  return NewCursor(connection, statement);
+  Bound* bound = NULL;
+  if (parameter) {
+    bound = malloc(sizeof *bound);
+    *bound = Copy(parameter->data, parameter->length);
+  }
+  return NewCursor(connection, statement, bound, parameter ? 1 : 0);
 }
 
 static void ReleaseValue(void* handle) {
@@ -179,6 +212,8 @@ static void CloseCursor(void* handle) {
   Cursor* cursor = handle;
   ReleaseValue(cursor);
   sqlite3_finalize(cursor->statement);
+  for (int at = 0; at < cursor->boundCount; ++at) free(cursor->bound[at].data);
+  free(cursor->bound);
   free(cursor->name);
   free(cursor->key);
   free(cursor->kinds);
@@ -215,8 +250,10 @@ static uint8_t NextRow(void* handle) {
 static int32_t RowCount(void* handle) {
   Cursor* cursor = handle;
   sqlite3_stmt* counter = NULL;
-  if (sqlite3_prepare_v2(cursor->connection->db, sqlite3_sql(cursor->statement), -1, &counter, 0) != SQLITE_OK)
+  if (!cursor->connection->db ||
+      sqlite3_prepare_v2(cursor->connection->db, sqlite3_sql(cursor->statement), -1, &counter, 0) != SQLITE_OK)
     return -1;
+  BindAll(counter, cursor->bound, cursor->boundCount);
   int32_t rows = 0;
   while (sqlite3_step(counter) == SQLITE_ROW) rows += 1;
   sqlite3_finalize(counter);
@@ -301,6 +338,66 @@ static int ParseFields(const char* text, int count, uint8_t* out) {
   return 1;
 }
 
+// An amount beyond what ten-thousandths in 64 bits hold is cut to the nearest end.
+static int64_t CurrencyOfReal(double amount) {
+  double units = amount * 10000;
+  units += units < 0 ? -0.5 : 0.5;
+  if (units != units) return 0;
+  if (units >= 9223372036854775808.0) return INT64_MAX;
+  if (units <= -9223372036854775808.0) return INT64_MIN;
+  return (int64_t)units;
+}
+
+// The decimal text "[-]digits[.digits]" in ten-thousandths, rounded half away from zero at the fifth decimal; false
+// for any other text.
+static int CurrencyOfText(const char* text, int64_t* units) {
+  while (*text == ' ') ++text;
+  int negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  if (*text < '0' || *text > '9') return 0;
+  uint64_t whole = 0, limit = (uint64_t)INT64_MAX + 1;  // the magnitude of INT64_MIN
+  int overflow = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    overflow |= whole > (limit - (uint64_t)(*text - '0')) / 10;
+    if (!overflow) whole = 10 * whole + (uint64_t)(*text - '0');
+  }
+  uint64_t fraction = 0;
+  int digits = 0, roundUp = 0;
+  if (*text == '.') {
+    for (++text; *text >= '0' && *text <= '9'; ++text, ++digits) {
+      if (digits < 4) fraction = 10 * fraction + (uint64_t)(*text - '0');
+      if (digits == 4) roundUp = *text >= '5';
+    }
+  }
+  while (*text == ' ') ++text;
+  if (*text) return 0;
+  for (; digits < 4; ++digits) fraction *= 10;
+  uint64_t magnitude = 0;
+  overflow |= whole > (limit - fraction - (uint64_t)roundUp) / 10000;
+  if (!overflow) magnitude = whole * 10000 + fraction + (uint64_t)roundUp;
+  if (overflow || magnitude >= limit) {
+    *units = negative ? INT64_MIN : INT64_MAX;
+  } else {
+    *units = negative ? -(int64_t)magnitude : (int64_t)magnitude;
+  }
+  return 1;
+}
+
+// A currency column holds the amount as a number or as its decimal text, read exactly where the storage is exact;
+// handed out in ten-thousandths.
+static int64_t Currency(sqlite3_stmt* statement, int32_t column, int storage) {
+  if (storage == SQLITE_INTEGER) {
+    int64_t amount = sqlite3_column_int64(statement, column);
+    if (amount > INT64_MAX / 10000) return INT64_MAX;
+    if (amount < INT64_MIN / 10000) return INT64_MIN;
+    return amount * 10000;
+  }
+  int64_t units;
+  if (storage == SQLITE_TEXT && CurrencyOfText((const char*)sqlite3_column_text(statement, column), &units))
+    return units;
+  return CurrencyOfReal(sqlite3_column_double(statement, column));
+}
+
 static void ColumnValue(void* handle, int32_t column, const void** value, uint8_t* type, int32_t* length) {
   Cursor* cursor = handle;
   ReleaseValue(cursor);
@@ -333,9 +430,7 @@ static void ColumnValue(void* handle, int32_t column, const void** value, uint8_
       *type = kDBTypeBoolean, *value = &cursor->value.boolean;
       return;
     case kDBTypeCurrency:
-      // Stored as the amount's decimal text or number; handed out in ten-thousandths.
-      cursor->value.int64 = (int64_t)(sqlite3_column_double(statement, column) * 10000 +
-                                      (sqlite3_column_double(statement, column) < 0 ? -0.5 : 0.5));
+      cursor->value.int64 = Currency(statement, column, storage);
       *type = kDBTypeCurrency, *value = &cursor->value.int64;
       return;
   }
@@ -371,37 +466,79 @@ static void ColumnValue(void* handle, int32_t column, const void** value, uint8_
   *type = kDBTypeText, *value = text, *length = bytes;
 }
 
-// The condition that picks the current row out of the column's table: its primary key when the result holds it, else
-// every column of that table in the result. The text holds the values as SQL literals.
+static void Fail(Connection* connection, const char* message) {
+  connection->errorCode = SQLITE_MISUSE;
+  strncpy(connection->errorMessage, message, sizeof connection->errorMessage - 1);
+}
+
+// How many columns make the table's primary key; 1, the rowid, for a table that declares none.
+static int KeyColumnCount(Connection* connection, const char* schema, const char* table) {
+  sqlite3_stmt* statement = NULL;
+  int count = 0;
+  if (sqlite3_prepare_v2(connection->db, "select count(*) from pragma_table_info(?1, ?2) where pk > 0", -1, &statement,
+                         0) == SQLITE_OK) {
+    sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, schema ? schema : "main", -1, SQLITE_STATIC);
+    if (sqlite3_step(statement) == SQLITE_ROW) count = sqlite3_column_int(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  return count ? count : 1;
+}
+
+static void AppendLiteral(Text* text, sqlite3_stmt* statement, int32_t column) {
+  char* literal;
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: literal = sqlite3_mprintf(" = %lld", sqlite3_column_int64(statement, column)); break;
+    case SQLITE_FLOAT: literal = sqlite3_mprintf(" = %!.17g", sqlite3_column_double(statement, column)); break;
+    case SQLITE_BLOB: {
+      const uint8_t* bytes = sqlite3_column_blob(statement, column);
+      int length = sqlite3_column_bytes(statement, column);
+      AppendC(text, " = x'");
+      for (int at = 0; at < length; ++at) {
+        char hex[3];
+        snprintf(hex, sizeof hex, "%02x", bytes[at]);
+        Append(text, hex, 2);
+      }
+      AppendC(text, "'");
+      return;
+    }
+    default: literal = sqlite3_mprintf(" = %Q", (const char*)sqlite3_column_text(statement, column));
+  }
+  AppendC(text, literal);
+  sqlite3_free(literal);
+}
+
+// The condition that picks the current row out of the column's table: every column of the table's primary key, each
+// shown in the result and none NULL. False without them, since any other condition may name more rows than this one.
 static int RowKey(Cursor* cursor, const char* table, Text* key) {
   sqlite3_stmt* statement = cursor->statement;
-  int usedKey = 0;
-  for (int pass = 0; pass < 2 && !key->length; ++pass) {
-    for (int32_t column = 0; column < cursor->columns; ++column) {
-      const char* from = sqlite3_column_table_name(statement, column);
-      const char* origin = sqlite3_column_origin_name(statement, column);
-      if (!from || !origin || strcmp(from, table) != 0) continue;
-      int primary = 0;
-      sqlite3_table_column_metadata(cursor->connection->db, sqlite3_column_database_name(statement, column), from,
-                                    origin, 0, 0, 0, &primary, 0);
-      if (pass == 0 && !primary) continue;
-      if (key->length) AppendC(key, " and ");
-      AppendName(key, origin, strlen(origin));
-      if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
-        AppendC(key, " is null");
-        continue;
-      }
-      char* literal = sqlite3_mprintf(" = %Q", (const char*)sqlite3_column_text(statement, column));
-      if (sqlite3_column_type(statement, column) == SQLITE_INTEGER)
-        literal = (sqlite3_free(literal), sqlite3_mprintf(" = %lld", sqlite3_column_int64(statement, column)));
-      if (sqlite3_column_type(statement, column) == SQLITE_FLOAT)
-        literal = (sqlite3_free(literal), sqlite3_mprintf(" = %!.17g", sqlite3_column_double(statement, column)));
-      AppendC(key, literal);
-      sqlite3_free(literal);
-      usedKey = 1;
+  int found = 0, needed = 0;
+  for (int32_t column = 0; column < cursor->columns; ++column) {
+    const char* from = sqlite3_column_table_name(statement, column);
+    const char* origin = sqlite3_column_origin_name(statement, column);
+    if (!from || !origin || strcmp(from, table) != 0) continue;
+    const char* schema = sqlite3_column_database_name(statement, column);
+    int primary = 0;
+    sqlite3_table_column_metadata(cursor->connection->db, schema, from, origin, 0, 0, 0, &primary, 0);
+    if (!primary) continue;
+    int shownBefore = 0;
+    for (int32_t earlier = 0; earlier < column && !shownBefore; ++earlier) {
+      const char* earlierFrom = sqlite3_column_table_name(statement, earlier);
+      const char* earlierOrigin = sqlite3_column_origin_name(statement, earlier);
+      shownBefore =
+          earlierFrom && earlierOrigin && strcmp(earlierFrom, from) == 0 && strcmp(earlierOrigin, origin) == 0;
     }
+    if (shownBefore) continue;
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL) break;
+    if (!needed) needed = KeyColumnCount(cursor->connection, schema, table);
+    if (key->length) AppendC(key, " and ");
+    AppendName(key, origin, strlen(origin));
+    AppendLiteral(key, statement, column);
+    found += 1;
   }
-  return usedKey;
+  if (found && found >= needed) return 1;
+  key->length = 0;
+  return 0;
 }
 
 static uint8_t FieldKey(void* handle, int32_t column, const char** name, int32_t* nameLength, const char** key,
@@ -428,51 +565,117 @@ static uint8_t FieldKey(void* handle, int32_t column, const char** name, int32_t
   return 1;
 }
 
-// Runs an UPDATE of one column, its table and key given as SQL texts.
-static void UpdateColumn(Connection* connection, const char* table, size_t tableLength, const char* column,
-                         size_t columnLength, const char* key, size_t keyLength, stringStorage* value) {
-  Text sql = {0};
-  AppendC(&sql, "update ");
-  AppendName(&sql, table, tableLength);
-  AppendC(&sql, " set ");
-  AppendName(&sql, column, columnLength);
-  AppendC(&sql, " = ? where ");
-  Append(&sql, key, keyLength);
-  sqlite3_stmt* statement = NULL;
-  if (Check(connection, sqlite3_prepare_v2(connection->db, sql.data, -1, &statement, 0)) == SQLITE_OK) {
-    Bytes bytes = BytesOf(value);
-    if (bytes.length) sqlite3_bind_text(statement, 1, bytes.data, bytes.length, SQLITE_TRANSIENT);
-    Release(bytes);
-    Check(connection, sqlite3_step(statement));
+// One edited column: table "!" column and the key of its row, as fieldKey gives them, and the value.
+typedef struct Change {
+  char* name;
+  size_t bang;  // where the "!" stands in the name
+  char* key;
+  stringStorage* value;  // borrowed
+} Change;
+
+static int AddChange(Change* changes, int count, const char* name, int32_t nameLength, const char* key,
+                     int32_t keyLength, stringStorage* value) {
+  const char* bang = memchr(name, '!', (size_t)nameLength);
+  if (!bang) return count;
+  changes[count] = (Change){Copy(name, nameLength).data, (size_t)(bang - name), Copy(key, keyLength).data, value};
+  return count + 1;
+}
+
+static int SameRow(const Change* a, const Change* b) {
+  return a->bang == b->bang && memcmp(a->name, b->name, a->bang) == 0 && strcmp(a->key, b->key) == 0;
+}
+
+// An edit's value: the empty text stands for NULL, and the text of the one zero byte for the empty text.
+static void BindEdit(sqlite3_stmt* statement, int index, stringStorage* value) {
+  Bytes bytes = BytesOf(value);
+  if (!bytes.length) {
+    sqlite3_bind_null(statement, index);
+  } else if (bytes.length == 1 && bytes.data[0] == 0) {
+    sqlite3_bind_text(statement, index, "", 0, SQLITE_STATIC);
+  } else {
+    sqlite3_bind_text(statement, index, bytes.data, bytes.length, SQLITE_TRANSIENT);
   }
-  sqlite3_finalize(statement);
-  free(sql.data);
+  Release(bytes);
+}
+
+// Writes each row's edits with one UPDATE, all inside one savepoint: the first failure undoes them all and stays the
+// connection's error. Frees the changes.
+static void ApplyChanges(Connection* connection, Change* changes, int count) {
+  int failed = !connection->db || sqlite3_exec(connection->db, "savepoint edit", 0, 0, 0) != SQLITE_OK;
+  if (failed) Check(connection, connection->db ? sqlite3_errcode(connection->db) : SQLITE_MISUSE);
+  for (int first = 0; first < count && !failed; ++first) {
+    if (!changes[first].name) continue;  // written with an earlier change of its row
+    Text sql = {0};
+    AppendC(&sql, "update ");
+    AppendName(&sql, changes[first].name, changes[first].bang);
+    int columns = 0;
+    for (int at = first; at < count; ++at) {
+      if (!changes[at].name || !SameRow(&changes[first], &changes[at])) continue;
+      AppendC(&sql, columns++ ? ", " : " set ");
+      const char* column = changes[at].name + changes[at].bang + 1;
+      AppendName(&sql, column, strlen(column));
+      AppendC(&sql, " = ?");
+    }
+    AppendC(&sql, " where ");
+    AppendC(&sql, changes[first].key);
+    sqlite3_stmt* statement = NULL;
+    failed = Check(connection, sqlite3_prepare_v2(connection->db, sql.data, -1, &statement, 0)) != SQLITE_OK;
+    for (int at = first, index = 1; at < count && !failed; ++at) {
+      if (!changes[at].name || !SameRow(&changes[first], &changes[at])) continue;
+      BindEdit(statement, index++, changes[at].value);
+      if (at > first) {
+        free(changes[at].name);
+        free(changes[at].key);
+        changes[at].name = changes[at].key = NULL;
+      }
+    }
+    if (!failed) failed = Check(connection, sqlite3_step(statement)) != SQLITE_DONE;
+    sqlite3_finalize(statement);
+    free(sql.data);
+  }
+  if (connection->db) {
+    if (failed) sqlite3_exec(connection->db, "rollback to edit", 0, 0, 0);
+    sqlite3_exec(connection->db, "release edit", 0, 0, 0);
+  }
+  for (int at = 0; at < count; ++at) free(changes[at].name), free(changes[at].key);
+  free(changes);
   KeepTransaction(connection);
 }
 
+static int CountEdits(PendingEdit* edits) { return edits ? 1 + CountEdits(edits->next) : 0; }
+
 static void UpdateRow(void* handle, PendingEdit* edits) {
   Cursor* cursor = handle;
+  Change* changes = calloc((size_t)CountEdits(edits) + 1, sizeof *changes);
+  int count = 0;
   for (; edits; edits = edits->next) {
     const char* name;
     const char* key;
     int32_t nameLength, keyLength;
-    if (!FieldKey(cursor, edits->column, &name, &nameLength, &key, &keyLength)) continue;
-    const char* bang = memchr(name, '!', (size_t)nameLength);
-    UpdateColumn(cursor->connection, name, (size_t)(bang - name), bang + 1, (size_t)(name + nameLength - bang - 1), key,
-                 (size_t)keyLength, edits->value);
+    if (!FieldKey(cursor, edits->column, &name, &nameLength, &key, &keyLength)) {
+      for (int at = 0; at < count; ++at) free(changes[at].name), free(changes[at].key);
+      free(changes);
+      Fail(cursor->connection, "The result does not show the key of the row");
+      return;
+    }
+    count = AddChange(changes, count, name, nameLength, key, keyLength, edits->value);
   }
+  ApplyChanges(cursor->connection, changes, count);
 }
 
 static void DeleteRow(void* handle) {
   Cursor* cursor = handle;
   const char* table = cursor->columns ? sqlite3_column_table_name(cursor->statement, 0) : NULL;
+  if (!table || !cursor->onRow) return;
   Text condition = {0}, sql = {0};
-  if (table && cursor->onRow && RowKey(cursor, table, &condition)) {
+  if (RowKey(cursor, table, &condition)) {
     AppendC(&sql, "delete from ");
     AppendName(&sql, table, strlen(table));
     AppendC(&sql, " where ");
     AppendC(&sql, condition.data);
     Run(cursor->connection, sql.data);
+  } else {
+    Fail(cursor->connection, "The result does not show the key of the row");
   }
   free(condition.data);
   free(sql.data);
@@ -502,7 +705,7 @@ static DatabaseCursorObject* FieldSchema(void* handle, stringStorage* table) {
       "select name as ColumnName, type as FieldType, pk as IsPrimary, \"notnull\" as \"NotNull\", "
       "dflt_value as DefaultValue from pragma_table_info(?) order by cid";
   Bytes bytes = BytesOf(table);
-  DatabaseCursorObject* cursor = Select(handle, sql, -1, bytes.data);
+  DatabaseCursorObject* cursor = Select(handle, sql, -1, &bytes);
   Release(bytes);
   return cursor;
 }
@@ -510,7 +713,7 @@ static DatabaseCursorObject* FieldSchema(void* handle, stringStorage* table) {
 static DatabaseCursorObject* IndexSchema(void* handle, stringStorage* table) {
   static const char sql[] = "select name as IndexName from pragma_index_list(?) order by name";
   Bytes bytes = BytesOf(table);
-  DatabaseCursorObject* cursor = Select(handle, sql, -1, bytes.data);
+  DatabaseCursorObject* cursor = Select(handle, sql, -1, &bytes);
   Release(bytes);
   return cursor;
 }
@@ -528,12 +731,14 @@ static void SQLExecute(void* handle, stringStorage* sql) {
   Release(bytes);
 }
 
+// A record's value. An empty one is the empty text, as in the INSERT that the library writes, and so is the text of the
+// one zero byte.
 static void BindValue(sqlite3_stmt* statement, int index, RecordColumn* column) {
   Bytes bytes = BytesOf(column->value);
   if (column->type == kDBTypeBlob || column->type == kDBTypeBinary) {
     sqlite3_bind_blob(statement, index, bytes.data, bytes.length, SQLITE_TRANSIENT);
-  } else if (!bytes.length) {
-    sqlite3_bind_null(statement, index);
+  } else if (!bytes.length || (bytes.length == 1 && bytes.data[0] == 0)) {
+    sqlite3_bind_text(statement, index, "", 0, SQLITE_STATIC);
   } else if (column->type == kDBTypeLong || column->type == kDBTypeInt64) {
     sqlite3_bind_int64(statement, index, strtoll(bytes.data, NULL, 10));
   } else if (column->type == kDBTypeBoolean) {
@@ -630,12 +835,13 @@ static DatabaseCursorObject* OpenTableCursor(void* handle, stringStorage* table,
   sqlite3_stmt* statement = NULL;
   if (connection->db &&
       Check(connection, sqlite3_prepare_v2(connection->db, sql.data, -1, &statement, 0)) == SQLITE_OK) {
+    Bound* bound = calloc((size_t)valueCount + 1, sizeof *bound);
     for (int at = 0; at < valueCount; ++at) {
       Bytes bytes = BytesOf(values[at]);
-      sqlite3_bind_text(statement, at + 1, bytes.data, bytes.length, SQLITE_TRANSIENT);
+      bound[at] = Copy(bytes.data, bytes.length);
       Release(bytes);
     }
-    result = NewCursor(connection, statement);
+    result = NewCursor(connection, statement, bound, valueCount);
   }
   free(values);
   free(sql.data);
@@ -643,13 +849,13 @@ static DatabaseCursorObject* OpenTableCursor(void* handle, stringStorage* table,
 }
 
 static void UpdateFields(void* handle, EditedField* fields) {
-  for (; fields; fields = fields->next) {
-    const char* bang = memchr(fields->name, '!', (size_t)fields->nameLength);
-    if (!bang) continue;
-    UpdateColumn(handle, fields->name, (size_t)(bang - fields->name), bang + 1,
-                 (size_t)(fields->name + fields->nameLength - bang - 1), fields->key, (size_t)fields->keyLength,
-                 fields->value);
-  }
+  int total = 0;
+  for (EditedField* field = fields; field; field = field->next) total += 1;
+  Change* changes = calloc((size_t)total + 1, sizeof *changes);
+  int count = 0;
+  for (; fields; fields = fields->next)
+    count = AddChange(changes, count, fields->name, fields->nameLength, fields->key, fields->keyLength, fields->value);
+  ApplyChanges(handle, changes, count);
 }
 
 static int32_t ErrorCode(void* handle) { return ((Connection*)handle)->errorCode; }

@@ -1,0 +1,149 @@
+// The SQLite engine that the tests and the tour stand on: what it writes back, counts and reads, against SQLite's own
+// reading of the file.
+
+#include "duzevu/variants.h"
+#include "tests/database/sqlite.h"
+
+namespace duzevu {
+namespace {
+
+void SetText(DatabaseCursorObject* rows, const char* column, const std::string& text) {
+  cursorFieldStringValueSetter(FieldOf(rows, column).get(), 0, Text(text).get());
+}
+
+// The three ways an edit reaches the file: the cursor's updateRow, the engine's updateFields, the library's UPDATE.
+const char* const kUpdatePaths[] = {"", "updateRow", "updateRow updateFields"};
+
+TEST(SQLiteEngine, WritesARowWhoseKeyChangesWholeOrNotAtAll) {
+  for (const char* off : kUpdatePaths) {
+    SQLiteFile file(
+        "create table t (id integer primary key, name text, age integer check (age > 0));"
+        "insert into t values (1, 'a', 5), (2, 'b', 6);");
+    Ref<DatabaseObject> database = file.Connect(off);
+    Ref<DatabaseCursorObject> rows = Select(database.get(), "select * from t where id = 1");
+    ASSERT_TRUE(rows) << off;
+    // The key's column is edited last, so it is the first that the edits list.
+    cursorEdit(rows.get());
+    SetText(rows.get(), "name", "renamed");
+    SetText(rows.get(), "id", "10");
+    cursorUpdate(rows.get());
+    EXPECT_FALSE(databaseErrorGetter(database.get())) << off;
+    cursorClose(rows.get());
+
+    // A column that its check refuses leaves the other one unwritten, and the failure shows.
+    rows = Select(database.get(), "select * from t where id = 2");
+    cursorEdit(rows.get());
+    SetText(rows.get(), "age", "-1");
+    SetText(rows.get(), "name", "half");
+    cursorUpdate(rows.get());
+    EXPECT_TRUE(databaseErrorGetter(database.get())) << off;
+    cursorClose(rows.get());
+    databaseCommit(database.get());
+    databaseClose(database.get());
+    EXPECT_THAT(file.Rows("select id, name, age from t order by id"), ElementsAre("2|b|6", "10|renamed|5")) << off;
+  }
+}
+
+TEST(SQLiteEngine, ChangesOnlyTheRowThatItsKeyNames) {
+  for (const char* off : kUpdatePaths) {
+    SQLiteFile file("create table t (name text, n integer); insert into t values ('x', 1), ('x', 1), ('x', 1);");
+    Ref<DatabaseObject> database = file.Connect(off);
+    // Without the rowid in the result, nothing tells the three rows apart.
+    Ref<DatabaseCursorObject> rows = Select(database.get(), "select name, n from t");
+    cursorEdit(rows.get());
+    SetText(rows.get(), "n", "2");
+    cursorUpdate(rows.get());
+    cursorDeleteRecord(rows.get());
+    if (!*off) {
+      EXPECT_TRUE(databaseErrorGetter(database.get()));
+    }
+    cursorClose(rows.get());
+
+    rows = Select(database.get(), "select rowid, name, n from t where rowid = 2");
+    cursorEdit(rows.get());
+    SetText(rows.get(), "n", "3");
+    cursorUpdate(rows.get());
+    EXPECT_FALSE(databaseErrorGetter(database.get())) << off;
+    cursorClose(rows.get());
+    rows = Select(database.get(), "select rowid, name from t where rowid = 1");
+    cursorDeleteRecord(rows.get());
+    cursorClose(rows.get());
+    databaseCommit(database.get());
+    databaseClose(database.get());
+    EXPECT_THAT(file.Rows("select rowid, n from t order by rowid"), ElementsAre("2|3", "3|1")) << off;
+  }
+}
+
+// An empty text from a Variant is the empty text on every path, a StringValue of nothing is NULL, and an empty
+// record value is the empty text whether the engine or the library writes the INSERT.
+TEST(SQLiteEngine, WritesTheEmptyTextAlikeOnEveryPath) {
+  for (const char* off : kUpdatePaths) {
+    for (const char* insertOff : {"", " addRecord"}) {
+      SQLiteFile file("create table t (id integer primary key, a text, b text, c text)");
+      Ref<DatabaseObject> database = file.Connect(std::string(off) + insertOff);
+      Ref<DatabaseRecordObject> record = NewDatabaseRecord();
+      setDatabaseRecordColumn(record.get(), Text("c").get(), nullptr);
+      setDatabaseRecordColumn(record.get(), Text("b").get(), Text("b").get());
+      setDatabaseRecordColumn(record.get(), Text("a").get(), Text("a").get());
+      databaseInsertRecord(database.get(), Text("t").get(), record.get());
+      Ref<DatabaseCursorObject> rows = Select(database.get(), "select * from t");
+      cursorEdit(rows.get());
+      CursorFieldValueSetter(FieldOf(rows.get(), "a").get(), 0, Adopt(StringToVariant(Text("").get())).get());
+      cursorFieldStringValueSetter(FieldOf(rows.get(), "b").get(), 0, nullptr);
+      cursorUpdate(rows.get());
+      cursorClose(rows.get());
+      databaseCommit(database.get());
+      databaseClose(database.get());
+      EXPECT_THAT(file.Rows("select typeof(a), hex(a), typeof(b), typeof(c), hex(c) from t"),
+                  ElementsAre("text||null|text|"))
+          << off << insertOff;
+    }
+  }
+}
+
+TEST(SQLiteEngine, CountsTheRowsOfAStatementWithBoundValues) {
+  SQLiteFile file(
+      "create table t (id integer primary key, name text, age integer);"
+      "insert into t values (1, 'a', 5), (2, 'b', 6), (3, 'c', 5);");
+  for (const char* off : {"", "sqlSelect"}) {
+    Ref<DatabaseObject> database = file.Connect(off);
+    Ref<DatabaseCursorObject> schema = Adopt(databaseFieldSchema(database.get(), Text("t").get()));
+    EXPECT_EQ(RecordSetRecordCount(schema.get()), 3) << off;
+    CursorMoveLast(schema.get());
+    EXPECT_EQ(TakeText(cursorFieldStringValueGetter(FieldOf(schema.get(), "ColumnName").get())), "age") << off;
+    if (*off) {
+      // The built-in SELECT hands the condition to the table's cursor as bound values.
+      Ref<DatabaseCursorObject> rows = Select(database.get(), "select name from t where age = 5");
+      EXPECT_EQ(RecordSetRecordCount(rows.get()), 2);
+    }
+  }
+}
+
+TEST(SQLiteEngine, ReadsCurrencyExactly) {
+  SQLiteFile file(
+      "create table m (id integer primary key, price currency text, plain currency);"
+      "insert into m values (1, '1234567890123.4567', 42), (2, '922337203685477.5807', 1.5),"
+      "  (3, '-922337203685477.5808', -2.25), (4, '0.00005', 922337203685478), (5, '-1.99995', -922337203685478),"
+      "  (6, '99999999999999999999', 1e300)");
+  Ref<DatabaseObject> database = file.Connect();
+  Ref<DatabaseCursorObject> rows = Select(database.get(), "select price, plain from m order by id");
+  const struct {
+    int64_t price, plain;
+  } expected[] = {
+      {12'345'678'901'234'567, 42'0000},
+      {INT64_MAX, 1'5000},
+      {INT64_MIN, -2'2500},
+      {1, INT64_MAX},
+      {-2'0000, INT64_MIN},
+      {INT64_MAX, INT64_MAX},
+  };
+  for (auto [price, plain] : expected) {
+    ASSERT_FALSE(cursorEOFGetter(rows.get()));
+    EXPECT_EQ(CursorFieldCurrencyValueGetter(FieldOf(rows.get(), "price").get()), price);
+    EXPECT_EQ(CursorFieldCurrencyValueGetter(FieldOf(rows.get(), "plain").get()), plain) << price;
+    cursorMoveNext(rows.get());
+  }
+}
+
+}  // namespace
+}  // namespace duzevu
