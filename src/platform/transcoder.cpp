@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 
 namespace duzevu {
 namespace {
@@ -235,6 +236,37 @@ class IconvPass {
   iconv_t converter_;
 };
 
+// Whether a converter of this kind remembers escapes or shifts between characters. Those that only read tables, or
+// compute one character at a time, do not.
+bool KeepsShiftState(UConverterType type) {
+  switch (type) {
+    case UCNV_SBCS:
+    case UCNV_DBCS:
+    case UCNV_MBCS:
+    case UCNV_LATIN_1:
+    case UCNV_US_ASCII:
+    case UCNV_UTF8:
+    case UCNV_CESU8:
+    case UCNV_UTF16_BigEndian:
+    case UCNV_UTF16_LittleEndian:
+    case UCNV_UTF32_BigEndian:
+    case UCNV_UTF32_LittleEndian: return false;
+    default: return true;
+  }
+}
+
+// How many of these bytes the converter holds back, waiting for the rest of a character, when they end the input.
+int32_t PendingAfter(UConverter* converter, std::initializer_list<char> bytes) {
+  ucnv_reset(converter);
+  UChar units[8];
+  UChar* to = units;
+  const char* from = bytes.begin();
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_toUnicode(converter, &to, std::end(units), &from, from + bytes.size(), nullptr, false, &status);
+  int32_t pending = ucnv_toUCountPending(converter, &status);
+  return U_SUCCESS(status) ? pending : 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding target) {
@@ -242,23 +274,32 @@ std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding t
   return transcoder->IsOpen() ? std::move(transcoder) : nullptr;
 }
 
-std::array<uint8_t, 256> CountTrailBytes(TextEncoding encoding) {
-  constexpr TextEncoding kEUCJapanese = 2336;
-  constexpr uint8_t kThirdSetShift = 0x8F;
+CharacterForms DescribeCharacterForms(TextEncoding encoding) {
   Charset charset = FindCharset(encoding);
-  std::array<uint8_t, 256> counts{};
+  CharacterForms forms;
   if (charset.icuName) {
     UErrorCode status = U_ZERO_ERROR;
     icu::LocalUConverterPointer converter(ucnv_open(charset.icuName, &status));
+    if (U_FAILURE(status)) return forms;
+    forms.keepsShiftState = KeepsShiftState(ucnv_getType(converter.getAlias()));
+    if (forms.keepsShiftState) return forms;
     UBool starters[256] = {};
     ucnv_getStarters(converter.getAlias(), starters, &status);
-    std::ranges::copy(starters, counts.begin());
+    for (int byte = 0; byte < 256; ++byte) {
+      if (!starters[byte]) continue;
+      // The longer forms of EUC: a shift byte, then two or three bytes of another set.
+      char first = static_cast<char>(byte);
+      forms.trailBytes[byte] = 1;
+      if (PendingAfter(converter.getAlias(), {first, '\xA1'}) == 2) {
+        forms.trailBytes[byte] = PendingAfter(converter.getAlias(), {first, '\xA1', '\xA1'}) == 3 ? 3 : 2;
+      }
+      if (PendingAfter(converter.getAlias(), {first, '0', first}) == 3) forms.digitOpensFourBytes = true;
+    }
   } else if (charset.iconvName) {
     IconvPass decoder(charset.iconvName, "UTF-32LE");
-    for (int byte = 0x80; byte < 256 && decoder.IsOpen(); ++byte) counts[byte] = decoder.WantsMoreAfter(byte);
+    for (int byte = 0x80; byte < 256 && decoder.IsOpen(); ++byte) forms.trailBytes[byte] = decoder.WantsMoreAfter(byte);
   }
-  if (charset.encoding == kEUCJapanese) counts[kThirdSetShift] = 2;
-  return counts;
+  return forms;
 }
 
 const char* TextEncodingToIconvName(TextEncoding encoding) {

@@ -32,8 +32,17 @@ class Transcoder {
 const char* InternetNameOfEncoding(TextEncoding encoding);
 TextEncoding EncodingOfInternetName(const char* name);
 
-// For each byte, how many more belong to a character that starts with it: all 0 in a single-byte encoding.
-std::array<uint8_t, 256> CountTrailBytes(TextEncoding encoding);
+// Where the characters of an encoding begin and end.
+struct CharacterForms {
+  // For each byte, how many more belong to a character that starts with it: all 0 in a single-byte encoding.
+  std::array<uint8_t, 256> trailBytes{};
+  // Whether a digit after a byte that has trail bytes makes the character four bytes long, as in GB18030.
+  bool digitOpensFourBytes = false;
+  // Whether what a byte means depends on the escapes or shifts before it, as in ISO-2022-JP and UTF-7: then no
+  // sequence of bytes is a character by itself, and the trail bytes are all 0.
+  bool keepsShiftState = false;
+};
+CharacterForms DescribeCharacterForms(TextEncoding encoding);
 
 // iconv's name for the encoding, or null. The unknown encoding stands for the system's.
 const char* TextEncodingToIconvName(TextEncoding encoding);

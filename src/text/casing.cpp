@@ -6,6 +6,10 @@
 namespace duzevu {
 
 string ChangeCase(std::string_view bytes, TextEncoding encoding, Casing casing) {
+  if (KeepsShiftState(encoding)) {
+    return OnCodePoints({bytes, encoding},
+                        [&](const string& all) { return ChangeCase(all.Bytes(), all.Encoding(), casing); });
+  }
   string result = string::AllocateBuffer(bytes.size(), encoding);
   char* end = WithReader(encoding, [&](auto reader) {
     char* to = result.MutableBytes();
@@ -22,6 +26,7 @@ string ChangeCase(std::string_view bytes, TextEncoding encoding, Casing casing) 
 }
 
 bool IsCaseless(std::string_view bytes, TextEncoding encoding) {
+  if (KeepsShiftState(encoding)) return IsCaseless(CodePointsOf({bytes, encoding}).Bytes(), kEncodingUTF32);
   return WithReader(encoding, [&](auto reader) {
     while (!bytes.empty()) {
       uint32_t code = TakeCharacter(reader, bytes).code;

@@ -72,12 +72,18 @@ void DescribeDoubleBytes(CharTables& tables, TextEncoding encoding) {
 
 CharTables BuildCharTables(TextEncoding encoding) {
   CharTables tables;
-  tables.leadBytes = CountTrailBytes(encoding);
+  CharacterForms forms = DescribeCharacterForms(encoding);
+  tables.leadBytes = forms.trailBytes;
+  tables.digitOpensFourBytes = forms.digitOpensFourBytes;
+  tables.keepsShiftState = forms.keepsShiftState;
   tables.isDoubleByte = std::ranges::max(tables.leadBytes) > 0;
   tables.upperCase.resize(tables.isDoubleByte ? 0x10000 : 0x100);
   std::iota(tables.upperCase.begin(), tables.upperCase.end(), 0);
   tables.lowerCase = tables.upperCase;
   tables.isSpace.resize(tables.upperCase.size());
+  std::iota(tables.rank.begin(), tables.rank.end(), 0);
+  // A single byte of such text stands for no character, and an escape must not change its case.
+  if (tables.keepsShiftState) return tables;
   DescribeSingleBytes(tables, encoding);
   if (tables.isDoubleByte) DescribeDoubleBytes(tables, encoding);
   return tables;
@@ -88,7 +94,10 @@ CharTables BuildCharTables(TextEncoding encoding) {
 const CharTables& GetCharTables(TextEncoding encoding) {
   static Immortal<std::map<TextEncoding, CharTables>> cache;
   if (encoding == kEncodingUnknown) encoding = GetApplicationTextEncoding();
-  if (encoding == kEncodingASCII || IsUnicode(encoding)) encoding = kEncodingMacRoman;
+  constexpr TextEncoding kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
+  if (encoding == kEncodingASCII || (IsUnicode(encoding) && PlainEncoding(encoding) != kUTF7)) {
+    encoding = kEncodingMacRoman;
+  }
   auto entry = cache->find(encoding);
   if (entry == cache->end()) entry = cache->emplace(encoding, BuildCharTables(encoding)).first;
   return entry->second;

@@ -16,6 +16,10 @@ struct CharTables {
   bool isDoubleByte = false;
   // How many bytes follow this one in its character.
   std::array<uint8_t, 256> leadBytes;
+  // A digit after a lead byte makes a character of four bytes (GB18030).
+  bool digitOpensFourBytes = false;
+  // The bytes mean something only after the escapes or shifts before them, so the text is worked on in Unicode.
+  bool keepsShiftState = false;
   // By code: 256 entries, or 65536 in a double-byte encoding.
   std::vector<uint16_t> upperCase, lowerCase;
   std::vector<bool> isSpace;
@@ -24,7 +28,8 @@ struct CharTables {
 };
 
 // Built on first use and kept. Untagged text counts as the application's encoding, and the high bytes of ASCII text as
-// MacRoman. An encoding without a converter has only the letters and spaces of ASCII.
+// MacRoman, as do the forms of Unicode but UTF-7. An encoding without a converter has only the letters and spaces of
+// ASCII; one that keeps shift state has no letters or spaces at all.
 const CharTables& GetCharTables(TextEncoding encoding);
 
 // Whether the byte starts a character of several bytes, by default in the encoding of the current font.

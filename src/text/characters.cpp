@@ -6,6 +6,7 @@ namespace duzevu {
 
 size_t CountCharacters(std::string_view bytes, TextEncoding encoding) {
   if (IsUTF8(encoding)) return CountUTF8(bytes);
+  if (KeepsShiftState(encoding)) return CodePointsOf({bytes, encoding}).Length() / sizeof(char32_t);
   if (!IsDoubleByte(encoding)) return bytes.size() / CodeUnitSize(encoding);
   size_t count = 0;
   for (TableReader reader(encoding); !bytes.empty(); ++count) TakeCharacter(reader, bytes);
@@ -43,6 +44,7 @@ int32_t StringAsc(stringStorage* text) { return text ? static_cast<uint8_t>(Byte
 
 int32_t StringDBCSAsc(stringStorage* text) {
   if (!text) return 0;
+  if (KeepsShiftState(text->encoding)) return StringDBCSAsc(CodePointsOf(text).get());
   Character first = WithReader(text->encoding, [&](auto reader) { return reader.First(BytesOf(text)); });
   return first.length == 1 ? StringAsc(text) : first.code;
 }

@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "base/utf8.h"
 #include "text/char_tables.h"
+#include "text/encodings.h"
 #include "text/string.h"
 #include "text/unicode.h"
 
@@ -65,8 +68,12 @@ class TableReader {
 
   Character First(std::string_view bytes) const {
     Character first = {static_cast<uint8_t>(bytes[0]), 1};
-    int length = std::min<size_t>(1 + tables_.leadBytes[first.code], bytes.size());
-    for (; first.length < length; ++first.length)
+    size_t length = 1 + tables_.leadBytes[first.code];
+    if (length == 2 && tables_.digitOpensFourBytes && bytes.size() > 1 && bytes[1] >= '0' && bytes[1] <= '9') {
+      length = 4;
+    }
+    length = std::min(length, bytes.size());
+    for (; first.length < static_cast<int>(length); ++first.length)
       first.code = first.code << 8 | static_cast<uint8_t>(bytes[first.length]);
     return first;
   }
@@ -94,6 +101,39 @@ constexpr bool IsUTF8(TextEncoding encoding) { return PlainEncoding(encoding) ==
 inline bool IsDoubleByte(TextEncoding encoding) {
   return encoding != kEncodingASCII && encoding != kEncodingUnknown && !IsUnicode(encoding) &&
          GetCharTables(encoding).isDoubleByte;
+}
+
+// Whether what a byte means depends on the escapes or shifts before it, as in ISO-2022-JP and UTF-7. Such text has no
+// byte offsets of characters: it is cut, matched, cased and compared by the code points of its UTF-32 form, and what is
+// made of them goes back into its own encoding.
+inline bool KeepsShiftState(TextEncoding encoding) {
+  return encoding != kEncodingASCII && encoding != kEncodingUnknown && CodeUnitSize(encoding) == 1 &&
+         !IsUTF8(encoding) && GetCharTables(encoding).keepsShiftState;
+}
+
+inline string CodePointsOf(const string& text) { return ConvertEncoding(text, kEncodingUTF32); }
+
+// A text made of the code points back in the encoding, or in UTF-8 where the encoding cannot hold it.
+inline string FromCodePoints(const string& made, TextEncoding encoding) {
+  bool lossy;
+  string converted = ConvertEncoding(made, encoding, &lossy);
+  return lossy ? ConvertEncoding(made, kEncodingUTF8) : converted;
+}
+
+// Returns work(the text's code points) for text that keeps shift state, with the texts that it makes of them given
+// back by FromCodePoints: the text itself for all of them.
+template <class Work>
+auto OnCodePoints(const string& text, Work work) {
+  string codePoints = CodePointsOf(text);
+  auto result = work(codePoints);
+  if constexpr (std::is_same_v<decltype(result), string>) {
+    return result.get() == codePoints.get() ? text : FromCodePoints(result, text.Encoding());
+  } else if constexpr (std::is_same_v<decltype(result), std::vector<string>>) {
+    for (string& piece : result) piece = FromCodePoints(piece, text.Encoding());
+    return result;
+  } else {
+    return result;
+  }
 }
 
 // Returns work(reader) for a reader of the encoding's code units, which are bytes in all but UTF-16 and UTF-32.
@@ -137,7 +177,8 @@ int CompareCharacters(const Reader& reader, std::string_view a, std::string_view
   return a.empty() ? (b.empty() ? 0 : -1) : 1;
 }
 
-// The number of characters, and the byte offset `count` characters after `offset`, as far as the text goes.
+// The number of characters, and the byte offset `count` characters after `offset`, as far as the text goes. Text that
+// keeps shift state has no such offsets: SkipCharacters goes by bytes in it.
 size_t CountCharacters(std::string_view bytes, TextEncoding encoding);
 size_t SkipCharacters(const string& text, size_t offset, int64_t count);
 

@@ -7,6 +7,10 @@ namespace duzevu {
 namespace {
 
 int CompareIn(TextEncoding encoding, std::string_view a, std::string_view b, bool ignoreCase) {
+  if (KeepsShiftState(encoding)) {
+    return CompareIn(kEncodingUTF32, CodePointsOf({a, encoding}).Bytes(), CodePointsOf({b, encoding}).Bytes(),
+                     ignoreCase);
+  }
   return WithReader(encoding, [&](auto reader) { return CompareCharacters(reader, a, b, ignoreCase); });
 }
 

@@ -80,6 +80,9 @@ string Substitute(const string& text, const std::vector<Match>& matches, const s
 }
 
 string ReplaceText(const string& text, const string& find, const string& replacement, Occurrences occurrences) {
+  if (KeepsShiftState(text.Encoding())) {
+    return OnCodePoints(text, [&](const string& all) { return ReplaceText(all, find, replacement, occurrences); });
+  }
   Finder finder = IgnoringCase(text, find);
   std::vector<Match> matches = FindMatches(text, finder, occurrences);
   if (matches.empty()) return text;
@@ -148,6 +151,9 @@ TextEncoding EncodingForJoining(std::span<const string> fields, const string& de
 }  // namespace
 
 string nthField(const string& text, const string& separator, int32_t index) {
+  if (KeepsShiftState(text.Encoding())) {
+    return OnCodePoints(text, [&](const string& all) { return nthField(all, separator, index); });
+  }
   return separator.IsEmpty() ? string() : FieldAt(text, IgnoringCase(text, separator), index);
 }
 
@@ -156,6 +162,7 @@ string nthFieldB(const string& text, const string& separator, int32_t index) {
 }
 
 int32_t countFields(const string& text, const string& separator) {
+  if (KeepsShiftState(text.Encoding())) return countFields(CodePointsOf(text), separator);
   return CountOfFields(text, IgnoringCase(text, separator));
 }
 
@@ -178,6 +185,9 @@ string replaceAllB(const string& text, const string& find, const string& replace
 }
 
 string ReplaceLineEndings(const string& text, const string& replacement) {
+  if (KeepsShiftState(text.Encoding())) {
+    return OnCodePoints(text, [&](const string& all) { return ReplaceLineEndings(all, replacement); });
+  }
   std::vector<Match> endings = FindLineEndings(text);
   if (endings.empty()) return text;
   string source = text, inserted = replacement;
@@ -187,6 +197,9 @@ string ReplaceLineEndings(const string& text, const string& replacement) {
 }
 
 std::vector<string> SplitByDelimiter(const string& text, const string& delimiter, bool byteMode) {
+  if (!byteMode && KeepsShiftState(text.Encoding())) {
+    return OnCodePoints(text, [&](const string& all) { return SplitByDelimiter(all, delimiter, false); });
+  }
   if (delimiter.IsEmpty()) return AllCharacters(byteMode ? text.Tagged(kEncodingUnknown) : text);
   return AllFields(text, byteMode ? Finder(delimiter) : IgnoringCase(text, delimiter));
 }
@@ -226,6 +239,14 @@ string Join(std::span<const string> fields, const string& delimiter) {
 std::vector<KeyValuePair> ExtractKeyValuePairs(const string& text, const string& keyValueSeparator,
                                                const string& pairSeparator) {
   std::vector<KeyValuePair> pairs;
+  if (KeepsShiftState(text.Encoding())) {
+    pairs = ExtractKeyValuePairs(CodePointsOf(text), keyValueSeparator, pairSeparator);
+    for (auto& [key, value] : pairs) {
+      key = FromCodePoints(key, text.Encoding());
+      value = FromCodePoints(value, text.Encoding());
+    }
+    return pairs;
+  }
   for (const string& field : AllFields(text, IgnoringCase(text, pairSeparator))) {
     std::vector<string> parts = AllFields(field, IgnoringCase(field, keyValueSeparator));
     if (parts.size() >= 2) pairs.push_back({parts[0], parts[1]});

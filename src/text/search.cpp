@@ -131,6 +131,7 @@ int64_t InStr(int64_t start, const string& text, const string& needle, bool byte
   string haystack = text, wanted = needle;
   Reconcile(haystack, wanted);
   TextEncoding encoding = haystack.Encoding();
+  if (KeepsShiftState(encoding)) return InStr(start, CodePointsOf(haystack), CodePointsOf(wanted));
   bool inBytes = IsUTF8(encoding) ? bytePositions : CodeUnitSize(encoding) == 1;
 
   size_t from = inBytes ? std::max<int64_t>(start, 0) : SkipCharacters(haystack, 0, start);

@@ -26,18 +26,28 @@ std::string_view LastCharacter(std::string_view bytes, TextEncoding encoding) {
 
 }  // namespace
 
-string Left(const string& text, int64_t count) { return left(text, SkipCharacters(text, 0, count)); }
+string Left(const string& text, int64_t count) {
+  if (KeepsShiftState(text.Encoding())) return OnCodePoints(text, [&](const string& all) { return Left(all, count); });
+  return left(text, SkipCharacters(text, 0, count));
+}
 
 string Right(const string& text, int64_t count) {
   if (count < 1) return {};
+  if (KeepsShiftState(text.Encoding())) return OnCodePoints(text, [&](const string& all) { return Right(all, count); });
   if (IsUTF8(text.Encoding())) return mid(text, BackupUTF8(text.Bytes(), text.Length(), count));
   int64_t length = CountCharacters(text.Bytes(), text.Encoding());
   return mid(text, SkipCharacters(text, 0, length - count));
 }
 
-string Mid(const string& text, int64_t start) { return mid(text, SkipCharacters(text, 0, start - 1)); }
+string Mid(const string& text, int64_t start) {
+  if (KeepsShiftState(text.Encoding())) return OnCodePoints(text, [&](const string& all) { return Mid(all, start); });
+  return mid(text, SkipCharacters(text, 0, start - 1));
+}
 
 string Mid(const string& text, int64_t start, int64_t count) {
+  if (KeepsShiftState(text.Encoding())) {
+    return OnCodePoints(text, [&](const string& all) { return Mid(all, start, count); });
+  }
   if (start < 1) count -= 1 - start;
   size_t from = SkipCharacters(text, 0, start - 1);
   return mid(text, from, SkipCharacters(text, from, count) - from);
@@ -68,17 +78,27 @@ size_t RTrimLength(const string& text) {
   return rest.size();
 }
 
-string LTrim(const string& text) { return mid(text, LTrimLength(text)); }
+string LTrim(const string& text) {
+  if (KeepsShiftState(text.Encoding())) return OnCodePoints(text, LTrim);
+  return mid(text, LTrimLength(text));
+}
 
-string RTrim(const string& text) { return left(text, RTrimLength(text)); }
+string RTrim(const string& text) {
+  if (KeepsShiftState(text.Encoding())) return OnCodePoints(text, RTrim);
+  return left(text, RTrimLength(text));
+}
 
 string Trim(const string& text) {
+  if (KeepsShiftState(text.Encoding())) return OnCodePoints(text, Trim);
   int64_t from = LTrimLength(text), to = RTrimLength(text);
   return mid(text, from, to - from);
 }
 
 string StripAmpersand(const string& caption, uint32_t* mnemonic) {
   TextEncoding encoding = caption.Encoding();
+  if (KeepsShiftState(encoding)) {
+    return OnCodePoints(caption, [&](const string& all) { return StripAmpersand(all, mnemonic); });
+  }
   string stripped = string::AllocateBuffer(caption.Length(), encoding);
   char* to = stripped.MutableBytes();
   string marked;

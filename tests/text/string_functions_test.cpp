@@ -278,11 +278,21 @@ TEST(StringFunctions, SurviveMalformedBytesUnderEveryTag) {
     string text = noise(40), needle = round % 2 ? noise(4) : mid(text, random() % 20, random() % 6), extra = noise(5);
     stringStorage *a = text.get(), *b = needle.get();
     int32_t n = random() % 24 - 2;
-    for (auto f : {StringUCase, StringLCase, StringTitleCase, runTrim, DecodeBackslashEscapeString}) {
-      ASSERT_LE(string::Adopt(f(a)).Length(), text.Length());
+    // Text that keeps shift state is cut and cased as characters, which may take other escapes than the whole had.
+    bool shifted = KeepsShiftState(text.Encoding());
+    for (auto f : {StringUCase, StringLCase, StringTitleCase, runTrim}) {
+      string result = string::Adopt(f(a));
+      ASSERT_LE(shifted ? StringDBCSLen(result.get()) : result.Length(), shifted ? StringDBCSLen(a) : text.Length());
     }
-    for (auto f : {StringDBCSLeft, StringDBCSRight, StringDBCSMid2})
-      ASSERT_THAT(text.Bytes(), HasSubstr(TakeBytes(f(a, n))));
+    ASSERT_LE(string::Adopt(DecodeBackslashEscapeString(a)).Length(), text.Length());
+    for (auto f : {StringDBCSLeft, StringDBCSRight, StringDBCSMid2}) {
+      string slice = string::Adopt(f(a, n));
+      if (shifted) {
+        ASSERT_LE(StringDBCSLen(slice.get()), StringDBCSLen(a));
+      } else {
+        ASSERT_THAT(text.Bytes(), HasSubstr(slice.Bytes()));
+      }
+    }
     for (auto f : {StringReplace, StringReplaceAll, StringReplaceAllB}) RuntimeUnlockString(f(a, b, extra.get()));
     for (auto f : {RuntimeReplaceLineEndings, RuntimeAddString}) RuntimeUnlockString(f(a, b));
     for (auto f : {StringSplit, StringSplitB}) RuntimeUnlockString(StringJoin(Adopt(f(a, b)).get(), extra.get()));

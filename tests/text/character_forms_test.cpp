@@ -1,0 +1,97 @@
+// Encodings whose characters are not one byte each, or whose bytes mean something only after the escapes before them.
+// The encoded bytes come from another codec implementation.
+
+#include "duzevu/string_functions.h"
+#include "support/testing.h"
+#include "text/casing.h"
+#include "text/fields.h"
+#include "text/search.h"
+#include "text/slicing.h"
+
+namespace duzevu {
+namespace {
+
+constexpr TextEncoding kISO2022JP = 2080, kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1), kGB18030 = 1586,
+                       kEUCJapanese = 2336;
+
+// "\u3000Ab日本b語 ": eight characters, in each encoding.
+struct {
+  TextEncoding encoding;
+  std::string_view bytes;
+} const kShiftedTexts[] = {
+    {kISO2022JP,
+     "\x1B\x24\x42\x21\x21\x1B\x28\x42\x41\x62\x1B\x24\x42\x46\x7C\x4B\x5C\x1B\x28\x42\x62\x1B\x24\x42\x38\x6C\x1B\x28"
+     "\x42\x20"sv},
+    {kUTF7, "+MAA-Ab+ZeVnLA-b+ip4 "sv},
+};
+
+TEST(ShiftedText, IsWorkedOnByCharacters) {
+  for (auto [encoding, bytes] : kShiftedTexts) {
+    SCOPED_TRACE(encoding);
+    string text(bytes, encoding);
+    stringStorage* s = text.get();
+    EXPECT_EQ(StringDBCSLen(s), 8);
+    EXPECT_EQ(TakeText(StringDBCSLeft(s, 3)), "\u3000Ab");
+    EXPECT_EQ(TakeText(StringDBCSMid3(s, 3, 2)), "b日");
+    EXPECT_EQ(TakeText(StringDBCSMid2(s, 7)), "語 ");
+    EXPECT_EQ(TakeText(StringDBCSRight(s, 2)), "語 ");
+    EXPECT_EQ(StringDBCSAsc(StringDBCSMid2(s, 4)), 0x65E5);
+    EXPECT_EQ(TakeText(StringLCase(s)), "\u3000ab日本b語 ");
+    EXPECT_EQ(TakeText(StringUCase(s)), "\u3000AB日本B語 ");
+    EXPECT_EQ(TakeText(runTrim(s)), "Ab日本b語");
+    EXPECT_EQ(Left(text, 8).get(), s);
+    EXPECT_EQ(Lowercase(text).Encoding(), encoding);
+    EXPECT_EQ(Mid(text, 4, 1).Encoding(), encoding);
+
+    EXPECT_EQ(StringInStr(1, s, string("B").get()), 3);
+    EXPECT_EQ(StringInStr(4, s, string("B").get()), 6);
+    EXPECT_EQ(StringInStr(1, s, Text("日本", encoding).get()), 4);
+    EXPECT_EQ(StringInStr(1, s, Text("本B", kEncodingUTF8).get()), 5);
+    EXPECT_EQ(UTF8Of(replaceAll(text, "B", "-")), "\u3000A-日本-語 ");
+    EXPECT_EQ(countFields(text, "B"), 3);
+    EXPECT_EQ(UTF8Of(nthField(text, "b", 2)), "日本");
+    EXPECT_EQ(split(text, string()).size(), 8u);
+
+    EXPECT_EQ(RuntimeStringCompare(s, Uppercase(text).get()), 0);
+    EXPECT_EQ(RuntimeStringCompare(s, Text("\u3000Ab日本b語!", encoding).get()), -1);
+    EXPECT_EQ(StringStrCompare(s, Uppercase(text).get(), 1), 1);
+
+    // The byte forms still count and match bytes, escapes included.
+    EXPECT_EQ(StringLen(s), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(TakeBytes(StringLeft(s, 3)), bytes.substr(0, 3));
+    EXPECT_EQ(StringInStrB(1, s, string(bytes.substr(2, 1), kEncodingASCII).get()), 3);
+  }
+}
+
+TEST(ShiftedText, KeepsItsEscapesThroughCaseChanges) {
+  string japan("\x1B\x24\x42\x46\x7C\x4B\x5C\x1B\x28\x42"sv, kISO2022JP), language("+ZeVnLIqe-", kUTF7);
+  for (const string& text : {japan, language}) {
+    EXPECT_EQ(Lowercase(text).Bytes(), text.Bytes());
+    EXPECT_EQ(Uppercase(text).Bytes(), text.Bytes());
+    EXPECT_EQ(StringInStr(1, text.get(), string("f").get()), 0);
+  }
+}
+
+TEST(LongerForms, CountAsOneCharacter) {
+  struct {
+    TextEncoding encoding;
+    std::string_view bytes, first, second;
+  } cases[] = {
+      {kGB18030, "\x95\x32\x82\x36\x61"sv, "\x95\x32\x82\x36"sv, "a"},                 // U+20000, a
+      {kGB18030, "\x81\x30\x81\x30\xD6\xD0\x61"sv, "\x81\x30\x81\x30"sv, "\xD6\xD0"},  // U+0080, 中, a
+      {kEUCJapanese, "\x8F\xB0\xA1\x61\xA4\xA2"sv, "\x8F\xB0\xA1"sv, "a"},             // 丂, a, あ
+  };
+  for (auto [encoding, bytes, first, second] : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    string text(bytes, encoding);
+    int32_t length = 2 + (bytes.size() > first.size() + second.size());
+    EXPECT_EQ(StringDBCSLen(text.get()), length);
+    EXPECT_EQ(Left(text, 1).Bytes(), first);
+    EXPECT_EQ(Mid(text, 2, 1).Bytes(), second);
+    EXPECT_EQ(Right(text, length - 1).Bytes(), bytes.substr(first.size()));
+    EXPECT_EQ(InStr(0, text, string(second, encoding)), static_cast<int64_t>(first.size()));
+  }
+}
+
+}  // namespace
+}  // namespace duzevu
