@@ -127,7 +127,8 @@ auto OnCodePoints(const string& text, Work work) {
   string codePoints = CodePointsOf(text);
   auto result = work(codePoints);
   if constexpr (std::is_same_v<decltype(result), string>) {
-    return result.get() == codePoints.get() ? text : FromCodePoints(result, text.Encoding());
+    bool all = !codePoints.IsEmpty() && result.get() == codePoints.get();
+    return all ? text : FromCodePoints(result, text.Encoding());
   } else if constexpr (std::is_same_v<decltype(result), std::vector<string>>) {
     for (string& piece : result) piece = FromCodePoints(piece, text.Encoding());
     return result;

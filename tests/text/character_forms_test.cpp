@@ -35,7 +35,7 @@ TEST(ShiftedText, IsWorkedOnByCharacters) {
     EXPECT_EQ(TakeText(StringDBCSMid3(s, 3, 2)), "b日");
     EXPECT_EQ(TakeText(StringDBCSMid2(s, 7)), "語 ");
     EXPECT_EQ(TakeText(StringDBCSRight(s, 2)), "語 ");
-    EXPECT_EQ(StringDBCSAsc(StringDBCSMid2(s, 4)), 0x65E5);
+    EXPECT_EQ(StringDBCSAsc(Mid(text, 4).get()), 0x65E5);
     EXPECT_EQ(TakeText(StringLCase(s)), "\u3000ab日本b語 ");
     EXPECT_EQ(TakeText(StringUCase(s)), "\u3000AB日本B語 ");
     EXPECT_EQ(TakeText(runTrim(s)), "Ab日本b語");
