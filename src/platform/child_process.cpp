@@ -25,6 +25,9 @@ struct SpawnSettings {
     Connect(options.input, STDIN_FILENO);
     Connect(options.output, STDOUT_FILENO);
     Connect(options.errors, STDERR_FILENO);
+    // Whatever else we hold open is none of the child's business, even a descriptor that somebody opened without
+    // close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&streams, STDERR_FILENO + 1);
 
     // Signals that we block or ignore are our own business.
     posix_spawnattr_init(&attributes);

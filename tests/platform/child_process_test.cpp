@@ -28,5 +28,15 @@ TEST(ChildProcess, UsesTheGivenDescriptorsAndTellsHowItEnded) {
   EXPECT_EQ(ChildProcess::Spawn(missing).Status(), kFileNotFound);
 }
 
+TEST(ChildProcess, InheritsOnlyItsStandardStreams) {
+  // Opened the way a plug-in or an older library might, without close-on-exec.
+  FileDescriptor kept(fcntl(STDERR_FILENO, F_DUPFD, 100));
+  ASSERT_TRUE(kept);
+  std::string probe[] = {"sh", "-c", "test -e /proc/self/fd/" + std::to_string(kept.get())};
+  EXPECT_EQ(ChildProcess::Spawn(probe)->Wait(), 1);
+  std::string standard[] = {"sh", "-c", "test -e /proc/self/fd/2"};
+  EXPECT_EQ(ChildProcess::Spawn(standard)->Wait(), 0);
+}
+
 }  // namespace
 }  // namespace duzevu
