@@ -4,12 +4,14 @@
 
 #include <set>
 
+#include "files/items/fsref_item.h"
 #include "files/items/osx_item.h"
 #include "files/items/unix_helper.h"
 #include "item_operations.h"
 #include "platform/files/item_info.h"
 #include "platform/process.h"
 #include "support/files.h"
+#include "support/process.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -108,6 +110,21 @@ TEST_F(PathItems, ChildrenAndShellPathsNameTheFileOnDisk) {
   }
   EXPECT_FALSE(fs::exists(Path("pwned")));
   EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(PathItems, EveryBackEndsShellPathIsOneWordForBash) {
+  const char* names[] = {"line\nbreak", "ends\n", "it's \"so\"", "'\n'", "\\\n", "$(touch pwned)", "a;b", "-n"};
+  for (std::string name : names) {
+    WriteWholeFile(Path(name), name);
+    FileItem items[] = {FolderItemImpMac2::ConstructFromPOSIXPath(Path(name)), Posix(name), Osx(name)};
+    for (const FileItem& item : items) {
+      std::string shell = UTF8Of(item->GetShellPath());
+      ProcessResult read = RunProcess({"bash", "-c", "printf '%s|' " + shell + "; cat " + shell});
+      EXPECT_EQ(read.output, Path(name) + "|" + name) << shell;
+      EXPECT_EQ(PathOf(FolderItemImpMac2::ConstructFromShellPath(Text(shell), false)), Path(name)) << shell;
+    }
+  }
+  EXPECT_FALSE(fs::exists(Path("pwned")));
 }
 
 TEST_F(PathItems, AskTheSystemAndReportItsErrors) {

@@ -8,6 +8,8 @@ namespace duzevu {
 namespace {
 
 constexpr size_t kOctalDigits = 3;
+// A shell takes a backslash and a line break for no character at all, so a line break goes inside quotes.
+constexpr std::string_view kQuotedLineBreak = "'\n'";
 
 bool IsPlainInShell(uint8_t byte) {
   uint8_t letter = ASCIIToUpper(byte);
@@ -20,6 +22,10 @@ bool IsPlainInShell(uint8_t byte) {
 std::string EscapeShellPath(std::string_view path) {
   std::string text;
   for (char byte : path) {
+    if (byte == '\n') {
+      text += kQuotedLineBreak;
+      continue;
+    }
     if (!IsPlainInShell(byte)) text += '\\';
     text += byte;
   }
@@ -29,6 +35,11 @@ std::string EscapeShellPath(std::string_view path) {
 std::string UnescapeShellPath(std::string_view text) {
   std::string path;
   for (size_t at = 0; at < text.size(); ++at) {
+    if (text.substr(at).starts_with(kQuotedLineBreak)) {
+      path += '\n';
+      at += kQuotedLineBreak.size() - 1;
+      continue;
+    }
     bool escaped = text[at] == '\\';
     if (escaped && ++at == text.size()) break;
     if (escaped && text[at] >= '0' && text[at] <= '8') {

@@ -18,10 +18,11 @@ inline string TextFromFileSystem(std::string_view bytes) { return {bytes, kEncod
 // The system would cut such a path short, and so find another file.
 inline bool HasZeroByte(std::string_view path) { return path.find('\0') != std::string_view::npos; }
 
-// A backslash goes before every ASCII byte but letters, digits, ".", "_" and "/".
+// A backslash goes before every ASCII byte but letters, digits, ".", "_" and "/", and a line break stands alone in
+// single quotes.
 std::string EscapeShellPath(std::string_view path);
 // A backslash and a digit up to 8 start three octal digits; before anything else, or at the end, a backslash is
-// dropped.
+// dropped. A line break in single quotes is a line break.
 std::string UnescapeShellPath(std::string_view text);
 
 // Without regard to case.
