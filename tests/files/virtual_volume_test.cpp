@@ -151,6 +151,29 @@ TEST_F(VirtualItems, StreamsAreAlwaysWritableAndGrowWithZeros) {
   EXPECT_EQ(At("file")->GetLength(), 6u);
 }
 
+TEST(VirtualVolume, ADamagedLengthReadsAsTheStreamReadsIt) {
+  ObjectLeakCheck leaks;
+  TemporaryFolder folder;
+  std::string_view kName = "damaged length";
+  {
+    Volume volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(folder / "volume").get()));
+    FileStream stream = RootOf(volume)->mImp->GetChildByName(Text(kName), 0)->CreateFile("");
+    ASSERT_TRUE(stream && stream->WriteData("abc", 3) && stream->Close());
+  }
+  std::string sound = ReadWholeFile(folder / "volume");
+  size_t header = sound.find(kName) - 32;  // the name follows the length, the type, the parent and two dates
+  for (double stored : {-5.0, -0.5, 1e300, -1e300, std::nan("")}) {
+    std::string bytes = sound;
+    StoreBigEndian<double>(&bytes[header], stored);
+    WriteWholeFile(folder / "volume", bytes);
+    Volume volume = Adopt(FolderItemOpenAsVirtualVolume(ItemAt(folder / "volume").get()));
+    FileItem file = RootOf(volume)->mImp->GetChildByName(Text(kName), 0);
+    ASSERT_TRUE(file->Exists()) << stored;
+    EXPECT_EQ(file->GetLength(), file->OpenFile(true, false)->GetLength()) << stored;
+    EXPECT_EQ(file->GetLength(), 0u) << stored;
+  }
+}
+
 TEST(VirtualVolume, OpensOnlyVolumes) {
   ObjectLeakCheck leaks;
   TemporaryFolder folder;

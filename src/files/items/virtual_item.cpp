@@ -1,5 +1,6 @@
 #include "files/items/virtual_item.h"
 
+#include "files/volumes/item_header.h"
 #include "streams/file_types.h"
 
 namespace duzevu {
@@ -109,6 +110,8 @@ int32_t FolderItemImpVirtual::GetDirID() {
   if (!FileRef().Exists()) return 0;
   return isRoot_ ? kRootDirectoryIDnum : static_cast<int32_t>(held_.id);
 }
+
+uint64_t FolderItemImpVirtual::GetLength() { return item_header::ContentLengthOf(GetFileInfo().length); }
 
 bool FolderItemImpVirtual::SetLength(uint64_t length) {
   VFileRef item = FileRef();

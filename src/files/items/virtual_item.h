@@ -41,7 +41,8 @@ class FolderItemImpVirtual final : public FolderItemImp {
   double GetModificationDate() override { return GetFileInfo().modificationDate; }
   bool SetModificationDate(double seconds) override;
   int32_t GetDirID() override;
-  uint64_t GetLength() override { return GetFileInfo().length; }
+  // As the item's stream reads it.
+  uint64_t GetLength() override;
   // A longer file reads zeros past its old end.
   bool SetLength(uint64_t length) override;
 

@@ -2,7 +2,10 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+
+#include "base/real_to_integer.h"
 
 namespace duzevu::item_header {
 
@@ -18,5 +21,8 @@ inline constexpr uint32_t kContent = 256;
 // A folder's content.
 inline constexpr uint32_t kChildCount = kContent;
 inline constexpr uint32_t kChildIDs = kChildCount + 4;
+
+// What a stored content length comes to. A damaged one, negative, too great or not a number, is none.
+constexpr uint32_t ContentLengthOf(double stored) { return std::max(Trunc32(stored), 0); }
 
 }  // namespace duzevu::item_header

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "base/real_to_integer.h"
 #include "files/volumes/item_header.h"
 
 namespace duzevu {
@@ -18,7 +17,9 @@ constexpr uint64_t kMaxLength = INT32_MAX;
 
 VFile::VFile(VFSVolume* volume, VFSFileRef file) : volume_(volume), file_(std::move(file)), length_(StoredLength()) {}
 
-uint32_t VFile::StoredLength() { return std::max(Trunc32(file_->ReadNumber<double>(kContentLength).value_or(0)), 0); }
+uint32_t VFile::StoredLength() {
+  return item_header::ContentLengthOf(file_->ReadNumber<double>(kContentLength).value_or(0));
+}
 
 bool VFile::Fail() {
   mLastError = file_ ? volume_->LastError() : EBADF;
