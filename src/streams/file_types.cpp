@@ -16,11 +16,13 @@ namespace {
 
 constexpr int32_t kCodeLength = sizeof(uint32_t);
 
-uint32_t CodeOf(std::string_view text, char fill) {
-  if (text.empty()) return kAnyFileCode;
-  char bytes[kCodeLength] = {fill, fill, fill, fill};
-  text.copy(bytes, kCodeLength);
-  return LoadBigEndian<uint32_t>(bytes);
+// A code's characters are MacRoman's, whatever the text's encoding.
+uint32_t CodeOf(const string& text, char fill) {
+  std::string_view bytes = ConvertEncoding(text, kEncodingMacRoman).Bytes();
+  if (bytes.empty()) return kAnyFileCode;
+  char code[kCodeLength] = {fill, fill, fill, fill};
+  bytes.copy(code, kCodeLength);
+  return LoadBigEndian<uint32_t>(code);
 }
 
 // Text that can be searched for ASCII characters byte by byte.
@@ -59,12 +61,12 @@ FileTypeEntry::FileTypeEntry(const string& name, const string& extensions, uint3
       extensions(extensions) {}
 
 void FileTypeEntry::getCreatorType(uint32_t& creator, uint32_t& type) const {
-  creator = CodeOf(macCreator.Bytes(), ' ');
-  type = CodeOf(macType.Bytes(), ' ');
+  creator = CodeOf(macCreator, ' ');
+  type = CodeOf(macType, ' ');
 }
 
 FileTypeEntry::Score FileTypeEntry::testMatch(const string& fileName, uint32_t, uint32_t type) const {
-  uint32_t ownType = CodeOf(macType.Bytes(), ' ');
+  uint32_t ownType = CodeOf(macType, ' ');
   if (type != 0 && type == ownType) return ownType == kAnyFileCode ? kBothUnknown : kSameType;
   for (const string& extension : FieldsOf(extensions)) {
     if (EndsWith(fileName, extension)) return kSameExtension;
@@ -158,7 +160,7 @@ bool AppendFileExtension(string& name, const string& accepted, const string& ext
   return true;
 }
 
-uint32_t StringToMacType(const string& text) { return CodeOf(ConvertEncoding(text, kEncodingMacRoman).Bytes(), '\0'); }
+uint32_t StringToMacType(const string& text) { return CodeOf(text, '\0'); }
 
 }  // namespace duzevu
 

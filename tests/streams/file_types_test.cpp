@@ -38,6 +38,24 @@ TEST_F(FileTypes, TheFirstOfTheBestNamesAFile) {
   EXPECT_EQ(AllNames(), "text;any;2");
 }
 
+TEST_F(FileTypes, CodesAreMacRomanInEveryEncoding) {
+  constexpr uint32_t kMusic = 0xB5646F63;  // 'µdoc' in MacRoman
+  Register("music", Text("µ"), Text("µdoc"), "");
+  Register("wide", Text("ab", kEncodingUTF16BE), Text("wxyz", kEncodingUTF16LE), "");
+  struct {
+    const char* name;
+    uint32_t creator, type;
+  } cases[] = {{"music", 0xB5202020, kMusic}, {"wide", FourCharCode("ab  "), FourCharCode("wxyz")}};
+  for (auto [name, expectedCreator, expectedType] : cases) {
+    uint32_t creator = 0, type = 0;
+    ASSERT_TRUE(getMacCreatorType(name, creator, type)) << name;
+    EXPECT_EQ(creator, expectedCreator) << name;
+    EXPECT_EQ(type, expectedType) << name;
+  }
+  EXPECT_EQ(UTF8Of(getFileType("a.bin", 0, kMusic)), "music");
+  EXPECT_TRUE(fileMatchesFilter("music", "a.bin", 0, kMusic));
+}
+
 TEST_F(FileTypes, FiltersTakeNamesAndCodes) {
   EXPECT_TRUE(fileMatchesFilter(";short", "a.txt", 0, 0));
   EXPECT_TRUE(fileMatchesFilter("none;JPEG", "a", 0, FourCharCode("JPEG")));
