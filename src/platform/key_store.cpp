@@ -1,7 +1,6 @@
 #include "platform/key_store.h"
 
 #include <sodium.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -71,9 +70,7 @@ KeyChainStatus KeyStore::GetChain(int32_t index, ChainID& chain) {
 
 KeyChainStatus KeyStore::CreateChain() {
   fs::path folder = Folder();
-  std::error_code error;
-  fs::create_directories(folder.parent_path(), error);
-  mkdir(folder.c_str(), S_IRWXU);
+  CreatePrivateFolders(folder);
   return folder.empty() ? kKeyChainCreateFailed : KeyChainFile(folder / kFirstChain).Create();
 }
 

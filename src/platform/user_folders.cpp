@@ -1,8 +1,10 @@
 #include "platform/user_folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -40,6 +42,18 @@ std::filesystem::path UserDataFolder() { return BaseFolder("XDG_DATA_HOME", ".lo
 std::filesystem::path UserConfigurationFolder() { return BaseFolder("XDG_CONFIG_HOME", ".config"); }
 
 std::filesystem::path UserCacheFolder() { return BaseFolder("XDG_CACHE_HOME", ".cache"); }
+
+std::error_code CreatePrivateFolders(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
+  if (std::filesystem::path above = folder.parent_path(); above != folder) {
+    if (std::error_code failure = CreatePrivateFolders(above)) return failure;
+  }
+  if (mkdir(folder.c_str(), S_IRWXU) == 0) return {};
+  std::error_code failure(errno, std::generic_category());
+  // Another process may have made it meanwhile.
+  return std::filesystem::is_directory(folder, error) ? std::error_code() : failure;
+}
 
 std::filesystem::path NamedUserFolder(const std::string& key, const char* usualName) {
   constexpr std::string_view kHome = "$HOME/";

@@ -342,6 +342,13 @@ TEST_F(FolderItems, SpecialFoldersLieInTheUsersHome) {
 
   EXPECT_TRUE(Made("junk")->mImp->MoveToTrash());
   EXPECT_TRUE(At(".local/share/Trash/files/junk")->mImp->GetParent()->IsTrashFolder());
+
+  // Every folder made for the user is the user's alone; the test made ".config" itself.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder_.Path())) {
+    if (entry.is_directory() && entry.path().filename() != ".config") {
+      EXPECT_EQ(entry.status().permissions(), fs::perms::owner_all) << entry.path();
+    }
+  }
 }
 
 TEST_F(FolderItems, TemporaryItemsArePrivateAndCanGoAtShutdown) {

@@ -66,7 +66,9 @@ TEST_F(KeyChains, KeepPasswordsForAnotherProcess) {
   std::string bytes = ReadWholeFile(file_);
   for (auto secret : {"pppppppp", "mail", "master"}) EXPECT_EQ(bytes.find(secret), std::string::npos);
   EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(fs::status(file_.parent_path()).permissions(), fs::perms::owner_all);
+  for (fs::path folder : {file_.parent_path(), file_.parent_path().parent_path()}) {
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+  }
 
   EXPECT_EQ(RunProcess({Built("tests/take_password"), "wrong", "mail", "zoë"}).output,
             "Key Chain Authorization Failed");

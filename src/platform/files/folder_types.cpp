@@ -64,8 +64,13 @@ FileResult<CatalogItem> PrivateFolder(const CatalogItem& folder) {
 FileResult<CatalogItem> FindFolder(FolderDomain domain, uint32_t type) {
   path folder = PathOfFolderType(domain, type);
   if (folder.empty()) return kFileNotFound;
+  // The folders of the local domain are everyone's; all others are made for the user.
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  if (domain == kLocalDomain) {
+    std::filesystem::create_directories(folder, error);
+  } else {
+    error = CreatePrivateFolders(folder);
+  }
   if (error) return StatusOfErrno(error.value());
   return CatalogItem::AtPath((folder / ".").native());
 }
