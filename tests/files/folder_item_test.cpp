@@ -82,6 +82,8 @@ TEST_F(FolderItems, ReadsAndWritesPaths) {
       {"file://127.0.0.1/etc/", 2, "/etc"},
       {"file:///localhost.txt", 2, "/localhost.txt"},
       {"file:///etc%00x", 2, "Nil"},
+      {"file:///etc%2Fhosts", 2, "Nil"},
+      {"file://localhost/etc%2f", 2, "Nil"},
       {"/etc", 3, "Nil"},
   };
   for (auto& [text, mode, path] : cases) {

@@ -6,6 +6,7 @@
 
 #include "files/items/fsref_item.h"
 #include "files/items/osx_item.h"
+#include "files/items/save_info.h"
 #include "files/items/unix_helper.h"
 #include "item_operations.h"
 #include "platform/files/item_info.h"
@@ -234,6 +235,16 @@ TEST_F(PathItems, SaveInfoFindsTheItemFromItsBaseOrByItsPath) {
   EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString(absolute, moved.get())), Path("base/sub/f"));
   std::string cut(both.Bytes().substr(0, both.Bytes().size() - 3));
   EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString({cut, kEncodingUnknown}, moved.get())), "Nil");
+
+  // A zero byte would cut the path short, at a file that the string does not name.
+  for (eSaveInfoMode mode : {kSaveInfoDefaultMode, kSaveInfoRelativeMode, kSaveInfoAbsoluteMode}) {
+    for (int16_t tag : {kSaveInfoAbsoluteAlias, kSaveInfoRelativeAlias}) {
+      SaveInfoWriter forged(mode);
+      forged.AddChunk(tag, tag == kSaveInfoAbsoluteAlias ? Path("moved/sub/f") + "\0x"s : "sub/f\0x"s);
+      EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString(forged.Finish(), moved.get())), "Nil")
+          << mode << " " << tag;
+    }
+  }
 }
 
 TEST_F(PathItems, TheCatalogueFormKeepsCodesLocksAndWholeFolders) {

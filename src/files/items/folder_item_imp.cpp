@@ -137,9 +137,8 @@ string FolderItemImp::DecodeURL(const string& url, char separator) {
   if (!IsFileURL(text) || text[kFileURLPrefix.size()] != '/') return {};
   text.erase(0, kFileURLPrefix.size() + 1);
   std::ranges::replace(text, '/', separator);
-  std::string path = PercentDecoded(text);
-  if (HasZeroByte(path) || std::ranges::count(path, separator) != std::ranges::count(text, separator)) return {};
-  return TextFromFileSystem(path);
+  auto path = DecodedPath(text, separator);
+  return path ? TextFromFileSystem(*path) : string();
 }
 
 bool FolderItemImp::IsSameFileAs(FolderItemImp& other) {

@@ -113,10 +113,13 @@ FileItem FolderItemImpMac2::ConstructFromURL(const string& url, bool resolve) {
     return nullptr;
   }
   std::string_view rest = WithoutLoopbackHost(std::string_view(text).substr(kFileURLPrefix.size()));
-  if (!resolve) return ConstructFromPathRetainAliases('/' + PercentDecoded(rest));
+  if (!resolve) {
+    auto path = DecodedPath(rest);
+    return path ? ConstructFromPathRetainAliases('/' + *path) : nullptr;
+  }
   // Read strictly, a URL can name another machine, and its query and fragment are no part of the path.
-  if (!rest.starts_with('/') || HasZeroByte(rest)) return nullptr;
-  return ConstructFromPOSIXPath(PercentDecoded(rest.substr(0, rest.find_first_of("?#"))));
+  auto path = rest.starts_with('/') ? DecodedPath(rest.substr(0, rest.find_first_of("?#"))) : std::nullopt;
+  return path ? ConstructFromPOSIXPath(*path) : nullptr;
 }
 
 FileItem FolderItemImp::ConstructFromAbsolutePath(const string& path, bool* invalid) {

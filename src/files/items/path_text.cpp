@@ -1,5 +1,7 @@
 #include "files/items/path_text.h"
 
+#include <algorithm>
+
 #include "text/byte_compare.h"
 #include "text/escapes.h"
 #include "text/radix.h"
@@ -67,8 +69,11 @@ std::string FileURLOfPath(std::string_view path, bool isFolder) {
   return url;
 }
 
-std::string PercentDecoded(std::string_view text) {
-  return std::string(DecodeURLComponent(TextFromFileSystem(text), kEncodingUTF8).Bytes());
+std::optional<std::string> DecodedPath(std::string_view text, char separator) {
+  std::string path(DecodeURLComponent(TextFromFileSystem(text), kEncodingUTF8).Bytes());
+  if (HasZeroByte(path) || std::ranges::count(path, separator) != std::ranges::count(text, separator))
+    return std::nullopt;
+  return path;
 }
 
 }  // namespace duzevu

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,8 @@ std::string UnescapeShellPath(std::string_view text);
 bool IsFileURL(std::string_view url);
 // The URL of an absolute path, without a host. A folder's ends in "/".
 std::string FileURLOfPath(std::string_view path, bool isFolder);
-std::string PercentDecoded(std::string_view text);
+// The path with its percent escapes decoded; none when an escape stands for the separator or a zero byte, which would
+// lead to another file.
+std::optional<std::string> DecodedPath(std::string_view text, char separator = '/');
 
 }  // namespace duzevu

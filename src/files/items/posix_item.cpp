@@ -509,6 +509,10 @@ FileItem FolderItemImpPOSIX::ConstructFromSaveInfoString(const string& info, Fol
   constexpr size_t kModeOffset = 5;
   auto chunks = ReadSaveInfoChunks(info);
   if (!chunks) return nullptr;
+  // The system would cut such a path short, and so find another file.
+  for (int16_t tag : {kSaveInfoAbsoluteAlias, kSaveInfoRelativeAlias}) {
+    if (chunks->contains(tag) && HasZeroByte(chunks->at(tag))) return nullptr;
+  }
   auto mode = static_cast<eSaveInfoMode>(info.Bytes()[kModeOffset]);
   auto text = [&](int16_t tag) -> std::optional<string> {
     auto found = chunks->find(tag);
