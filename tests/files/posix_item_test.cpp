@@ -190,6 +190,19 @@ TEST_F(PathItems, LinksAndRelativePathsResolveAgainstTheirFolder) {
   WriteWholeFile(Path("a/y/z/f"), "f");
   fs::create_symlink("../y/z/f", Path("a/x/link"));
   EXPECT_EQ(PathOf(Posix("a/x/link")->ResolveAlias(1)), Path("a/y/z/f"));
+  // Through a linked folder, a relative target starts where the system starts it: in the folder that holds the link.
+  WriteWholeFile(Path("a/y/target"), "right");
+  WriteWholeFile(Path("target"), "wrong");
+  fs::create_directory_symlink("a/y/z", Path("linked"));
+  fs::create_symlink("../target", Path("a/y/z/up"));
+  fs::create_symlink("../z/../target", Path("a/y/z/round"));
+  fs::create_symlink("../gone/f", Path("a/y/z/dangling"));
+  for (const char* link : {"linked/up", "linked/round"}) {
+    for (const FileItem& item : {Posix(link), Osx(link)}) {
+      EXPECT_EQ(PathOf(item->ResolveAlias(1)), fs::canonical(Path(link))) << link;
+    }
+  }
+  EXPECT_EQ(PathOf(Posix("linked/dangling")->ResolveAlias(1)), Path("a/y/gone/f"));
 
   FileItem base = Posix("a/x"), file = Posix("a/y/z/f");
   auto* posix = static_cast<FolderItemImpPOSIX*>(file.get());

@@ -337,9 +337,15 @@ FileItem FolderItemImpPOSIX::ResolveAlias(int32_t) {
     mLastError = ENAMETOOLONG;
     return nullptr;
   }
-  string text = TextFromFileSystem({target.data(), static_cast<size_t>(length)});
-  if (text.Bytes().starts_with('/')) return Make(text);
-  string path = RelativePathToAbsolutePath(text, this);
+  std::string text(target.data(), length);
+  if (text.starts_with('/')) return Make(TextFromFileSystem(text));
+  // The system reads a relative target from the folder that really holds the link, which is another than the path
+  // says when a linked folder lies on the way; and so does the catalogue.
+  auto link = CatalogItem::AtPath(PathBytes());
+  if (!link) return nullptr;
+  std::string folder = link->Folder()->Path();
+  if (auto reached = CatalogItem::AtPath(folder + '/' + text)) return Make(TextFromFileSystem(reached->Path()));
+  string path = RelativePathToAbsolutePath(TextFromFileSystem(text), Make(TextFromFileSystem(folder)).get());
   return path.IsEmpty() ? nullptr : Make(path);
 }
 

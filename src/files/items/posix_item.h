@@ -92,7 +92,7 @@ class FolderItemImpPOSIX : public FolderItemImp {
   FileItem GetChildByIndex(int32_t index, int32_t depth) override;
   // Null for a name with "/" or a zero byte, which would name something else.
   FileItem GetChildByName(const string& name, int32_t depth) override;
-  // One link only.
+  // One link only. A relative target starts from the folder that really holds the link, as the system's does.
   FileItem ResolveAlias(int32_t depth) override;
 
   FileStream OpenFile(bool canRead, bool canWrite) override;
