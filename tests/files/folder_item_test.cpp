@@ -188,8 +188,10 @@ TEST_F(FolderItems, AGenericCopyKeepsANameInsideTheFolder) {
     string GetName() override { return name; }
     string name;
   } source;
-  for (auto name : {"..", "a:b", "../a", ""}) {
-    source.name = name;
+  // The catalogue's names hold no ":"; a "/" in one stands for a ":" on disk.
+  for (std::string name : {".."s, "."s, "a:b"s, ""s, "a\0b"s}) {
+    source.name = Text(name);
+    source.mLastError = 0;
     EXPECT_FALSE(source.CopyFileTo(root_->mImp.get()));
     EXPECT_EQ(source.mLastError, 105) << name;
   }

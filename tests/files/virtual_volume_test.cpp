@@ -5,6 +5,7 @@
 
 #include "duzevu/virtual_volumes.h"
 #include "files/items/fsref_item.h"
+#include "files/items/posix_item.h"
 #include "files/items/virtual_item.h"
 #include "item_operations.h"
 #include "support/process.h"
@@ -174,6 +175,58 @@ TEST(VirtualVolume, ADamagedLengthReadsAsTheStreamReadsIt) {
   }
 }
 
+TEST(VirtualVolume, ACopyTakesTheNamesThatTheDestinationTakes) {
+  ObjectLeakCheck leaks;
+  TemporaryFolder folder;
+  fs::path disk = folder / "disk";
+  Volume volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(folder / "volume").get()));
+  FileItem root = RootOf(volume)->mImp->Clone();
+  // The catalogue shows the disk's ":" as "/"; the path items name things as the disk does.
+  auto catalogue = [&] { return FolderItemImpMac2::ConstructFromPOSIXPath(disk.native()); };
+  auto paths = [&] { return FileItem(std::make_unique<FolderItemImpPOSIX>(Text(disk.native()))); };
+
+  WriteWholeFile(disk / "a:b", "from disk");
+  for (bool fromCatalogue : {true, false}) {
+    const char* name = fromCatalogue ? "a/b" : "a:b";
+    FileItem from = fromCatalogue ? catalogue() : paths();
+    EXPECT_TRUE(from->GetChildByName(Text(name), 0)->CopyFileTo(root.get())) << name;
+    EXPECT_EQ(ContentOf(*root->GetChildByName(Text(name), 0)), "from disk") << name;
+  }
+
+  struct {
+    const char* name;
+    bool toCatalogue;
+    const char* onDisk;  // null when refused
+  } cases[] = {{"a/b", true, "a:b"}, {"a:b", true, nullptr}, {"a:b", false, "a:b"}, {"a/b", false, nullptr}};
+  for (auto [name, toCatalogue, onDisk] : cases) {
+    for (bool move : {false, true}) {
+      fs::remove_all(disk);
+      fs::create_directory(disk);
+      FileItem file = root->GetChildByName(Text(name), 0), into = toCatalogue ? catalogue() : paths();
+      std::string content = std::string(name) + (move ? " moved" : " copied");
+      file->DeleteFile();
+      FileStream stream = file->CreateFile("");
+      ASSERT_TRUE(stream && stream->WriteData(content.data(), content.size()) && stream->Close());
+      EXPECT_EQ(move ? file->MoveFileTo(into.get()) : file->CopyFileTo(into.get()), onDisk != nullptr) << content;
+      EXPECT_EQ(file->Exists(), !move || !onDisk) << content;
+      EXPECT_EQ(onDisk ? ReadWholeFile(disk / onDisk) : std::to_string(file->mLastError), onDisk ? content : "105");
+      EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), onDisk ? 1 : 0) << content;
+    }
+  }
+
+  // No name of a volume's item walks a path or stops short.
+  FileStream kept = root->GetChildByName(Text("nul"), 0)->CreateFile("");
+  ASSERT_TRUE(kept && kept->WriteData("kept", 4) && kept->Close());
+  for (std::string name : {"nul\0evil"s, "."s, ".."s, ""s}) {
+    FileItem item = root->GetChildByName(Text(name), 0);
+    EXPECT_FALSE(item->Exists()) << name;
+    EXPECT_FALSE(item->CreateFile("")) << name;
+    EXPECT_FALSE(item->CreateFolder()) << name;
+    EXPECT_FALSE(root->GetChildByName(Text("nul"), 0)->SetName(Text(name))) << name;
+  }
+  EXPECT_EQ(ContentOf(*root->GetChildByName(Text("nul"), 0)), "kept");
+}
+
 TEST(VirtualVolume, OpensOnlyVolumes) {
   ObjectLeakCheck leaks;
   TemporaryFolder folder;
@@ -296,6 +349,7 @@ TEST(VirtualVolume, TheExamplePacksAndUnpacksAFolder) {
   TemporaryFolder folder;
   fs::create_directories(folder / "tree/inner/empty");
   WriteWholeFile(folder / "tree/top", "top");
+  WriteWholeFile(folder / "tree/inner/a:b", "colon");
   WriteWholeFile(folder / "tree/inner/large", std::string(100'000, 'L'));
   std::string program = Built("examples/pack_folder");
   auto at = [&](const char* name) { return (folder / name).native(); };

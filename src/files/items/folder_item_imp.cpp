@@ -8,6 +8,7 @@
 #include "files/items/path_text.h"
 #include "loop/background_tasks.h"
 #include "platform/child_process.h"
+#include "platform/files/catalog_item.h"
 #include "text/escapes.h"
 
 namespace duzevu {
@@ -65,12 +66,6 @@ bool CanCreateFileIn(FolderItemImp& folder, const string& name) {
   return true;
 }
 
-// A name inside a virtual volume can be anything, so it must not be able to lead out of a folder.
-bool IsPlainName(std::string_view name) {
-  constexpr std::string_view kSeparators("/:\0", 3);
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparators) == std::string_view::npos;
-}
-
 // Some back ends fail without a code, which must not read as success.
 int32_t CodeOfFailure(int32_t code) { return code != 0 ? code : kFileIOError; }
 
@@ -106,8 +101,9 @@ Copy CopyThroughStreams(FolderItemImp& source, FolderItemImp* destination) {
   if (destination == &source) return Copy::kNeedless;
   FileItem child;
   if (destination && destination->IsDirectory()) {
+    // A name from another back end may mean a path here.
     string name = source.GetName();
-    if (IsPlainName(ConvertForFileSystem(name))) child = destination->GetChildByName(name, kResolveAliases);
+    if (destination->IsChildName(name)) child = destination->GetChildByName(name, kResolveAliases);
     destination = child.get();
   }
   if (destination && source.IsSameFileAs(*destination)) {
@@ -139,6 +135,11 @@ string FolderItemImp::DecodeURL(const string& url, char separator) {
   std::ranges::replace(text, '/', separator);
   auto path = DecodedPath(text, separator);
   return path ? TextFromFileSystem(*path) : string();
+}
+
+bool FolderItemImp::IsChildName(const string& name) {
+  std::string bytes = ConvertForFileSystem(name);
+  return CatalogItem::IsName(bytes) && bytes.find('/') == std::string::npos;
 }
 
 bool FolderItemImp::IsSameFileAs(FolderItemImp& other) {

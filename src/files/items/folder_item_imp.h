@@ -62,6 +62,9 @@ struct FolderItemImp {
   // ---- Names and paths ----
 
   virtual string GetName() { return {}; }
+  // Whether a folder of this back end can hold an item of that name, as another back end gives it: one name that walks
+  // no path. Every back end has its own; this one takes only what all of them take.
+  virtual bool IsChildName(const string& name);
   virtual bool SetName(const string&) { return false; }
   virtual string GetDisplayName() { return GetName(); }
   virtual bool SetDisplayName(const string& name) { return SetName(name); }

@@ -65,6 +65,8 @@ bool FolderItemImpMac::IsOfKind(ItemStatus::Kind kind) const {
   return status && status->kind == kind;
 }
 
+bool FolderItemImpMac::IsChildName(const string& name) { return CatalogItem::IsName(ConvertForFileSystem(name)); }
+
 bool FolderItemImpMac::IsTrashFolder() {
   return IsDirectory() && PlaceOf(GetSpecialFolder(kTrashFolderCode).get()).Path() == mItem.Path();
 }

@@ -44,6 +44,8 @@ class FolderItemImpMac : public FolderItemImp {
   bool IsAlias() override { return IsOfKind(ItemStatus::kAlias); }
   bool IsDirectory() override { return IsOfKind(ItemStatus::kFolder); }
   bool IsTrashFolder() override;
+  // The catalogue's names, in which a "/" stands for a ":" on disk.
+  bool IsChildName(const string& name) override;
   string GetAbsolutePath() override;
   string GetSaveInfo(FolderItemImp* relativeTo, eSaveInfoMode mode) override;
   bool GetLocked() override;

@@ -175,10 +175,14 @@ string FolderItemImpPOSIX::ChildPath(std::string_view name) const {
   return TextFromFileSystem(path.append(name));
 }
 
+bool FolderItemImpPOSIX::IsChildName(const string& name) {
+  std::string bytes = ConvertForFileSystem(name);
+  return !bytes.empty() && bytes != "." && bytes != ".." && bytes.find('/') == bytes.npos && !HasZeroByte(bytes);
+}
+
 bool FolderItemImpPOSIX::Rename(const string& newName) {
   std::string name = ConvertForFileSystem(newName);
-  // A name is one piece of a path.
-  if (name.empty() || name == "." || name == ".." || name.find('/') != name.npos || HasZeroByte(name)) {
+  if (!IsChildName(newName)) {
     mLastError = EINVAL;
     return false;
   }

@@ -52,6 +52,8 @@ class FolderItemImpPOSIX : public FolderItemImp {
   bool IsDirectory() override;
 
   string GetName() override;
+  // The names on disk, in which ":" is a character like any other.
+  bool IsChildName(const string& name) override;
   // Neither replaces an existing item.
   bool SetName(const string& name) override;
   string GetDisplayName() override { return GetName(); }

@@ -58,7 +58,7 @@ bool FolderItemImpVirtual::NameIsTaken(const VFileRef& folder, const string& nam
 
 bool FolderItemImpVirtual::SetName(const string& name) {
   VFileRef item = FileRef();
-  if (!item.Exists() || VHFSVolume::StoredName(name).IsEmpty()) return false;
+  if (!item.Exists() || !VHFSVolume::IsName(name)) return false;
   if (!isRoot_ && NameIsTaken(held_, name, item.id)) return false;
   if (!Directory()->SetFileName(item, name)) return false;
   name_ = item.name;
@@ -195,7 +195,7 @@ bool FolderItemImpVirtual::MoveFileTo(FolderItemImp* destination) {
   if (there.IsFolder()) return !NameIsTaken(there, item.name, item.id) && directory->MoveFile(item, there);
 
   VFileRef folder = target->isRoot_ ? VFileRef{} : directory->LoadFileInfo(target->held_.id);
-  if (!folder.IsFolder() || VHFSVolume::StoredName(target->name_).IsEmpty()) return false;
+  if (!folder.IsFolder() || !VHFSVolume::IsName(target->name_)) return false;
   if (item.IsFolder() && directory->IsWithin(folder.id, item.id)) return false;
   if (there.Exists() && !directory->DeleteFile(there)) return false;
   VFileRef from = directory->GetParent(item);

@@ -30,7 +30,8 @@ class FolderItemImpVirtual final : public FolderItemImp {
   bool IsSameFileAs(FolderItemImp& other) override;
 
   string GetName() override { return name_; }
-  // Refuses the empty name and a sibling's, but not a change of case.
+  bool IsChildName(const string& name) override { return VHFSVolume::IsName(name); }
+  // Refuses a name that no item can have and a sibling's, but not a change of case.
   bool SetName(const string& name) override;
   string GetAbsolutePath() override;
   string GetTypeString() override;

@@ -59,6 +59,11 @@ std::unique_ptr<VHFSVolume> VHFSVolume::Open(std::unique_ptr<RandomAccessMechani
   return std::unique_ptr<VHFSVolume>(container ? new VHFSVolume(std::move(container)) : nullptr);
 }
 
+bool VHFSVolume::IsName(const string& name) {
+  std::string_view utf8 = name.GetUTF8String().Bytes();
+  return !utf8.empty() && utf8 != "." && utf8 != ".." && utf8.find('\0') == std::string_view::npos;
+}
+
 string VHFSVolume::StoredName(const string& name) {
   string utf8 = name.GetUTF8String();
   size_t length = strnlen(utf8.CString(), kNameSize - 1);
@@ -129,7 +134,7 @@ const std::vector<VFileRef>* VHFSVolume::GetChildren(const VFileRef& folder) {
 }
 
 VFileRef VHFSVolume::FindChild(const VFileRef& folder, const string& name) {
-  Listing* listing = ListingOf(folder);
+  Listing* listing = IsName(name) ? ListingOf(folder) : nullptr;
   auto index = listing ? FirstIndexOf(listing->byName, InCapitals(StoredName(name))) : std::nullopt;
   return index ? listing->children[*index] : VFileRef{};
 }
@@ -204,7 +209,7 @@ uint32_t VHFSVolume::NewItem(uint32_t parent, const string& name, VFileType type
 
 VFileRef VHFSVolume::CreateItem(const VFileRef& folder, const string& name, VFileType type) {
   VFileRef item{0, StoredName(name), type};
-  if (item.name.IsEmpty() || !ListingOf(folder)) return {};
+  if (!IsName(name) || !ListingOf(folder)) return {};
   item.id = NewItem(folder.id, item.name, type);
   if (item.id && LinkFile(item, folder)) return item;
   container_->DeleteFile(item.id);

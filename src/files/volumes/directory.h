@@ -41,6 +41,8 @@ class VHFSVolume {
   static std::unique_ptr<VHFSVolume> Create(std::unique_ptr<RandomAccessMechanism> diskFile);
   static std::unique_ptr<VHFSVolume> Open(std::unique_ptr<RandomAccessMechanism> diskFile);
 
+  // Whether an item can have the name: any but the empty one, "." and "..", without a zero byte.
+  static bool IsName(const string& name);
   // What a name becomes when it is stored: UTF-8, cut to the whole characters that fit 223 bytes.
   static string StoredName(const string& name);
 
@@ -52,7 +54,8 @@ class VHFSVolume {
   // In the stored order, valid until the volume changes; null for a damaged folder. A child that cannot be opened does
   // not exist. Nor does a folder that belongs elsewhere, so a walk down a damaged volume always ends.
   const std::vector<VFileRef>* GetChildren(const VFileRef& folder);
-  // The first child whose name is the stored form of this one, ignoring ASCII case.
+  // The first child whose name is the stored form of this one, ignoring ASCII case. Nothing has a name that IsName
+  // refuses.
   VFileRef FindChild(const VFileRef& folder, const string& name);
 
   VFileInfo GetFileInfo(const VFileRef& item);
@@ -63,7 +66,7 @@ class VHFSVolume {
   // Folders stay folders, and files stay files.
   bool SetFileType(VFileRef& item, VFileType type);
 
-  // The name must not be empty, but may be a sibling's.
+  // The name must pass IsName, but may be a sibling's.
   VFileRef CreateFile(const VFileRef& folder, const string& name, VFileType type);
   VFileRef CreateDirectory(const VFileRef& folder, const string& name);
   // Refuses the root, a folder with children and an open file.

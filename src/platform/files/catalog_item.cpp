@@ -111,11 +111,12 @@ FileResult<CatalogItem> CatalogItem::AtPath(std::string_view path) {
   return namesFolder ? CatalogItem(*folder) : CatalogItem(*folder, SwapSeparators(name));
 }
 
-bool CatalogItem::IsValid() const {
-  if (isRoot_) return true;
-  return folder_ && !name_.empty() && name_ != "." && name_ != ".." && name_.find(':') == std::string::npos &&
-         name_.find('\0') == std::string::npos;
+bool CatalogItem::IsName(std::string_view name) {
+  constexpr std::string_view kSeparators(":\0", 2);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparators) == std::string_view::npos;
 }
+
+bool CatalogItem::IsValid() const { return isRoot_ || (folder_ && IsName(name_)); }
 
 NodeRef CatalogItem::Node() const {
   if (isRoot_) return CatalogNode::Root();

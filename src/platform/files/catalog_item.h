@@ -68,6 +68,9 @@ class CatalogItem {
   // The item at a POSIX path, whose folder must exist. Links among the folders are followed, a link at the end is not.
   static FileResult<CatalogItem> AtPath(std::string_view path);
 
+  // Whether an item can have the name: one that is not empty, "." or "..", and holds no ":" and no zero byte.
+  static bool IsName(std::string_view name);
+
   bool IsValid() const;
   // Whether this is "/".
   bool IsRoot() const { return isRoot_; }
