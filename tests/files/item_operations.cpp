@@ -58,6 +58,17 @@ TEST_P(ItemOperations, CreatesRenamesAndDeletes) {
   EXPECT_FALSE(file->DeleteFile());
 }
 
+TEST_P(ItemOperations, CreatingAFileReplacesTheOneThatIsThere) {
+  Write("file", "a longer content than the next");
+  FileItem file = At("file");
+  ASSERT_TRUE(file->SetFourCharType(FourCharCode("TEXT")));
+  Write("file", "short");
+  EXPECT_EQ(Read("file"), "short");
+  EXPECT_EQ(file->GetLength(), 5u);
+  EXPECT_EQ(file->GetFourCharType(), kAnyFileCode);
+  EXPECT_EQ(root_->GetChildCount(), 1);
+}
+
 TEST_P(ItemOperations, ListsAndDeletesTrees) {
   ASSERT_TRUE(At("tree")->CreateFolder() && At("tree/inner")->CreateFolder());
   Write("tree/inner/leaf", "x");

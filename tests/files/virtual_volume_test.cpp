@@ -98,7 +98,8 @@ TEST_F(VirtualItems, NamesIgnoreCaseAndStayUnique) {
   FileItem shouted = At("NOTES");
   EXPECT_TRUE(shouted->Exists());
   EXPECT_EQ(UTF8Of(shouted->GetName()), "NOTES");
-  EXPECT_FALSE(At("notes")->CreateFile(""));
+  Write("notes", "replaced");
+  EXPECT_EQ(ContentOf(*At("Notes")), "replaced");
   EXPECT_FALSE(shouted->SetName("Other"));
   EXPECT_FALSE(shouted->SetName(""));
   EXPECT_TRUE(shouted->SetName("notes"));
@@ -110,7 +111,8 @@ TEST_F(VirtualItems, NamesIgnoreCaseAndStayUnique) {
   Write(name, "cut");
   FileItem cut = root_->mImp->GetChildByIndex(2, 0);
   EXPECT_EQ(UTF8Of(cut->GetName()), std::string(222, 'x'));
-  EXPECT_FALSE(At(name)->CreateFile(""));
+  Write(name, "again");
+  EXPECT_EQ(ContentOf(*cut), "again");
   EXPECT_EQ(root_->mImp->GetChildCount(), 3);
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/volumes/item_header.h"
 #include "streams/file_types.h"
+#include "values/dates/date_imp.h"
 
 namespace duzevu {
 namespace {
@@ -164,9 +165,22 @@ FileStream FolderItemImpVirtual::OpenFile(bool, bool) {
   return stream;
 }
 
+bool FolderItemImpVirtual::Empty(VFileRef& file) {
+  // Every stream may write, and a file that one writes is not replaced; on disk either.
+  if (Directory()->IsOpen(file)) return false;
+  VFileInfo info = Directory()->GetFileInfo(file);
+  info.length = 0;
+  info.modificationDate = DateImp::CurrentTotalSeconds();
+  return Directory()->SetFileType(file, kAnyFileCode) && Directory()->SetFileInfo(info);
+}
+
 FileStream FolderItemImpVirtual::CreateFile(const string&) {
-  if (!Directory() || FileRef().Exists()) return nullptr;
-  VFileRef file = Directory()->CreateFile(held_, name_, kAnyFileCode);
+  VFileRef file = FileRef();
+  if (!Directory() || file.IsFolder()) return nullptr;
+  if (!file.Exists())
+    file = Directory()->CreateFile(held_, name_, kAnyFileCode);
+  else if (!Empty(file))
+    return nullptr;
   std::unique_ptr<VFile> stream = file.Exists() ? Directory()->OpenFile(file) : nullptr;
   if (stream) stream->SetVirtVolObject(volume_.get());
   return stream;

@@ -54,7 +54,8 @@ class FolderItemImpVirtual final : public FolderItemImp {
 
   // Always readable and writable.
   FileStream OpenFile(bool canRead, bool canWrite) override;
-  // A file of the type '????'; null when the item exists.
+  // A file of the type '????'. An existing file is replaced, as on disk: it keeps its place, but is emptied and gets
+  // that type. A folder stays, and so does a file that a stream has open.
   FileStream CreateFile(const string& typeName) override;
   bool CreateFolder() override;
   bool DeleteFile() override;
@@ -70,6 +71,8 @@ class FolderItemImpVirtual final : public FolderItemImp {
   VFileRef FileRef();
   VFileInfo GetFileInfo();
   bool ChangeDates(double VFileInfo::*date, double seconds);
+  // Makes an existing file as a new one is, but for its creation date.
+  bool Empty(VFileRef& file);
   // Whether another item than this one has the name in the folder.
   bool NameIsTaken(const VFileRef& folder, const string& name, uint32_t self);
 

@@ -82,6 +82,8 @@ class VHFSVolume {
 
   // A stream that can be read and written. The volume must outlive it: see VFile::SetVirtVolObject.
   std::unique_ptr<VFile> OpenFile(const VFileRef& item);
+  // Whether a stream of it is open.
+  bool IsOpen(const VFileRef& item) const { return container_->IsOpen(item.id); }
 
   bool FlushToDisk() { return container_->FlushToDisk(); }
 
