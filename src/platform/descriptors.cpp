@@ -141,7 +141,8 @@ std::string FileURLOfPath(std::string_view path) {
          });
 }
 
-// The absolute path of a file URL without a host, or with "localhost".
+// The absolute path of a file URL without a host, or with "localhost". An escaped "/" or zero byte would lead to
+// another file.
 std::optional<std::string> PathOfFileURL(std::string_view url) {
   if (!url.starts_with(kFileScheme)) return std::nullopt;
   url.remove_prefix(kFileScheme.size());
@@ -155,7 +156,7 @@ std::optional<std::string> PathOfFileURL(std::string_view url) {
     }
     uint8_t byte = 0;
     auto [end, error] = std::from_chars(url.data() + i + 1, url.data() + std::min(i + 3, url.size()), byte, 16);
-    if (error != std::errc() || end != url.data() + i + 3) return std::nullopt;
+    if (error != std::errc() || end != url.data() + i + 3 || byte == '/') return std::nullopt;
     path += static_cast<char>(byte);
     i += 2;
   }

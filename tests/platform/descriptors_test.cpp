@@ -119,6 +119,7 @@ TEST(Descriptors, CoerceFileReferences) {
   }
   EXPECT_EQ(Coerce(Descriptor(kURLType, "http://host/a"), kFSSpecType), "fails");
   EXPECT_EQ(Coerce(Descriptor(kURLType, "file:///a%2"), kFSSpecType), "fails");
+  EXPECT_EQ(Coerce(Descriptor(kURLType, "file:///etc%2Fhosts"), kFSSpecType), "fails");
   EXPECT_EQ(Coerce(Descriptor(kFSSpecType, "short"), kAliasType), "fails");
 }
 
