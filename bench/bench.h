@@ -17,6 +17,9 @@ struct Case {
   Case(const char* area, const char* name, double target, Body ours, Body baseline);
 };
 
+// Runs one of bench/programs/, with its output discarded, once an iteration.
+Body RunProgram(const char* name);
+
 // The body for work that needs no set-up.
 template <class Work>
 Body Repeat(Work work) {

@@ -23,24 +23,6 @@ namespace {
 
 std::string ProgramPath(const char* name) { return std::filesystem::path(ExecutablePath()).replace_filename(name); }
 
-// Runs one of bench/programs/.
-Body RunProgram(const char* name) {
-  return [name](State& state) {
-    std::string path = ProgramPath(name);
-    char* arguments[] = {path.data(), nullptr};
-    posix_spawn_file_actions_t streams;
-    posix_spawn_file_actions_init(&streams);
-    posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-      pid_t child;
-      int status;
-      Require(posix_spawn(&child, path.c_str(), &streams, nullptr, arguments, environ) == 0, "the program starts");
-      Require(waitpid(child, &status, 0) == child && status == 0, "the program succeeds");
-    }
-    posix_spawn_file_actions_destroy(&streams);
-  };
-}
-
 // Once, the peak resident memory of a whole run.
 Body RunProgramAndReportMemory(const char* name) {
   return [name](State& state) {
@@ -139,4 +121,22 @@ void GetLines(State& state) {
 const Case kInput("program", "a million lines from a pipe", 2.0, InputLines, GetLines);
 
 }  // namespace
+
+Body RunProgram(const char* name) {
+  return [name](State& state) {
+    std::string path = ProgramPath(name);
+    char* arguments[] = {path.data(), nullptr};
+    posix_spawn_file_actions_t streams;
+    posix_spawn_file_actions_init(&streams);
+    posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+      pid_t child;
+      int status;
+      Require(posix_spawn(&child, path.c_str(), &streams, nullptr, arguments, environ) == 0, "the program starts");
+      Require(waitpid(child, &status, 0) == child && status == 0, "the program succeeds");
+    }
+    posix_spawn_file_actions_destroy(&streams);
+  };
+}
+
 }  // namespace duzevu::bench
