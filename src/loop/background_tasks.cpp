@@ -56,6 +56,9 @@ int32_t RuntimeTicks() { return TickCount(); }
 double RuntimeMicroseconds() { return MonotonicMicroseconds(); }
 
 void RuntimeBackgroundTask() {
+  if (!TakeTickSignal()) [[likely]]
+    return;
+  StartTickSignal();
   int64_t now = MonotonicTicks();
   if (now == sLastCompiledLoopCheck) return;
   sLastCompiledLoopCheck = now;

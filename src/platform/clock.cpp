@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <ctime>
+#include <thread>
 
 #include "platform/file_descriptor.h"
 
@@ -25,7 +27,44 @@ bool Poll(std::span<pollfd> descriptors, int64_t milliseconds) {
   return poll(descriptors.data(), descriptors.size(), std::min<int64_t>(milliseconds, INT_MAX)) > 0;
 }
 
+bool sTicking = false;
+
+// Wakes just after the coarse clock, which the ticks read, has entered each new tick.
+[[noreturn]] void RaiseTickSignalEachTick() {
+  timespec resolution;
+  clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
+  int64_t lag = resolution.tv_sec * kNanosecondsPerSecond + resolution.tv_nsec;
+  for (;;) {
+    int64_t tick = Read<kTicksPerSecond>(CLOCK_MONOTONIC_COARSE) + 1;
+    int64_t wake =
+        tick * kNanosecondsPerSecond / kTicksPerSecond + (tick * kNanosecondsPerSecond % kTicksPerSecond != 0) + lag;
+    timespec at = {wake / kNanosecondsPerSecond, wake % kNanosecondsPerSecond};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+    }
+    RaiseTickSignal();
+  }
+}
+
 }  // namespace
+
+void StartTickSignal() {
+  if (std::exchange(sTicking, true)) return;
+  static bool once = [] {
+    // A child has none of its parent's threads.
+    pthread_atfork(nullptr, nullptr, [] {
+      sTicking = false;
+      RaiseTickSignal();
+    });
+    return true;
+  }();
+  (void)once;
+  // The thread takes no signal, which the program's own threads are there to take.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  std::thread(RaiseTickSignalEachTick).detach();
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
 
 int64_t MonotonicMicroseconds() {
   return sClock ? sClock->Microseconds() : Read<kMicrosecondsPerSecond>(CLOCK_MONOTONIC);
@@ -52,6 +91,9 @@ void SleepInKernel(int64_t milliseconds) {
   RetryInterrupted([&] { return nanosleep(&left, &left); });
 }
 
-void SetClock(Clock* clock) { sClock = clock; }
+void SetClock(Clock* clock) {
+  sClock = clock;
+  RaiseTickSignal();
+}
 
 }  // namespace duzevu

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -18,6 +19,20 @@ int64_t MonotonicTicks();
 // The ticks as programs and plug-ins see them, which do wrap.
 inline uint32_t TickCount() { return MonotonicTicks(); }
 
+// Raised at least once a tick, so that code that acts once a tick can skip the clock until then. A thread of its own
+// raises it just after each tick of the system's time begins, once StartTickSignal has run; a stand-in clock raises it
+// whenever its time moves. Taking it lowers it. The flag only says that a tick may have passed: compare the ticks.
+inline std::atomic<bool> gTickSignal = true;
+inline bool TakeTickSignal() {
+  if (!gTickSignal.load(std::memory_order_relaxed)) [[likely]]
+    return false;
+  gTickSignal.store(false, std::memory_order_relaxed);
+  return true;
+}
+inline void RaiseTickSignal() { gTickSignal.store(true, std::memory_order_relaxed); }
+// Starts the thread, once in a process and again in a child made by fork.
+void StartTickSignal();
+
 // Stops the whole process until a descriptor is ready or the time is up, and returns whether one is. A signal may end
 // the wait sooner. Code that should let other threads run uses threads/scheduler.h.
 bool WaitInKernel(std::span<pollfd> descriptors, int64_t milliseconds);
@@ -28,7 +43,7 @@ void SleepInKernel(int64_t milliseconds);
 class Clock {
  public:
   virtual int64_t Microseconds() = 0;
-  // Takes the place of every wait that has a limit.
+  // Takes the place of every wait that has a limit. Moving the time raises the tick signal.
   virtual void Pass(int64_t milliseconds) = 0;
 
  protected:

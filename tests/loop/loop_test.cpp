@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/loop_pass.h"
 #include "binding/interfaces.h"
 #include "core/exceptions/raise.h"
@@ -151,6 +154,36 @@ TEST(BackgroundTasks, CompiledLoopsRunThemOnceATickAndPollOnlyInADebugBuild) {
     EXPECT_EQ(TakeLog(), debug ? "task poll " : "task ");
     clock.Pass(17);
   }
+}
+
+TEST(BackgroundTasks, CompiledLoopsRunThemInEveryTickThatTheStandInClockEnters) {
+  FakeClock clock;
+  int runs = 0;
+  Task task(0, [&] { ++runs; });
+  // A tick is 16 2/3 ms, so a millisecond at a time enters one at 0, 17, 34, 50, 67, 84 and 100 ms.
+  for (int millisecond = 0; millisecond <= 100; ++millisecond) {
+    for (int call = 0; call < 3; ++call) RuntimeBackgroundTask();
+    clock.Pass(1);
+  }
+  EXPECT_EQ(runs, 7);
+}
+
+// On the system's time the loop stops reading the clock between ticks, and must still see them pass, in a child made
+// by fork too.
+TEST(BackgroundTasks, CompiledLoopsRunThemAsTheSystemsTicksPass) {
+  auto runsThrice = [] {
+    int runs = 0;
+    Task task(0, [&] { ++runs; });
+    int64_t giveUp = MonotonicMicroseconds() + 5'000'000;
+    while (runs < 3 && MonotonicMicroseconds() < giveUp) RuntimeBackgroundTask();
+    return runs == 3;
+  };
+  EXPECT_TRUE(runsThrice());
+  pid_t child = fork();
+  if (child == 0) _exit(runsThrice() ? 0 : 1);
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(status, 0);
 }
 
 TEST(Timers, FireStrictlyAfterTheirPeriodAndNeverCatchUp) {

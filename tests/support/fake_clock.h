@@ -17,7 +17,10 @@ class FakeClock final : public Clock {
   ~FakeClock() { SetClock(nullptr); }
 
   int64_t Microseconds() override { return now_; }
-  void Pass(int64_t milliseconds) override { now_ += milliseconds * 1000; }
+  void Pass(int64_t milliseconds) override {
+    now_ += milliseconds * 1000;
+    RaiseTickSignal();
+  }
 
   int64_t ElapsedMilliseconds() const { return (now_ - start_) / 1000; }
 
