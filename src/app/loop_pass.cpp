@@ -1,8 +1,12 @@
 #include "app/loop_pass.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/console_application.h"
 #include "base/code.h"
 #include "base/errors.h"
+#include "base/immortal.h"
 #include "core/exceptions/raise.h"
 #include "core/objects/classes.h"
 #include "files/items/folder_item_imp.h"
@@ -30,6 +34,9 @@ void HandleQueuedEvents() {
 
 void PollSockets() { NetIdle(false); }
 
+// The steps of a pass that serve what a wait in the kernel can see become ready, in the pass's order.
+constexpr void (*kServingSteps[])() = {RunFireTimers, RunFireSerial, PollSockets};
+
 // The steps of a pass, in their order.
 // clang-format off
 constexpr void (*kSteps[])() = {
@@ -54,6 +61,27 @@ void EventLoopPass() {
     if (ExceptionPending()) return;
   }
 }
+
+namespace {
+
+// Waits in the kernel until the deadline, serving the timers, ports and sockets as they become ready.
+void ServeUntil(int64_t deadline) {
+  static constinit Immortal<std::vector<pollfd>> descriptors;
+  for (int64_t left; (left = deadline - MonotonicMicroseconds()) > 0;) {
+    descriptors->clear();
+    AddSocketDescriptors(*descriptors);
+    AddSerialDescriptors(*descriptors);
+    // At least a millisecond, so that a timer that is due but must wait for its time to pass strictly is no spin.
+    int64_t wait = std::clamp<int64_t>(MsecTillNextTimer(), 1, (left + 999) / 1000);
+    WaitInKernel(*descriptors, wait);
+    for (auto step : kServingSteps) {
+      step();
+      if (ExceptionPending()) return;
+    }
+  }
+}
+
+}  // namespace
 
 void ServeDebugBuild() {
   NetIdle(true);
@@ -94,5 +122,8 @@ using namespace duzevu;
 
 void RuntimeDoEvents(RuntimeObject*, int32_t milliseconds) {
   ModalEvents(false);
-  if (milliseconds >= 0 && !ExceptionPending()) ThreadSleepCurrent(milliseconds);
+  if (milliseconds < 0 || ExceptionPending()) return;
+  // Other threads take the wait's turns, as a sleep gives them.
+  if (!CurrentThreadHandlesEvents() || HasMultipleThreads()) return void(ThreadSleepCurrent(milliseconds));
+  ServeUntil(MonotonicMicroseconds() + int64_t{milliseconds} * 1000);
 }

@@ -137,6 +137,12 @@ bool SocketCore::TakeTurn() {
 
 std::span<SocketCore* const> SocketList() { return gSocketList->All(); }
 
+void AddSocketDescriptors(std::vector<pollfd>& descriptors) {
+  for (SocketCore* socket : SocketList()) {
+    if (socket->descriptor_) descriptors.push_back({socket->descriptor_.get(), socket->Interest(), 0});
+  }
+}
+
 int32_t NetInit() {
   sNetworkingUp = true;
   return kNoSocketError;

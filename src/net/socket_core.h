@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/objects/ref.h"
 #include "duzevu/sockets.h"
@@ -85,6 +86,7 @@ class SocketCore {
 
  private:
   friend bool DoNetIdle(bool skipOwned);
+  friend void AddSocketDescriptors(std::vector<pollfd>& descriptors);
 
   static void CheckReadinessOfAll(bool skipOwned);
   short CheckReadiness() const;
@@ -109,6 +111,8 @@ bool IsNetInitialized();
 bool DoNetIdle(bool skipOwned);
 inline bool NetIdle(bool skipOwned) { return IsNetInitialized() && DoNetIdle(skipOwned); }
 bool SocketsHavePendingData();
+// Appends what each listed socket waits for, to wait on them all at once.
+void AddSocketDescriptors(std::vector<pollfd>& descriptors);
 
 // In between, the events of language objects stay pending, while delegates are still told. Calls nest.
 void DebuggerSuspendSocketDispatcher();

@@ -1,6 +1,7 @@
 #include "net/tcp_socket_posix.h"
 
 #include "core/definitions/registry.h"
+#include "core/exceptions/raise.h"
 #include "net/server_pool.h"
 #include "net/socket_classes.h"
 #include "platform/socket_calls.h"
@@ -103,6 +104,13 @@ short TCPSocketPosix::Interest() const {
 
 void TCPSocketPosix::Service(short ready) {
   if (SocketErrorCode failure = ready ? Advance(ready) : kNoSocketError) return SocketError(failure);
+  bool queued = MoreDataToSend();
+  FireEvents();
+  // What a handler has just written leaves now instead of a pass later, and its SendProgress follows in this pass.
+  if (queued || !MoreDataToSend() || !descriptor_ || !connected_ || listening_ || IsFailing() || ExceptionPending()) {
+    return;
+  }
+  if (SocketErrorCode failure = SendFromBuffer()) return SocketError(failure);
   FireEvents();
 }
 

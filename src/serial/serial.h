@@ -2,6 +2,10 @@
 
 #pragma once
 
+#include <poll.h>
+
+#include <vector>
+
 #include "duzevu/serial.h"
 
 namespace duzevu {
@@ -11,6 +15,8 @@ ObjectDefinition* SerialPortClass();
 
 // The loop's step: services every open port, newest first.
 void RunFireSerial();
+// Appends the descriptor of every open port, to wait until one has bytes to read.
+void AddSerialDescriptors(std::vector<pollfd>& descriptors);
 // Closes every port, which restores the devices' settings.
 void SerialShutdown();
 // Whether any Serial object exists.

@@ -110,6 +110,12 @@ void RunFireSerial() {
   for (; !open.empty() && !ExceptionPending(); open.pop_back()) serialTick(open.back().get());
 }
 
+void AddSerialDescriptors(std::vector<pollfd>& descriptors) {
+  for (SerialControl* control : *sControls) {
+    if (control->device) descriptors.push_back({control->device->Descriptor(), POLLIN, 0});
+  }
+}
+
 void SerialShutdown() { std::ranges::for_each(*sControls, serialClose); }
 
 bool HasSerialControls() { return !sControls->empty(); }

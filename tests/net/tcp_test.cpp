@@ -216,6 +216,65 @@ TEST_F(TCP, AnExceptionEndsThePassAndLosesNoEvent) {
   socketClose(newer.get());
 }
 
+// A socket connected to a plain peer, whose DataAvailable is the test's.
+struct Connected {
+  template <class Handler>
+  explicit Connected(Handler dataAvailable) {
+    host::AddHandler(socket.get(), "DataAvailable", dataAvailable);
+    EXPECT_TRUE(PassUntil([&] { return SocketIsConnected(socket.get()); }));
+  }
+  ~Connected() { socketClose(socket.get()); }
+
+  Ref<SocketControl> socket = NewTCPSocket();
+  PlainSocket listener = PlainSocket::Listening();
+  // The kernel completes the connection on loopback before the loop confirms it.
+  bool connecting = (ConnectTo(socket.get(), listener.Port()), true);
+  PlainSocket peer = listener.Accept();
+};
+
+// A reply written in DataAvailable leaves in that same pass with its SendProgress, and SendComplete follows in the
+// next, as after any write.
+TEST(TCPLoop, SendsWhatDataAvailableWritesInTheSamePass) {
+  Log log;
+  Connected ends([&](SocketControl* self) {
+    log.push_back("Data " + ReadAll(self));
+    Write(self, "pong");
+  });
+  host::AddHandler(ends.socket.get(), "SendProgress", [&](SocketControl*, int32_t sent, int32_t) -> uint8_t {
+    log.push_back("Sent " + std::to_string(sent));
+    return false;
+  });
+  host::AddHandler(ends.socket.get(), "SendComplete", [&](SocketControl*, uint8_t) { log.push_back("Complete"); });
+  ends.peer.Send("ping");
+  EXPECT_THAT(NextEvents(&log), ElementsAre("Data ping", "Sent 4"));
+  EXPECT_THAT(NextEvents(&log), ElementsAre("Complete"));
+  EXPECT_EQ(ends.peer.Receive(), "pong");
+}
+
+// DoEvents waits on the sockets and serves them as they become ready, still returning only after its time.
+TEST(TCPLoop, DoEventsServesTheSocketsWhileItWaits) {
+  int received = 0;
+  Connected ends([&](SocketControl* self) {
+    ReadAll(self);
+    if (++received < 3) Write(self, "more");
+  });
+  // The peer's end blocks, and only this thread runs the loop.
+  std::thread echo([&] {
+    char reply[4];
+    for (int i = 0; i < 3; ++i) {
+      ends.peer.Send("ping");
+      if (i < 2) {
+        EXPECT_EQ(recv(ends.peer.get(), reply, sizeof reply, MSG_WAITALL), 4);
+      }
+    }
+  });
+  auto start = std::chrono::steady_clock::now();
+  RuntimeDoEvents(nullptr, 500);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  echo.join();
+  EXPECT_EQ(received, 3);
+}
+
 TEST(TCPHandlers, MayDoAnythingToTheirSocket) {
   for (const char* event : {"Connected", "DataAvailable", "SendProgress", "SendComplete", "Error"}) {
     for (Mischief mischief : kAllMischief) {
