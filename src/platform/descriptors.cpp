@@ -256,24 +256,38 @@ AEStatus RunHandler(const Descriptor& event, Descriptor* reply) {
   return status;
 }
 
-// What the desktop can do of the Finder's requests: open items and show where they lie. It keeps its windows up to
-// date by itself, selects what it shows and has no window to bring to the front.
+// The Finder's requests, and what the desktop does of them: it opens items and shows where they lie. It keeps its
+// windows up to date by itself, selects what it shows and has no window to bring to the front.
+struct DesktopRequest {
+  DescType eventClass, eventID;
+  bool takesItems;
+  FileStatus (*act)(const CatalogItem& item);  // null for a request that needs nothing done
+};
+
+constexpr DesktopRequest kDesktopRequests[] = {
+    {FourCharCode("aevt"), FourCharCode("odoc"), true, OpenOnDesktop},
+    {FourCharCode("misc"), FourCharCode("mvis"), true, RevealOnDesktop},
+    {FourCharCode("misc"), FourCharCode("slct"), true, nullptr},
+    {FourCharCode("fndr"), FourCharCode("fupd"), true, nullptr},
+    {FourCharCode("misc"), FourCharCode("actv"), false, nullptr},
+};
+
 AEStatus RunAtDesktop(const Descriptor& event) {
   DescType eventClass = CodeAttribute(event, kEventClassAttribute), eventID = CodeAttribute(event, kEventIDAttribute);
-  bool opens = eventClass == FourCharCode("aevt") && eventID == FourCharCode("odoc");
-  bool reveals = eventClass == FourCharCode("misc") && eventID == FourCharCode("mvis");
-  if (!opens && !reveals) {
-    bool known =
-        (eventClass == FourCharCode("misc") && (eventID == FourCharCode("actv") || eventID == FourCharCode("slct"))) ||
-        (eventClass == FourCharCode("fndr") && eventID == FourCharCode("fupd"));
-    return known ? 0 : kAEEventNotHandled;
-  }
+  auto request = std::ranges::find_if(kDesktopRequests, [&](const DesktopRequest& row) {
+    return row.eventClass == eventClass && row.eventID == eventID;
+  });
+  if (request == std::end(kDesktopRequests)) return kAEEventNotHandled;
+  if (!request->takesItems) return 0;
   const Descriptor* items = event.Find(kDirectObject);
-  if (!items) return 0;
-  for (int32_t i = 1; i <= items->Count(); ++i) {
-    std::optional<CatalogItem> item = ItemOf(*items->Item(i));
+  if (!items) return kAECoercionFailed;
+  if (!request->act) return 0;
+  // One item may come by itself, as a list of one.
+  bool isList = items->GetShape() == Descriptor::Shape::kList;
+  for (int32_t i = 1, count = isList ? items->Count() : 1; i <= count; ++i) {
+    std::optional<CatalogItem> item = ItemOf(isList ? *items->Item(i) : *items);
     if (!item) return kAECoercionFailed;
-    if (FileStatus status = opens ? OpenOnDesktop(*item) : RevealOnDesktop(*item)) return status;
+    if (FileStatus status = request->act(*item)) return status;
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "platform/descriptors.h"
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "platform/files/records.h"
 #include "support/files.h"
@@ -121,6 +123,48 @@ TEST(Descriptors, CoerceFileReferences) {
   EXPECT_EQ(Coerce(Descriptor(kURLType, "file:///a%2"), kFSSpecType), "fails");
   EXPECT_EQ(Coerce(Descriptor(kURLType, "file:///etc%2Fhosts"), kFSSpecType), "fails");
   EXPECT_EQ(Coerce(Descriptor(kFSSpecType, "short"), kAliasType), "fails");
+}
+
+// The desktop takes a request's items as a list, or as one descriptor by itself, and acts on each; a request that
+// needs items and has none is refused.
+TEST(Descriptors, SendFinderRequestsToTheDesktop) {
+  TemporaryFolder folder;
+  std::filesystem::path marker = folder / "ran";
+  WriteWholeFile(folder / "program", "#!/bin/sh\ntouch '" + marker.native() + "'\n");
+  std::filesystem::permissions(folder / "program", std::filesystem::perms::owner_all);
+  Descriptor program = Descriptor::Of(kFSSpecType, MakeFSSpec(folder.Item("program")));
+  Descriptor missing = Descriptor::Of(kFSSpecType, MakeFSSpec(folder.Item("missing")));
+  Descriptor listOfOne = Descriptor::List();
+  listOfOne.PutItem(0, missing);
+  auto send = [](DescType eventClass, DescType eventID, const std::optional<Descriptor>& items) {
+    Descriptor event = Descriptor::Event(eventClass, eventID, Descriptor::Of(kSignatureType, kFinderSignature));
+    if (items) event.Put(kDirectObject, *items);
+    return SendEvent(event, nullptr, kNoReply, -1);
+  };
+  struct {
+    DescType eventClass, eventID;
+    std::optional<Descriptor> items;
+    AEStatus status;
+  } cases[] = {
+      {FourCharCode("aevt"), FourCharCode("odoc"), std::nullopt, kAECoercionFailed},
+      {FourCharCode("misc"), FourCharCode("mvis"), std::nullopt, kAECoercionFailed},
+      {FourCharCode("misc"), FourCharCode("slct"), std::nullopt, kAECoercionFailed},
+      {FourCharCode("fndr"), FourCharCode("fupd"), std::nullopt, kAECoercionFailed},
+      {FourCharCode("misc"), FourCharCode("mvis"), missing, kFileNotFound},
+      {FourCharCode("aevt"), FourCharCode("odoc"), listOfOne, kFileNotFound},
+      {FourCharCode("fndr"), FourCharCode("fupd"), missing, 0},
+      {FourCharCode("misc"), FourCharCode("actv"), std::nullopt, 0},
+      {FourCharCode("misc"), FourCharCode("what"), std::nullopt, kAEEventNotHandled},
+  };
+  for (const auto& [eventClass, eventID, items, status] : cases) {
+    EXPECT_EQ(send(eventClass, eventID, items), status)
+        << std::hex << eventClass << "/" << eventID << " " << bool(items);
+  }
+  ASSERT_EQ(send(FourCharCode("aevt"), FourCharCode("odoc"), program), 0);
+  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
 // Whatever bytes a descriptor holds, coercing it is safe; the sanitizers watch.
