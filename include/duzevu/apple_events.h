@@ -66,7 +66,7 @@ DUZEVU_API void appleEventSetFolderItemParam(AppleEventObject* self, stringStora
 DUZEVU_API AppleEventObject* appleEventGetDescListParam(AppleEventObject* self, stringStorage* keyword);
 DUZEVU_API AppleEventObject* appleEventGetDescParam(AppleEventObject* self, stringStorage* keyword);
 DUZEVU_API AppleEventObject* appleEventGetRecordParam(AppleEventObject* self, stringStorage* keyword);
-// Puts a copy of the object's descriptor, or an empty 'null' one.
+// Puts a copy of the object's descriptor.
 DUZEVU_API void appleEventSetDescParam(AppleEventObject* self, stringStorage* keyword, AppleEventObject* value);
 DUZEVU_API void appleEventSetNullParam(AppleEventObject* self, stringStorage* keyword);
 // Adds the keys that the template's lines describe, with its "$" variables filled in.

@@ -108,7 +108,7 @@ DUZEVU_API stringStorage* RegistryItemPathGetter(RegistryItemData* self);
 DUZEVU_API uint8_t IsQuicktimeLoaded(void);
 DUZEVU_API uint8_t IsQT25Installed(void);
 DUZEVU_API uint8_t IsQT30Installed(void);
-// Whether Gestalt knows QuickTime, and its version then; the first argument is not used.
+// Whether Gestalt knows QuickTime, and its version then where `version` is not null; the first argument is not used.
 DUZEVU_API uint8_t IsQuicktimeInstalled(uint8_t unused, int32_t* version);
 // Both False.
 DUZEVU_API uint8_t IsQuicktimeExportersAvailable(void);

@@ -9,8 +9,8 @@ struct QuicktimeInstallStatusObject : RuntimeObject {};
 
 namespace {
 
-// Gestalt has no answers on this system.
-bool GestaltKnowsQuicktime(int32_t&) { return false; }
+// Gestalt has no answers on this system. It writes the version, when it knows one, only where it is given a place.
+bool GestaltKnowsQuicktime(int32_t*) { return false; }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ uint8_t IsQT25Installed() { return false; }
 
 uint8_t IsQT30Installed() { return false; }
 
-uint8_t IsQuicktimeInstalled(uint8_t, int32_t* version) { return GestaltKnowsQuicktime(*version); }
+uint8_t IsQuicktimeInstalled(uint8_t, int32_t* version) { return GestaltKnowsQuicktime(version); }
 
 // A graphics exporter could only be looked for once QuickTime is loaded.
 uint8_t IsQuicktimeExportersAvailable() { return false; }

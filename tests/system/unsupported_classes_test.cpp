@@ -114,6 +114,8 @@ TEST_F(Unsupported, FailInTheirFixedWays) {
          return Shown(IsQuicktimeInstalled(0, &version));
        },
        "False"},
+      {"IsQuicktimeInstalled without a place for the version", [] { return Shown(IsQuicktimeInstalled(0, nullptr)); },
+       "False"},
       {"QuickTime loaded, 2.5, 3.0, exporters",
        [] {
          return Shown(IsQuicktimeLoaded()) + Shown(IsQT25Installed()) + Shown(IsQT30Installed()) +
