@@ -153,6 +153,9 @@ void OpenLink() {
 }  // namespace
 
 void DebuggerIdleStep() {
+  // An exception may be on its way, from before the stop or from a getter that the environment called; the link must
+  // still be heard. The exception goes on to its handler once the program resumes.
+  PendingExceptionShield shield;
   if (auto& connection = Session().connection) connection->WaitForWork(kIdleWaitMilliseconds);
   PollPollableList();
   NetIdle(true);

@@ -40,6 +40,8 @@ ThreadDescription DebuggerInspectThreadStack(int32_t index) {
   return {thread, AsObject(thread->object), state};
 }
 
-void DebuggerRegisterCurrentThreadBreak(StackFrame* frame) { CurrentThread().savedFrame = frame; }
+void DebuggerRegisterCurrentThreadBreak(StackFrame* frame) { CurrentThread().breakFrame = frame; }
+
+StackFrame* RuntimeThreadImp::SavedStackPosition() const { return this == &CurrentThread() ? breakFrame : savedFrame; }
 
 }  // namespace duzevu

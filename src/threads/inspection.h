@@ -25,7 +25,7 @@ struct ThreadDescription {
 int32_t DebuggerThreadStackCount();
 ThreadDescription DebuggerInspectThreadStack(int32_t index);
 
-// Makes the frame the current thread's saved stack position.
+// Makes the frame the current thread's saved stack position while it is the thread that runs, whatever turns it takes.
 void DebuggerRegisterCurrentThreadBreak(StackFrame* frame);
 
 }  // namespace duzevu

@@ -22,7 +22,8 @@ struct DescriptorWait {
 
 // Only the scheduler writes the fields that decide whether the thread can run.
 struct RuntimeThreadImp final : RuntimeThread {
-  StackFrame* SavedStackPosition() const override { return savedFrame; }
+  // For the thread that runs, the frame of its last break; for another, where it last switched.
+  StackFrame* SavedStackPosition() const override;
   const void* StackTop() const override { return exceptions->stackTop; }
 
   // Whether only another thread can get it going again.
@@ -31,8 +32,9 @@ struct RuntimeThreadImp final : RuntimeThread {
 
   Fiber fiber;
   ExceptionState* exceptions = gExceptionState;
-  StackFrame* savedFrame = nullptr;
-  uintptr_t stackLimit = 0;  // a frame below it has overflowed
+  StackFrame* savedFrame = nullptr;  // where it last took its turn, by the scheduler
+  StackFrame* breakFrame = nullptr;  // where the debugger stopped it last, which no turn-taking moves
+  uintptr_t stackLimit = 0;          // a frame below it has overflowed
 
   int64_t wakeTime = kNever;
   DescriptorWait* descriptorWait = nullptr;

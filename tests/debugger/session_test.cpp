@@ -35,6 +35,15 @@ class DebugBuild : public testing::Test {
     return std::stoi(reply.substr(reply.rfind(' ') + 1), nullptr, 16);
   }
 
+  // The function that a crawl of the thread's stack names first.
+  std::string FirstFrame(const std::string& thread = "00000000") {
+    peer.Send("SC " + thread);
+    std::string first = peer.NextOrEnd(), line = first;
+    while (line.starts_with("SFR ")) line = peer.NextOrEnd();
+    EXPECT_EQ(line, "SC " + thread);
+    return first.starts_with("SFR ") ? UTF8Of(TransferDecodeString(nthFieldB(first.c_str(), " ", 3))) : first;
+  }
+
   // Resumes with the command, and says where the program stopped next.
   int Resume(const std::string& command) {
     peer.Send(command);
@@ -102,10 +111,16 @@ TEST_F(DebugBuild, StepsOnASecondThread) {
   std::string thread = records[0] == main ? records[1] : records[0];
   EXPECT_THAT(line, testing::StartsWith("LTI "));
 
+  // The crawl of the stopped thread starts at its statement, whichever thread it is, while the other waits its turn.
+  EXPECT_EQ(Resume("STEP " + main), 2);
+  EXPECT_THAT(FirstFrame(), HasSubstr("MainLoop"));
+  EXPECT_THAT(FirstFrame(main), HasSubstr("MainLoop"));
   peer.Send("SB " + info["go"] + " 00000001");
   EXPECT_EQ(Resume("STEP " + thread), 30);
+  EXPECT_THAT(FirstFrame(), HasSubstr("ThreadBody"));
   EXPECT_EQ(Resume("STEPOVER " + thread), 31);
   EXPECT_EQ(Resume("STEP " + thread), 40);
+  EXPECT_THAT(FirstFrame(thread), HasSubstr("ThreadInner"));
   EXPECT_EQ(Resume("STEPOUT " + thread), 32);
   peer.Send("RUN");
   EXPECT_EQ(peer.NextOrEnd(), "(end)");
@@ -127,6 +142,25 @@ TEST_F(DebugBuild, StopsAtExceptionsAndReports) {
   ProcessResult result = End();
   EXPECT_EQ(result.status, 0);
   EXPECT_THAT(result.errors, HasSubstr("really"));
+}
+
+// The link is heard while an exception is on its way: one that a getter raised while the program stood, or one that
+// a statement before the stop raised.
+TEST_F(DebugBuild, ServesTheLinkWhileAnExceptionPasses) {
+  Start("pending");
+  std::string object = nthFieldB(peer.Ask("DO " + info["object"]).c_str(), " ", 3).CString();
+  EXPECT_EQ(peer.Ask("DPVI " + object + " Probe.Count.Get 00000000"),
+            "VALPVI " + object + " Probe.Count.Get 00000000 00000000");
+  EXPECT_EQ(Line(), 0);
+  std::string main = nthFieldB(peer.Ask("LTI").c_str(), " ", 2).CString();
+  EXPECT_THAT(peer.NextOrEnd(), testing::StartsWith("LTI "));
+  EXPECT_EQ(Resume("STEP " + main), 50);
+  EXPECT_THAT(FirstFrame(), HasSubstr("RaiseAndGoOn"));
+  EXPECT_EQ(Resume("STEP " + main), 51);
+  peer.Close();
+  ProcessResult result = End();
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.output, "farewell\n");
 }
 
 TEST_F(DebugBuild, ReportsTheDeathOfWatchedObjectsAndQuits) {

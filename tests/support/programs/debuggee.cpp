@@ -41,6 +41,13 @@ RuntimeObject* gObject;
   LINE(41);
 }
 
+[[gnu::noinline]] void MainLoop() {
+  while (!gDone) {
+    LINE(2);
+    RuntimeDoEvents(nullptr, 1);
+  }
+}
+
 [[gnu::noinline]] void ThreadBody() {
   while (!gGo) RuntimeDoEvents(nullptr, 1);
   LINE(30);
@@ -56,6 +63,18 @@ struct Farewell final : runShutdownTask {
 };
 
 int32_t CountGetter(RuntimeObject*, intptr_t index) { return 100 + index; }
+
+int32_t RaisingGetter(RuntimeObject*, intptr_t) {
+  RaiseOutOfBoundsException();
+  return 0;
+}
+
+// Compiled code goes on to the end of its statements after a call that raises, hooks and all.
+[[gnu::noinline]] void RaiseAndGoOn() {
+  RaiseOutOfBoundsException();
+  LINE(50);
+  LINE(51);
+}
 
 void WriteInfo(const char* path) {
   uintptr_t code = LocateExecutableSections().codeStart;
@@ -81,10 +100,7 @@ const std::map<std::string, host::RunHandler> kScenarios = {
      [](RuntimeArray*) {
        host::StartThread(ThreadBody);
        RuntimeDebuggerBreak();
-       while (!gDone) {
-         LINE(2);
-         RuntimeDoEvents(nullptr, 1);
-       }
+       MainLoop();
        return 0;
      }},
     {"exceptions",
@@ -102,6 +118,16 @@ const std::map<std::string, host::RunHandler> kScenarios = {
        RuntimeUnlockObject(std::exchange(gObject, nullptr));
        new Farewell;
        RuntimeDebuggerBreak();
+       std::puts("not reached");
+       return 9;
+     }},
+    {"pending",
+     [](RuntimeArray*) {
+       new Farewell;
+       gObject = RuntimeNewObject(host::ClassBuilder("Probe").Property("Count", "i4", RaisingGetter, nullptr).Build());
+       // What the getter raises while the program stands comes here once it resumes.
+       host::Try([] { RuntimeDebuggerBreak(); });
+       host::Try(RaiseAndGoOn);
        std::puts("not reached");
        return 9;
      }},
