@@ -23,6 +23,20 @@ constexpr std::pair<ModemLine, int> kModemBits[] = {
 
 void SetFlags(tcflag_t& flags, tcflag_t mask, bool on) { flags = on ? flags | mask : flags & ~mask; }
 
+// A speed of the classic list goes by its own code, which every driver and tool reads; any other by number.
+tcflag_t SpeedCode(uint32_t speed) {
+  constexpr std::pair<uint32_t, tcflag_t> kCodes[] = {
+      {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+      {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+      {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+      {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+      {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+      {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+  };
+  auto code = std::ranges::find(kCodes, speed, &std::pair<uint32_t, tcflag_t>::first);
+  return code == std::end(kCodes) ? BOTHER : code->second;
+}
+
 // Virtual consoles have no device, and the slots that the kernel keeps for absent ports have the type 0.
 bool IsSerialDevice(const std::filesystem::path& entry) {
   std::error_code error;
@@ -76,7 +90,8 @@ int SerialDevice::Apply(const SerialSettings& settings) {
   terminal.c_oflag &= ~OPOST;
   terminal.c_lflag &= ~(ICANON | ISIG | ECHO | ECHOE | IEXTEN);
   terminal.c_cflag &= ~(CSIZE | CBAUD | CIBAUD);
-  terminal.c_cflag |= CREAD | CLOCAL | kSizes[settings.dataBits - 5] | BOTHER;
+  // Both directions take the output speed, as the input code is left 0.
+  terminal.c_cflag |= CREAD | CLOCAL | kSizes[settings.dataBits - 5] | SpeedCode(settings.speed);
   terminal.c_ispeed = terminal.c_ospeed = settings.speed;
   SetFlags(terminal.c_cflag, CSTOPB, settings.twoStopBits);
   SetFlags(terminal.c_cflag, PARENB, settings.parity != SerialSettings::kNoParity);

@@ -135,10 +135,20 @@ TEST_F(Serial, FlushesEverythingToASlowReader) {
 
 TEST_F(Serial, TranslatesItsSettings) {
   serialOpen(port_.get());
-  for (auto [baud, speed] : {std::pair(8, 9600), {9, 14400}, {13, 57600}, {-1, 57600}, {49, 57600}, {31250, 31250}}) {
+  // A speed of the classic list goes by its code, which is all that stty and many drivers read.
+  struct {
+    int32_t baud, speed;
+    tcflag_t code;
+  } speeds[] = {{8, 9600, B9600},    {9, 14400, BOTHER},       {13, 57600, B57600},   {-1, 57600, B57600},
+                {49, 57600, B57600}, {0, 300, B300},           {15, 230400, B230400}, {31250, 31250, BOTHER},
+                {50, 50, B50},       {460800, 460800, B460800}};
+  for (auto [baud, speed, code] : speeds) {
     port_->Baud = baud;
     serialReset(port_.get());
     EXPECT_EQ(port_->Baud, speed);
+    termios2 device = DeviceSettings();
+    EXPECT_EQ(device.c_cflag & CBAUD, code) << speed;
+    EXPECT_EQ(device.c_cflag & CIBAUD, 0u) << speed;
   }
   port_->Bits = SerialControl::Bits7;
   port_->Stop = SerialControl::StopBits2;
