@@ -7,7 +7,7 @@
 
 DUZEVU_OPAQUE(NetworkInterfaceObject);
 
-// ---- NetworkInterface. Each IPv4 address of the host but 127.0.0.1 counts as one. ----
+// ---- NetworkInterface. Each IPv4 address of an interface that is not a loopback one counts as one. ----
 
 // The number of interfaces.
 DUZEVU_API int32_t SystemGetNetworkInterfaceCount(void);

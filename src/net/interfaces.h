@@ -1,5 +1,5 @@
-// The host's network interfaces. Each IPv4 address but 127.0.0.1 counts as one, from 0 and in the system's order. An
-// index that has no interface gives 0 or the empty string. Nothing is cached.
+// The host's network interfaces. Each IPv4 address of an interface that is not a loopback one counts as one, from 0
+// and in the system's order. An index that has no interface gives 0 or the empty string. Nothing is cached.
 
 #pragma once
 

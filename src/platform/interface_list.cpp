@@ -1,6 +1,7 @@
 #include "platform/interface_list.h"
 
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <netpacket/packet.h>
 
@@ -34,7 +35,7 @@ std::vector<InterfaceAddress> ListInterfaceAddresses() {
   std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> list(first, freeifaddrs);
   std::vector<InterfaceAddress> addresses;
   for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
-    if (!HasFamily(entry->ifa_addr, AF_INET) || HostOf(entry->ifa_addr) == htonl(INADDR_LOOPBACK)) continue;
+    if (!HasFamily(entry->ifa_addr, AF_INET) || (entry->ifa_flags & IFF_LOOPBACK)) continue;
     addresses.push_back({HostOf(entry->ifa_addr), HostOf(entry->ifa_netmask), HostOf(entry->ifa_broadaddr),
                          HardwareAddressOf(first, entry->ifa_name)});
   }

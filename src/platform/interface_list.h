@@ -17,7 +17,8 @@ struct InterfaceAddress {
   std::vector<uint8_t> hardwareAddress;
 };
 
-// All but 127.0.0.1, in the system's order and read anew each time. Empty when the list cannot be read.
+// All but those of loopback interfaces, whatever their address, in the system's order and read anew each time. Empty
+// when the list cannot be read.
 std::vector<InterfaceAddress> ListInterfaceAddresses();
 
 }  // namespace duzevu

@@ -1,4 +1,7 @@
+#include <fcntl.h>
+#include <linux/if_tun.h>
 #include <net/if.h>
+#include <net/if_arp.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 
@@ -24,25 +27,41 @@ void SetAddress(const char* label, const char* address) {
   ASSERT_EQ(ioctl(control.get(), SIOCSIFFLAGS, &request), 0);
 }
 
-// A network of this process's own, with nothing but a loopback interface, whose ports are all free.
+// A network of this process's own, with a loopback interface and a tap interface "tap0" that stands for a network
+// card, whose ports are all free. Neither has an address but 127.0.0.1 until a test gives it one.
 class PrivateNetwork : public testing::Test {
+ protected:
   void SetUp() override {
     if (unshare(CLONE_NEWNET) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) GTEST_SKIP() << "no namespaces here";
     SetAddress("lo", "127.0.0.1");
+    tap_ = FileDescriptor(open("/dev/net/tun", O_RDWR | O_CLOEXEC));
+    ifreq request = {};
+    std::string_view("tap0").copy(request.ifr_name, IFNAMSIZ - 1);
+    request.ifr_flags = IFF_TAP | IFF_NO_PI;
+    if (!tap_ || ioctl(tap_.get(), TUNSETIFF, &request) != 0) GTEST_SKIP() << "no tap interfaces here";
+    request.ifr_hwaddr.sa_family = ARPHRD_ETHER;
+    std::ranges::copy("\x02\x00\x5E\x10\x20\x07"sv, request.ifr_hwaddr.sa_data);
+    FileDescriptor control(socket(AF_INET, SOCK_DGRAM, 0));
+    ASSERT_EQ(ioctl(control.get(), SIOCSIFHWADDR, &request), 0);
   }
+
+  FileDescriptor tap_;  // the interface lasts as long as it is open
 };
 
-TEST_F(PrivateNetwork, InterfacesAreTheAddressesButTheLoopbackOne) {
+TEST_F(PrivateNetwork, InterfacesAreTheAddressesButTheLoopbackOnes) {
+  // Every address of the loopback interface is left out, not only 127.0.0.1.
+  SetAddress("lo:1", "127.0.0.2");
+  SetAddress("lo:2", "10.0.0.9");
   EXPECT_EQ(SystemGetNetworkInterfaceCount(), 0);
   auto first = Adopt(GetNetworkInterfaceObject(nullptr, -1));
   EXPECT_EQ(TakeText(SystemGetIPAddress(first.get())), "0.0.0.0");
   EXPECT_EQ(TakeText(SystemGetMACAddress(first.get())), "");
 
-  SetAddress("lo:1", "10.0.0.7");
-  SetAddress("lo:2", "192.168.1.2");
+  SetAddress("tap0", "10.0.0.7");
+  SetAddress("tap0:1", "192.168.1.2");
   EXPECT_EQ(SystemGetNetworkInterfaceCount(), 2);
   EXPECT_EQ(TakeText(SystemGetIPAddress(first.get())), "10.0.0.7");
-  EXPECT_EQ(TakeText(SystemGetMACAddress(first.get())), "00:00:00:00:00:00");
+  EXPECT_EQ(TakeText(SystemGetMACAddress(first.get())), "02:00:5E:10:20:07");
   auto second = Adopt(GetNetworkInterfaceObject(nullptr, 1));
   EXPECT_EQ(TakeText(SystemGetSubnetMask(second.get())), "255.255.255.0");
   for (int32_t index : {-2, 2}) {
@@ -51,7 +70,7 @@ TEST_F(PrivateNetwork, InterfacesAreTheAddressesButTheLoopbackOne) {
 }
 
 TEST_F(PrivateNetwork, SocketsUseTheirInterface) {
-  SetAddress("lo:1", "10.0.0.7");
+  SetAddress("tap0", "10.0.0.7");
   ObjectLeakCheck leaks;
   auto server = NewTCPSocket(), client = NewTCPSocket();
   client->networkInterface = Adopt(GetNetworkInterfaceObject(nullptr, 0));
