@@ -79,6 +79,9 @@ constexpr uint32_t CallingConvention(Result (*)(Arguments...)) {
 #define ROW(function) ALIAS(#function, function)
 #define PLUGIN_ALIAS(name, function) {name, reinterpret_cast<RuntimeCode>(function), CallingConvention(function)}
 #define PLUGIN_ROW(function) PLUGIN_ALIAS(#function, function)
+// A function whose word tells a narrower result than the library returns, which a caller of either width reads alike.
+#define PLUGIN_ROW_AS(function, Prototype) \
+  {#function, reinterpret_cast<RuntimeCode>(function), CallingConvention(static_cast<std::add_pointer_t<Prototype>>(nullptr))}
 
 const TokenTable tokentable = {
     .keywords = {
@@ -567,7 +570,7 @@ const TokenTable tokentable = {
         PLUGIN_ROW(RegisterPluginExports),
         PLUGIN_ROW(GetEventInstancePPC),
         PLUGIN_ROW(ResolverPPC),
-        PLUGIN_ROW(KRVXinRuntime),
+        PLUGIN_ROW_AS(KRVXinRuntime, uint8_t()),
         PLUGIN_ROW(RuntimeGraphicsDrawLine),
         PLUGIN_ROW(PluginRegisterMethod),
         PLUGIN_ROW(PluginRegisterControl),

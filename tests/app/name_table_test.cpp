@@ -1,5 +1,6 @@
 // The fixed rows of the name-to-code table: compiled programs and plug-ins name a row by its position.
 
+#include <algorithm>
 #include <string_view>
 
 #include "duzevu/names.h"
@@ -40,6 +41,24 @@ TEST(NameTable, TellingRowsStandInTheirPlaces) {
   };
   for (auto [index, name] : cases) EXPECT_EQ(std::string_view(tokentable.rows[index].name), name) << "row " << index;
   EXPECT_EQ(tokentable.rows[151].code, tokentable.rows[152].code);
+}
+
+// The word of a plug-in call: convention 5, then two bits for the result's size and two for each parameter's.
+TEST(NameTable, PluginRowsTellTheirCallingConvention) {
+  struct {
+    std::string_view name;
+    uint32_t word;
+  } cases[] = {
+      {"RegisterPluginVersion", 0xC5},     {"KRVXinRuntime", 0x15},
+      {"StringGetCString", 0xF5},          {"ZADABuildString", 0x3F5},
+      {"RuntimeGraphicsDrawLine", 0xFFC5}, {"RuntimeReraiseException", 0},
+  };
+  for (auto [name, word] : cases) {
+    auto row = std::ranges::find(tokentable.rows, tokentable.rows + kStaticRelocEntryCount, name,
+                                 [](const RelocEntry& entry) { return std::string_view(entry.name); });
+    ASSERT_NE(row, tokentable.rows + kStaticRelocEntryCount) << name;
+    EXPECT_EQ(row->callingConvention, word) << name;
+  }
 }
 
 }  // namespace
