@@ -10,11 +10,11 @@
 namespace duzevu {
 namespace {
 
-constexpr uint32_t kLastASCII = 0x7F;
+constexpr uint32_t kLastASCII = 0x7F, kLastCodePoint = 0x10FFFF, kReplacement = 0xFFFD;
+constexpr uint32_t kHigh = 0xD800, kLow = 0xDC00, kSpan = 0x400, kFirstPaired = 0x10000;
 
 // Takes one code point off units that are not empty. Half a surrogate pair is no character, and gives U+FFFD.
 uint32_t TakeCodePoint(std::u16string_view& units) {
-  constexpr uint32_t kHigh = 0xD800, kLow = 0xDC00, kSpan = 0x400, kFirstPaired = 0x10000, kReplacement = 0xFFFD;
   uint32_t first = units.front();
   units.remove_prefix(1);
   if (first < kHigh || first >= kLow + kSpan) return first;
@@ -22,6 +22,13 @@ uint32_t TakeCodePoint(std::u16string_view& units) {
   uint32_t second = units.front();
   units.remove_prefix(1);
   return kFirstPaired + (first - kHigh) * kSpan + (second - kLow);
+}
+
+// A key as UTF-8 text. What is no character, half a surrogate pair or a number beyond Unicode, is U+FFFD, so that the
+// text is well formed.
+string KeyText(uint32_t key) {
+  bool isCharacter = key <= kLastCodePoint && (key < kHigh || key >= kLow + kSpan);
+  return UnicodeChar(isCharacter ? key : kReplacement, kEncodingUTF8);
 }
 
 // Also notes the modifiers in gLastModifiers. What the event lacks counts as 0.
@@ -155,13 +162,11 @@ bool SubPane::HandleKeyPress(uint8_t character, uint8_t, uint16_t) {
   return OfferKey(&PaneDelegate::KeyDown, string({&byte, 1}, GetKeyboardEncoding()));
 }
 
-bool SubPane::HandleKeyUp(uint32_t key, uint32_t, uint16_t) {
-  return OfferKey(&PaneDelegate::KeyUp, UnicodeChar(key, kEncodingUTF8));
-}
+bool SubPane::HandleKeyUp(uint32_t key, uint32_t, uint16_t) { return OfferKey(&PaneDelegate::KeyUp, KeyText(key)); }
 
 bool SubPane::HandleUnicodeInput(uint32_t key, uint32_t keyCode, uint16_t modifiers) {
   if (key <= kLastASCII) return HandleKeyPress(key, keyCode, modifiers);
-  return OfferKey(&PaneDelegate::KeyDown, UnicodeChar(key, kEncodingUTF8));
+  return OfferKey(&PaneDelegate::KeyDown, KeyText(key));
 }
 
 int32_t SubPane::HandleUnicodeEvent(EventRef event) {

@@ -227,6 +227,27 @@ TEST_F(PaneTree, TextInputArrivesByCodePoints) {
   EXPECT_TRUE(b->HandleKeyPress('k', 0, 0));
 }
 
+// What reaches the delegate is well-formed UTF-8, whatever number the key has.
+TEST_F(PaneTree, KeysBeyondUnicodeArriveAsTheReplacementCharacter) {
+  struct {
+    uint32_t key;
+    std::string_view bytes;
+  } cases[] = {
+      {0xC8, "\xC3\x88"},         {0xD7FF, "\xED\x9F\xBF"},      {0xD800, "\xEF\xBF\xBD"},
+      {0xDBFF, "\xEF\xBF\xBD"},   {0xDC00, "\xEF\xBF\xBD"},      {0xDFFF, "\xEF\xBF\xBD"},
+      {0xE000, "\xEE\x80\x80"},   {0x1F600, "\xF0\x9F\x98\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0x110000, "\xEF\xBF\xBD"}, {0xFFFFFFFF, "\xEF\xBF\xBD"},
+  };
+  for (auto [key, bytes] : cases) {
+    for (bool up : {true, false}) {
+      root->delegate.lastKey = string();
+      up ? root->HandleKeyUp(key, 0, 0) : root->HandleUnicodeInput(key, 0, 0);
+      EXPECT_EQ(root->delegate.lastKey.Bytes(), bytes) << std::hex << key << (up ? " up" : " down");
+      EXPECT_EQ(root->delegate.lastKey.Encoding(), kEncodingUTF8) << std::hex << key;
+    }
+  }
+}
+
 TEST_F(PaneTree, TheInnermostWillingPaneTakesADrop) {
   auto *text = new Probe("text", root, {0, 0, 50, 50}), *files = new Probe("files", text, {0, 0, 20, 20});
   text->acceptTypeDrop("TEXT");

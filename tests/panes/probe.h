@@ -47,13 +47,18 @@ struct Probe final : SubPane {
     bool DragEnter(RuntimeObject*) override { return true; }
     void DragLeave(RuntimeObject*) override {}
     bool DragOver(int32_t, int32_t, RuntimeObject*) override { return true; }
-    bool KeyUp(const string&) override { return false; }
+    bool KeyUp(const string& key) override {
+      lastKey = key;
+      return false;
+    }
     bool KeyDown(const string& key) override {
+      lastKey = key;
       pane->Note(UTF8Of(key));
       return false;
     }
 
     Probe* pane;
+    string lastKey;
   } delegate{this};
 
   static inline std::vector<std::string> log;
