@@ -20,6 +20,14 @@ constexpr int UTF8Encode(uint32_t code, char* out) {
   return length;
 }
 
+inline constexpr uint32_t kReplacementCharacter = 0xFFFD;
+
+// Whether the number is a character of Unicode: at most U+10FFFF, and no half of a surrogate pair.
+constexpr bool IsUnicodeScalar(uint32_t code) { return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF); }
+
+// The character, or U+FFFD for a number that is none, so that text made of it is well formed in every Unicode form.
+constexpr uint32_t ScalarOrReplacement(uint32_t code) { return IsUnicodeScalar(code) ? code : kReplacementCharacter; }
+
 // One character of a text, and the bytes that it takes there.
 struct Character {
   uint32_t code;

@@ -10,7 +10,7 @@
 namespace duzevu {
 namespace {
 
-constexpr uint32_t kLastASCII = 0x7F, kLastCodePoint = 0x10FFFF, kReplacement = 0xFFFD;
+constexpr uint32_t kLastASCII = 0x7F, kReplacement = 0xFFFD;
 constexpr uint32_t kHigh = 0xD800, kLow = 0xDC00, kSpan = 0x400, kFirstPaired = 0x10000;
 
 // Takes one code point off units that are not empty. Half a surrogate pair is no character, and gives U+FFFD.
@@ -24,12 +24,8 @@ uint32_t TakeCodePoint(std::u16string_view& units) {
   return kFirstPaired + (first - kHigh) * kSpan + (second - kLow);
 }
 
-// A key as UTF-8 text. What is no character, half a surrogate pair or a number beyond Unicode, is U+FFFD, so that the
-// text is well formed.
-string KeyText(uint32_t key) {
-  bool isCharacter = key <= kLastCodePoint && (key < kHigh || key >= kLow + kSpan);
-  return UnicodeChar(isCharacter ? key : kReplacement, kEncodingUTF8);
-}
+// A key as UTF-8 text. What is no character, half a surrogate pair or a number beyond Unicode, is U+FFFD.
+string KeyText(uint32_t key) { return UnicodeChar(key, kEncodingUTF8); }
 
 // Also notes the modifiers in gLastModifiers. What the event lacks counts as 0.
 uint32_t ReadKeyCode(const TCarbonEvent& textInput) {

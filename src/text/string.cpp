@@ -202,6 +202,7 @@ string rtrim(const string& text) { return left(text, text.Bytes().find_last_not_
 string trim(const string& text) { return ltrim(rtrim(text)); }
 
 string UnicodeChar(uint32_t code, TextEncoding encoding) {
+  code = ScalarOrReplacement(code);
   if (encoding == kEncodingUTF16) {
     auto character = static_cast<wchar_t>(code);
     return string::ConstructFromWString(&character, 1);

@@ -35,6 +35,16 @@ TEST(TextEncodingClass, MakesCharactersInItsOwnForm) {
       {kEncodingUTF16BE, 0x263A, "\x26\x3A"},
       {kEncodingUTF32BE, 0x1F600, "\0\x01\xF6\0"s},
       {kEncodingUTF32LE, 0x1F600, "\0\xF6\x01\0"s},
+      // What is no character, half a surrogate pair or a number beyond Unicode, is U+FFFD.
+      {kEncodingUTF8, 0xD800, "\xEF\xBF\xBD"},
+      {kEncodingUTF8, 0x110000, "\xEF\xBF\xBD"},
+      {kEncodingUTF8, -1, "\xEF\xBF\xBD"},
+      {kEncodingUTF16, 0xDFFF, "\xFD\xFF"},
+      {kEncodingUTF16BE, 0xDC00, "\xFF\xFD"},
+      {kEncodingUTF32BE, 0xDBFF, "\0\0\xFF\xFD"s},
+      {kEncodingUTF32LE, 0x110000, "\xFD\xFF\0\0"s},
+      {kEncodingUTF8, 0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {kEncodingUTF8, 0xE000, "\xEE\x80\x80"},
   };
   for (auto& [code, character, bytes] : cases) {
     auto encoding = NewTextEncoding(code);

@@ -4,6 +4,7 @@
 
 #include "base/byte_order.h"
 #include "base/int_map.h"
+#include "base/utf8.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
 #include "text/encodings.h"
@@ -41,7 +42,7 @@ TextEncoding EncodingNamed(const string& name) {
   return row == NamedEncodings().end() ? kEncodingUnknown : row->code;
 }
 
-string Character(uint32_t codePoint, TextEncoding encoding) {
+string CharacterText(uint32_t codePoint, TextEncoding encoding) {
   char bytes[sizeof codePoint];
   std::string_view all(bytes, sizeof bytes);
   if (!IsUnicode(encoding)) {
@@ -50,6 +51,7 @@ string Character(uint32_t codePoint, TextEncoding encoding) {
   }
   switch (CodeUnitSize(encoding)) {
     case 4:
+      codePoint = ScalarOrReplacement(codePoint);
       StoreLittleEndian<uint32_t>(bytes, IsBigEndian(encoding) ? ByteSwapped(codePoint) : codePoint);
       return {all, encoding};
     case 2: {
@@ -134,7 +136,7 @@ stringStorage* textEncodingInternetName(TextEncodingObject* self, intptr_t) {
 }
 
 stringStorage* TextEncodingChr(TextEncodingObject* self, int32_t codePoint) {
-  return self ? Character(codePoint, self->code).ExtractStringStorage() : nullptr;
+  return self ? CharacterText(codePoint, self->code).ExtractStringStorage() : nullptr;
 }
 
 uint8_t TextEncodingEquals(TextEncodingObject* self, TextEncodingObject* other) {
