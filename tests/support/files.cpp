@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "base/errors.h"
 #include "platform/files/resource_file.h"
 
@@ -49,5 +51,11 @@ bool OpenResourcesHolding(const TemporaryFolder& folder, Resource resource) {
 }
 
 std::filesystem::path Built(std::string_view name) { return std::filesystem::path(DUZEVU_BUILD_FOLDER) / name; }
+
+std::string HostileInput(std::string_view name) {
+  std::string bytes = ReadWholeFile(std::filesystem::path(DUZEVU_SOURCE_FOLDER) / "tests/support/hostile" / name);
+  EXPECT_FALSE(bytes.empty()) << "no hostile input " << name;
+  return bytes;
+}
 
 }  // namespace duzevu

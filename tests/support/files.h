@@ -53,4 +53,7 @@ bool OpenResourcesHolding(const TemporaryFolder& folder, Resource resource);
 // Something that the build made: "libduzevu.so", "examples/tour", or "tests/NAME" for tests/support/programs/NAME.cpp.
 std::filesystem::path Built(std::string_view name);
 
+// The bytes of tests/support/hostile/NAME: an input that once did harm, kept to be read again by tests and fuzzing.
+std::string HostileInput(std::string_view name);
+
 }  // namespace duzevu
