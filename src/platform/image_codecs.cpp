@@ -1,6 +1,8 @@
 #include "platform/image_codecs.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "base/byte_order.h"
 #include "platform/libgd.h"
@@ -9,6 +11,19 @@ namespace duzevu {
 namespace {
 
 constexpr std::string_view kJPEGStart = "\xFF\xD8", kJPEGEnd = "\xFF\xD9";
+
+// libgd gives libpng no handler for warnings, so libpng writes them on the standard error stream itself. While it
+// reads, that stream discards what it is given. Only this thread's decoder writes there meanwhile: the library's work
+// runs on one system thread.
+template <class Read>
+gdImage* QuietlyRead(Read read) {
+  static FILE* const sink = fopencookie(
+      nullptr, "w", {.write = [](void*, const char*, size_t size) -> ssize_t { return static_cast<ssize_t>(size); }});
+  FILE* const saved = std::exchange(stderr, sink ? sink : stderr);
+  gdImage* image = read();
+  stderr = saved;
+  return image;
+}
 
 // The decoder would paint the missing part of a truncated file grey and call that success. The segments before the
 // first scan are stepped over, because a thumbnail among them has an end of its own.
@@ -27,10 +42,65 @@ bool IsCompleteJPEG(std::string_view bytes) {
   return false;
 }
 
+struct Size {
+  int64_t width = 0, height = 0;
+};
+
+// The size in the frame header, the first one before a scan.
+Size JPEGSize(std::string_view bytes) {
+  constexpr char kMarker = '\xFF';
+  auto isFrame = [](uint8_t code) {
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+  };
+  auto standsAlone = [](uint8_t code) { return code == 0x01 || (code >= 0xD0 && code <= 0xD9); };
+  size_t at = kJPEGStart.size();
+  while (at + 4 <= bytes.size()) {
+    auto code = static_cast<uint8_t>(bytes[at + 1]);
+    if (bytes[at] != kMarker || code == 0xFF) {
+      ++at;  // padding
+    } else if (standsAlone(code)) {
+      at += 2;
+    } else if (isFrame(code)) {
+      if (at + 9 > bytes.size()) return {};
+      return {LoadBigEndian<uint16_t>(&bytes[at + 7]), LoadBigEndian<uint16_t>(&bytes[at + 5])};
+    } else if (code == 0xDA) {
+      return {};
+    } else {
+      at += 2 + LoadBigEndian<uint16_t>(&bytes[at + 2]);
+    }
+  }
+  return {};
+}
+
+// The size in the header chunk, which comes first.
+Size PNGSize(std::string_view bytes) {
+  constexpr std::string_view kSignature = "\x89PNG\r\n\x1A\n", kHeader = "IHDR";
+  constexpr size_t kWidthAt = kSignature.size() + 8;
+  if (!bytes.starts_with(kSignature) || bytes.size() < kWidthAt + 8 ||
+      bytes.substr(kSignature.size() + 4, 4) != kHeader) {
+    return {};
+  }
+  return {LoadBigEndian<uint32_t>(&bytes[kWidthAt]), LoadBigEndian<uint32_t>(&bytes[kWidthAt + 4])};
+}
+
+// Whether the decoders may be given the bytes. They make the whole picture before they read its pixels, and fill
+// what is missing instead of failing, so the size a header promises is judged first. No PNG packs more than eight
+// pixels into a byte and deflate more than 1,032 bytes into one; no Huffman-coded JPEG spends less than a bit on a
+// block of 32 by 32 pixels, and an arithmetic-coded one that does holds next to nothing. A file that promises more
+// pixels than its bytes can carry is cut short or made up.
+bool HoldsAPicture(std::string_view bytes, bool isJPEG) {
+  constexpr int64_t kMostPixelsPerByte = 8 * 1032;
+  Size size = isJPEG ? JPEGSize(bytes) : PNGSize(bytes);
+  if (std::min(size.width, size.height) < 1 || std::max(size.width, size.height) > Image::kMaxSide) return false;
+  return size.width * size.height <= kMostPixelsPerByte * static_cast<int64_t>(bytes.size());
+}
+
 gdImage* ReadImage(std::string_view bytes) {
   if (bytes.size() <= kJPEGStart.size() || bytes.size() > INT32_MAX || !Gd()) return nullptr;
+  bool isJPEG = bytes.starts_with(kJPEGStart);
+  if (!HoldsAPicture(bytes, isJPEG)) return nullptr;
   char* data = const_cast<char*>(bytes.data());
-  if (!bytes.starts_with(kJPEGStart)) return Gd()->gdImageCreateFromPngPtr(bytes.size(), data);
+  if (!isJPEG) return QuietlyRead([&] { return Gd()->gdImageCreateFromPngPtr(bytes.size(), data); });
   return IsCompleteJPEG(bytes) ? Gd()->gdImageCreateFromJpegPtr(bytes.size(), data) : nullptr;
 }
 
@@ -58,7 +128,7 @@ std::string TakeBytes(void* bytes, int size) {
 DecodedImage DecodeImage(std::string_view bytes) {
   constexpr int kNoColour = -1;
   Image image(ReadImage(bytes));
-  if (!image || std::max(image.Width(), image.Height()) > Image::kMaxSide) return {};
+  if (!image) return {};
   gdImage* native = image.get();
   bool hadPalette = !native->trueColor;
   int transparentColour = hadPalette ? kNoColour : native->transparent;  // a palette's becomes alpha as it is converted

@@ -5,6 +5,8 @@
 #include <png.h>
 
 #include "canvas.h"
+#include "support/files.h"
+#include "support/memory.h"
 #include "values/memory/memory_block.h"
 
 // It needs the standard headers before it.
@@ -133,6 +135,30 @@ TEST(PictureData, DamagedDataIsRefusedQuietly) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(UTF8Of(host::Try([] { Import("junk"); })->Message),
             "The image is corrupt or does not contain PNG or JPEG data");
+}
+
+// The decoders make the whole picture before they read a pixel, so a header that promises more than its file holds
+// must be refused before they start.
+TEST(PictureData, SizesThatTheBytesCannotHoldAreRefusedBeforeDecoding) {
+  constexpr size_t kEnough = 256 << 20;
+  for (const char* name :
+       {"jpeg_30000x30000_in_few_bytes.jpg", "jpeg_48641x16385.jpg", "png_30000x30000_in_few_bytes.png"}) {
+    std::string bytes = HostileInput(name);
+    EXPECT_TRUE(HoldsWithinMemory(kEnough, [&] { return !DecodePicture(bytes); })) << name;
+  }
+  // The same kind of file, promising a size that its bytes can carry, is read.
+  std::string small = HostileInput("jpeg_30000x30000_in_few_bytes.jpg");
+  small[small.find("\xFF\xC0") + 5] = 0;  // 48 rows of 48 pixels
+  small[small.find("\xFF\xC0") + 7] = 0;
+  EXPECT_TRUE(DecodePicture(small));
+}
+
+TEST(PictureData, LibpngWarnsNobody) {
+  testing::internal::CaptureStderr();
+  Ref<PictureObject> picture = DecodePicture(HostileInput("png_phys_bad_crc.png"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(pictureWidthGetter(picture.get()), 2);
 }
 
 TEST(PictureData, OtherFormatsAreRefused) {
