@@ -30,10 +30,12 @@ std::string FullNameInTable(const FileDescriptor& file, uint64_t table) {
   std::string header = ReadAt(file, table, kHeaderSize);
   if (header.empty()) return "";
   uint64_t texts = table + Field16(header, 4);
-  std::string records = ReadAt(file, table + kHeaderSize, Field16(header, 2) * kRecordSize);
-  for (size_t at = 0; at < records.size(); at += kRecordSize) {
-    if (Field16(records, at + 6) != kFullNameID) continue;
-    std::string name = ReadAt(file, texts + Field16(records, at + 10), Field16(records, at + 8));
+  // Record by record, so a count that claims more than the file holds still leaves the records it does hold.
+  for (uint16_t i = 0, count = Field16(header, 2); i < count; ++i) {
+    std::string record = ReadAt(file, table + kHeaderSize + i * kRecordSize, kRecordSize);
+    if (record.empty()) break;
+    if (Field16(record, 6) != kFullNameID) continue;
+    std::string name = ReadAt(file, texts + Field16(record, 10), Field16(record, 8));
     if (!name.empty()) return name;
   }
   return "";
@@ -49,10 +51,10 @@ std::string FullNameOf(const fs::path& path) {
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   std::string header = ReadAt(file, 0, kHeaderSize);
   if (header.empty() || !IsFontVersion(LoadBigEndian<uint32_t>(header.data()))) return "";
-  std::string directory = ReadAt(file, kHeaderSize, Field16(header, 4) * kEntrySize);
-  for (size_t at = 0; at < directory.size(); at += kEntrySize) {
-    if (strncasecmp(&directory[at], "name", 4) != 0) continue;
-    return FullNameInTable(file, LoadBigEndian<uint32_t>(&directory[at + 8]));
+  for (uint16_t i = 0, count = Field16(header, 4); i < count; ++i) {
+    std::string entry = ReadAt(file, kHeaderSize + i * kEntrySize, kEntrySize);
+    if (entry.empty()) break;
+    if (strncasecmp(entry.data(), "name", 4) == 0) return FullNameInTable(file, LoadBigEndian<uint32_t>(&entry[8]));
   }
   return "";
 }

@@ -136,6 +136,18 @@ TEST(Fonts, GdFontPathIsOneFlatFolderOfSoundFonts) {
   for (int32_t index : {-1, 2}) EXPECT_EQ(Raised([&] { getFontName(index); }), "OutOfBoundsException");
 }
 
+// Counts that claim more than the file holds: the records that it does hold are read, up to the end of the file.
+TEST(Fonts, CountsBeyondTheEndOfTheFileKeepWhatItHolds) {
+  TemporaryFolder folder;
+  for (const char* name : {"font_name_count_too_large.ttf", "font_table_count_too_large.ttf"}) {
+    WriteWholeFile(folder / name, HostileInput(name));
+  }
+  setenv("GDFONTPATH", folder.Path().c_str(), true);
+  ASSERT_EQ(getFontCount(), 2);
+  EXPECT_EQ(TakeText(getFontName(0)), "Counted");
+  EXPECT_EQ(TakeText(getFontName(1)), "Tabled");
+}
+
 TEST(Fonts, StyleChoosesAmongTheUsersFiles) {
   std::filesystem::path folder = std::filesystem::path(getenv("HOME")) / ".local/share/fonts/mine";
   for (std::string name : {"Arial", "Arial-Bold", "Arial Italic", "Lean-Slanted"}) {
