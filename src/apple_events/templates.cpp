@@ -8,15 +8,20 @@
 //   data  tdta  $BINARY          hexadecimal digit pairs on the lines up to "$END"
 //   file  fss   $document        the value of a variable
 //
-// A line that fits no form is skipped, and so is everything after a top-level "}". Nothing is ever reported.
+// Keywords, types and codes are the first four characters in the text's own encoding. A line that fits no form is
+// skipped, and so is everything after a top-level "}". A template whose records nest deeper than a thread's stack
+// would bear puts nothing at all. Nothing is ever reported.
 
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "apple_events/apple_event_object.h"
 #include "core/definitions/registry.h"
 #include "files/folder_item.h"
 #include "text/fields.h"
 #include "text/number_parsing.h"
+#include "text/slicing.h"
 
 struct duzevu::AETemplateVariable {
   AETemplateVariable* next;
@@ -62,7 +67,21 @@ class Lines {
   std::string_view rest_;
 };
 
-DescType CodeOf(std::string_view bytes) { return StringToMacType(string(bytes, kEncodingMacRoman)); }
+// The template's text, with the encoding that its characters are in.
+struct Source {
+  const AppleEventTemplateObject& variables;
+  TextEncoding encoding;
+
+  string Text(std::string_view bytes) const { return string(bytes, encoding); }
+  DescType CodeOf(std::string_view bytes) const { return StringToMacType(Text(bytes)); }
+};
+
+// The first four characters of the text, and what is left after them.
+std::pair<std::string_view, std::string_view> SplitCode(std::string_view text, const Source& source) {
+  constexpr int64_t kCodeLength = 4;
+  size_t length = Left(source.Text(text), kCodeLength).Bytes().size();
+  return {text.substr(0, length), text.substr(length)};
+}
 
 std::optional<uint8_t> HexDigit(char digit) {
   if (digit >= '0' && digit <= '9') return digit - '0';
@@ -109,20 +128,11 @@ bool Encloses(std::string_view value, char open, char close) {
   return value.size() >= 2 && value.front() == open && value.back() == close;
 }
 
-void Parse(Descriptor& target, Lines& lines, const AppleEventTemplateObject& source);
-
-std::optional<Descriptor> ValueOf(std::string_view value, DescType type, Lines& lines,
-                                  const AppleEventTemplateObject& source) {
-  if (value == "{") {
-    Descriptor record = Descriptor::Record();
-    Parse(record, lines, source);
-    if (type == kRecordType) return record;
-    std::optional<Descriptor> coerced = record.CoercedTo(type);
-    return coerced ? std::move(*coerced) : std::move(record);
-  }
+// A value of one line, or of the lines that $BINARY takes.
+std::optional<Descriptor> ValueOf(std::string_view value, DescType type, Lines& lines, const Source& source) {
   if (IsMarker(value, "$BINARY")) return Descriptor(type, BinaryData(lines));
-  if (value.starts_with('$')) return VariableValue(source, string(value.substr(1), kEncodingUnknown), type);
-  if (Encloses(value, '\'', '\'')) return Descriptor::Of(type, CodeOf(value.substr(1, value.size() - 2)));
+  if (value.starts_with('$')) return VariableValue(source.variables, source.Text(value.substr(1)), type);
+  if (Encloses(value, '\'', '\'')) return Descriptor::Of(type, source.CodeOf(value.substr(1, value.size() - 2)));
   if (Encloses(value, '"', '"')) return Descriptor(type, value.substr(1, value.size() - 2));
   if (Encloses(value, '<', '>')) {
     string fields(value.substr(1, value.size() - 2), kEncodingUnknown);
@@ -135,18 +145,54 @@ std::optional<Descriptor> ValueOf(std::string_view value, DescType type, Lines& 
   return std::nullopt;
 }
 
-void Parse(Descriptor& target, Lines& lines, const AppleEventTemplateObject& source) {
+// A record that is being read, and where it goes once its "}" comes.
+struct OpenRecord {
+  DescType keyword, type;
+  Descriptor record = Descriptor::Record();
+};
+
+// Deeper records are refused: descriptors are copied and destroyed level by level, and the smallest thread stack
+// must hold that.
+constexpr size_t kMostLevels = 256;
+
+// Reads the records on a stack of its own, so the depth of a template costs no call stack.
+void Parse(Descriptor& target, Lines& lines, const Source& source) {
+  std::vector<OpenRecord> open;
+  std::vector<std::pair<DescType, Descriptor>> top;
+  auto put = [&](DescType keyword, Descriptor value) {
+    if (open.empty()) {
+      top.emplace_back(keyword, std::move(value));
+    } else {
+      open.back().record.Put(keyword, std::move(value));
+    }
+  };
+  auto close = [&] {
+    OpenRecord finished = std::move(open.back());
+    open.pop_back();
+    std::optional<Descriptor> coerced;
+    if (finished.type != kRecordType) coerced = finished.record.CoercedTo(finished.type);
+    put(finished.keyword, coerced ? std::move(*coerced) : std::move(finished.record));
+  };
   while (std::optional<std::string_view> next = lines.Next()) {
     std::string_view line = Trimmed(*next);
     if (line.empty()) continue;
-    if (line == "}") return;
-    std::string_view keyword = line.substr(0, 4);
-    std::string_view rest = Trimmed(line.substr(keyword.size()));
-    std::string_view type = rest.substr(0, 4);
-    std::string_view value = Trimmed(rest.substr(type.size()));
-    std::optional<Descriptor> item = ValueOf(value, CodeOf(type), lines, source);
-    if (item) target.Put(CodeOf(keyword), std::move(*item));
+    if (line == "}") {
+      if (open.empty()) break;
+      close();
+      continue;
+    }
+    auto [keyword, rest] = SplitCode(line, source);
+    auto [type, value] = SplitCode(Trimmed(rest), source);
+    value = Trimmed(value);
+    if (value == "{") {
+      if (open.size() == kMostLevels) return;
+      open.push_back({source.CodeOf(keyword), source.CodeOf(type)});
+    } else if (std::optional<Descriptor> item = ValueOf(value, source.CodeOf(type), lines, source)) {
+      put(source.CodeOf(keyword), std::move(*item));
+    }
   }
+  while (!open.empty()) close();  // a missing "}" ends its record at the end of the text
+  for (auto& [keyword, value] : top) target.Put(keyword, std::move(value));
 }
 
 // Unlinks the variable of that name from the first list that has it.
@@ -213,6 +259,7 @@ void appleEventTemplateDestructor(AppleEventTemplateObject* self) {
 void appleEventLoadFromTemplate(AppleEventObject* self, AppleEventTemplateObject* source) {
   Descriptor* target = self ? ContentsToChange(self->descriptor) : nullptr;
   if (!target || !source) return;
-  Lines lines(string(source->text).Bytes());
-  Parse(*target, lines, *source);
+  string text(source->text);
+  Lines lines(text.Bytes());
+  Parse(*target, lines, {*source, text.Encoding()});
 }

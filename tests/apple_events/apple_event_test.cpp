@@ -5,6 +5,7 @@
 #include "duzevu/plugin_apple_events.h"
 #include "files/folder_item.h"
 #include "files/items/fsspec_item.h"
+#include "host/program.h"
 #include "platform/files/records.h"
 #include "support/files.h"
 #include "support/testing.h"
@@ -415,6 +416,66 @@ TEST_F(AppleEvents, KeepOneVariableOfAName) {
   EXPECT_EQ(loaded.Find(FourCharCode("bbbb"))->Bytes(), "last");
   EXPECT_EQ(loaded.Find(FourCharCode("cccc"))->Type(), kFSSpecType);
   EXPECT_EQ(loaded.Find(FourCharCode("dddd")), nullptr);
+}
+
+TEST_F(AppleEvents, TemplateCodesAreCharactersOfTheTextsEncoding) {
+  struct {
+    std::string text;
+    TextEncoding encoding;
+    DescType keyword, code;
+  } cases[] = {
+      {"éabc TEXT 'défg'", kEncodingUTF8,
+       FourCharCode("\x8E"
+                    "abc"),
+       FourCharCode("d\x8E"
+                    "fg")},
+      {"\x8E"
+       "abc TEXT 'd\x8E"
+       "fg'",
+       kEncodingMacRoman,
+       FourCharCode("\x8E"
+                    "abc"),
+       FourCharCode("d\x8E"
+                    "fg")},
+      {"ab\xC3\xA9 \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 'wxyz'", kEncodingUTF8, FourCharCode("ab\x8E "),
+       FourCharCode("wxyz")},
+  };
+  for (auto& [text, encoding, keyword, code] : cases) {
+    auto record = New(AppleEventRecordClass());
+    auto source = New<AppleEventTemplateObject>(AppleEventTemplateClass());
+    source->text = string(text, encoding).ExtractStringStorage();
+    appleEventLoadFromTemplate(record.get(), source.get());
+    const Descriptor* put = DescriptorOf(record.get()).Find(keyword);
+    ASSERT_NE(put, nullptr) << text;
+    EXPECT_EQ(put->As<DescType>(), code) << text;
+  }
+}
+
+// Records nest on a stack of the parser's own; what no thread's stack would bear to copy or destroy is refused whole.
+TEST_F(AppleEvents, DeepTemplatesFitAThreadsStack) {
+  auto nested = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "aaaareco{\n";
+    return text + "----TEXT\"deep\"";
+  };
+  struct {
+    std::string text;
+    bool loads;
+  } cases[] = {
+      {nested(256), true}, {nested(257), false}, {HostileInput("apple_event_template_2000_levels.txt"), false}};
+  for (auto& [text, loads] : cases) {
+    auto record = New(AppleEventRecordClass());
+    bool ended = false;
+    host::StartThread([&] {
+      Load(record.get(), text);
+      ended = true;
+    });
+    while (!ended) YieldToNextThread();
+    const Descriptor* level = &DescriptorOf(record.get());
+    while (const Descriptor* inner = level->Find(FourCharCode("aaaa"))) level = inner;
+    EXPECT_EQ(level->Find(kDirectObject) != nullptr, loads) << text.size();
+    EXPECT_EQ(DescriptorOf(record.get()).Count(), loads ? 1 : 0) << text.size();
+  }
 }
 
 // Whatever a template holds, loading it is safe; the sanitizers watch.
