@@ -18,6 +18,7 @@
 #include "duzevu/arrays.h"
 #include "duzevu/variants.h"
 #include "platform/guarded_memory.h"
+#include "text/cf_string.h"
 #include "text/fields.h"
 #include "text/slicing.h"
 #include "threads/inspection.h"
@@ -86,27 +87,6 @@ string ElementTypeName(RuntimeArray* array) {
   return type >= 0 && type < std::ssize(kNames) ? kNames[type] : "";
 }
 
-// The text that a getter or a memory slot points at, as the development environment wants to see it.
-string PointedText(TextKind kind, const void* pointer) {
-  if (!pointer) return {};
-  switch (kind) {
-    case TextKind::kCString: return RawBytes(pointer, std::strlen(static_cast<const char*>(pointer)) + 1);
-    case TextKind::kPString: return RawBytes(pointer, *static_cast<const uint8_t*>(pointer) + 1);
-    case TextKind::kWString: {
-      auto characters = static_cast<const wchar_t*>(pointer);
-      return string::ConstructFromWString(characters, std::wcslen(characters) + 1);
-    }
-    case TextKind::kCFString:
-      return string::ConstructFromCFString(static_cast<CFStringRef>(const_cast<void*>(pointer)), kEncodingUTF8);
-  }
-  return {};
-}
-
-// An inspected object whose only other holder may be about to let go stays alive until the program resumes.
-void KeepWhileStopped(RuntimeObject* object) {
-  if (object && object->refCount < 2) Session().lockedObjects.push_back(Ref(object));
-}
-
 // In pieces, so that a count far beyond what is mapped costs no more memory than what is.
 std::optional<std::string> ReadBytes(uintptr_t address, int32_t count) {
   constexpr size_t kPiece = 64 * 1024;
@@ -118,6 +98,84 @@ std::optional<std::string> ReadBytes(uintptr_t address, int32_t count) {
     if (!GuardedRead(&bytes[done], reinterpret_cast<const void*>(address + done), piece)) return std::nullopt;
   }
   return bytes;
+}
+
+// The units at an address up to the first zero unit, which is included; nothing when memory ends before one. Read a
+// page at a time, so a text that ends just before an unmapped page is still read.
+template <class Unit>
+std::optional<std::basic_string<Unit>> PeekUntilZero(uintptr_t address) {
+  constexpr size_t kPage = 4096, kMostUnits = string::kMaxLength / sizeof(Unit);
+  if (address % alignof(Unit) != 0) return std::nullopt;
+  std::basic_string<Unit> units;
+  while (units.size() < kMostUnits) {
+    size_t count = (kPage - address % kPage) / sizeof(Unit);
+    size_t done = units.size();
+    units.resize(done + count);
+    if (!GuardedRead(&units[done], reinterpret_cast<const void*>(address), count * sizeof(Unit))) {
+      return std::nullopt;
+    }
+    if (size_t zero = units.find(Unit{}, done); zero != units.npos) {
+      units.resize(zero + 1);
+      return units;
+    }
+    address += count * sizeof(Unit);
+  }
+  return std::nullopt;
+}
+
+// A copy of the text that a storage pointer names, read without touching the storage; nothing unless it reads as one.
+std::optional<string> PeekStorage(const stringStorage* pointer) {
+  if (!pointer) return string();
+  stringStorage storage;
+  if (!GuardedRead(&storage, pointer, sizeof storage) || storage.count < 1 || storage.length == 0 ||
+      storage.length > string::kMaxLength) {
+    return std::nullopt;
+  }
+  auto bytes = ReadBytes(reinterpret_cast<uintptr_t>(storage.buffer) + 1, storage.length);
+  if (!bytes) return std::nullopt;
+  return string(*bytes, storage.encoding);
+}
+
+// The text that a getter or a memory slot points at, as the development environment wants to see it; nothing when the
+// pointer leads to memory that does not hold one.
+std::optional<string> PointedText(TextKind kind, const void* pointer) {
+  auto address = reinterpret_cast<uintptr_t>(pointer);
+  if (!pointer) return string();
+  switch (kind) {
+    case TextKind::kCString: {
+      auto bytes = PeekUntilZero<char>(address);
+      return bytes ? std::optional(RawBytes(bytes->data(), bytes->size())) : std::nullopt;
+    }
+    case TextKind::kPString: {
+      auto length = Peek<uint8_t>(address);
+      auto bytes = length ? ReadBytes(address, *length + 1) : std::nullopt;
+      return bytes ? std::optional(RawBytes(bytes->data(), bytes->size())) : std::nullopt;
+    }
+    case TextKind::kWString: {
+      auto characters = PeekUntilZero<wchar_t>(address);
+      if (!characters) return std::nullopt;
+      return string::ConstructFromWString(characters->data(), characters->size());
+    }
+    case TextKind::kCFString: {
+      auto storage = Peek<const stringStorage*>(FieldAddress(&static_cast<const CFStringObject*>(pointer)->text));
+      std::optional<string> text = storage ? PeekStorage(*storage) : std::nullopt;
+      if (!text) return std::nullopt;
+      CFStringObject copy{.text = *text};
+      return string::ConstructFromCFString(&copy, kEncodingUTF8);
+    }
+  }
+  return std::nullopt;
+}
+
+// An inspected object whose only other holder may be about to let go stays alive until the program resumes.
+void KeepWhileStopped(RuntimeObject* object) {
+  if (object && object->refCount < 2) Session().lockedObjects.push_back(Ref(object));
+}
+
+// The rows hold the inherited properties too.
+bool HasGetter(const RuntimeClass* owner, RuntimeCode code) {
+  std::span rows(owner->properties.rows, owner->properties.count);
+  return std::ranges::any_of(rows, [&](const RuntimeProperty& row) { return row.getter == code; });
 }
 
 template <class Result>
@@ -146,8 +204,12 @@ std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload) {
   auto object = reinterpret_cast<RuntimeObject*>(ReadAddress(Field(payload, 1)));
   string name = Field(payload, 2);
   auto index = ReadDigits<int32_t>(Field(payload, 3));
-  if (const RelocEntry* entry = resolveRelocEntry(name)) return DebuggerGetter{entry->code, object, index};
   if (!object || !IsLiveObject(object)) return std::nullopt;
+  // A function of the name table is a getter only for a class that has it as one.
+  if (const RelocEntry* entry = resolveRelocEntry(name)) {
+    if (!HasGetter(object->classPtr, entry->code)) return std::nullopt;
+    return DebuggerGetter{entry->code, object, index};
+  }
   std::string_view full = name.Bytes();
   full = full.substr(0, full.find('%'));
   size_t last = full.rfind('.');
@@ -186,8 +248,9 @@ template void WriteMemoryValue<double>(const string&);
 
 void ReplyString(const string& payload) {
   auto storage = Peek<stringStorage*>(ReadAddress(Field(payload, 1)));
-  if (!storage) return;
-  string text(*storage);
+  std::optional<string> read = storage ? PeekStorage(*storage) : std::nullopt;
+  if (!read) return;
+  const string& text = *read;
   auto most = ReadDigits<int32_t>(Field(payload, 2));
   if (most < 1) return Answer("VALS", payload, TransferEncodeString(text));
   string cut = Left(text, most);
@@ -203,7 +266,7 @@ void ReplyPointedText(TextKind kind, const char* word, const string& payload) {
     if (!slot) return;
     pointer = *slot;
   }
-  Answer(word, payload, TransferEncodeString(PointedText(kind, pointer)));
+  if (auto text = PointedText(kind, pointer)) Answer(word, payload, TransferEncodeString(*text));
 }
 
 void ReplyObject(const string& payload) {
@@ -238,13 +301,15 @@ void ReplyDelegateSignature(const string& payload) {
   uintptr_t address = ReadAddress(Field(payload, 1));
   if (!address || !IsLiveObject(reinterpret_cast<void*>(address))) return;
   auto signature = Peek<stringStorage*>(FieldAddress(&reinterpret_cast<RuntimeDelegate*>(address)->signature));
-  if (signature) Answer("VALDS", payload, TransferEncodeString(string(*signature)));
+  std::optional<string> text = signature ? PeekStorage(*signature) : std::nullopt;
+  if (text) Answer("VALDS", payload, TransferEncodeString(*text));
 }
 
 void StoreString(const string& payload) {
   uintptr_t address = ReadAddress(Field(payload, 1));
+  // The old text is let go only when the slot held one, since the slot may hold anything that was written into it.
   auto old = Peek<stringStorage*>(address);
-  if (!old) return;
+  if (!old || !PeekStorage(*old)) return;
   stringStorage* replacement = TransferDecodeString(Field(payload, 2)).ExtractStringStorage();
   if (!Poke(address, replacement)) {
     string::Adopt(replacement);
@@ -315,7 +380,9 @@ void ReplyGetter(GetterKind kind, const string& payload) {
   auto getter = ResolveDebuggerGetter(payload);
   if (!getter) return;
   auto text = [&](TextKind textKind) {
-    Answer("VALPVS", payload, TransferEncodeString(PointedText(textKind, CallGetter<const void*>(*getter))));
+    if (auto result = PointedText(textKind, CallGetter<const void*>(*getter))) {
+      Answer("VALPVS", payload, TransferEncodeString(*result));
+    }
   };
   switch (kind) {
     case GetterKind::kByte: return Answer("VALPVB", payload, Digits(CallGetter<uint8_t>(*getter)));
@@ -349,9 +416,10 @@ void ReplyGetter(GetterKind kind, const string& payload) {
 }
 
 void ReplyGlobalMethod(const string& payload) {
-  auto method = ResolveDebuggerGetter("0 " + payload);
+  const RelocEntry* method = resolveRelocEntry(Field(payload, 1));
   if (!method) return;
-  Answer("VALMVI", payload, Digits(CodeAs<int32_t(int32_t)>(method->code)(method->index)));
+  auto index = ReadDigits<int32_t>(Field(payload, 2));
+  Answer("VALMVI", payload, Digits(CodeAs<int32_t(int32_t)>(method->code)(index)));
 }
 
 }  // namespace duzevu

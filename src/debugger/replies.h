@@ -18,8 +18,8 @@ struct DebuggerGetter {
   RuntimeObject* object;
   int32_t index;
 };
-// From "object name index": a function of that link name, or the property of the object's class that the name's
-// second-to-last dotted piece names.
+// From "object name index", for a live object only: a getter of its class by its link name, or the property of its
+// own class that the name's second-to-last dotted piece names.
 std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload);
 
 // Memory at the payload's address, read and written through the kernel, so that a bad address changes nothing.

@@ -1,6 +1,9 @@
 // The commands and their answers, served in this process over a real link, as they are while the program runs.
 
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "base/byte_order.h"
 #include "base/code.h"
@@ -12,11 +15,23 @@
 #include "peer.h"
 #include "text/fields.h"
 #include "threads/inspection.h"
+#include "values/memory/memory_block.h"
 
 namespace duzevu {
 namespace {
 
 void Nop() {}
+
+// The first byte of a page that is not mapped, after one that is; the mapping stays for the rest of the process.
+void* Unmapped() {
+  static char* const pages = [] {
+    auto* mapped = static_cast<char*>(mmap(nullptr, 8192, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    munmap(mapped + 4096, 4096);
+    std::memset(mapped, 'x', 4096);
+    return mapped;
+  }();
+  return pages + 4096;
+}
 
 std::string At(const void* address) { return std::string(AddressDigits(address).Bytes()); }
 
@@ -149,6 +164,23 @@ TEST_F(DebuggerCommands, ReadsStringVariablesAndPointedText) {
       {"DCFS", "00000000", "VALCFS 00000000 00000600:"},
   };
   for (const auto& [word, payload, reply] : cases) EXPECT_EQ(Ask(word, payload), reply) << word;
+}
+
+// A slot may hold anything that was written into it; what it points at is read through the guarded reader only.
+TEST_F(DebuggerCommands, FollowNoPointerIntoUnmappedMemory) {
+  uintptr_t wild = 0x12345678;
+  const char* unterminated = static_cast<const char*>(Unmapped()) - 1;
+  std::string slot = At(&wild);
+  for (const char* word : {"DCS", "DPS", "DWS", "DCFS"}) EXPECT_TRUE(Silent(word, slot)) << word;
+  EXPECT_TRUE(Silent("DS", slot + " 00000000"));
+  EXPECT_TRUE(Silent("SS", slot + " 00000600:41"));
+  EXPECT_EQ(wild, 0x12345678u) << "a slot that held no text keeps what it held";
+  const char* ends = unterminated;
+  EXPECT_TRUE(Silent("DCS", At(&ends)));
+  // A text that ends on the last byte before unmapped memory is read whole.
+  char* last = static_cast<char*>(Unmapped()) - 3;
+  std::memcpy(last, "ab", 3);
+  EXPECT_EQ(Ask("DCS", At(&last)), "VALCS " + At(&last) + " 0000FFFF:616200");
 }
 
 TEST_F(DebuggerCommands, StoresStrings) {
@@ -362,9 +394,15 @@ TEST_F(DebuggerCommands, CallsGetters) {
     expected.insert(expected.find(' '), " " + payload);
     EXPECT_EQ(answer, expected) << word;
   }
-  // The name table needs no object.
-  EXPECT_EQ(Ask("DPVI", "00000000 RuntimeDebugObjectID 00000000"),
-            "VALPVI 00000000 RuntimeDebugObjectID 00000000 " + std::string(Digits(RuntimeDebugObjectID(0)).Bytes()));
+  // A function of the name table is called as a getter only on a live object whose class has it as one.
+  Ref<MemoryBlockObject> block = NewMemoryBlock("abc");
+  std::string blockPayload = At(block.get()) + " memoryBlockGetSize 00000000";
+  EXPECT_EQ(Ask("DPVI", blockPayload), "VALPVI " + blockPayload + " 00000003");
+  for (const std::string& payload : std::initializer_list<std::string>{
+           "00000000 RuntimeDebugObjectID 00000000", object + " memoryBlockGetSize 00000000",
+           At(block.get()) + " PicturePacker 00000000", "00000010 memoryBlockGetSize 00000000"}) {
+    EXPECT_TRUE(Silent("DPVI", payload)) << payload;
+  }
   EXPECT_EQ(Ask("DMVI", "runtimedebugobjectid 00000000"),
             "VALMVI runtimedebugobjectid 00000000 " + std::string(Digits(RuntimeDebugObjectID(0)).Bytes()));
   for (const char* name : {"Probe.Missing.Get", "Byte", "Nothing"}) {
