@@ -5,11 +5,13 @@
 #include <sys/socket.h>
 
 #include <string>
+#include <utility>
 
 #include "bench.h"
 #include "debugger/session.h"
 #include "debugger/wire.h"
 #include "duzevu/windowless.h"
+#include "net/socket_core.h"
 #include "platform/file_descriptor.h"
 
 namespace duzevu::bench {
@@ -70,14 +72,19 @@ void RequestWhileStopped(State& state) {
   connection.reset();
 }
 
-void PlainRoundTrip(State& state) {
+// Both ends of a connection over loopback, without the library.
+std::pair<FileDescriptor, FileDescriptor> PlainConnection() {
   FileDescriptor listener = Listener(0);
   sockaddr_in address;
   socklen_t length = sizeof address;
   getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length);
   FileDescriptor client(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   connect(client.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-  FileDescriptor server = Accept(listener);
+  return {std::move(client), Accept(listener)};
+}
+
+void PlainRoundTrip(State& state) {
+  auto [client, server] = PlainConnection();
   std::string request = "DW 00000000\r", reply = "VAL32 00000000 0000002A\r";
   for (auto _ : state) {
     send(client.get(), request.data(), request.size(), 0);
@@ -88,6 +95,61 @@ void PlainRoundTrip(State& state) {
 }
 
 const Case kRequest("debugger", "a request and its answer while stopped", 5.0, RequestWhileStopped, PlainRoundTrip);
+
+// Many short lines in one write, as a peer sends a batch of breakpoints.
+constexpr int kLines = 20'000;
+const std::string kBatch = [] {
+  std::string batch;
+  for (int i = 0; i < kLines; ++i) batch += "BPS 0000002A\r";
+  return batch;
+}();
+
+struct LineCounter final : DebuggerConnectionDelegate {
+  void DebuggerConnectionMessage(const string&, const string&) override { ++lines; }
+  void DebuggerConnectionOpened() override {}
+  void DebuggerConnectionClosed() override {}
+  int lines = 0;
+};
+
+void ReadBatch(State& state) {
+  FileDescriptor listener = Listener(kDebuggerPort);
+  auto connection = DebuggerConnection::New("127.77.0.1");
+  LineCounter counter;
+  connection->AddDelegate(&counter);
+  connection->Connect();
+  FileDescriptor peer = Accept(listener);
+  for (auto _ : state) {
+    counter.lines = 0;
+    send(peer.get(), kBatch.data(), kBatch.size(), 0);
+    while (counter.lines < kLines) {
+      connection->WaitForWork(1);
+      NetIdle(true);
+    }
+  }
+}
+
+void PlainReadBatch(State& state) {
+  auto [client, server] = PlainConnection();
+  std::string received;
+  char bytes[65536];
+  for (auto _ : state) {
+    send(client.get(), kBatch.data(), kBatch.size(), 0);
+    for (int lines = 0; lines < kLines;) {
+      ssize_t count = recv(server.get(), bytes, sizeof bytes, 0);
+      if (count <= 0) break;
+      received.append(bytes, count);
+      size_t start = 0;
+      for (size_t end; (end = received.find('\r', start)) != std::string::npos; start = end + 1) {
+        DoNotOptimize(received.substr(start, end - start));
+        ++lines;
+      }
+      received.erase(0, start);
+    }
+  }
+}
+
+// Each line becomes two texts of the language, where the baseline makes none.
+const Case kBatchRead("debugger", "20,000 short lines in one write", 8.0, ReadBatch, PlainReadBatch);
 
 }  // namespace
 }  // namespace duzevu::bench

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <string>
 
 #include "debugger/session.h"
 #include "debugger/wire.h"
@@ -19,6 +20,7 @@ class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
   ~TCPSocketConnection() override = default;
 
   void Connect() override {
+    ForgetReceived();
     if (Verify(wire_ != nullptr, "mWire")) wire_->Connect(address_, kDebuggerPort);
   }
 
@@ -48,8 +50,15 @@ class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
   }
 
   void Stop() {
+    ForgetReceived();
     wire_->Shutdown(false);
     wire_->Reset(false);
+  }
+
+  // What one connection left unread is not the next one's.
+  void ForgetReceived() {
+    received_.clear();
+    lineStart_ = searched_ = 0;
   }
 
   void SocketConnected(TCPSocket* socket) override {
@@ -57,19 +66,26 @@ class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
   }
 
   // Each line leaves the buffer before the listeners see it, so a listener that polls the network again from inside
-  // (to stop the program) never gets the same line twice.
+  // (to stop the program) never gets the same line twice. The bytes move once into a buffer of the link's own and are
+  // searched once, so many lines in one write cost no more each than one line alone.
   void SocketDataReceived(TCPSocket* socket) override {
     if (socket != wire_.get()) return;
+    received_ += wire_->ReadDataAll().Bytes();
     for (;;) {
-      string received = wire_->Lookahead();
-      size_t end = received.Bytes().find('\r');
-      if (end == std::string_view::npos) return;
-      string line = wire_->ReadData(end + 1);
-      std::string_view text = line.Bytes().substr(0, end);
+      size_t end = received_.find('\r', std::max(lineStart_, searched_));
+      if (end == std::string::npos) break;
+      std::string_view text = std::string_view(received_).substr(lineStart_, end - lineStart_);
       size_t space = text.find(' ');
-      std::string_view type = text.substr(0, space);
-      std::string_view payload = space == std::string_view::npos ? "" : text.substr(space + 1);
-      DelegateMessage(string(type, line.Encoding()), string(payload, line.Encoding()));
+      string type(text.substr(0, space), kEncodingUnknown);
+      string payload(space == std::string_view::npos ? "" : text.substr(space + 1), kEncodingUnknown);
+      lineStart_ = searched_ = end + 1;
+      DelegateMessage(type, payload);
+    }
+    searched_ = received_.size();
+    if (lineStart_ > received_.size() / 2) {
+      received_.erase(0, lineStart_);
+      searched_ -= lineStart_;
+      lineStart_ = 0;
     }
   }
 
@@ -82,6 +98,9 @@ class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
 
   std::unique_ptr<TCPSocket> wire_;
   string address_;
+  std::string received_;  // from lineStart_ on, what no listener has seen
+  size_t lineStart_ = 0;
+  size_t searched_ = 0;  // holds no carriage return before this
 };
 
 }  // namespace
@@ -148,7 +167,9 @@ void DebuggerConnection::DelegateClosed() {
   for (auto* delegate : std::vector(delegates_) | std::views::reverse) delegate->DebuggerConnectionClosed();
 }
 
+// A listener may add or remove listeners while it hears the message; with one there is nothing to copy.
 void DebuggerConnection::DelegateMessage(const string& type, const string& payload) {
+  if (delegates_.size() == 1) return delegates_.front()->DebuggerConnectionMessage(type, payload);
   for (auto* delegate : std::vector(delegates_) | std::views::reverse)
     delegate->DebuggerConnectionMessage(type, payload);
 }
