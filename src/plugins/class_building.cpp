@@ -1,5 +1,7 @@
 #include "plugins/class_building.h"
 
+#include <string>
+
 #include "base/code.h"
 #include "duzevu/accessors.h"
 #include "plugins/declarations/parser.h"
@@ -9,6 +11,8 @@ namespace duzevu {
 namespace {
 
 constexpr uint32_t kDataAlignment = 8;
+// An object's size, header and inherited data included, is a count that a program can hold.
+constexpr intptr_t kMostObjectSize = INT32_MAX;
 
 // A type that a property can have, and the accessors for a field of it.
 struct FieldType {
@@ -41,7 +45,7 @@ ObjectDefinition* FinishedSuperclass(const char* name) {
   if (!loaded || &loaded->definition != super) return super;
   if (loaded->isBeingFinished) return nullptr;
   FinishLoadedClass(*loaded);
-  return super;
+  return loaded->isRefused ? nullptr : super;
 }
 
 void AddInterfaces(ObjectDefinition& definition, std::string_view names) {
@@ -68,7 +72,7 @@ void FinishLoadedClasses() {
 
 void FinishLoadedClass(LoadedClass& loaded) {
   KRVXclassDefinition& record = *loaded.record;
-  if (record.dataOffset != 0) return;
+  if (record.dataOffset != 0 || loaded.isRefused) return;
   PluginLoadingScope scope(loaded.plugin);
   ObjectDefinition& definition = loaded.definition;
 
@@ -77,8 +81,16 @@ void FinishLoadedClass(LoadedClass& loaded) {
   loaded.isBeingFinished = false;
   uint32_t inherited = std::max<uint32_t>(definition.super ? definition.super->objectSize : 0, sizeof(RuntimeObject));
   uint32_t dataOffset = (inherited + kDataAlignment - 1) / kDataAlignment * kDataAlignment;
+  // A size that no object can have is a damaged record, not a wish to be met as far as memory goes.
+  if (record.dataSize < 0 || record.dataSize > kMostObjectSize - dataOffset) {
+    loaded.isRefused = true;
+    std::string message = "The plug-in class " + std::string(record.name) + " is left out: its instance data of " +
+                          std::to_string(record.dataSize) + " bytes is no size an object can have.";
+    Report("record->dataSize", message.c_str());
+    return;
+  }
   record.dataOffset = dataOffset;
-  definition.objectSize = dataOffset + std::clamp<intptr_t>(record.dataSize, 0, INT32_MAX);
+  definition.objectSize = dataOffset + record.dataSize;
 
   BuildClassMembers(definition, record, dataOffset);
   for (const KRVXeventInstance& row : PluginRows(record.eventInstances, record.eventInstanceCount)) {

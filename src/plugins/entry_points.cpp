@@ -85,7 +85,9 @@ using namespace duzevu;
 void RuntimeInitPluginEntrypoints() {
   static bool isBuilt = false;
   if (std::exchange(isBuilt, true)) return;
-  for (const LoadedClass& loaded : *gLoadedClasses) AddClass(*loaded.record);
+  for (const LoadedClass& loaded : *gLoadedClasses) {
+    if (!loaded.isRefused) AddClass(*loaded.record);
+  }
   for (const LoadedControl& loaded : *gLoadedControls) AddControl(*loaded.record);
   for (const LoadedMethod& method : *gLoadedMethods) {
     if (IsImplemented(*method.row)) pluginEntryTable->AddEntry(method.row->declaration, method.row->function);

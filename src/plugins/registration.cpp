@@ -64,7 +64,7 @@ ObjectDefinition* FindPluginDefinition(const StringMapKey& name) {
 
 LoadedClass* FindLoadedClass(const StringMapKey& name) {
   LoadedClass** loaded = gLoadedClassMap->GetEntry(name);
-  return loaded ? *loaded : nullptr;
+  return loaded && !(*loaded)->isRefused ? *loaded : nullptr;
 }
 
 std::vector<KRVXmethodDefinition> PluginMethodRows(const KRVXmethodDefinition* rows, int32_t count, int32_t version) {

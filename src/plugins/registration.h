@@ -29,6 +29,7 @@ struct LoadedClass {
   LoadedPlugin* plugin = nullptr;
   KRVXclassDefinition* record = nullptr;
   bool isBeingFinished = false;
+  bool isRefused = false;  // its record is damaged; no name finds it
 };
 
 struct LoadedControl {

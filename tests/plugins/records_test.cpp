@@ -41,7 +41,7 @@ TEST(PluginRecords, FaultyRowsAreDroppedAndTheRestStand) {
                                            {KRVXnoImplementation, Code(4), "Sub Abstract"},
                                            {Code(5), Code(6), "Item(i As Integer) As String"}};
   static KRVXevent events[] = {{"A"}, {"B("}, {"B"}, {"a"}, {nullptr}};
-  static KRVXclassDefinition faulty = {9, "Faulty", "Timer", -8, 0, {}, {}, properties, 4, methods, 4, events, 5};
+  static KRVXclassDefinition faulty = {9, "Faulty", "Timer", 8, 0, {}, {}, properties, 4, methods, 4, events, 5};
   static KRVXclassDefinition rowless = {9, "Rowless", "", 0, 0, {}, {}, nullptr, 1, nullptr, 1, nullptr, 1, nullptr, 1};
   ReportCatcher reports;
   AsPlugin([] {
@@ -70,6 +70,35 @@ TEST(PluginRecords, FaultyRowsAreDroppedAndTheRestStand) {
   EXPECT_THAT(reports.Take(), ElementsAre());
   EXPECT_EQ(Key("Faulty.Sub Abstract"), nullptr);
   EXPECT_THAT(reports.Take(), ElementsAre(HasSubstr("can't find plugin method Faulty.Sub Abstract")));
+}
+
+// An object of such a class could not be made, or would be an allocation that no program meant.
+TEST(PluginRecords, ADataSizeNoObjectCanHaveRefusesTheClassWithAReport) {
+  static KRVXmethodDefinition methods[] = {{Code(1), nullptr, "Function Size As Integer"}};
+  constexpr intptr_t kHeader = sizeof(RuntimeObject);
+  static KRVXclassDefinition records[] = {
+      {9, "Huge", "", intptr_t{1} << 40, 0, {}, {}, nullptr, 0, methods, 1},
+      {9, "Negative", "", -8},
+      {9, "Beyond", "", INT32_MAX - kHeader + 1},
+      {9, "Widest", "", INT32_MAX - kHeader},
+      {9, "HugeChild", "Huge", 8},
+  };
+  ReportCatcher reports;
+  AsPlugin([] {
+    for (KRVXclassDefinition& record : records) PluginRegisterClass(&record);
+  });
+  // The subclass finishes its superclass first.
+  EXPECT_THAT(reports.Take(), ElementsAre("record->dataSize: The plug-in class Huge is left out: its instance data of "
+                                          "1099511627776 bytes is no size an object can have.",
+                                          HasSubstr(" Beyond "), HasSubstr(" Negative ")));
+  for (const char* name : {"Huge", "Negative", "Beyond"}) {
+    EXPECT_EQ(pluginObjectType(name), nullptr) << name;
+    EXPECT_EQ(PluginNewInstance(name), nullptr) << name;
+  }
+  EXPECT_EQ(Key("Huge.Function Size As Integer"), nullptr);
+  EXPECT_EQ(pluginObjectType("Widest")->objectSize, uint32_t{INT32_MAX});
+  EXPECT_EQ(pluginObjectType("HugeChild")->super, nullptr);
+  EXPECT_EQ(pluginObjectType("HugeChild")->objectSize, kHeader + 8);
 }
 
 TEST(PluginRecords, TheKeyEnteredLastStandsInBothTables) {
