@@ -5,6 +5,7 @@
 #include "core/objects/classes.h"
 #include "duzevu/accessors.h"
 #include "duzevu/variants.h"
+#include "support/memory.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -119,6 +120,22 @@ TEST(MethodLookup, MatchesBySignature) {
   auto* root = CodeAs<double(double)>(ZADALoadGlobalMethod(nullptr, "sqrt(x As Double) As Double"));
   EXPECT_EQ(root(81), 9);
   EXPECT_EQ(ZADALoadGlobalMethod(nullptr, "Sqrt(x As String) As Double"), nullptr);
+}
+
+// A plug-in that makes up a new declaration for each call must not make the library keep them all.
+TEST(MethodLookup, DeclarationsAskedForDoNotPileUp) {
+  auto object = New(ClassBuilder("Plain").Method("Draw%i4%i4", Returns<1>));
+  auto ask = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      std::string declaration = "Function Draw" + std::to_string(i) + "(x As Integer) As Integer";
+      EXPECT_EQ(ZADALoadObjectMethod(object.get(), declaration.c_str()), nullptr);
+    }
+  };
+  ask(0, 2'000);
+  auto before = static_cast<int64_t>(HeapInUse());
+  ask(2'000, 22'000);
+  EXPECT_LT(static_cast<int64_t>(HeapInUse()) - before, 1 << 20);
+  EXPECT_NE(ZADALoadObjectMethod(object.get(), "Function Draw(x As Integer) As Integer"), nullptr);
 }
 
 // ---- Properties ----

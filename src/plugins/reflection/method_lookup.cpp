@@ -1,6 +1,7 @@
 // Finding a method or a global function by its declaration.
 
 #include <map>
+#include <memory>
 
 #include "core/definitions/global_functions.h"
 #include "core/definitions/registry.h"
@@ -13,17 +14,25 @@
 namespace duzevu {
 namespace {
 
-Immortal<std::map<std::string, std::optional<ParsedDeclaration>, std::less<>>> sParsed;
+// Declarations that were asked for, parsed; null for one that does not parse. Plug-ins ask for the same few again and
+// again, but a text made up anew for each call must not make the cache grow for ever, so a full cache starts afresh.
+// Callers share what they were given, which outlives a fresh start.
+using Parsed = std::shared_ptr<const ParsedDeclaration>;
+constexpr size_t kMostParsed = 1024;
+Immortal<std::map<std::string, Parsed, std::less<>>> sParsed;
 size_t sClassCountWhenParsed = 0;
 
-// Null when the text does not parse. The result holds until another class is registered, which may change it.
-const ParsedDeclaration* ParseLookupDeclaration(const char* text) {
+// Null when the text does not parse. A registered class may change what a text means, so it starts the cache afresh.
+Parsed ParseLookupDeclaration(const char* text) {
   if (!text) return nullptr;
   size_t classCount = gIntrinsicClassMap->Count() + gLoadedClassMap->Count();
   if (std::exchange(sClassCountWhenParsed, classCount) != classCount) sParsed->clear();
-  auto known = sParsed->find(std::string_view(text));
-  if (known == sParsed->end()) known = sParsed->emplace(text, ParsePluginDeclaration(text)).first;
-  return known->second ? &*known->second : nullptr;
+  if (auto known = sParsed->find(std::string_view(text)); known != sParsed->end()) return known->second;
+  if (sParsed->size() >= kMostParsed) sParsed->clear();
+  std::optional<ParsedDeclaration> parsed = ParsePluginDeclaration(text);
+  Parsed shared = parsed ? std::make_shared<const ParsedDeclaration>(std::move(*parsed)) : nullptr;
+  sParsed->emplace(text, shared);
+  return shared;
 }
 
 bool BothAre(PropertyType::Kind kind, const PropertyType* a, const PropertyType* b) {
@@ -52,7 +61,7 @@ bool SameMethodSignature(const PropertyMethod& target, const PropertyMethod& can
 // A row has only type codes, so it is compared by way of the declaration that they make.
 bool RowMatches(const PropertyMethod& target, const RuntimeMethod& row) {
   if (!row.code || !StringMapKey(row.name).StringsMatch(target.name) || !IsMemberVisible(row)) return false;
-  const ParsedDeclaration* candidate = ParseLookupDeclaration(MethodDeclaration(row).c_str());
+  Parsed candidate = ParseLookupDeclaration(MethodDeclaration(row).c_str());
   return candidate && SameMethodSignature(target, candidate->signature);
 }
 
@@ -62,7 +71,7 @@ bool RowMatches(const PropertyMethod& target, const RuntimeMethod& row) {
 using namespace duzevu;
 
 RuntimeCode ZADALoadObjectMethod(RuntimeObject* object, const char* declaration) {
-  const ParsedDeclaration* target = object ? ParseLookupDeclaration(declaration) : nullptr;
+  Parsed target = object ? ParseLookupDeclaration(declaration) : nullptr;
   if (!target) return nullptr;
   RuntimeClass* objectClass = target->isSuper ? object->classPtr->superclass : object->classPtr;
   if (!objectClass) return nullptr;
@@ -73,7 +82,7 @@ RuntimeCode ZADALoadObjectMethod(RuntimeObject* object, const char* declaration)
 }
 
 RuntimeCode ZADALoadGlobalMethod(void*, const char* declaration) {
-  const ParsedDeclaration* target = ParseLookupDeclaration(declaration);
+  Parsed target = ParseLookupDeclaration(declaration);
   if (!target) return nullptr;
   for (int32_t index = 0; index < CountIntrinsicFunctions(); ++index) {
     const PropertyMethod& row = *GetIntrinsicFunction(index);
