@@ -4,6 +4,8 @@
 #include <sodium.h>
 #include <sys/file.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -36,11 +38,33 @@ std::string Checksum(std::string_view bytes) {
   return sum;
 }
 
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+// Whether the name is one that replacing the file would give its new copy.
+bool IsTemporaryCopy(std::string_view name, std::string_view of) {
+  if (name.size() != of.size() + kTemporarySuffix.size() || !name.starts_with(of) || name[of.size()] != '.')
+    return false;
+  return std::ranges::all_of(name.substr(of.size() + 1),
+                             [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// A writer that was killed before it renamed its copy left it behind. Only a writer that holds the lock makes copies
+// of a chain, so while the lock is held every copy there is is such a one.
+void RemoveStaleCopies(const std::filesystem::path& path) {
+  std::error_code error;
+  std::string of = path.filename();
+  for (std::filesystem::directory_iterator entry(path.parent_path(), error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (IsTemporaryCopy(entry->path().filename().native(), of)) unlink(entry->path().c_str());
+  }
+}
+
 // Keeps other writers out for as long as the descriptor lives. The files are replaced, so the lock is on their folder.
 FileDescriptor LockFolderOf(const std::filesystem::path& path) {
   FileDescriptor folder(open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return folder && RetryInterrupted([&] { return flock(folder.get(), LOCK_EX); }) == 0 ? std::move(folder)
-                                                                                       : FileDescriptor();
+  if (!folder || RetryInterrupted([&] { return flock(folder.get(), LOCK_EX); }) != 0) return {};
+  RemoveStaleCopies(path);
+  return folder;
 }
 
 Secret Serialise(const KeyChainFile::Records& records) {
@@ -90,7 +114,7 @@ Secret::~Secret() {
 }
 
 bool ReplacePrivateFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::string temporary = path.native() + ".XXXXXX";
+  std::string temporary = path.native() + std::string(kTemporarySuffix);
   FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) return false;
   bool replaced = write(file.get(), bytes.data(), bytes.size()) == std::ssize(bytes) && fdatasync(file.get()) == 0 &&

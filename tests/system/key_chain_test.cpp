@@ -1,5 +1,7 @@
 #include "system/key_chain.h"
 
+#include <span>
+
 #include "base/byte_order.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -98,6 +100,21 @@ TEST_F(KeyChains, HoldTheAttributesOfAttachedItems) {
   KeyChainLock(chain_.get(), true);
   EXPECT_EQ(rename("dee"), -25308);
   EXPECT_EQ(Find(found), "-25308");
+}
+
+// What a writer that was killed before its rename left beside the chain goes when the chain is next opened.
+TEST_F(KeyChains, ForgetCopiesThatAKilledWriterLeft) {
+  fs::path folder = file_.parent_path();
+  const char* stale[] = {"login.keychain.Ab3dE9", "login.keychain.000000"};
+  const char* kept[] = {"login.keychain.old", "login.keychain.Ab3dE9x", "other.keychain.Ab3dE9",
+                        "login.keychain-Ab3dE9"};
+  for (std::span<const char* const> names : {std::span<const char* const>(stale), std::span<const char* const>(kept)}) {
+    for (const char* name : names) WriteWholeFile(folder / name, "DzKC");
+  }
+  EXPECT_EQ(Unlock("master"), 0);
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+  EXPECT_EQ(Add(Item("ann"), "one"), 0);
 }
 
 TEST_F(KeyChains, RaiseForDamageAndMisuse) {
