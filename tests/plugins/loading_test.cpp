@@ -151,6 +151,32 @@ TEST_F(Shapes, EveryFieldHasItsOwnPlace) {
   EXPECT_EQ(TakeText(name), "wheel");
 }
 
+// No program made these classes: the library builds their rows from the plug-ins' records, as a program would.
+TEST_F(Shapes, AClassThatOnlyTheLibraryMadeHasItsMembers) {
+  auto circle = Adopt(PluginNewInstance("Circle"));
+  RuntimeObject* self = circle.get();
+  ASSERT_TRUE(self);
+  EXPECT_TRUE(ZADASetPropValueDouble(self, "Radius", 2));
+  EXPECT_TRUE(ZADASetPropValueString(self, "Name", Text("wheel").get()));
+  double radius = 0;
+  EXPECT_TRUE(ZADAGetPropValueDouble(self, "Radius", &radius));
+  EXPECT_EQ(radius, 2);
+  stringStorage* name = nullptr;
+  EXPECT_TRUE(ZADAGetPropValueString(self, "Name", &name));
+  EXPECT_EQ(TakeText(name), "wheel");
+
+  RuntimeCode grow = RuntimeLookupPluginEntrypoint(Text("Shape.Function Grow(factor As Double) As Double").get());
+  ASSERT_NE(grow, nullptr);
+  EXPECT_EQ(ZADALoadObjectMethod(self, "Function Grow(factor As Double) As Double"), grow);
+  EXPECT_EQ(GetInterfaceRoutine(self, "Growable", "Grow"), grow);
+  RuntimeCode code = nullptr;
+  stringStorage* declaration = nullptr;
+  ASSERT_EQ(ZADACountClassMethods(self->classPtr), 1);
+  EXPECT_TRUE(ZADAGetClassMethod(self->classPtr, 0, &code, &declaration));
+  EXPECT_EQ(code, grow);
+  EXPECT_THAT(TakeText(declaration), HasSubstr("Grow"));
+}
+
 TEST_F(Shapes, EventsReachTheSubclassAndTheProgram) {
   auto circle = Adopt(PluginNewInstance("Circle"));
   *static_cast<double*>(PluginClassData(circle.get(), FindLoadedClass("Circle")->record)) = 2;
