@@ -72,9 +72,21 @@ Size JPEGSize(std::string_view bytes) {
   return {};
 }
 
+constexpr std::string_view kPNGSignature = "\x89PNG\r\n\x1A\n";
+
+// The decoder would make the whole picture before it found that the file stops short of its last chunk.
+bool IsCompletePNG(std::string_view bytes) {
+  constexpr size_t kFraming = 12;  // the length, the type and the check sum
+  for (size_t at = kPNGSignature.size(); at + kFraming <= bytes.size();) {
+    if (bytes.substr(at + 4, 4) == "IEND") return true;
+    at += kFraming + LoadBigEndian<uint32_t>(&bytes[at]);
+  }
+  return false;
+}
+
 // The size in the header chunk, which comes first.
 Size PNGSize(std::string_view bytes) {
-  constexpr std::string_view kSignature = "\x89PNG\r\n\x1A\n", kHeader = "IHDR";
+  constexpr std::string_view kSignature = kPNGSignature, kHeader = "IHDR";
   constexpr size_t kWidthAt = kSignature.size() + 8;
   if (!bytes.starts_with(kSignature) || bytes.size() < kWidthAt + 8 ||
       bytes.substr(kSignature.size() + 4, 4) != kHeader) {
@@ -100,7 +112,10 @@ gdImage* ReadImage(std::string_view bytes) {
   bool isJPEG = bytes.starts_with(kJPEGStart);
   if (!HoldsAPicture(bytes, isJPEG)) return nullptr;
   char* data = const_cast<char*>(bytes.data());
-  if (!isJPEG) return QuietlyRead([&] { return Gd()->gdImageCreateFromPngPtr(bytes.size(), data); });
+  if (!isJPEG) {
+    if (!IsCompletePNG(bytes)) return nullptr;
+    return QuietlyRead([&] { return Gd()->gdImageCreateFromPngPtr(bytes.size(), data); });
+  }
   return IsCompleteJPEG(bytes) ? Gd()->gdImageCreateFromJpegPtr(bytes.size(), data) : nullptr;
 }
 

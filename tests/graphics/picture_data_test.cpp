@@ -137,12 +137,12 @@ TEST(PictureData, DamagedDataIsRefusedQuietly) {
             "The image is corrupt or does not contain PNG or JPEG data");
 }
 
-// The decoders make the whole picture before they read a pixel, so a header that promises more than its file holds
-// must be refused before they start.
+// The decoders make the whole picture before they read a pixel, so a header that promises more than its file holds,
+// or a file cut short, must be refused before they start.
 TEST(PictureData, SizesThatTheBytesCannotHoldAreRefusedBeforeDecoding) {
-  constexpr size_t kEnough = 256 << 20;
-  for (const char* name :
-       {"jpeg_30000x30000_in_few_bytes.jpg", "jpeg_48641x16385.jpg", "png_30000x30000_in_few_bytes.png"}) {
+  constexpr size_t kEnough = 64 << 20;
+  for (const char* name : {"jpeg_30000x30000_in_few_bytes.jpg", "jpeg_48641x16385.jpg",
+                           "png_30000x30000_in_few_bytes.png", "png_4000x4000_cut_short.png"}) {
     std::string bytes = HostileInput(name);
     EXPECT_TRUE(HoldsWithinMemory(kEnough, [&] { return !DecodePicture(bytes); })) << name;
   }
