@@ -11,6 +11,7 @@
 
 #include "base/byte_order.h"
 #include "platform/file_descriptor.h"
+#include "platform/files/system_calls.h"
 
 namespace duzevu {
 namespace {
@@ -55,14 +56,14 @@ void RemoveStaleCopies(const std::filesystem::path& path) {
   std::string of = path.filename();
   for (std::filesystem::directory_iterator entry(path.parent_path(), error), end; !error && entry != end;
        entry.increment(error)) {
-    if (IsTemporaryCopy(entry->path().filename().native(), of)) unlink(entry->path().c_str());
+    if (IsTemporaryCopy(entry->path().filename().native(), of)) sys::unlink(entry->path().c_str());
   }
 }
 
 // Keeps other writers out for as long as the descriptor lives. The files are replaced, so the lock is on their folder.
 FileDescriptor LockFolderOf(const std::filesystem::path& path) {
-  FileDescriptor folder(open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder || RetryInterrupted([&] { return flock(folder.get(), LOCK_EX); }) != 0) return {};
+  FileDescriptor folder(sys::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder || RetryInterrupted([&] { return sys::flock(folder.get(), LOCK_EX); }) != 0) return {};
   RemoveStaleCopies(path);
   return folder;
 }
@@ -115,17 +116,17 @@ Secret::~Secret() {
 
 bool ReplacePrivateFile(const std::filesystem::path& path, std::string_view bytes) {
   std::string temporary = path.native() + std::string(kTemporarySuffix);
-  FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+  FileDescriptor file(sys::mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) return false;
-  bool replaced = write(file.get(), bytes.data(), bytes.size()) == std::ssize(bytes) && fdatasync(file.get()) == 0 &&
-                  rename(temporary.c_str(), path.c_str()) == 0;
-  if (!replaced) unlink(temporary.c_str());
+  bool replaced = sys::write(file.get(), bytes.data(), bytes.size()) == std::ssize(bytes) &&
+                  sys::fdatasync(file.get()) == 0 && sys::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!replaced) sys::unlink(temporary.c_str());
   return replaced;
 }
 
 KeyChainStatus KeyChainFile::Create() {
   FileDescriptor lock = LockFolderOf(path_);
-  bool exists = lock && (access(path_.c_str(), F_OK) == 0 || ReplacePrivateFile(path_, kPreamble));
+  bool exists = lock && (sys::access(path_.c_str(), F_OK) == 0 || ReplacePrivateFile(path_, kPreamble));
   return exists ? kKeyChainOK : kKeyChainCreateFailed;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/immortal.h"
+#include "platform/files/system_calls.h"
 #include "platform/user_folders.h"
 
 namespace duzevu {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/files/open_file.h"
+#include "platform/files/system_calls.h"
 
 namespace duzevu {
 namespace {
@@ -18,13 +19,13 @@ constexpr mode_t kSharedMode = 0666, kPrivateMode = 0600;
 constexpr int kAttempts = 100;
 
 FileDescriptor CreateNew(const std::string& path, mode_t mode) {
-  return FileDescriptor(open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, mode));
+  return FileDescriptor(sys::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, mode));
 }
 
 // In two steps, because a shared folder may refuse O_CREAT on another user's file.
 FileDescriptor OpenOrCreate(const std::string& path) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (FileDescriptor file(open(path.c_str(), kOpenFlags)); file || errno != ENOENT) return file;
+    if (FileDescriptor file(sys::open(path.c_str(), kOpenFlags)); file || errno != ENOENT) return file;
     if (FileDescriptor file = CreateNew(path, kSharedMode); file || errno != EEXIST) return file;
   }
   return {};
@@ -32,13 +33,13 @@ FileDescriptor OpenOrCreate(const std::string& path) {
 
 bool IsPlainFile(const FileDescriptor& file) {
   struct stat status;
-  return file && fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
+  return file && sys::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool IsStillNamed(const FileDescriptor& file, const std::string& path) {
   struct stat opened, named;
-  return fstat(file.get(), &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
+  return sys::fstat(file.get(), &opened) == 0 && sys::lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 std::unique_ptr<LockFile> OpenNumbered(const std::string& folder) {
@@ -61,7 +62,7 @@ std::unique_ptr<LockFile> LockFile::Open(std::string name) {
 }
 
 LockFile::~LockFile() {
-  if (TryLock() && held_) unlink(path_.c_str());
+  if (TryLock() && held_) sys::unlink(path_.c_str());
 }
 
 bool LockFile::TryLock() {
@@ -69,7 +70,7 @@ bool LockFile::TryLock() {
     FileDescriptor file = OpenOrCreate(path_);
     if (!file && (errno == EMFILE || errno == ENFILE || errno == ENOMEM)) return false;
     if (!IsPlainFile(file)) return true;
-    if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+    if (sys::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
     // The last holder may have deleted the file since it was opened here, and a lock on that one excludes nobody.
     if (IsStillNamed(file, path_)) held_ = std::move(file);
   }

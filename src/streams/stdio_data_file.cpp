@@ -118,8 +118,8 @@ void FilePointerDataFile::FlushToDisk() {
 }
 
 intptr_t FilePointerDataFile::GetFileHandle(uint32_t kind) {
-  if (kind == HandleTypeFilePointer) return reinterpret_cast<intptr_t>(file_ ? file_->Stream() : nullptr);
-  return kind == HandleTypeFileNumber && IsOpen() ? fileno(file_->Stream()) : -1;
+  if (kind == HandleTypeFilePointer) return reinterpret_cast<intptr_t>(IsOpen() ? file_->Stream() : nullptr);
+  return kind == HandleTypeFileNumber && IsOpen() ? file_->Descriptor() : -1;
 }
 
 }  // namespace duzevu

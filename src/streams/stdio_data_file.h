@@ -34,7 +34,7 @@ class FilePointerDataFile final : public DataFile {
   intptr_t GetFileHandle(uint32_t kind) override;
 
  private:
-  bool IsOpen() const { return file_ && file_->Stream(); }
+  bool IsOpen() const { return file_ && file_->IsOpen(); }
   bool HasBufferedInput() const { return IsOpen() && file_->BufferedInput() > 0; }
   // IsOpen, recording an error when it is not.
   bool CheckOpen();

@@ -22,6 +22,7 @@
 #include "platform/files/catalog_item.h"
 #include "platform/files/listing.h"
 #include "platform/files/ownership.h"
+#include "platform/files/system_calls.h"
 #include "streams/data_file.h"
 #include "text/fields.h"
 
@@ -131,12 +132,12 @@ bool FolderItemImpPOSIX::Failed() {
 
 bool FolderItemImpPOSIX::Stat(bool ofLink, struct stat* facts) {
   std::string path = PathBytes();
-  return (ofLink ? lstat(path.c_str(), facts) : stat(path.c_str(), facts)) == 0 || Failed();
+  return (ofLink ? sys::lstat(path.c_str(), facts) : sys::stat(path.c_str(), facts)) == 0 || Failed();
 }
 
 bool FolderItemImpPOSIX::Exists() {
   mLastError = kNoError;
-  return access(PathBytes().c_str(), F_OK) == 0 || Failed();
+  return sys::access(PathBytes().c_str(), F_OK) == 0 || Failed();
 }
 
 bool FolderItemImpPOSIX::IsAlias() {
@@ -187,8 +188,8 @@ bool FolderItemImpPOSIX::Rename(const string& newName) {
     return false;
   }
   std::string renamed = PathBytes().substr(0, ParentLength()) + name;
-  if (access(PathBytes().c_str(), F_OK) == 0 &&
-      renameat2(AT_FDCWD, PathBytes().c_str(), AT_FDCWD, renamed.c_str(), RENAME_NOREPLACE) != 0) {
+  if (sys::access(PathBytes().c_str(), F_OK) == 0 &&
+      sys::renameat2(AT_FDCWD, PathBytes().c_str(), AT_FDCWD, renamed.c_str(), RENAME_NOREPLACE) != 0) {
     return Failed();
   }
   mPath = TextFromFileSystem(renamed);
@@ -222,7 +223,7 @@ int32_t FolderItemImpPOSIX::GetPermissions() {
 
 bool FolderItemImpPOSIX::SetPermissions(int32_t mode) {
   mLastError = kNoError;
-  return chmod(PathBytes().c_str(), static_cast<uint16_t>(mode) & 07777) == 0 || Failed();
+  return sys::chmod(PathBytes().c_str(), static_cast<uint16_t>(mode) & 07777) == 0 || Failed();
 }
 
 string FolderItemImpPOSIX::GetAccount(Account account) {
@@ -254,13 +255,13 @@ bool FolderItemImpPOSIX::SetModificationDate(double seconds) {
   if (!Stat(false, &facts)) return false;
   int64_t age = CatalogDateOfAge(0) - seconds;
   timespec times[] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT}, {.tv_sec = time(nullptr) - age, .tv_nsec = 0}};
-  return utimensat(AT_FDCWD, PathBytes().c_str(), times, 0) == 0 || Failed();
+  return sys::utimensat(AT_FDCWD, PathBytes().c_str(), times, 0) == 0 || Failed();
 }
 
-bool FolderItemImpPOSIX::IsCurrentlyReadable() { return access(PathBytes().c_str(), R_OK) == 0; }
+bool FolderItemImpPOSIX::IsCurrentlyReadable() { return sys::access(PathBytes().c_str(), R_OK) == 0; }
 
 bool FolderItemImpPOSIX::IsCurrentlyWriteable() {
-  return access(PathBytes().c_str(), W_OK) == 0 || FolderItemImp::IsCurrentlyWriteable();
+  return sys::access(PathBytes().c_str(), W_OK) == 0 || FolderItemImp::IsCurrentlyWriteable();
 }
 
 uint64_t FolderItemImpPOSIX::GetLength() {
@@ -276,15 +277,15 @@ bool FolderItemImpPOSIX::SetLength(uint64_t length) {
     mLastError = EFBIG;
     return false;
   }
-  return truncate(PathBytes().c_str(), length) == 0 || Failed();
+  return sys::truncate(PathBytes().c_str(), length) == 0 || Failed();
 }
 
 int32_t FolderItemImpPOSIX::GetPictureFormat() {
   if (int32_t format = FormatFromExtension(ConvertForFileSystem(GetAbsolutePath()))) return format;
   constexpr int32_t kWindowsBitmap = 350;
-  FileDescriptor file(open(PathBytes().c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(sys::open(PathBytes().c_str(), O_RDONLY | O_CLOEXEC));
   char start[2];
-  return file && read(file.get(), start, sizeof start) == sizeof start && start[0] == 'B' && start[1] == 'M'
+  return file && sys::read(file.get(), start, sizeof start) == sizeof start && start[0] == 'B' && start[1] == 'M'
              ? kWindowsBitmap
              : 0;
 }
@@ -335,7 +336,7 @@ FileItem FolderItemImpPOSIX::ResolveAlias(int32_t) {
   mLastError = kNoError;
   if (!IsAlias()) return nullptr;
   std::array<char, PATH_MAX> target{};
-  ssize_t length = readlink(PathBytes().c_str(), target.data(), target.size());
+  ssize_t length = sys::readlink(PathBytes().c_str(), target.data(), target.size());
   if (length < 0) return Failed(), nullptr;
   if (length == std::ssize(target)) {
     mLastError = ENAMETOOLONG;
@@ -370,7 +371,7 @@ FileStream FolderItemImpPOSIX::CreateFile(const string&) {
 
 bool FolderItemImpPOSIX::CreateFolder() {
   mLastError = kNoError;
-  return mkdir(PathBytes().c_str(), 0777) == 0 || Failed();
+  return sys::mkdir(PathBytes().c_str(), 0777) == 0 || Failed();
 }
 
 bool FolderItemImpPOSIX::DeleteFile() {
@@ -394,7 +395,7 @@ bool FolderItemImpPOSIX::RunCommand(std::vector<std::string> arguments) {
 bool FolderItemImpPOSIX::IsOwnTarget(const std::string& destination) {
   std::string target = destination;
   struct stat facts;
-  if (stat(target.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode)) target += "/" + ConvertForFileSystem(GetName());
+  if (sys::stat(target.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode)) target += "/" + ConvertForFileSystem(GetName());
   std::error_code unknown;
   return std::filesystem::equivalent(PathBytes(), target, unknown);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/files/listing.h"
 #include "platform/files/open_file.h"
+#include "platform/files/system_calls.h"
 
 namespace duzevu {
 namespace {
@@ -28,10 +29,10 @@ FileStatus RemoveTree(const CatalogItem& item) {
 
 FileStatus RenameWithoutReplacing(const CatalogItem& item, const CatalogItem& target) {
   std::string from = item.Path(), to = target.Path();
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kFileOK;
+  if (sys::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kFileOK;
   if (errno != EINVAL) return LastFileFailure();
   // The file system does not know the flag.
-  return StatItem(target) ? kDuplicateFileName : StatusOfCall(rename(from.c_str(), to.c_str()));
+  return StatItem(target) ? kDuplicateFileName : StatusOfCall(sys::rename(from.c_str(), to.c_str()));
 }
 
 FileStatus RenameWithCompanion(const CatalogItem& item, const CatalogItem& target) {
@@ -45,16 +46,16 @@ FileStatus RenameWithCompanion(const CatalogItem& item, const CatalogItem& targe
 // For file systems that cannot do it in one step. A second name keeps the old content while the new one takes over.
 FileStatus ExchangeInSteps(const std::string& target, const std::string& replacement) {
   std::string spare = replacement + '.' + std::to_string(getpid());
-  bool linked = link(target.c_str(), spare.c_str()) == 0;
-  FileStatus status = StatusOfCall(rename(replacement.c_str(), target.c_str()));
-  if (linked && (status != kFileOK || rename(spare.c_str(), replacement.c_str()) != 0)) unlink(spare.c_str());
+  bool linked = sys::link(target.c_str(), spare.c_str()) == 0;
+  FileStatus status = StatusOfCall(sys::rename(replacement.c_str(), target.c_str()));
+  if (linked && (status != kFileOK || sys::rename(spare.c_str(), replacement.c_str()) != 0)) sys::unlink(spare.c_str());
   return status;
 }
 
 FileStatus CopyBytes(int from, int to) {
   // The kernel's own copy is quickest, and whatever it leaves undone is read and written.
   off64_t position = 0;
-  while (copy_file_range(from, &position, to, nullptr, kKernelCopyStep, 0) > 0) continue;
+  while (sys::copy_file_range(from, &position, to, nullptr, kKernelCopyStep, 0) > 0) continue;
   std::vector<char> block(kCopyBlockSize);
   while (true) {
     auto count = ReadAt(from, position, block);
@@ -68,7 +69,7 @@ FileStatus CopyBytes(int from, int to) {
 FileStatus CreateCopy(const CatalogItem& item, const ItemInfo& info, const CatalogItem& target) {
   std::error_code error;
   switch (info.kind) {
-    case ItemStatus::kFolder: return StatusOfCall(mkdir(target.Path().c_str(), S_IRWXU));
+    case ItemStatus::kFolder: return StatusOfCall(sys::mkdir(target.Path().c_str(), S_IRWXU));
     case ItemStatus::kFile: return CreateFileItem(target, {}, kPrivateFileMode).Status();
     case ItemStatus::kAlias: std::filesystem::copy_symlink(item.Path(), target.Path(), error); return StatusOf(error);
     default: return kNotAFile;
@@ -106,7 +107,7 @@ void CopyMetadata(ItemInfo info, const CatalogItem& target) {
   FSpSetItemInfo(target, info);
   // A program must not come to run with the rights of whoever copied it.
   bool sameOwners = copy->owner == info.owner && copy->group == info.group;
-  chmod(target.Path().c_str(), sameOwners ? info.mode : info.mode & ~(S_ISUID | S_ISGID));
+  sys::chmod(target.Path().c_str(), sameOwners ? info.mode : info.mode & ~(S_ISUID | S_ISGID));
 }
 
 FileStatus CopyTree(const CatalogItem& item, const CatalogItem& target) {
@@ -124,9 +125,9 @@ FileStatus CopyTree(const CatalogItem& item, const CatalogItem& target) {
 // DeleteItem in half the time, for a regular file without a resource fork. False when anything stands in the way.
 bool DeleteQuickly(const FileDescriptor& folder, const std::string& name) {
   std::string onDisk = SwapSeparators(name);
-  FileDescriptor file(openat(folder.get(), onDisk.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  return file && !AttributesOfOpenFile(file.get()).locked && flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
-         unlinkat(folder.get(), onDisk.c_str(), 0) == 0;
+  FileDescriptor file(sys::openat(folder.get(), onDisk.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  return file && !AttributesOfOpenFile(file.get()).locked && sys::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
+         sys::unlinkat(folder.get(), onDisk.c_str(), 0) == 0;
 }
 
 FileStatus CheckTarget(const CatalogItem& item, const CatalogItem& target) {
@@ -145,7 +146,7 @@ FileStatus MoveAcrossDevices(const CatalogItem& item, const ItemInfo& info, cons
 }  // namespace
 
 FileStatus CreateFolderItem(const CatalogItem& folder) {
-  return folder.IsValid() ? StatusOfCall(mkdir(folder.Path().c_str(), ACCESSPERMS)) : kBadFileName;
+  return folder.IsValid() ? StatusOfCall(sys::mkdir(folder.Path().c_str(), ACCESSPERMS)) : kBadFileName;
 }
 
 FileStatus DeleteItem(const CatalogItem& item) {
@@ -157,15 +158,15 @@ FileStatus DeleteItem(const CatalogItem& item) {
     return kFileBusy;
   }
   int flags = info->kind == ItemStatus::kFolder ? AT_REMOVEDIR : 0;
-  if (unlinkat(AT_FDCWD, item.Path().c_str(), flags) != 0) return LastFileFailure();
-  return hasFork ? StatusOfCall(unlink(CompanionOf(item).Path().c_str())) : kFileOK;
+  if (sys::unlinkat(AT_FDCWD, item.Path().c_str(), flags) != 0) return LastFileFailure();
+  return hasFork ? StatusOfCall(sys::unlink(CompanionOf(item).Path().c_str())) : kFileOK;
 }
 
 FileStatus DeleteFolderTree(const CatalogItem& folder) {
   auto listed = ListFolder(folder.Node());
   if (!listed) return listed.Status();
   const FolderListing& listing = **listed;
-  FileDescriptor opened(open(folder.Path().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  FileDescriptor opened(sys::open(folder.Path().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   for (const std::string& name : listing.names) {
     if (!listing.hasCompanions && !listing.otherThanFiles.contains(name) && DeleteQuickly(opened, name)) continue;
     CatalogItem child = folder.Child(name);
@@ -206,12 +207,12 @@ FileStatus ExchangeFiles(const CatalogItem& target, const CatalogItem& replaceme
 
   info->creationDate = info->CreationDate();
   SetAttributesOfOpenFile(file->get(), *info);
-  bool sameOwners = fchown(file->get(), info->owner, info->group) == 0;
-  fchmod(file->get(), sameOwners ? info->mode : info->mode & ~(S_ISUID | S_ISGID));
-  if (fdatasync(file->get()) != 0) return LastFileFailure();
+  bool sameOwners = sys::fchown(file->get(), info->owner, info->group) == 0;
+  sys::fchmod(file->get(), sameOwners ? info->mode : info->mode & ~(S_ISUID | S_ISGID));
+  if (sys::fdatasync(file->get()) != 0) return LastFileFailure();
 
   std::string from = replacement.Path(), to = target.Path();
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return kFileOK;
+  if (sys::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return kFileOK;
   return errno == EINVAL ? ExchangeInSteps(to, from) : LastFileFailure();
 }
 

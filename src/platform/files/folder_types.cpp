@@ -4,6 +4,7 @@
 
 #include "base/byte_order.h"
 #include "platform/files/open_file.h"
+#include "platform/files/system_calls.h"
 #include "platform/files/volumes.h"
 #include "platform/user_folders.h"
 
@@ -53,7 +54,7 @@ path PathOfFolderType(FolderDomain domain, uint32_t type) {
 
 // Others may write on the volume too, so what is there already counts only when it is a real folder of ours.
 FileResult<CatalogItem> PrivateFolder(const CatalogItem& folder) {
-  if (mkdir(folder.Path().c_str(), S_IRWXU) == 0) return folder;
+  if (sys::mkdir(folder.Path().c_str(), S_IRWXU) == 0) return folder;
   auto status = StatItem(folder);
   if (!status || status->kind != ItemStatus::kFolder || status->owner != geteuid()) return kFileLocked;
   return folder;

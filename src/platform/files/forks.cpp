@@ -4,6 +4,7 @@
 
 #include "base/immortal.h"
 #include "platform/files/numbered_table.h"
+#include "platform/files/system_calls.h"
 
 namespace duzevu {
 namespace {
@@ -80,12 +81,12 @@ FileResult<uint64_t> FSGetEOF64(ForkNumber number) {
 
 FileStatus FSSetEOF64(ForkNumber number, uint64_t length) {
   return WithFork(number, [&](Fork& fork) {
-    return fork.writable ? StatusOfCall(ftruncate(fork.file.get(), length)) : kForkNotWritable;
+    return fork.writable ? StatusOfCall(sys::ftruncate(fork.file.get(), length)) : kForkNotWritable;
   });
 }
 
 FileStatus SyncFork(ForkNumber number) {
-  return WithFork(number, [](Fork& fork) { return StatusOfCall(fdatasync(fork.file.get())); });
+  return WithFork(number, [](Fork& fork) { return StatusOfCall(sys::fdatasync(fork.file.get())); });
 }
 
 }  // namespace duzevu

@@ -11,6 +11,7 @@
 
 #include "base/byte_order.h"
 #include "platform/calendar.h"
+#include "platform/files/system_calls.h"
 
 namespace duzevu {
 namespace {
@@ -66,7 +67,7 @@ FileResult<ItemStatus> StatItem(const CatalogItem& item) {
   std::string path = item.Path();
   if (path.empty()) return kBadFileName;
   struct statx facts;
-  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &facts) != 0) {
+  if (sys::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &facts) != 0) {
     return LastFileFailure();
   }
   ItemStatus status{.kind = KindOf(facts.stx_mode),
@@ -86,7 +87,8 @@ FileResult<ItemInfo> FSpGetItemInfo(const CatalogItem& item) {
   auto status = StatItem(item);
   if (!status) return status.Status();
   AttributeBytes bytes;
-  return ItemInfo{*status, Decode(bytes, lgetxattr(item.Path().c_str(), kAttributeName, bytes.data(), bytes.size()))};
+  return ItemInfo{*status,
+                  Decode(bytes, sys::lgetxattr(item.Path().c_str(), kAttributeName, bytes.data(), bytes.size()))};
 }
 
 FileStatus FSpSetItemInfo(const CatalogItem& item, const ItemInfo& info) {
@@ -95,27 +97,27 @@ FileStatus FSpSetItemInfo(const CatalogItem& item, const ItemInfo& info) {
   std::string path = item.Path();
   if (static_cast<const ItemAttributes&>(info) != *present) {
     AttributeBytes bytes = Encode(info);
-    if (lsetxattr(path.c_str(), kAttributeName, bytes.data(), bytes.size(), 0) != 0) return LastFileFailure();
+    if (sys::lsetxattr(path.c_str(), kAttributeName, bytes.data(), bytes.size(), 0) != 0) return LastFileFailure();
   }
   if (info.modified == present->modified) return kFileOK;
   timespec times[] = {{0, UTIME_OMIT}, {info.modified.seconds, info.modified.nanoseconds}};
-  return StatusOfCall(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW));
+  return StatusOfCall(sys::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW));
 }
 
 ItemAttributes AttributesOfOpenFile(int descriptor) {
   AttributeBytes bytes;
-  return Decode(bytes, fgetxattr(descriptor, kAttributeName, bytes.data(), bytes.size()));
+  return Decode(bytes, sys::fgetxattr(descriptor, kAttributeName, bytes.data(), bytes.size()));
 }
 
 FileStatus SetAttributesOfOpenFile(int descriptor, const ItemAttributes& attributes) {
   AttributeBytes bytes = Encode(attributes);
-  return StatusOfCall(fsetxattr(descriptor, kAttributeName, bytes.data(), bytes.size(), 0));
+  return StatusOfCall(sys::fsetxattr(descriptor, kAttributeName, bytes.data(), bytes.size(), 0));
 }
 
 FileResult<CatalogItem> AliasTarget(const CatalogItem& alias) {
   if (!alias.IsValid()) return kBadFileName;
   char text[PATH_MAX];
-  ssize_t length = readlink(alias.Path().c_str(), text, sizeof text);
+  ssize_t length = sys::readlink(alias.Path().c_str(), text, sizeof text);
   if (length < 0) return LastFileFailure();
   std::string target(text, length);
   return CatalogItem::AtPath(target.starts_with('/') ? target : alias.Folder()->Path() + '/' + target);

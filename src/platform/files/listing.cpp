@@ -1,4 +1,5 @@
 #include "platform/files/listing.h"
+#include "platform/files/system_calls.h"
 
 #include <dirent.h>
 
@@ -43,7 +44,7 @@ bool HideCompanions(const NodeRef& folder, std::vector<std::string>& names) {
 
 FileResult<std::vector<std::string>> ReadFolderNames(const CatalogItem& folder, std::set<std::string>* otherThanFiles) {
   if (!folder.IsValid()) return kBadFileName;
-  std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.Path().c_str()), closedir);
+  std::unique_ptr<DIR, int (*)(DIR*)> entries(sys::opendir(folder.Path().c_str()), closedir);
   if (!entries) return LastFileFailure();
   std::vector<std::string> names;
   while (true) {

@@ -1,4 +1,5 @@
 #include "platform/files/open_file.h"
+#include "platform/files/system_calls.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,15 +20,15 @@ FileDescriptor Refused(int error) {
 FileDescriptor OpenFileAtPath(const std::string& path, int flags, mode_t mode) {
   if (path.find('\0') != std::string::npos) return Refused(EINVAL);
   FileDescriptor file(
-      RetryInterrupted([&] { return open(path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, mode); }));
+      RetryInterrupted([&] { return sys::open(path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, mode); }));
   struct stat facts;
-  if (!file || fstat(file.get(), &facts) != 0) return {};
+  if (!file || sys::fstat(file.get(), &facts) != 0) return {};
   if (S_ISDIR(facts.st_mode)) return Refused(EISDIR);
   if ((flags & O_ACCMODE) == O_RDONLY) return file;
 
   if (AttributesOfOpenFile(file.get()).locked) return Refused(EPERM);
-  if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) return {};
-  if ((flags & O_TRUNC) && S_ISREG(facts.st_mode) && ftruncate(file.get(), 0) != 0) return {};
+  if (sys::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return {};
+  if ((flags & O_TRUNC) && S_ISREG(facts.st_mode) && sys::ftruncate(file.get(), 0) != 0) return {};
   return file;
 }
 
@@ -45,15 +46,15 @@ FileResult<FileDescriptor> CreateFileItem(const CatalogItem& item, const ItemAtt
 }
 
 bool IsFileBusy(const CatalogItem& item) {
-  FileDescriptor file(open(item.Path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  return file && flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  FileDescriptor file(sys::open(item.Path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  return file && sys::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 FileResult<size_t> ReadAt(int descriptor, uint64_t position, std::span<char> buffer) {
   size_t done = 0;
   while (done < buffer.size()) {
     ssize_t count =
-        RetryInterrupted([&] { return pread(descriptor, &buffer[done], buffer.size() - done, position + done); });
+        RetryInterrupted([&] { return sys::pread(descriptor, &buffer[done], buffer.size() - done, position + done); });
     if (count < 0) return LastFileFailure();
     if (count == 0) break;
     done += count;
@@ -63,7 +64,7 @@ FileResult<size_t> ReadAt(int descriptor, uint64_t position, std::span<char> buf
 
 FileStatus WriteAt(int descriptor, uint64_t position, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t count = RetryInterrupted([&] { return pwrite(descriptor, bytes.data(), bytes.size(), position); });
+    ssize_t count = RetryInterrupted([&] { return sys::pwrite(descriptor, bytes.data(), bytes.size(), position); });
     if (count <= 0) return count < 0 ? LastFileFailure() : kFileIOError;
     bytes.remove_prefix(count);
     position += count;
@@ -73,17 +74,17 @@ FileStatus WriteAt(int descriptor, uint64_t position, std::string_view bytes) {
 
 FileResult<uint64_t> LengthOfOpenFile(int descriptor) {
   struct stat facts;
-  if (fstat(descriptor, &facts) != 0) return LastFileFailure();
+  if (sys::fstat(descriptor, &facts) != 0) return LastFileFailure();
   return static_cast<uint64_t>(facts.st_size);
 }
 
 FileStatus CloseFile(FileDescriptor file) {
-  return close(file.Detach()) == 0 || errno == EINTR ? kFileOK : LastFileFailure();
+  return sys::close(file.Detach()) == 0 || errno == EINTR ? kFileOK : LastFileFailure();
 }
 
 bool IsFolderAtPath(const char* path) {
   struct stat facts;
-  return stat(path, &facts) == 0 && S_ISDIR(facts.st_mode);
+  return sys::stat(path, &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
 std::string TemporaryFolderPath() {

@@ -10,6 +10,7 @@
 #include "base/tokens.h"
 #include "platform/files/numbered_table.h"
 #include "platform/files/open_file.h"
+#include "platform/files/system_calls.h"
 
 namespace duzevu {
 namespace {
@@ -81,16 +82,16 @@ FileStatus Store(FileDescriptor file, const ResourceList& resources) {
   if (!ResourcesFit(resources)) return kBadResourceMap;
   std::string bytes = EncodeResources(resources);
   // With the room claimed first, a full disk leaves the old resources whole.
-  if (int error = posix_fallocate(file.get(), 0, bytes.size())) return StatusOfErrno(error);
+  if (int error = sys::posix_fallocate(file.get(), 0, bytes.size())) return StatusOfErrno(error);
   if (FileStatus failure = WriteAt(file.get(), 0, bytes)) return failure;
-  if (ftruncate(file.get(), bytes.size()) != 0) return LastFileFailure();
+  if (sys::ftruncate(file.get(), bytes.size()) != 0) return LastFileFailure();
   return CloseFile(std::move(file));
 }
 
 // Whether the fork may be written is for the file to say, not for its companion.
 FileStatus CheckWritable(const CatalogItem& file, const ItemInfo& info) {
   if (info.locked) return kFileLocked;
-  return StatusOfCall(faccessat(AT_FDCWD, file.Path().c_str(), W_OK, AT_EACCESS));
+  return StatusOfCall(sys::faccessat(AT_FDCWD, file.Path().c_str(), W_OK, AT_EACCESS));
 }
 
 }  // namespace
