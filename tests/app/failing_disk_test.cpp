@@ -81,6 +81,11 @@ bool VolumeOpens(const fs::path& folder, bool whole) {
          bytes == kPayload;
 }
 
+void PrepareSource(const fs::path& folder) {
+  WriteWholeFile(folder / "source", kPayload);
+  fs::create_directory(folder / "into");
+}
+
 const Writer kWriters[] = {
     {"BinaryStream", [](auto&) {},
      [](const fs::path& folder) {
@@ -129,22 +134,14 @@ const Writer kWriters[] = {
      [](const fs::path& folder) { return Holds(folder / "target", "old") || Holds(folder / "target", kPayload); }},
     {"a virtual volume", [](auto&) {}, WriteVolume, [](const fs::path& folder) { return VolumeOpens(folder, true); },
      [](const fs::path& folder) { return VolumeOpens(folder, false); }},
-    {"CopyFileTo",
-     [](const fs::path& folder) {
-       WriteWholeFile(folder / "source", kPayload);
-       fs::create_directory(folder / "into");
-     },
+    {"CopyFileTo", PrepareSource,
      [](const fs::path& folder) {
        FileItem source = ItemAt(folder / "source"), into = ItemAt(folder / "into");
        return source->CopyFileTo(into.get()) && source->mLastError == 0;
      },
      [](const fs::path& folder) { return Holds(folder / "into/source", kPayload); },
      [](const fs::path& folder) { return Holds(folder / "source", kPayload); }},
-    {"MoveFileTo",
-     [](const fs::path& folder) {
-       WriteWholeFile(folder / "source", kPayload);
-       fs::create_directory(folder / "into");
-     },
+    {"MoveFileTo", PrepareSource,
      [](const fs::path& folder) {
        FileItem source = ItemAt(folder / "source"), into = ItemAt(folder / "into");
        return source->MoveFileTo(into.get()) && source->mLastError == 0;
