@@ -4,11 +4,10 @@
 #include <strings.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "base/immortal.h"
+#include "platform/files/open_file.h"
 #include "platform/process.h"
 #include "platform/shared_library.h"
 
@@ -16,12 +15,10 @@ namespace duzevu {
 namespace {
 
 plist_t ReadPropertyList(const std::filesystem::path& path) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) return nullptr;
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(file), {});
+  auto bytes = ReadFileAtPath(path);
+  if (!bytes) return nullptr;
   plist_t list = nullptr;
-  plist_from_memory(bytes.data(), bytes.size(), &list);
+  plist_from_memory(bytes->data(), bytes->size(), &list);
   return list;
 }
 

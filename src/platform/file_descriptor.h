@@ -21,6 +21,8 @@ class FileDescriptor {
   }
   ~FileDescriptor() {
     int error = errno;  // a caller on its way out may still want to read it
+    // Straight to the system, since sockets and terminals own their descriptors through this too: a file whose close
+    // must be heard goes through CloseFile.
     if (descriptor_ >= 0) close(descriptor_);
     errno = error;
   }

@@ -9,6 +9,7 @@
 
 #include "base/byte_order.h"
 #include "platform/file_descriptor.h"
+#include "platform/files/system_calls.h"
 
 namespace duzevu {
 namespace {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 // Empty unless the file holds all the bytes, so no offset that a font states can lead out of it.
 std::string ReadAt(const FileDescriptor& file, uint64_t offset, size_t length) {
   std::string bytes(length, '\0');
-  ssize_t read = RetryInterrupted([&] { return pread(file.get(), bytes.data(), length, offset); });
+  ssize_t read = RetryInterrupted([&] { return sys::pread(file.get(), bytes.data(), length, offset); });
   return read == static_cast<ssize_t>(length) ? bytes : "";
 }
 
@@ -48,7 +49,7 @@ bool IsFontVersion(uint32_t version) {
 
 std::string FullNameOf(const fs::path& path) {
   constexpr size_t kHeaderSize = 12, kEntrySize = 16;
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(sys::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   std::string header = ReadAt(file, 0, kHeaderSize);
   if (header.empty() || !IsFontVersion(LoadBigEndian<uint32_t>(header.data()))) return "";
   for (uint16_t i = 0, count = Field16(header, 4); i < count; ++i) {

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "base/byte_order.h"
 #include "platform/file_descriptor.h"
+#include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
 
 namespace duzevu {
@@ -133,9 +132,9 @@ KeyChainStatus KeyChainFile::Create() {
 // The body is the salt, the nonce and the encrypted records; empty for a chain without a password.
 KeyChainStatus KeyChainFile::Load(std::string& body) const {
   if (sodium_init() < 0) return kKeyChainNotAvailable;
-  std::ifstream file(path_, std::ios::binary);
+  auto file = ReadFileAtPath(path_);
   if (!file) return kKeyChainNoSuchChain;
-  std::string bytes = (std::ostringstream() << file.rdbuf()).str();
+  std::string bytes = std::move(*file);
   body.clear();
   if (bytes == kPreamble) return kKeyChainOK;
 

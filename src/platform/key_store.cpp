@@ -3,9 +3,10 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <fstream>
+#include <memory>
 
 #include "base/immortal.h"
+#include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
 #include "platform/user_folders.h"
 
@@ -44,9 +45,10 @@ KeyStore& KeyStore::Shared() {
 
 std::vector<fs::path> KeyStore::ChainPaths() {
   std::vector<fs::path> paths;
-  std::error_code error;
-  for (fs::directory_iterator entry(Folder(), error), end; entry != end; entry.increment(error)) {
-    if (entry->path().extension() == kExtension) paths.push_back(entry->path());
+  fs::path folder = Folder();
+  std::unique_ptr<DIR, int (*)(DIR*)> entries(sys::opendir(folder.c_str()), closedir);
+  while (dirent* entry = entries ? readdir(entries.get()) : nullptr) {
+    if (fs::path(entry->d_name).extension() == kExtension) paths.push_back(folder / entry->d_name);
   }
   std::ranges::sort(paths);
   return paths;
@@ -71,13 +73,13 @@ KeyChainStatus KeyStore::GetChain(int32_t index, ChainID& chain) {
 
 KeyChainStatus KeyStore::CreateChain() {
   fs::path folder = Folder();
-  CreatePrivateFolders(folder);
+  CreateFolderPath(folder, S_IRWXU);
   return folder.empty() ? kKeyChainCreateFailed : KeyChainFile(folder / kFirstChain).Create();
 }
 
 KeyChainStatus KeyStore::GetDefault(ChainID& chain) {
-  std::string name;
-  std::getline(std::ifstream(Folder() / kDefaultNote), name, '\0');
+  std::string name = ReadFileAtPath(Folder() / kDefaultNote).value_or("");
+  name.resize(std::min(name.find('\0'), name.size()));
   for (const fs::path& path : ChainPaths()) {
     if (path.filename() != name) continue;
     chain = IDOf(path);

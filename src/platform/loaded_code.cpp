@@ -17,6 +17,7 @@
 #include "base/byte_order.h"
 #include "base/immortal.h"
 #include "platform/file_descriptor.h"
+#include "platform/files/system_calls.h"
 
 // The C++ unwinder's index of unwind entries. libgcc exports it without declaring it in a header.
 struct UnwindBases {
@@ -79,10 +80,10 @@ uintptr_t EndOfExecutableMapping(uintptr_t address) {
 template <class T>
 std::vector<T> Read(const FileDescriptor& file, uint64_t offset, uint64_t size) {
   struct stat status;
-  if (fstat(file.get(), &status) != 0 || size > static_cast<uint64_t>(status.st_size)) return {};
+  if (sys::fstat(file.get(), &status) != 0 || size > static_cast<uint64_t>(status.st_size)) return {};
   std::vector<T> items(size / sizeof(T));
   auto bytes = static_cast<ssize_t>(items.size() * sizeof(T));
-  if (pread(file.get(), items.data(), bytes, offset) != bytes) items.clear();
+  if (sys::pread(file.get(), items.data(), bytes, offset) != bytes) items.clear();
   return items;
 }
 
@@ -90,7 +91,7 @@ std::vector<T> Read(const FileDescriptor& file, uint64_t offset, uint64_t size) 
 class SymbolTable {
  public:
   explicit SymbolTable(const char* path) {
-    FileDescriptor file(open(path, O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(sys::open(path, O_RDONLY | O_CLOEXEC));
     auto header = Read<Elf64_Ehdr>(file, 0, sizeof(Elf64_Ehdr));
     if (header.empty()) return;
     auto sections = Read<Elf64_Shdr>(file, header[0].e_shoff, header[0].e_shnum * sizeof(Elf64_Shdr));
@@ -151,7 +152,7 @@ std::optional<CodeSymbol> FindCodeSymbol(uintptr_t address) {
 
 ExecutableSections LocateExecutableSections() {
   ExecutableSections result;
-  FileDescriptor file(open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(sys::open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
   auto header = Read<Elf64_Ehdr>(file, 0, sizeof(Elf64_Ehdr));
   if (header.empty()) return result;
   auto sections = Read<Elf64_Shdr>(file, header[0].e_shoff, header[0].e_shnum * sizeof(Elf64_Shdr));

@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "base/immortal.h"
 #include "base/utf8.h"
 #include "platform/bundle.h"
+#include "platform/files/open_file.h"
 #include "platform/process.h"
 #include "platform/transcoder.h"
 
@@ -159,8 +158,7 @@ StringTable ParseStringTable(std::string_view bytes) {
 StringTable ReadStringTable(const std::filesystem::path& folder, const std::vector<std::string>& languages) {
   for (const std::string& language : languages) {
     for (const std::filesystem::path& base : {folder, folder.parent_path()}) {
-      std::ifstream file(base / (language + ".lproj") / kFileName, std::ios::binary);
-      if (file) return ParseStringTable(std::string(std::istreambuf_iterator<char>(file), {}));
+      if (auto bytes = ReadFileAtPath(base / (language + ".lproj") / kFileName)) return ParseStringTable(*bytes);
     }
   }
   return {};

@@ -8,6 +8,7 @@
 
 #include "base/errors.h"
 #include "platform/file_descriptor.h"
+#include "platform/files/system_calls.h"
 #include "platform/resolver.h"
 
 namespace duzevu {
@@ -113,10 +114,10 @@ int socketfd_to_family(int descriptor) {
 void RemoveStaleSocketFile(const std::string& path) {
   auto address = LocalAddress(path);
   struct stat status;
-  if (!address || lstat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) return;
+  if (!address || sys::lstat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) return;
   // A live listener turns a datagram socket away for its type, and so does not spend its one accept on the probe.
   FileDescriptor probe(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-  if (probe && Connect(probe.get(), &*address) != 0 && errno == ECONNREFUSED) unlink(path.c_str());
+  if (probe && Connect(probe.get(), &*address) != 0 && errno == ECONNREFUSED) sys::unlink(path.c_str());
 }
 
 }  // namespace duzevu

@@ -8,6 +8,7 @@
 
 #include "base/immortal.h"
 #include "platform/file_descriptor.h"
+#include "platform/files/system_calls.h"
 
 namespace duzevu {
 namespace {
@@ -27,7 +28,7 @@ bool IsOnPath(std::string_view command) {
     std::string_view folder = rest.substr(0, rest.find(':'));
     rest.remove_prefix(std::min(rest.size(), folder.size() + 1));
     std::string candidate = std::string(folder.empty() ? "." : folder) + "/" + std::string(command);
-    if (access(candidate.c_str(), X_OK) == 0) return true;
+    if (sys::access(candidate.c_str(), X_OK) == 0) return true;
   }
   return false;
 }

@@ -6,9 +6,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
+
+#include "platform/files/open_file.h"
 
 namespace duzevu {
 namespace {
@@ -43,24 +44,12 @@ std::filesystem::path UserConfigurationFolder() { return BaseFolder("XDG_CONFIG_
 
 std::filesystem::path UserCacheFolder() { return BaseFolder("XDG_CACHE_HOME", ".cache"); }
 
-std::error_code CreatePrivateFolders(const std::filesystem::path& folder) {
-  std::error_code error;
-  if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
-  if (std::filesystem::path above = folder.parent_path(); above != folder) {
-    if (std::error_code failure = CreatePrivateFolders(above)) return failure;
-  }
-  if (mkdir(folder.c_str(), S_IRWXU) == 0) return {};
-  std::error_code failure(errno, std::generic_category());
-  // Another process may have made it meanwhile.
-  return std::filesystem::is_directory(folder, error) ? std::error_code() : failure;
-}
-
 std::filesystem::path NamedUserFolder(const std::string& key, const char* usualName) {
   constexpr std::string_view kHome = "$HOME/";
   std::string assignment = "XDG_" + key + "_DIR=", folder;
   auto configuration = UserConfigurationFolder();
   if (configuration.empty()) return {};
-  std::ifstream lines(configuration / "user-dirs.dirs");
+  std::istringstream lines(ReadFileAtPath(configuration / "user-dirs.dirs").value_or(""));
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with(assignment)) std::istringstream(line.substr(assignment.size())) >> std::quoted(folder);
   }

@@ -17,10 +17,6 @@ std::filesystem::path UserDataFolder();
 std::filesystem::path UserConfigurationFolder();
 std::filesystem::path UserCacheFolder();
 
-// Makes the folder and the missing ones above it, each open to the user alone, as the base-directory rules ask of
-// folders made for the user. What exists already is left as it is.
-std::error_code CreatePrivateFolders(const std::filesystem::path& folder);
-
 // What the user's "user-dirs.dirs" says for a key such as "DESKTOP", else the folder of the usual name in the home.
 std::filesystem::path NamedUserFolder(const std::string& key, const char* usualName);
 

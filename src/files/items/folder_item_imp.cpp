@@ -3,12 +3,12 @@
 #include "files/items/folder_item_imp.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "files/items/path_text.h"
 #include "loop/background_tasks.h"
 #include "platform/child_process.h"
 #include "platform/files/catalog_item.h"
+#include "platform/files/open_file.h"
 #include "text/escapes.h"
 
 namespace duzevu {
@@ -144,8 +144,7 @@ bool FolderItemImp::IsChildName(const string& name) {
 
 bool FolderItemImp::IsSameFileAs(FolderItemImp& other) {
   if (IsVirtual() || other.IsVirtual()) return this == &other;
-  std::error_code missing;
-  return std::filesystem::equivalent(GetPOSIXPath().Bytes(), other.GetPOSIXPath().Bytes(), missing);
+  return IsSameItemAtPaths(std::string(GetPOSIXPath().Bytes()), std::string(other.GetPOSIXPath().Bytes()));
 }
 
 string FolderItemImp::GetURL() {

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 
 #include "base/errors.h"
 #include "files/items/fsref_item.h"
@@ -21,6 +20,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/files/catalog_item.h"
 #include "platform/files/listing.h"
+#include "platform/files/open_file.h"
 #include "platform/files/ownership.h"
 #include "platform/files/system_calls.h"
 #include "streams/data_file.h"
@@ -396,8 +396,7 @@ bool FolderItemImpPOSIX::IsOwnTarget(const std::string& destination) {
   std::string target = destination;
   struct stat facts;
   if (sys::stat(target.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode)) target += "/" + ConvertForFileSystem(GetName());
-  std::error_code unknown;
-  return std::filesystem::equivalent(PathBytes(), target, unknown);
+  return IsSameItemAtPaths(PathBytes(), target);
 }
 
 bool FolderItemImpPOSIX::CopyFileTo(FolderItemImp* destination) {

@@ -4,8 +4,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/files/listing.h"
@@ -18,13 +19,34 @@ namespace {
 constexpr size_t kCopyBlockSize = 128 << 10;
 constexpr size_t kKernelCopyStep = 1 << 30;
 
-FileStatus StatusOf(const std::error_code& error) { return StatusOfErrno(error.value()); }
+// Without regard to locks, and without following links.
+FileStatus RemovePath(const std::string& path) {
+  struct stat facts;
+  if (sys::lstat(path.c_str(), &facts) != 0) return errno == ENOENT ? kFileOK : LastFileFailure();
+  bool folder = S_ISDIR(facts.st_mode);
+  if (folder) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(sys::opendir(path.c_str()), closedir);
+    if (!entries) return LastFileFailure();
+    while (dirent* entry = readdir(entries.get())) {
+      if (std::string_view name = entry->d_name; name != "." && name != "..") names.emplace_back(name);
+    }
+    entries.reset();
+    for (const std::string& name : names) {
+      if (FileStatus failure = RemovePath(path + '/' + name)) return failure;
+    }
+  }
+  return StatusOfCall(sys::unlinkat(AT_FDCWD, path.c_str(), folder ? AT_REMOVEDIR : 0));
+}
 
-// Without regard to locks.
-FileStatus RemoveTree(const CatalogItem& item) {
-  std::error_code error;
-  std::filesystem::remove_all(item.Path(), error);
-  return StatusOf(error);
+FileStatus RemoveTree(const CatalogItem& item) { return RemovePath(item.Path()); }
+
+FileStatus CopyLink(const CatalogItem& link, const CatalogItem& target) {
+  char text[PATH_MAX];
+  ssize_t length = sys::readlink(link.Path().c_str(), text, sizeof text);
+  if (length < 0) return LastFileFailure();
+  if (length == sizeof text) return StatusOfErrno(ENAMETOOLONG);
+  return StatusOfCall(sys::symlink(std::string(text, length).c_str(), target.Path().c_str()));
 }
 
 FileStatus RenameWithoutReplacing(const CatalogItem& item, const CatalogItem& target) {
@@ -67,11 +89,10 @@ FileStatus CopyBytes(int from, int to) {
 
 // The copy is private until it gets its mode.
 FileStatus CreateCopy(const CatalogItem& item, const ItemInfo& info, const CatalogItem& target) {
-  std::error_code error;
   switch (info.kind) {
     case ItemStatus::kFolder: return StatusOfCall(sys::mkdir(target.Path().c_str(), S_IRWXU));
     case ItemStatus::kFile: return CreateFileItem(target, {}, kPrivateFileMode).Status();
-    case ItemStatus::kAlias: std::filesystem::copy_symlink(item.Path(), target.Path(), error); return StatusOf(error);
+    case ItemStatus::kAlias: return CopyLink(item, target);
     default: return kNotAFile;
   }
 }

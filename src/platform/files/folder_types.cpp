@@ -65,14 +65,8 @@ FileResult<CatalogItem> PrivateFolder(const CatalogItem& folder) {
 FileResult<CatalogItem> FindFolder(FolderDomain domain, uint32_t type) {
   path folder = PathOfFolderType(domain, type);
   if (folder.empty()) return kFileNotFound;
-  // The folders of the local domain are everyone's; all others are made for the user.
-  std::error_code error;
-  if (domain == kLocalDomain) {
-    std::filesystem::create_directories(folder, error);
-  } else {
-    error = CreatePrivateFolders(folder);
-  }
-  if (error) return StatusOfErrno(error.value());
+  // The folders of the local domain are everyone's; all others are made for the user alone.
+  if (FileStatus failure = CreateFolderPath(folder, domain == kLocalDomain ? ACCESSPERMS : S_IRWXU)) return failure;
   return CatalogItem::AtPath((folder / ".").native());
 }
 

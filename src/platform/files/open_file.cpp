@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace duzevu {
@@ -78,6 +79,19 @@ FileResult<uint64_t> LengthOfOpenFile(int descriptor) {
   return static_cast<uint64_t>(facts.st_size);
 }
 
+FileResult<std::string> ReadFileAtPath(const std::string& path) {
+  FileDescriptor file = OpenFileAtPath(path, O_RDONLY);
+  if (!file) return LastFileFailure();
+  std::string bytes;
+  for (size_t done = 0;; done = bytes.size()) {
+    bytes.resize(std::max<size_t>(2 * done, 4096));
+    ssize_t count = RetryInterrupted([&] { return sys::read(file.get(), &bytes[done], bytes.size() - done); });
+    if (count < 0) return LastFileFailure();
+    bytes.resize(done + count);
+    if (count == 0) return bytes;
+  }
+}
+
 FileStatus CloseFile(FileDescriptor file) {
   return sys::close(file.Detach()) == 0 || errno == EINTR ? kFileOK : LastFileFailure();
 }
@@ -85,6 +99,21 @@ FileStatus CloseFile(FileDescriptor file) {
 bool IsFolderAtPath(const char* path) {
   struct stat facts;
   return sys::stat(path, &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
+FileStatus CreateFolderPath(const std::string& path, mode_t mode) {
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    std::string folder = path.substr(0, end);
+    if (sys::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) return LastFileFailure();
+    if (end == std::string::npos) break;
+  }
+  return IsFolderAtPath(path.c_str()) ? kFileOK : StatusOfErrno(ENOTDIR);
+}
+
+bool IsSameItemAtPaths(const std::string& one, const std::string& other) {
+  struct stat a, b;
+  return sys::stat(one.c_str(), &a) == 0 && sys::stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 std::string TemporaryFolderPath() {

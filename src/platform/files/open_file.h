@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <span>
@@ -34,11 +35,18 @@ bool IsFileBusy(const CatalogItem& file);
 FileResult<size_t> ReadAt(int descriptor, uint64_t position, std::span<char> buffer);
 FileStatus WriteAt(int descriptor, uint64_t position, std::string_view bytes);
 FileResult<uint64_t> LengthOfOpenFile(int descriptor);
+// The whole file, read to its end whatever length it claims: the kernel's own files claim none.
+FileResult<std::string> ReadFileAtPath(const std::string& path);
 // Some file systems report a failed write only here. The descriptor is closed either way.
 FileStatus CloseFile(FileDescriptor file);
 
+// Makes every folder along the path that is missing, as mkdir -p does, each with the mode (less the umask).
+FileStatus CreateFolderPath(const std::string& path, mode_t mode = ACCESSPERMS);
+
 // Follows links.
 bool IsFolderAtPath(const char* path);
+// Whether both paths lead to one item, following links; false when either leads nowhere.
+bool IsSameItemAtPaths(const std::string& one, const std::string& other);
 
 // TMPDIR, or else /tmp.
 std::string TemporaryFolderPath();
