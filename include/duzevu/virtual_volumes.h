@@ -10,10 +10,10 @@
 
 DUZEVU_OPAQUE(VirtVolObject);
 
-// A new FolderItem for the folder "/" at every call.
+// A new FolderItem for the folder "/" at every call. Its LastErrorCode tells whether the last Flush failed.
 DUZEVU_API FolderItemObject* VirtVolRootGetter(VirtVolObject* self);
-// Stores the volume's block map and flushes its file. Until then, or until the volume closes, a reader holds the stored
-// map against the blocks and mends it.
+// Stores the volume's block map and flushes its file; a failure shows in the LastErrorCode of Root. Until then, or
+// until the volume closes, a reader holds the stored map against the blocks and mends it.
 DUZEVU_API void VirtVolFlush(VirtVolObject* self);
 // Closes the volume.
 DUZEVU_API void VirtVolDestructor(VirtVolObject* self);

@@ -196,9 +196,7 @@ uint64_t MacFSSpecDataFile::GetLength() {
 
 bool MacFSSpecDataFile::SetLength(uint64_t length) { return EmptyBuffer() && Check(FSSetEOF64(fork_, length)); }
 
-void MacFSSpecDataFile::FlushToDisk() {
-  if (EmptyBuffer() && fork_ != kNoFork) CheckWrite(SyncFork(fork_));
-}
+bool MacFSSpecDataFile::FlushToDisk() { return EmptyBuffer() && (fork_ == kNoFork || CheckWrite(SyncFork(fork_))); }
 
 void MacFSSpecDataFile::TemporaryClose() {
   if (fork_ == kNoFork) return;

@@ -34,7 +34,7 @@ class MacFSSpecDataFile final : public DataFile {
   bool SetLength(uint64_t length) override;
   uint64_t GetPosition() override { return position_; }
   // Waits for the disk.
-  void FlushToDisk() override;
+  bool FlushToDisk() override;
   void FlushBuffer() override { EmptyBuffer(); }
   void TemporaryClose() override;
   void TemporaryReopen() override;

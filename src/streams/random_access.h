@@ -39,7 +39,8 @@ class RandomAccessMechanism {
   // Cuts or extends.
   virtual bool SetLength(uint64_t length) = 0;
   virtual uint64_t GetPosition() = 0;
-  virtual void FlushToDisk() {}
+  // False when the bytes may not have reached the disk.
+  virtual bool FlushToDisk() { return true; }
   virtual void EnableByteSwapping() { mSwapBytes = true; }
   virtual void DisableByteSwapping() { mSwapBytes = false; }
   // The system's handle of a FileHandleKind; -1 for a kind that this stream lacks.

@@ -113,9 +113,7 @@ uint64_t FilePointerDataFile::GetPosition() {
   return Check(position.has_value()) ? *position : kUnknown;
 }
 
-void FilePointerDataFile::FlushToDisk() {
-  if (CheckOpen()) Check(file_->Flush());
-}
+bool FilePointerDataFile::FlushToDisk() { return CheckOpen() && Check(file_->Flush()); }
 
 intptr_t FilePointerDataFile::GetFileHandle(uint32_t kind) {
   if (kind == HandleTypeFilePointer) return reinterpret_cast<intptr_t>(IsOpen() ? file_->Stream() : nullptr);

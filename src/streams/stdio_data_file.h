@@ -28,7 +28,7 @@ class FilePointerDataFile final : public DataFile {
   uint64_t GetLength() override;
   bool SetLength(uint64_t length) override;
   uint64_t GetPosition() override;
-  void FlushToDisk() override;
+  bool FlushToDisk() override;
   void FlushBuffer() override { FlushToDisk(); }
   void TemporaryClose() override { Close(); }
   intptr_t GetFileHandle(uint32_t kind) override;

@@ -8,6 +8,7 @@
 #include "files/items/posix_item.h"
 #include "files/items/virtual_item.h"
 #include "item_operations.h"
+#include "support/failing_files.h"
 #include "support/process.h"
 
 namespace duzevu {
@@ -227,6 +228,29 @@ TEST(VirtualVolume, ACopyTakesTheNamesThatTheDestinationTakes) {
     EXPECT_FALSE(root->GetChildByName(Text("nul"), 0)->SetName(Text(name))) << name;
   }
   EXPECT_EQ(ContentOf(*root->GetChildByName(Text("nul"), 0)), "kept");
+}
+
+TEST_F(VirtualItems, AFailedFlushShowsInTheRoot) {
+  auto flushError = [&] { return FolderItemGetLastError(RootOf(volume_).get()); };
+  int points;
+  {
+    Write("f", "bytes");
+    FailingFiles counting;
+    VirtVolFlush(volume_.get());
+    points = counting.Calls();
+  }
+  ASSERT_GT(points, 0);
+  for (int point = 1; point <= points; ++point) {
+    Write("f" + std::to_string(point), "bytes");
+    {
+      FailingFiles failing(point);
+      VirtVolFlush(volume_.get());
+      if (failing.Struck().empty()) continue;
+    }
+    EXPECT_NE(flushError(), 0) << point;
+    VirtVolFlush(volume_.get());
+    EXPECT_EQ(flushError(), 0) << point;
+  }
 }
 
 TEST(VirtualVolume, OpensOnlyVolumes) {

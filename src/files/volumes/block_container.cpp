@@ -161,8 +161,7 @@ bool VFSVolume::UpdateBlockMap() {
 
 bool VFSVolume::FlushToDisk() {
   bool written = UpdateBlockMap();
-  disk_.Flush();
-  return written;
+  return disk_.Flush() && written;
 }
 
 // ---- Block headers ----

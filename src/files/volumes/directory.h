@@ -86,6 +86,8 @@ class VHFSVolume {
   bool IsOpen(const VFileRef& item) const { return container_->IsOpen(item.id); }
 
   bool FlushToDisk() { return container_->FlushToDisk(); }
+  // The error of the last failed write or flush.
+  int32_t LastError() const { return container_->LastError(); }
 
  private:
   // A folder's children as stored, kept in step with every change.

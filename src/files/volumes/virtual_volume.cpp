@@ -38,12 +38,15 @@ using namespace duzevu;
 
 FolderItemObject* VirtVolRootGetter(VirtVolObject* self) {
   if (!self) RaiseNilObjectException();
-  return self && self->volume ? NewFolderItem(FolderItemImpVirtual::Root(self)).Detach() : nullptr;
+  if (!self || !self->volume) return nullptr;
+  FileItem root = FolderItemImpVirtual::Root(self);
+  root->SetLastErrorCode(self->flushError);
+  return NewFolderItem(std::move(root)).Detach();
 }
 
 void VirtVolFlush(VirtVolObject* self) {
   if (!self) return RaiseNilObjectException();
-  if (self->volume) self->volume->FlushToDisk();
+  if (self->volume) self->flushError = self->volume->FlushToDisk() ? 0 : self->volume->LastError();
 }
 
 void VirtVolDestructor(VirtVolObject* self) { self->volume.reset(); }

@@ -15,6 +15,7 @@ namespace duzevu {
 
 struct VirtVolObject : RuntimeObject {
   std::unique_ptr<VHFSVolume> volume;  // never null in an object that a program holds
+  int32_t flushError = 0;              // of the last Flush, for the LastErrorCode of each Root read after it
 };
 
 ObjectDefinition* VirtVolClass();

@@ -55,8 +55,11 @@ void VolumeDisk::Settle() {
   if (auto* nested = dynamic_cast<VFile*>(file_.get()); nested && dirty_) nested->Settle();
 }
 
-void VolumeDisk::Flush() {
-  if (std::exchange(dirty_, false)) file_->FlushToDisk();
+bool VolumeDisk::Flush() {
+  if (!dirty_) return true;
+  // A flush that fails is tried again the next time.
+  dirty_ = !file_->FlushToDisk();
+  return !dirty_;
 }
 
 }  // namespace duzevu

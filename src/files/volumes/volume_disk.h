@@ -27,7 +27,7 @@ class VolumeDisk {
   bool Truncate(uint64_t length);
 
   // Does nothing when nothing was written since the last time.
-  void Flush();
+  bool Flush();
   // Writes reach the system at once, but the file of another volume must also store its length.
   void Settle();
   void Close() { file_->Close(); }

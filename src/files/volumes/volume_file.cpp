@@ -84,9 +84,7 @@ void VFile::Settle() {
   if (file_ && UpdateFileHeader()) volume_->Settle();
 }
 
-void VFile::FlushToDisk() {
-  if (file_ && UpdateFileHeader() && !volume_->FlushToDisk()) Fail();
-}
+bool VFile::FlushToDisk() { return file_ && UpdateFileHeader() && (volume_->FlushToDisk() || Fail()); }
 
 bool VFile::Close() {
   if (!file_) return false;

@@ -29,7 +29,7 @@ class VFile final : public RandomAccessMechanism {
   uint64_t GetLength() override { return length_; }
   bool SetLength(uint64_t length) override;
   uint64_t GetPosition() override { return position_; }
-  void FlushToDisk() override;
+  bool FlushToDisk() override;
   // Stores the length, and so on up through the volumes that hold this one, without waiting for the disk.
   void Settle();
 
