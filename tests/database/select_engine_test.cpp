@@ -3,6 +3,7 @@
 #include "database/engines.h"
 #include "database/select/select_cursor.h"
 #include "database/select_fixture.h"
+#include "support/failing_files.h"
 #include "support/files.h"
 
 namespace duzevu {
@@ -289,6 +290,18 @@ TEST_F(Select, FailsRatherThanCutsASort) {
   for (int at = 0; at < 2000; ++at) big.rows.push_back({Txt(std::string(1000, 'a' + at % 26))});
   FileSizeLimit limit(100000);
   EXPECT_FALSE(engine.Select("select v from big order by v"));
+  EXPECT_EQ(engine.Error(), "203 Temporary file error");
+}
+
+TEST_F(Select, ReportsASortedRowThatCannotBeReadBack) {
+  MemoryTable& big = engine.tables["big"] = {{"v"}, {}};
+  for (int at = 0; at < 2000; ++at) big.rows.push_back({Txt(std::string(1000, 'a' + at % 26))});
+  Ref<DatabaseCursorObject> records = engine.Select("select v from big order by v");
+  ASSERT_EQ(engine.Error(), "");
+  {
+    FailingFiles failing(1);
+    RowsOf(records.get());
+  }
   EXPECT_EQ(engine.Error(), "203 Temporary file error");
 }
 

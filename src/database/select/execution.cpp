@@ -127,15 +127,20 @@ string WithoutFinalSemicolons(const string& sql) {
   return length == bytes.size() ? text : left(text, static_cast<int64_t>(length));
 }
 
+void ReportTemporaryFileError(DatabaseObject* database) {
+  SetDatabaseError(database, kInternal, "Temporary file error");
+}
+
 std::unique_ptr<RowSource> Build(const SelectCalls& calls, Ref<DatabaseObject> database,
                                  const SelectStatement& statement, bool& fileError) {
   fileError = false;
   int32_t visible = statement.VisibleCount();
+  auto unreadable = [database] { ReportTemporaryFileError(database.get()); };
   if (statement.grouped || statement.hasAggregates) {
     std::unique_ptr<RowSource> rows = newSelectCursor(calls, database, statement, 0);
     int32_t groupColumn = -1;
     if (!statement.sort.empty()) {
-      rows = buildOrderedCursor(*rows, statement.sort, 0, fileError);
+      rows = buildOrderedCursor(*rows, statement.sort, 0, fileError, unreadable);
       if (!rows) return nullptr;
       groupColumn = statement.sort[0].column;
     }
@@ -143,7 +148,7 @@ std::unique_ptr<RowSource> Build(const SelectCalls& calls, Ref<DatabaseObject> d
   }
   if (!statement.sort.empty()) {
     std::unique_ptr<RowSource> rows = newSelectCursor(calls, database, statement, 0);
-    return buildOrderedCursor(*rows, statement.sort, statement.hiddenCount, fileError);
+    return buildOrderedCursor(*rows, statement.sort, statement.hiddenCount, fileError, unreadable);
   }
   return newSelectCursor(calls, database, statement, statement.hiddenCount);
 }
@@ -162,7 +167,7 @@ DatabaseCursorObject* BuiltInSelect(const SelectCalls& calls, DatabaseObject* da
   }
   bool fileError = false;
   std::unique_ptr<RowSource> rows = Build(calls, Ref(database), *statement, fileError);
-  if (fileError) return SetDatabaseError(database, kInternal, "Temporary file error"), nullptr;
+  if (fileError) return ReportTemporaryFileError(database), nullptr;
   DatabaseCursorObject* result = WrapRowSource(calls, std::move(rows));
   if (result) {
     result->owner = Ref(database);

@@ -238,9 +238,10 @@ bool MergeRuns(Runs& runs, const std::vector<SortEntry>& entries) {
 
 class OrderedCursor final : public RowSource {
  public:
-  OrderedCursor(std::vector<string> names, int32_t hiddenCount, Runs runs)
+  OrderedCursor(std::vector<string> names, int32_t hiddenCount, Runs runs, std::function<void()> unreadable)
       : names_(std::move(names)),
         hiddenCount_(hiddenCount),
+        unreadable_(std::move(unreadable)),
         runs_(std::move(runs)),
         data_(*runs_.data, kWindow),
         index_(*runs_.index, kWindow) {}
@@ -293,6 +294,15 @@ class OrderedCursor final : public RowSource {
     if (AtEnd()) return false;
     if (loaded_ == current_) return true;
     loaded_ = -1;
+    if (ReadRow()) {
+      loaded_ = current_;
+      return true;
+    }
+    if (unreadable_) std::exchange(unreadable_, nullptr)();
+    return false;
+  }
+
+  bool ReadRow() {
     const char* entry = index_.Get(current_ * sizeof(uint64_t), sizeof(uint64_t));
     if (!entry) return false;
     uint64_t offset = Get<uint64_t>(entry);
@@ -300,13 +310,12 @@ class OrderedCursor final : public RowSource {
     const char* bytes = header ? data_.Get(offset, kRowHeader + Get<uint32_t>(header)) : nullptr;
     if (!bytes) return false;
     row_.assign(bytes, kRowHeader + Get<uint32_t>(bytes));
-    if (!ParseRow(row_, values_)) return false;
-    loaded_ = current_;
-    return true;
+    return ParseRow(row_, values_);
   }
 
   std::vector<string> names_;
   int32_t hiddenCount_;
+  std::function<void()> unreadable_;
   Runs runs_;
   SpillWindow data_, index_;
   int64_t current_ = -1;
@@ -320,7 +329,7 @@ class OrderedCursor final : public RowSource {
 }  // namespace
 
 std::unique_ptr<RowSource> buildOrderedCursor(RowSource& source, const std::vector<SortEntry>& entries,
-                                              int32_t hiddenCount, bool& fileError) {
+                                              int32_t hiddenCount, bool& fileError, std::function<void()> unreadable) {
   fileError = true;
   int32_t columns = source.ColumnCount();
   std::vector<string> names;
@@ -345,7 +354,7 @@ std::unique_ptr<RowSource> buildOrderedCursor(RowSource& source, const std::vect
   }
   if (!runs.data->Finish() || !runs.index->Finish()) return nullptr;
   fileError = false;
-  return std::make_unique<OrderedCursor>(std::move(names), hiddenCount, std::move(runs));
+  return std::make_unique<OrderedCursor>(std::move(names), hiddenCount, std::move(runs), std::move(unreadable));
 }
 
 }  // namespace duzevu
