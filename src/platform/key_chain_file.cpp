@@ -117,16 +117,19 @@ bool ReplacePrivateFile(const std::filesystem::path& path, std::string_view byte
   std::string temporary = path.native() + std::string(kTemporarySuffix);
   FileDescriptor file(sys::mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) return false;
-  bool replaced = sys::write(file.get(), bytes.data(), bytes.size()) == std::ssize(bytes) &&
-                  sys::fdatasync(file.get()) == 0 && sys::rename(temporary.c_str(), path.c_str()) == 0;
+  // The bytes reach the disk before the name leads to them, and a file system may report a lost write only on close.
+  bool replaced = WriteAt(file.get(), 0, bytes) == kFileOK && sys::fdatasync(file.get()) == 0 &&
+                  CloseFile(std::move(file)) == kFileOK && sys::rename(temporary.c_str(), path.c_str()) == 0;
   if (!replaced) sys::unlink(temporary.c_str());
   return replaced;
 }
 
 KeyChainStatus KeyChainFile::Create() {
   FileDescriptor lock = LockFolderOf(path_);
-  bool exists = lock && (sys::access(path_.c_str(), F_OK) == 0 || ReplacePrivateFile(path_, kPreamble));
-  return exists ? kKeyChainOK : kKeyChainCreateFailed;
+  if (!lock) return kKeyChainCreateFailed;
+  // Only a chain that is known to be missing is made, since the new one would replace it.
+  if (sys::access(path_.c_str(), F_OK) == 0) return kKeyChainOK;
+  return errno == ENOENT && ReplacePrivateFile(path_, kPreamble) ? kKeyChainOK : kKeyChainCreateFailed;
 }
 
 // The body is the salt, the nonce and the encrypted records; empty for a chain without a password.

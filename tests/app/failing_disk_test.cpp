@@ -5,15 +5,21 @@
 #include <array>
 #include <functional>
 
+#include "database/select/ordered_cursor.h"
+#include "duzevu/pictures.h"
+#include "duzevu/resource_forks.h"
 #include "duzevu/streams.h"
 #include "duzevu/virtual_volumes.h"
 #include "files/folder_item.h"
 #include "files/items/fsref_item.h"
 #include "files/items/virtual_item.h"
 #include "files/streams/binary_stream.h"
+#include "files/streams/resource_fork.h"
 #include "files/streams/text_streams.h"
 #include "files/volumes/virtual_volume.h"
 #include "platform/files/catalog_changes.h"
+#include "platform/files/resource_file.h"
+#include "platform/key_chain_file.h"
 #include "streams/data_file.h"
 #include "support/failing_files.h"
 #include "support/files.h"
@@ -35,6 +41,8 @@ FileItem ItemAt(const fs::path& path) { return FolderItemImpMac2::ConstructFromP
 bool Holds(const fs::path& path, std::string_view bytes) {
   return fs::is_regular_file(path) && ReadWholeFile(path) == bytes;
 }
+
+bool HasMode(const fs::path& path, fs::perms mode) { return fs::status(path).permissions() == mode; }
 
 struct Writer {
   const char* name;
@@ -59,7 +67,9 @@ bool WriteVolume(const fs::path& folder) {
   stream = b ? b->CreateFile("") : nullptr;
   written = stream && stream->WriteData("bee", 3) && stream->Close() && written;
   written = written && (b = child("b")) && b->DeleteFile();
-  return volume->volume->FlushToDisk() && written;
+  VirtVolFlush(volume.get());
+  Ref<FolderItemObject> flushed = Adopt(VirtVolRootGetter(volume.get()));
+  return FolderItemGetLastError(flushed.get()) == 0 && written;
 }
 
 // Whether the volume opens and lists, and holds what the walk wrote when `whole`.
@@ -81,9 +91,148 @@ bool VolumeOpens(const fs::path& folder, bool whole) {
          bytes == kPayload;
 }
 
+constexpr fs::perms kPrivateMode = fs::perms::owner_read | fs::perms::owner_write;
+// A mode narrower than a new copy's, which only a copy that took the source's mode can have.
+constexpr fs::perms kSourceMode = fs::perms::owner_read | fs::perms::group_read;
+
 void PrepareSource(const fs::path& folder) {
   WriteWholeFile(folder / "source", kPayload);
+  fs::permissions(folder / "source", kSourceMode);
   fs::create_directory(folder / "into");
+}
+
+bool HoldsSource(const fs::path& path) { return Holds(path, kPayload) && HasMode(path, kSourceMode); }
+
+// The resources of the file's fork, type and ID and data, in order; empty when it does not open.
+std::vector<std::string> ResourcesIn(const fs::path& path) {
+  Ref<FolderItemObject> item = NewFolderItem(ItemAt(path));
+  Ref<ResourceForkObject> fork = Adopt(folderOpenResourceFork(item.get()));
+  std::vector<std::string> found;
+  string text = "TEXT";
+  for (int32_t i = 0; fork && i < resourceForkResourceCount(fork.get(), text.get()); ++i) {
+    int32_t id = resourceForkResourceID(fork.get(), text.get(), i);
+    found.push_back(std::to_string(id) + ' ' + TakeBytes(resourceForkGetResource(fork.get(), text.get(), id)));
+  }
+  return found;
+}
+
+const std::vector<std::string> kOldResources = {"128 old"}, kNewResources = {"128 old", "7 " + kPayload};
+
+void AddResource(ResourceForkObject* fork, const string& data, int32_t id) {
+  resourceForkAddResource(fork, data.get(), string("TEXT").get(), id, string().get());
+}
+
+void PrepareFork(const fs::path& folder) {
+  CatalogItem file = *CatalogItem::AtPath((folder / "file").native());
+  ASSERT_EQ(CreateResourceFork(file, 1, 2), kFileOK);
+  Ref<ResourceForkObject> fork = NewResourceFork(OpenResourceFork(file, ResourceAccess::kWriteIfAllowed).value());
+  AddResource(fork.get(), "old", 128);
+}
+
+constexpr std::string_view kPassword = "walk";
+
+KeyChainRecord Record(std::string_view account) {
+  KeyChainRecord record{.password = Secret(kPayload)};
+  record.attributes[kAccountName] = account;
+  return record;
+}
+
+// Deriving a key takes long, so every point uses one chain, unlocked once, whose file starts each time from a copy.
+struct WalkedChain {
+  TemporaryFolder folder;
+  KeyChainFile chain{folder / "chain"};
+  std::string start;
+
+  WalkedChain() {
+    EXPECT_EQ(chain.Create(), kKeyChainOK);
+    EXPECT_EQ(chain.Unlock(kPassword), kKeyChainOK);
+    EXPECT_EQ(AddRecord("old"), kKeyChainOK);
+    start = ReadWholeFile(chain.Path());
+  }
+  KeyChainStatus AddRecord(std::string_view account) {
+    return chain.Update([&](KeyChainFile::Records& records) {
+      records.push_back(Record(account));
+      return kKeyChainOK;
+    });
+  }
+};
+
+WalkedChain& Chain() {
+  static WalkedChain chain;
+  return chain;
+}
+
+// The accounts of the chain's records; empty when it does not read, or when anything but the chain lies beside it.
+std::vector<std::string> Accounts() {
+  KeyChainFile::Records records;
+  if (Chain().chain.Read(records)) return {};
+  std::vector<std::string> accounts;
+  for (const KeyChainRecord& record : records) {
+    if (record.password.View() != kPayload) return {};
+    accounts.push_back(record.attributes[kAccountName]);
+  }
+  auto files = std::distance(fs::directory_iterator(Chain().folder.Path()), fs::directory_iterator());
+  return files == 1 ? accounts : std::vector<std::string>();
+}
+
+// Rows that fill several runs of the sort, out of order.
+class ShuffledRows final : public RowSource {
+ public:
+  static constexpr int kRows = 2000;
+  static std::string Row(int n) { return std::to_string(n * 7919 % kRows + 10000) + std::string(700, 'r'); }
+
+  int32_t ColumnCount() override { return 1; }
+  string ColumnName(int32_t) override { return "v"; }
+  void ColumnValue(int32_t, const void** value, uint8_t* type, int32_t* length) override {
+    row_ = Row(at_);
+    *value = row_.data();
+    *type = kDBTypeText;
+    *length = static_cast<int32_t>(row_.size());
+  }
+  bool Next() override { return ++at_ < kRows; }
+  bool AtEnd() override { return at_ >= kRows; }
+
+ private:
+  int at_ = -1;
+  std::string row_;
+};
+
+// What the last sort gave, read to its end.
+std::vector<std::string> sSorted;
+
+bool Sort() {
+  ShuffledRows rows;
+  bool fileError = false, unreadable = false;
+  std::unique_ptr<RowSource> sorted = buildOrderedCursor(rows, {{0}}, 0, fileError, [&] { unreadable = true; });
+  EXPECT_EQ(fileError, !sorted);
+  sSorted.clear();
+  for (bool onRow = sorted && sorted->Next(); onRow; onRow = sorted->Next()) {
+    HeldValue value(*sorted, 0);
+    sSorted.emplace_back(value.Bytes());
+  }
+  return sorted && !unreadable;
+}
+
+bool SortedWhole() {
+  std::vector<std::string> expected;
+  for (int n = 0; n < ShuffledRows::kRows; ++n) expected.push_back(ShuffledRows::Row(n));
+  std::ranges::sort(expected);
+  return sSorted == expected;
+}
+
+constexpr int32_t kPictureWidth = 40, kPNGFormat = 150;
+
+bool SavePicture(const fs::path& folder) {
+  Ref<FolderItemObject> item = NewFolderItem(ItemAt(folder / "picture"));
+  Ref<PictureObject> picture = Adopt(newPicture(kPictureWidth, 30, 32));
+  FolderItemSaveAsPicture(item.get(), picture.get(), kPNGFormat, -1);
+  return FolderItemGetLastError(item.get()) == 0;
+}
+
+bool PictureSaved(const fs::path& folder) {
+  Ref<FolderItemObject> item = NewFolderItem(ItemAt(folder / "picture"));
+  Ref<PictureObject> picture = Adopt(FolderItemOpenImage(item.get()));
+  return picture && pictureWidthGetter(picture.get()) == kPictureWidth;
 }
 
 const Writer kWriters[] = {
@@ -121,17 +270,25 @@ const Writer kWriters[] = {
        return !TextOutputStreamWriteError(stream.get()) && TextOutputStreamLastErrorGetter(stream.get()) == 0;
      },
      [](const fs::path& folder) { return Holds(folder / "file", kPayload); }, [](auto&) { return true; }},
+    // The target is private, and its replacement must not open it to others.
     {"the safe save",
      [](const fs::path& folder) {
        WriteWholeFile(folder / "target", "old");
+       fs::permissions(folder / "target", kPrivateMode);
        WriteWholeFile(folder / "replacement", kPayload);
+       fs::permissions(folder / "replacement", fs::perms::all);
      },
      [](const fs::path& folder) {
        return ExchangeFiles(*CatalogItem::AtPath((folder / "target").native()),
                             *CatalogItem::AtPath((folder / "replacement").native())) == kFileOK;
      },
-     [](const fs::path& folder) { return Holds(folder / "target", kPayload); },
-     [](const fs::path& folder) { return Holds(folder / "target", "old") || Holds(folder / "target", kPayload); }},
+     [](const fs::path& folder) {
+       return Holds(folder / "target", kPayload) && HasMode(folder / "target", kPrivateMode);
+     },
+     [](const fs::path& folder) {
+       return Holds(folder / "target", "old") ||
+              (Holds(folder / "target", kPayload) && HasMode(folder / "target", kPrivateMode));
+     }},
     {"a virtual volume", [](auto&) {}, WriteVolume, [](const fs::path& folder) { return VolumeOpens(folder, true); },
      [](const fs::path& folder) { return VolumeOpens(folder, false); }},
     {"CopyFileTo", PrepareSource,
@@ -139,17 +296,45 @@ const Writer kWriters[] = {
        FileItem source = ItemAt(folder / "source"), into = ItemAt(folder / "into");
        return source->CopyFileTo(into.get()) && source->mLastError == 0;
      },
-     [](const fs::path& folder) { return Holds(folder / "into/source", kPayload); },
-     [](const fs::path& folder) { return Holds(folder / "source", kPayload); }},
+     [](const fs::path& folder) { return HoldsSource(folder / "into/source"); },
+     [](const fs::path& folder) {
+       return HoldsSource(folder / "source") &&
+              (!fs::exists(folder / "into/source") || HoldsSource(folder / "into/source"));
+     }},
     {"MoveFileTo", PrepareSource,
      [](const fs::path& folder) {
        FileItem source = ItemAt(folder / "source"), into = ItemAt(folder / "into");
        return source->MoveFileTo(into.get()) && source->mLastError == 0;
      },
-     [](const fs::path& folder) { return Holds(folder / "into/source", kPayload) && !fs::exists(folder / "source"); },
+     [](const fs::path& folder) { return HoldsSource(folder / "into/source") && !fs::exists(folder / "source"); },
+     [](const fs::path& folder) { return HoldsSource(folder / "source") || HoldsSource(folder / "into/source"); }},
+    // The class reports no errors, so a write that fails must leave the resources as they were.
+    {"ResourceFork", PrepareFork,
      [](const fs::path& folder) {
-       return Holds(folder / "source", kPayload) || Holds(folder / "into/source", kPayload);
+       Ref<FolderItemObject> item = NewFolderItem(ItemAt(folder / "file"));
+       Ref<ResourceForkObject> fork = Adopt(folderOpenResourceFork(item.get()));
+       if (!fork) return false;
+       AddResource(fork.get(), string(kPayload, kEncodingUnknown), 7);
+       resourceForkClose(fork.get());
+       return true;
+     },
+     [](const fs::path& folder) {
+       std::vector<std::string> found = ResourcesIn(folder / "file");
+       return found == kNewResources || found == kOldResources;
+     },
+     [](const fs::path& folder) { return ResourcesIn(folder / "file") == kOldResources; }},
+    {"the key chain", [](auto&) { WriteWholeFile(Chain().chain.Path(), Chain().start); },
+     [](auto&) { return Chain().chain.Create() == kKeyChainOK && Chain().AddRecord("new") == kKeyChainOK; },
+     [](auto&) {
+       return Accounts() == std::vector<std::string>{"old", "new"};
+     },
+     [](auto&) {
+       std::vector<std::string> accounts = Accounts();
+       return accounts == std::vector<std::string>{"old"} || accounts == std::vector<std::string>{"old", "new"};
      }},
+    {"the sort's temporary files", [](auto&) {}, [](auto&) { return Sort(); }, [](auto&) { return SortedWhole(); },
+     [](auto&) { return true; }},
+    {"saving a picture", [](auto&) {}, SavePicture, PictureSaved, [](auto&) { return true; }},
 };
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
@@ -184,6 +369,8 @@ TEST_P(FailingDisk, ReportsEveryFailureAndLosesNothing) {
       if (struck.empty()) continue;
       SCOPED_TRACE(testing::Message() << writer.name << ": call " << point << ", " << struck << ", "
                                       << (error == FailingFiles::kShortWrite ? "short" : strerror(error)));
+      // The system may always write less than it was asked to; the writer writes the rest.
+      EXPECT_FALSE(reported && error == FailingFiles::kShortWrite) << "a short write taken for a failure";
       if (reported) {
         EXPECT_TRUE(writer.intact(folder.Path())) << "lost what stood before";
       } else {
@@ -192,6 +379,25 @@ TEST_P(FailingDisk, ReportsEveryFailureAndLosesNothing) {
       EXPECT_EQ(OpenDescriptorCount(), descriptors) << "descriptors left open";
       EXPECT_EQ(RuntimeDebugObjectCount(), objects) << "objects left alive";
     }
+  }
+}
+
+// Some file systems report a lost write only as the file closes, and then the replacement must not take the name.
+TEST(FailingDisk, APrivateFileIsReplacedOnlyOnceItHasClosed) {
+  TemporaryFolder folder;
+  for (int point = 1;; ++point) {
+    std::string struck;
+    bool replaced;
+    {
+      FailingFiles failing(point);
+      replaced = ReplacePrivateFile(folder / "file", kPayload);
+      struck = failing.Struck();
+    }
+    ASSERT_FALSE(struck.empty()) << "no close";
+    if (struck != "close") continue;
+    EXPECT_FALSE(replaced);
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+    return;
   }
 }
 

@@ -117,30 +117,40 @@ FileStatus CopyContents(const CatalogItem& item, const ItemInfo& info, const Cat
   return kFileOK;
 }
 
+// A program must not come to run with the rights of whoever copied it or saved over it.
+mode_t ModeFor(const ItemInfo& source, bool sameOwners) {
+  return sameOwners ? source.mode : source.mode & ~(S_ISUID | S_ISGID);
+}
+
+// A file system may keep no modes, and then an item without its mode is no failure, unless it is left open to more
+// than its mode allows. Keeps errno.
+FileStatus ModeFailure(mode_t left, mode_t wanted) {
+  return (left & ~wanted & ALLPERMS) != 0 ? LastFileFailure() : kFileOK;
+}
+
 // As much as the target's file system can keep.
-void CopyMetadata(ItemInfo info, const CatalogItem& target) {
+FileStatus CopyMetadata(ItemInfo info, const CatalogItem& target) {
   auto copy = FSpGetItemInfo(target);
-  if (!copy) return;
-  copy->modified = info.modified;
-  FSpSetItemInfo(target, *copy);
-  if (info.kind == ItemStatus::kAlias) return;
+  if (copy) {
+    copy->modified = info.modified;
+    FSpSetItemInfo(target, *copy);
+  }
+  if (info.kind == ItemStatus::kAlias) return kFileOK;
   info.creationDate = info.CreationDate();
   FSpSetItemInfo(target, info);
-  // A program must not come to run with the rights of whoever copied it.
-  bool sameOwners = copy->owner == info.owner && copy->group == info.group;
-  sys::chmod(target.Path().c_str(), sameOwners ? info.mode : info.mode & ~(S_ISUID | S_ISGID));
+  mode_t mode = ModeFor(info, copy && copy->owner == info.owner && copy->group == info.group);
+  if (sys::chmod(target.Path().c_str(), mode) == 0) return kFileOK;
+  return ModeFailure(info.kind == ItemStatus::kFolder ? S_IRWXU : kPrivateFileMode, mode);
 }
 
 FileStatus CopyTree(const CatalogItem& item, const CatalogItem& target) {
   auto info = FSpGetItemInfo(item);
   if (!info) return info.Status();
   if (FileStatus failure = CreateCopy(item, *info, target)) return failure;
-  if (FileStatus failure = CopyContents(item, *info, target)) {
-    RemoveTree(target);
-    return failure;
-  }
-  CopyMetadata(*info, target);
-  return kFileOK;
+  FileStatus status = CopyContents(item, *info, target);
+  if (status == kFileOK) status = CopyMetadata(*info, target);
+  if (status != kFileOK) RemoveTree(target);
+  return status;
 }
 
 // DeleteItem in half the time, for a regular file without a resource fork. False when anything stands in the way.
@@ -228,8 +238,13 @@ FileStatus ExchangeFiles(const CatalogItem& target, const CatalogItem& replaceme
 
   info->creationDate = info->CreationDate();
   SetAttributesOfOpenFile(file->get(), *info);
-  bool sameOwners = sys::fchown(file->get(), info->owner, info->group) == 0;
-  sys::fchmod(file->get(), sameOwners ? info->mode : info->mode & ~(S_ISUID | S_ISGID));
+  mode_t mode = ModeFor(*info, sys::fchown(file->get(), info->owner, info->group) == 0);
+  if (struct stat facts; sys::fchmod(file->get(), mode) != 0) {
+    int error = errno;
+    if (sys::fstat(file->get(), &facts) != 0) return LastFileFailure();
+    errno = error;
+    if (FileStatus failure = ModeFailure(facts.st_mode, mode)) return failure;
+  }
   if (sys::fdatasync(file->get()) != 0) return LastFileFailure();
 
   std::string from = replacement.Path(), to = target.Path();

@@ -22,14 +22,22 @@ FileDescriptor OpenFileAtPath(const std::string& path, int flags, mode_t mode) {
   if (path.find('\0') != std::string::npos) return Refused(EINVAL);
   FileDescriptor file(
       RetryInterrupted([&] { return sys::open(path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY, mode); }));
+  if (!file) return {};
+  // A file made here that cannot be handed out goes again.
+  bool made = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+  auto fail = [&](int error) {
+    file = FileDescriptor();
+    if (made) sys::unlink(path.c_str());
+    return Refused(error);
+  };
   struct stat facts;
-  if (!file || sys::fstat(file.get(), &facts) != 0) return {};
-  if (S_ISDIR(facts.st_mode)) return Refused(EISDIR);
+  if (sys::fstat(file.get(), &facts) != 0) return fail(errno);
+  if (S_ISDIR(facts.st_mode)) return fail(EISDIR);
   if ((flags & O_ACCMODE) == O_RDONLY) return file;
 
-  if (AttributesOfOpenFile(file.get()).locked) return Refused(EPERM);
-  if (sys::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return {};
-  if ((flags & O_TRUNC) && S_ISREG(facts.st_mode) && sys::ftruncate(file.get(), 0) != 0) return {};
+  if (AttributesOfOpenFile(file.get()).locked) return fail(EPERM);
+  if (sys::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return fail(errno);
+  if ((flags & O_TRUNC) && S_ISREG(facts.st_mode) && sys::ftruncate(file.get(), 0) != 0) return fail(errno);
   return file;
 }
 
