@@ -28,7 +28,6 @@ namespace {
 bool sHandleAllEvents = true;
 
 void HandleQueuedEvents() {
-  EventPump(sHandleAllEvents);
   while (PumpedEventQueueHandleEvents() && sHandleAllEvents) continue;
 }
 

@@ -118,32 +118,6 @@ int32_t DebuggerConnection::AssertFired(const char* file, int32_t line, const ch
   return true;
 }
 
-void DebuggerConnection::SendAddress(const char* type, uintptr_t address) { SendMessage(type, AddressDigits(address)); }
-
-void DebuggerConnection::SendBreakLineAllocate(int32_t count) { SendMessage("BRLA", Digits(count)); }
-
-void DebuggerConnection::SendSetTrapFlag(bool on) { SendMessage("TRAP", Digits<int32_t>(on)); }
-
-void DebuggerConnection::SendSetMemoryByte(uintptr_t address, int32_t value) {
-  SendMessage("SB", AddressDigits(address) + " " + Digits(value));
-}
-
-void DebuggerConnection::SendSetMemoryWord(uintptr_t address, int32_t value) {
-  SendMessage("SW", AddressDigits(address) + " " + Digits(value));
-}
-
-void DebuggerConnection::SendSetMemoryLong(uintptr_t address, double value) {
-  SendMessage("SL", AddressDigits(address) + " " + Digits(value));
-}
-
-void DebuggerConnection::SendSetMemoryString(uintptr_t address, const string& value) {
-  SendMessage("SS", AddressDigits(address) + " " + TransferEncodeString(value));
-}
-
-void DebuggerConnection::SendCallGetter(const char* word, uintptr_t object, const string& name, int32_t index) {
-  SendMessage(word, AddressDigits(object) + " " + name + " " + Digits(index));
-}
-
 void DebuggerConnection::AddDelegate(DebuggerConnectionDelegate* delegate) {
   if (delegate) delegates_.push_back(delegate);
 }

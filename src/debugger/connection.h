@@ -46,46 +46,6 @@ class DebuggerConnection : public AssertDelegate {
   // Stops the process until a poll of the connection has something to do, or the time is up.
   virtual void WaitForWork(int64_t milliseconds) = 0;
 
-  // What the development environment sends, in the form that the program reads. Nothing in the library sends them.
-  void SendRun() { SendMessage("RUN"); }
-  void SendPause() { SendMessage("BREAK"); }
-  void SendStepInto() { SendMessage("STEP"); }
-  void SendStepOver() { SendMessage("STEPOVER"); }
-  void SendStepOut() { SendMessage("STEPOUT"); }
-  void SendGetPID() { SendMessage("PID"); }
-  void SendGetGlobalBase() { SendMessage("TOC"); }
-  void SendStackCrawl() { SendMessage("SC"); }
-  void SendQuit() { SendMessage("QUIT"); }
-  void SendGetObjectClass(uintptr_t object) { SendAddress("DOC", object); }
-  void SendBreakLineAllocate(int32_t count);
-  void SendClearBreakpoint(uintptr_t address) { SendAddress("BRC", address); }
-  void SendSetBreakpoint(uintptr_t address) { SendAddress("BR", address); }
-  void SendSetTrapFlag(bool on);
-  void SendGetArrayBufferAndBounds(uintptr_t array) { SendAddress("DABB", array); }
-  void SendGetMemoryByte(uintptr_t address) { SendAddress("DB", address); }
-  void SendGetMemoryWord(uintptr_t address) { SendAddress("DW", address); }
-  void SendGetMemoryLong(uintptr_t address) { SendAddress("DL", address); }
-  void SendGetMemoryString(uintptr_t address) { SendAddress("DS", address); }
-  void SendGetMemoryObject(uintptr_t address) { SendAddress("DO", address); }
-  void SendGetMemoryVariant(uintptr_t address) { SendAddress("DV", address); }
-  void SendSetMemoryByte(uintptr_t address, int32_t value);
-  void SendSetMemoryWord(uintptr_t address, int32_t value);
-  void SendSetMemoryLong(uintptr_t address, double value);
-  void SendSetMemoryString(uintptr_t address, const string& value);
-  void SendArrayWatchListSet(uintptr_t identity) { SendAddress("AWLS", identity); }
-  void SendArrayWatchListRemove(uintptr_t identity) { SendAddress("AWLR", identity); }
-  void SendObjectWatchListSet(uintptr_t identity) { SendAddress("OWLS", identity); }
-  void SendObjectWatchListRemove(uintptr_t identity) { SendAddress("OWLR", identity); }
-  // The getter's kind is the word: "DPVB", "DPVI", "DPVF", "DPVD", "DPVS", "DPVO" or "DPVV".
-  void SendCallGetter(const char* word, uintptr_t object, const string& name, int32_t index);
-  void SendCallByteGetter(uintptr_t o, const string& name, int32_t i) { SendCallGetter("DPVB", o, name, i); }
-  void SendCallIntegerGetter(uintptr_t o, const string& name, int32_t i) { SendCallGetter("DPVI", o, name, i); }
-  void SendCallSingleGetter(uintptr_t o, const string& name, int32_t i) { SendCallGetter("DPVF", o, name, i); }
-  void SendCallDoubleGetter(uintptr_t o, const string& name, int32_t i) { SendCallGetter("DPVD", o, name, i); }
-  void SendCallStringGetter(uintptr_t o, const string& name, int32_t i) { SendCallGetter("DPVS", o, name, i); }
-  void SendCallObjectGetter(uintptr_t o, const string& name, int32_t i) { SendCallGetter("DPVO", o, name, i); }
-  void SendCallVariantGetter(uintptr_t o, const string& name, int32_t i) { SendCallGetter("DPVV", o, name, i); }
-
   // A listener may be added more than once, and is then told as often. Removing it removes every entry.
   void AddDelegate(DebuggerConnectionDelegate* delegate);
   void RemoveDelegate(DebuggerConnectionDelegate* delegate);
@@ -102,8 +62,6 @@ class DebuggerConnection : public AssertDelegate {
   void NoteClosed();
 
  private:
-  void SendAddress(const char* type, uintptr_t address);
-
   // Puts back the delegate that was there before, unless another has been installed since.
   void GiveBackAssertions();
 

@@ -42,7 +42,6 @@ inline void LaunchURL(const string&, bool) {}
 // ---- The system's events ----
 
 inline void ReleaseEventFilter() {}
-inline void EventPump(bool) {}
 
 // ---- The pointer ----
 

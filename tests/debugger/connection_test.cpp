@@ -94,25 +94,5 @@ TEST_F(DebuggerLink, TellsListenersWhenThePeerGoes) {
   EXPECT_EQ(GetCurrentAssertDelegate(), outerDelegate);
 }
 
-// The environment's own senders write the commands as the program reads them.
-TEST_F(DebuggerLink, WritesTheEnvironmentsCommands) {
-  DebuggerConnection& c = *connection;
-  c.SendRun();
-  c.SendPause();
-  c.SendStepOver();
-  c.SendSetTrapFlag(true);
-  c.SendGetMemoryWord(0xABCD);
-  c.SendSetMemoryByte(0x10, 0xFF);
-  c.SendSetMemoryLong(0x7FFF00001000, 1.5);
-  c.SendSetMemoryString(0x10, "ab");
-  c.SendBreakLineAllocate(3);
-  c.SendCallIntegerGetter(0x20, "Probe.Count.Get", 2);
-  for (const char* line : {"RUN", "BREAK", "STEPOVER", "TRAP 00000001", "DW 0000ABCD", "SB 00000010 000000FF",
-                           "SL 00007FFF00001000 3FF8000000000000", "SS 00000010 00000600:6162", "BRLA 00000003",
-                           "DPVI 00000020 Probe.Count.Get 00000002"}) {
-    EXPECT_EQ(peer.NextOrEnd(), line);
-  }
-}
-
 }  // namespace
 }  // namespace duzevu

@@ -120,9 +120,9 @@ TEST(StringFunctions, StripAmpersands) {
 
 TEST(Casing, FollowsTheFixedTable) {
   EXPECT_EQ(SimpleCaseFoldings().size(), 724u);
-  EXPECT_EQ(UTF8Of(UTF8ToUpper("ιμςσ ǆßıÿ \U00010061")), "ΙΜΣΣ ǄßıŸ \U00010061");
-  EXPECT_EQ(UTF8Of(UTF8ToLower("\u00B5\u212Aςϲİ")), "\u03BCkσσİ");
-  EXPECT_EQ(UTF8ToUpper("a\x80z\xE2,\xC1\xA1\xF0").Bytes(), "A\x80Z\xE2,\xC1\xA1\xF0");
+  EXPECT_EQ(UTF8Of(ChangeCase("ιμςσ ǆßıÿ \U00010061", kEncodingUTF8, Casing::kUpper)), "ΙΜΣΣ ǄßıŸ \U00010061");
+  EXPECT_EQ(UTF8Of(ChangeCase("\u00B5\u212Aςϲİ", kEncodingUTF8, Casing::kLower)), "\u03BCkσσİ");
+  EXPECT_EQ(ChangeCase("a\x80z\xE2,\xC1\xA1\xF0", kEncodingUTF8, Casing::kUpper).Bytes(), "A\x80Z\xE2,\xC1\xA1\xF0");
 }
 
 // Searching and in-place conversion would overrun if this broke.
