@@ -133,6 +133,22 @@ bool IsLibraryCode(uintptr_t address) {
   return library.Contains(address);
 }
 
+bool IsLoadedImageCode(uintptr_t address) {
+  dl_find_object image;
+  return _dl_find_object(reinterpret_cast<void*>(address), &image) == 0;
+}
+
+ImageChanges CountImageChanges() {
+  ImageChanges changes;
+  dl_iterate_phdr(
+      [](dl_phdr_info* image, size_t, void* context) {
+        *static_cast<ImageChanges*>(context) = {image->dlpi_adds, image->dlpi_subs};
+        return 1;
+      },
+      &changes);
+  return changes;
+}
+
 uintptr_t EndOfCodeAt(uintptr_t address) {
   if (uintptr_t end = EndOfFunction(address)) return end;
   if (uintptr_t end = ExecutableSegment(address).end) return end;
@@ -141,6 +157,12 @@ uintptr_t EndOfCodeAt(uintptr_t address) {
 
 std::optional<CodeSymbol> FindCodeSymbol(uintptr_t address) {
   static Immortal<std::map<std::string, SymbolTable, std::less<>>> tables;
+  // Another file may have come to the path of one that was unloaded.
+  static uint64_t unloadsSeen = 0;
+  if (uint64_t unloads = CountImageChanges().unloads; unloads != unloadsSeen) {
+    tables->clear();
+    unloadsSeen = unloads;
+  }
 
   dl_find_object image;
   if (_dl_find_object(reinterpret_cast<void*>(address), &image) != 0) return std::nullopt;

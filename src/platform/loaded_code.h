@@ -10,6 +10,17 @@ namespace duzevu {
 
 bool IsLibraryCode(uintptr_t address);
 
+// Whether the address lies in a shared object or the executable, whose code stays as it is while they are loaded.
+bool IsLoadedImageCode(uintptr_t address);
+
+// How many times shared objects have been loaded and unloaded, by the library or by anybody else.
+struct ImageChanges {
+  uint64_t loads = 0;
+  uint64_t unloads = 0;
+  bool operator==(const ImageChanges&) const = default;
+};
+ImageChanges CountImageChanges();
+
 // Where the function that holds the address ends, from its unwind entry; without one, where its executable segment
 // ends. 0 when the address is not code.
 uintptr_t EndOfCodeAt(uintptr_t address);

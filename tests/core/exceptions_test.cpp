@@ -1,5 +1,8 @@
+#include <dlfcn.h>
+
 #include "core/arrays/arrays.h"
 #include "core/exceptions/exception_classes.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 extern "C" {
@@ -54,6 +57,25 @@ TEST_F(Exceptions, NameTheRaisersCallersUntilRaisedAnew) {
   EXPECT_EQ(TextsOf(exception->Stack), names);
   host::Try([&] { InnerRaiser(exception.get()); });
   EXPECT_THAT(TextsOf(exception->Stack), testing::Not(testing::Contains("OuterCaller")));
+}
+
+// Each relay is loaded from one path, and so most likely where the one before it was.
+TEST_F(Exceptions, NameTheFunctionsOfCodeThatCameWhereOtherCodeWent) {
+  static RuntimeObject* raised;
+  auto exception = NewInstance<RuntimeExceptionObject>(RuntimeExceptionClass());
+  raised = exception.get();
+  TemporaryFolder folder;
+  for (std::string relay : {"alpha", "beta", "alpha"}) {
+    std::filesystem::remove(folder / "relay.so");
+    std::filesystem::copy_file(Built("tests/plugins/relay_" + relay + ".so"), folder / "relay.so");
+    void* library = dlopen((folder / "relay.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto pass = reinterpret_cast<void (*)(void (*)())>(dlsym(library, "Relay"));
+    host::Try([&] { pass([] { RuntimeRaiseException(raised); }); });
+    std::string step = relay == "alpha" ? "AlphaStep" : "BetaStep";
+    EXPECT_THAT(TextsOf(exception->Stack), testing::Contains(step)) << relay;
+    dlclose(library);
+  }
 }
 
 TEST_F(Exceptions, ArePendingOnlyOnTheWayToAHandlerAbove) {

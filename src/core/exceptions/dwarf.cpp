@@ -5,6 +5,7 @@
 #include "base/byte_order.h"
 #include "base/errors.h"
 #include "base/immortal.h"
+#include "core/exceptions/return_addresses.h"
 #include "duzevu/exceptions.h"
 
 namespace duzevu {
@@ -153,6 +154,13 @@ uintptr_t FindLandingPad(DWARF::FDE fde, uintptr_t code) {
 
 }  // namespace duzevu
 
-void RegisterFDE(const void* fde) { duzevu::sRegisteredFDEs->push_back(static_cast<const uint8_t*>(fde)); }
+// A registered entry may cover code whose handlers were already looked up without it, or go with the code it covered.
+void RegisterFDE(const void* fde) {
+  duzevu::sRegisteredFDEs->push_back(static_cast<const uint8_t*>(fde));
+  duzevu::ForgetReturnAddresses();
+}
 
-void UnregisterFDE(const void* fde) { std::erase(*duzevu::sRegisteredFDEs, fde); }
+void UnregisterFDE(const void* fde) {
+  std::erase(*duzevu::sRegisteredFDEs, fde);
+  duzevu::ForgetReturnAddresses();
+}

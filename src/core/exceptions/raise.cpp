@@ -4,8 +4,7 @@
 #include "base/errors.h"
 #include "base/immortal.h"
 #include "core/arrays/arrays.h"
-#include "core/exceptions/dwarf.h"
-#include "core/exceptions/markers.h"
+#include "core/exceptions/return_addresses.h"
 
 namespace duzevu {
 namespace {
@@ -16,34 +15,33 @@ UnhandledExceptionHook sUnhandledExceptionHook = nullptr;
 
 void RecordStack(RuntimeArray* names, StackFrame* raiser) {
   if (!names) return;
+  RefreshReturnAddresses();
   ResizeArray(names, 0);
   CrawlStack(raiser, gExceptionState->stackTop, [&](StackFrame* frame) {
-    auto function = DecodeStackInformation(frame);
-    if (function && !function->name.IsEmpty()) AppendElement(names, function->name);
+    if (const string& name = FunctionNameAt(ReturnAddressOf(frame)); !name.IsEmpty()) AppendElement(names, name);
     return false;
   });
 }
 
 // Hands the exception to the handler that covers the call made by `caller`, and returns its address; 0 for none.
 uintptr_t OfferToFrame(RuntimeObject* exception, StackFrame* caller, uintptr_t returnAddress) {
-  if (auto fde = FindFDE(returnAddress)) {
-    uintptr_t landingPad = FindLandingPad(*fde, returnAddress);
-    Verify(landingPad, "landingPad", "No landing pad in the LSDA, but the FDE said we should have one!");
-    if (!landingPad || landingPad == fde->FunctionStart()) return 0;
-    gExceptionState->current = Ref(exception);
-    return landingPad;
+  FrameHandler handler = HandlerAt(returnAddress);
+  switch (handler.kind) {
+    case FrameHandler::kNone: return 0;
+    case FrameHandler::kLandingPad: gExceptionState->current = Ref(exception); break;
+    case FrameHandler::kMarked:
+      if (handler.frameOffset) {
+        StoreLittleEndian<RuntimeObject*>(reinterpret_cast<char*>(caller) + handler.frameOffset, Retained(exception));
+      }
+      break;
   }
-  auto handler = returnAddress ? FindMarkedHandler(returnAddress) : std::nullopt;
-  if (!handler) return 0;
-  if (handler->frameOffset) {
-    StoreLittleEndian<RuntimeObject*>(reinterpret_cast<char*>(caller) + handler->frameOffset, Retained(exception));
-  }
-  return handler->code;
+  return handler.code;
 }
 
 [[gnu::noinline]] void SendToHandler(RuntimeObject* exception) {
   ExceptionState& state = *gExceptionState;
   ExceptionPending();  // drops the diversions that are over
+  RefreshReturnAddresses();
   StackFrame* frame = CurrentFrame();
   while (StackFrame* caller = CallerOf(frame, state.stackTop)) {
     if (uintptr_t handler = OfferToFrame(exception, caller, ReturnAddressOf(frame))) {
