@@ -92,6 +92,26 @@ TEST_F(Objects, AreOutOfReachOfWeakReferencesWhileQueued) {
   EXPECT_EQ(sLog, "x");
 }
 
+// Memory of a freed object goes first to the next object of its size.
+TEST_F(Objects, StartFreshInTheMemoryOfOnesThatDied) {
+  auto old = NewNode('o', NewNode(0));
+  auto oldWeak = NewWeakRef(old.get());
+  RuntimeObject* slot = old.get();
+  old = nullptr;
+  std::vector<Ref<Node>> made;
+  for (int i = 0; i < 1000 && (made.empty() || made.back().get() != slot); ++i) made.push_back(NewNode(0));
+  for (const Ref<Node>& node : made) {
+    EXPECT_EQ(std::tuple(node->name, node->first.get(), node->second.get()), std::tuple(0, nullptr, nullptr));
+  }
+  EXPECT_EQ(ResolveWeakRef(oldWeak.get()), nullptr);
+  auto newWeak = NewWeakRef(made.back().get());
+  EXPECT_EQ(Adopt(ResolveWeakRef(newWeak.get())), made.back());
+  made.clear();
+  EXPECT_EQ(ResolveWeakRef(newWeak.get()), nullptr);
+  EXPECT_EQ(ResolveWeakRef(oldWeak.get()), nullptr);
+  EXPECT_EQ(sLog, "o");
+}
+
 TEST_F(Objects, AreTestedAgainstClassesAndInterfaces) {
   auto* shape = ClassBuilder("Shape").AsInterface().Build();
   auto* solid = ClassBuilder("Solid", shape).AsInterface().Method("Draw%%", nullptr).Build();

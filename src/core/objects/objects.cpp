@@ -4,12 +4,13 @@
 #define SDT_USE_VARIADIC
 #include <sys/sdt.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "base/errors.h"
 #include "base/immortal.h"
-#include "base/memory.h"
+#include "base/small_blocks.h"
 #include "core/exceptions/raise.h"
 #include "core/objects/events.h"
 #include "core/objects/weak_refs.h"
@@ -104,8 +105,7 @@ bool RunDestructors(RuntimeObject* object) {
 }
 
 [[gnu::always_inline]] inline RuntimeObject* NewObjectMemory(size_t size) {
-  // Unlike calloc, malloc takes small blocks from the thread's cache.
-  auto* object = static_cast<RuntimeObject*>(TryAllocate(size));
+  auto* object = static_cast<RuntimeObject*>(AllocateSmallBlock(size));
   if (object && size > sizeof *object) std::memset(object + 1, 0, size - sizeof *object);
   return object;
 }
@@ -114,7 +114,7 @@ bool RunDestructors(RuntimeObject* object) {
 
 RuntimeObject* AllocateObject(size_t size) { return NewObjectMemory(size); }
 
-void DeallocateObject(RuntimeObject* object) { std::free(object); }
+void DeallocateObject(RuntimeObject* object) { FreeSmallBlock(object); }
 
 void RaiseAllocationFailure() {
   static bool raising = false;
