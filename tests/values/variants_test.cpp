@@ -1,6 +1,8 @@
 #include "support/variants.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
 
 #include "core/arrays/arrays.h"
 #include "duzevu/external_strings.h"
@@ -348,6 +350,43 @@ TEST(Variant, ComputesInTheCommonType) {
          {V(5), inverted, "Int32 -6"},
          {V(int64_t{0}), inverted, "Int64 -1"},
          {nullptr, inverted, "Boolean True"}});
+}
+
+// The same value in an instance of a subclass of its box's class, which the operators read the long way round.
+Ref<> Twin(RuntimeObject* box) {
+  static std::map<RuntimeClass*, RuntimeClass*> twins;
+  RuntimeClass*& twin = twins[box->classPtr];
+  if (!twin) twin = host::ClassBuilder("Twin", box->classPtr).InstanceSize(box->classPtr->instanceSize).Build();
+  Ref<> made = Adopt(RuntimeNewObject(twin));
+  std::memcpy(made.get() + 1, box + 1, box->classPtr->instanceSize - sizeof(RuntimeObject));
+  return made;
+}
+
+TEST(Variant, ComputeNumberBoxesAsAnyOtherNumbers) {
+  ObjectLeakCheck leaks;
+  Ref<> numbers[] = {V(0),          V(-7),
+                     V(INT32_MAX),  V(INT32_MIN),
+                     V(int64_t{3}), V(INT64_MAX),
+                     V(INT64_MIN),  V(int64_t{1} << 31),
+                     V(2.5),        V(-0.0),
+                     V(1e300),      V(NAN),
+                     V(-INFINITY),  V(double{INT32_MAX} + 2)};
+  using Operation = RuntimeObject* (*)(RuntimeObject*, RuntimeObject*);
+  for (Operation operation :
+       {VariantAdd, VariantSubtract, VariantMultiply, VariantIntegerDivide, VariantModulo, VariantSubtractRight}) {
+    bool divides = operation == VariantIntegerDivide || operation == VariantModulo;
+    for (auto& a : numbers) {
+      for (auto& b : numbers) {
+        // Dividing by zero gives an arbitrary number.
+        if (divides && (VariantToInt32(b.get()) == 0 || VariantToInt64(b.get()) == 0)) continue;
+        EXPECT_EQ(Outcome([&] { return operation(a.get(), b.get()); }),
+                  Outcome([&] { return operation(Twin(a.get()).get(), Twin(b.get()).get()); }))
+            << Shown(a) << ", " << Shown(b);
+        EXPECT_EQ(VariantCompare(a.get(), b.get()), VariantCompare(Twin(a.get()).get(), Twin(b.get()).get()))
+            << Shown(a) << ", " << Shown(b);
+      }
+    }
+  }
 }
 
 TEST(Variant, ComparesInTheCommonType) {

@@ -7,6 +7,7 @@
 #include "duzevu/string_functions.h"
 #include "values/dates/date.h"
 #include "values/variants/conversions.h"
+#include "values/variants/number_boxes.h"
 #include "values/variants/variant.h"
 
 namespace duzevu {
@@ -86,6 +87,15 @@ int32_t VariantObject::ComputeCommonType(int32_t a, int32_t b) {
 }
 
 std::optional<int32_t> CompareVariants(RuntimeObject* a, RuntimeObject* b) {
+  switch (CommonNumberBox(a, b)) {
+    case NumberBox::kNone: break;
+    case NumberBox::kInt32: return kThreeWay(Int32OfBox(a), Int32OfBox(b));
+    case NumberBox::kInt64: return kThreeWay(Int64OfBox(a), Int64OfBox(b));
+    case NumberBox::kDouble: return kThreeWay(DoubleOfBox(a), DoubleOfBox(b));
+  }
+  if (a && b && a->classPtr == VariantStringClass()->runtimeClass && b->classPtr == a->classPtr) {
+    return CompareTexts(static_cast<StringBox*>(a)->value, static_cast<StringBox*>(b)->value);
+  }
   int32_t type = VariantCommonType(a, b);
   if (IsTextType(type)) return WithValues(a, b, ConvertObjectToString, CompareTexts);
   switch (type) {

@@ -7,6 +7,7 @@
 #include "duzevu/math.h"
 #include "duzevu/numbers.h"
 #include "values/variants/conversions.h"
+#include "values/variants/number_boxes.h"
 #include "values/variants/variant.h"
 
 namespace duzevu {
@@ -28,6 +29,22 @@ RuntimeObject* AddressToVariant(uint64_t address) { return PtrToVariant(reinterp
 template <class Operand, class T, class Operation, class Boxing>
 RuntimeObject* Compute(RuntimeObject* a, RuntimeObject* b, Conversion<T>& read, Operation operation, Boxing box) {
   return WithValues(a, b, read, [&](Operand x, Operand y) { return box(operation(x, y)); });
+}
+
+// +, - and * on two number boxes, as Arithmetic below computes them.
+template <class Operation>
+RuntimeObject* BoxArithmetic(NumberBox common, RuntimeObject* a, RuntimeObject* b, Operation operation) {
+  switch (common) {
+    case NumberBox::kInt32: return Int32ToVariant(operation(uint64_t(Int32OfBox(a)), uint64_t(Int32OfBox(b))));
+    case NumberBox::kInt64: return Int64ToVariant(operation(uint64_t(Int64OfBox(a)), uint64_t(Int64OfBox(b))));
+    default: return DoubleToVariant(operation(DoubleOfBox(a), DoubleOfBox(b)));
+  }
+}
+
+// \ and Mod on two number boxes, as WholeDivision below computes them.
+RuntimeObject* BoxDivision(NumberBox common, RuntimeObject* a, RuntimeObject* b, int64_t (*divide)(int64_t, int64_t)) {
+  if (common == NumberBox::kInt64) return Int64ToVariant(divide(Int64OfBox(a), Int64OfBox(b)));
+  return Int32ToVariant(divide(Int32OfBox(a), Int32OfBox(b)));
 }
 
 // +, - and *, for what has no rule of its own in them.
@@ -84,6 +101,9 @@ uint64_t SaturatedAddress(double x) { return x >= 0x1p64 ? UINT64_MAX : x > 0 ? 
 using namespace duzevu;
 
 RuntimeObject* VariantAdd(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
+    return BoxArithmetic(common, a, b, std::plus());
+  }
   int32_t type = VariantCommonType(a, b);
   if (IsTextType(type)) {
     return WithValues(a, b, ConvertObjectToString, [](auto& x, auto& y) { return StringToVariant((x + y).get()); });
@@ -102,10 +122,16 @@ RuntimeObject* VariantAdd(RuntimeObject* a, RuntimeObject* b) {
 }
 
 RuntimeObject* VariantSubtract(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
+    return BoxArithmetic(common, a, b, std::minus());
+  }
   return Arithmetic(VariantCommonType(a, b), a, b, std::minus());
 }
 
 RuntimeObject* VariantMultiply(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
+    return BoxArithmetic(common, a, b, std::multiplies());
+  }
   int32_t type = VariantCommonType(a, b);
   if (type != kTypeCurrency) return Arithmetic(type, a, b, std::multiplies());
   return Compute<int64_t>(a, b, ConvertObjectToCurrency, RuntimeMulCurrency, CurrencyToVariant);
@@ -120,11 +146,17 @@ RuntimeObject* VariantDivide(RuntimeObject* a, RuntimeObject* b) {
 }
 
 RuntimeObject* VariantIntegerDivide(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
+    return BoxDivision(common, a, b, RuntimeDivSInt64);
+  }
   int32_t type = VariantCommonType(a, b);
   return WholeDivision(type == kTypeCurrency ? kTypeLong : type, a, b, RuntimeDivSInt64);
 }
 
 RuntimeObject* VariantModulo(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
+    return BoxDivision(common, a, b, RuntimeModSInt64);
+  }
   return WholeDivision(VariantCommonType(a, b), a, b, RuntimeModSInt64);
 }
 
