@@ -50,18 +50,15 @@ class Descriptor {
   struct Entry;
 
   Descriptor() = default;
-  Descriptor(DescType type, std::string_view bytes) : type_(type), bytes_(bytes) {}
+  Descriptor(DescType type, std::string_view bytes);
   // No data.
-  explicit Descriptor(DescType type) : type_(type) {}
-  static Descriptor List() { return Descriptor(kListType, Shape::kList); }
-  static Descriptor Record(DescType type = kRecordType) { return Descriptor(type, Shape::kRecord); }
+  explicit Descriptor(DescType type);
+  static Descriptor List();
+  static Descriptor Record(DescType type = kRecordType);
   // Addressed to the target, with a new return ID and no transaction.
   static Descriptor Event(DescType eventClass, DescType eventID, const Descriptor& target);
   template <class T>
-  static Descriptor Of(DescType type, const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return Descriptor(type, {reinterpret_cast<const char*>(&value), sizeof value});
-  }
+  static Descriptor Of(DescType type, const T& value);
 
   DescType Type() const { return type_; }
   Shape GetShape() const { return shape_; }
@@ -92,11 +89,11 @@ class Descriptor {
   std::optional<Descriptor> CoercedTo(DescType type) const;
 
  private:
-  Descriptor(DescType type, Shape shape) : type_(type), shape_(shape) {}
+  Descriptor(DescType type, Shape shape);
 
-  std::span<Entry> Items() { return std::span(entries_).subspan(attributeCount_); }
-  std::span<const Entry> Items() const { return std::span(entries_).subspan(attributeCount_); }
-  std::span<const Entry> Attributes() const { return std::span(entries_).first(attributeCount_); }
+  std::span<Entry> Items();
+  std::span<const Entry> Items() const;
+  std::span<const Entry> Attributes() const;
 
   DescType type_ = kNullType;
   Shape shape_ = Shape::kData;
@@ -109,6 +106,27 @@ struct Descriptor::Entry {
   DescType key;
   Descriptor value;
 };
+
+// These need an entry to be complete (making a descriptor may destroy its entries), so they stand after it.
+
+inline Descriptor::Descriptor(DescType type, std::string_view bytes) : type_(type), bytes_(bytes) {}
+inline Descriptor::Descriptor(DescType type) : type_(type) {}
+inline Descriptor::Descriptor(DescType type, Shape shape) : type_(type), shape_(shape) {}
+inline Descriptor Descriptor::List() { return Descriptor(kListType, Shape::kList); }
+inline Descriptor Descriptor::Record(DescType type) { return Descriptor(type, Shape::kRecord); }
+template <class T>
+Descriptor Descriptor::Of(DescType type, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return Descriptor(type, {reinterpret_cast<const char*>(&value), sizeof value});
+}
+
+inline std::span<Descriptor::Entry> Descriptor::Items() { return std::span(entries_).subspan(attributeCount_); }
+inline std::span<const Descriptor::Entry> Descriptor::Items() const {
+  return std::span(entries_).subspan(attributeCount_);
+}
+inline std::span<const Descriptor::Entry> Descriptor::Attributes() const {
+  return std::span(entries_).first(attributeCount_);
+}
 
 // ---- AEDesc records: each owns a copy of its descriptor, until it is disposed. ----
 

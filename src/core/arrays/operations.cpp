@@ -12,6 +12,13 @@
 #include "duzevu/exceptions.h"
 #include "text/string.h"
 
+// A slot's value can be a Single or a Boolean, which a variadic call would promote; va_start finds the variadic
+// arguments from the prototype, never from `last`, so the promotion does not matter, and clang's warning about it does
+// not hold.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // Declares `list` as the variadic arguments after `last`, for the rest of the function.
 #define VARIADIC(list, last) \
   va_list list;              \
