@@ -1,6 +1,7 @@
 // Database engines: the tables of operations through which an engine plug-in serves the Database and RecordSet
 // classes, the records that cross between them, and the calls that register data sources and hand back what an engine
-// opened. docs/plugins.md says how a plug-in starts; tests/support/plugins/sqlite.c is a whole engine.
+// opened. docs/plugins.md says how a plug-in starts, and docs/database-engines.md walks through a whole engine,
+// tests/support/plugins/sqlite.c.
 //
 // Every slot may be null; the library then gives a fixed answer (nil, the empty text, 0, -1 or nothing) and raises
 // nothing. Each operation receives the engine's handle first. A handle is the engine's own, and null means none.
@@ -195,7 +196,8 @@ typedef struct KRVXdbCursorDefinition {
 // lives only for the call. Returns a Database with a reference, or nil.
 typedef DatabaseObject* (*DataSourceConnectProc)(const void* data, int32_t length);
 
-// The newest registration of a name wins; names ignore case. The name is copied; null is the empty name.
+// The newest registration of a name wins; names ignore case. The name is copied; null is the empty name, and a null
+// connect function is ignored. It acts at any time, whatever the plug-in's version.
 DUZEVU_API void RegisterDataSource(const char* name, DataSourceConnectProc connect);
 // Mark a definition before it is first used. Both keep nothing.
 DUZEVU_API void PluginRegisterDBEngine(KRVXdbEngineDefinition* definition);

@@ -87,7 +87,8 @@ DUZEVU_API stringStorage* PluginDefaultControlFont(void);
 
 // The control's name in the program.
 DUZEVU_API stringStorage* ZADAGetControlName(ControlObject* control);
-// These three ask the pane, and without one the control. A control whose pane is not active is not enabled.
+// These three ask the pane, and without one the control. A control whose pane is not active is not enabled. The
+// resolver also knows PluginGetControlBounds as "GetControlBounds".
 DUZEVU_API void PluginGetControlBounds(ControlObject* control, KRVXrect* bounds);
 DUZEVU_API uint8_t GetControlVisible(ControlObject* control);
 DUZEVU_API uint8_t ZADAGetControlEnabled(ControlObject* control);

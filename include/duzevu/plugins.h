@@ -148,7 +148,8 @@ typedef struct KRVXmoduleDefinition {
 
 typedef struct KRVXcontrolDefinition KRVXcontrolDefinition;
 
-// ---- Registration. These act only during a plug-in's entry, and refuse silently. ----
+// ---- Registration. These act only during a plug-in's entry, and refuse silently; docs/plugins.md says where a
+// refusal shows. ----
 
 // The version decides what the plug-in may register; 2 allows nothing.
 DUZEVU_API void RegisterPluginVersion(int32_t version);

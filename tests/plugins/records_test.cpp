@@ -101,6 +101,29 @@ TEST(PluginRecords, ADataSizeNoObjectCanHaveRefusesTheClassWithAReport) {
   EXPECT_EQ(pluginObjectType("HugeChild")->objectSize, kHeader + 8);
 }
 
+// Registration refuses in silence; docs/plugins.md tells plug-in authors that the look-up of a member is where they
+// hear of it.
+TEST(PluginRecords, ARefusedClassIsReportedWhenTheProgramLooksUpItsMembers) {
+  static KRVXmethodDefinition methods[] = {{Code(1), nullptr, "Sub Frob()"}};
+  static KRVXclassDefinition taken = {.version = 9, .name = "Timer", .methods = methods, .methodCount = 1};
+  static KRVXclassDefinition early = {.version = 9, .name = "Early", .methods = methods, .methodCount = 1};
+  ReportCatcher reports;
+  AsPlugin([] { PluginRegisterClass(&taken); });
+  {
+    PluginLoadingScope scope(LoadedPlugin{.version = 2});
+    PluginRegisterClass(&early);
+  }
+  FinishLoadedClasses();
+  EXPECT_THAT(reports.Take(), ElementsAre());
+
+  EXPECT_EQ(Key("Timer.Sub Frob()"), nullptr);
+  EXPECT_EQ(Key("Early.Sub Frob()"), nullptr);
+  EXPECT_THAT(reports.Take(), ElementsAre("pluginEntryTable.GetEntry( entrypointName, out ): can't find plugin method "
+                                          "Timer.Sub Frob()",
+                                          "pluginEntryTable.GetEntry( entrypointName, out ): can't find plugin method "
+                                          "Early.Sub Frob()"));
+}
+
 TEST(PluginRecords, TheKeyEnteredLastStandsInBothTables) {
   static KRVXproperty first[] = {{nullptr, "Size", "Integer", 0, Code(1), Code(2)}};
   static KRVXproperty second[] = {{nullptr, "Size", "Integer", 0, Code(3), KRVXfieldAccessor}};

@@ -1,4 +1,5 @@
-// A database engine over SQLite, registered as the data source "SQLite". The tests and the tour use it.
+// A database engine over SQLite, registered as the data source "SQLite". The tests and the tour use it, and
+// docs/database-engines.md walks through it.
 //
 // The connect data is the path of the database file, then optionally a line of words, each the name of a slot of the
 // engine or cursor table to leave empty, or "stringObjects", which hands texts out as String objects (type 18):
@@ -159,7 +160,25 @@ static int Run(Connection* connection, const char* sql) {
 
 // ---- Cursors ----
 
-static int32_t KindOfDeclaration(sqlite3_stmt* statement, int32_t column);
+static int Declared(const char* declared, const char* word) {
+  if (!declared) return 0;
+  size_t length = strlen(word);
+  for (; *declared; ++declared) {
+    if (strncasecmp(declared, word, length) == 0) return 1;
+  }
+  return 0;
+}
+
+// The kind that the column's declared type asks for, or 0.
+static int32_t KindOfDeclaration(sqlite3_stmt* statement, int32_t column) {
+  const char* declared = sqlite3_column_decltype(statement, column);
+  if (Declared(declared, "TIMESTAMP") || Declared(declared, "DATETIME")) return kDBTypeTimeStamp;
+  if (Declared(declared, "DATE")) return kDBTypeDate;
+  if (Declared(declared, "TIME")) return kDBTypeTime;
+  if (Declared(declared, "BOOL")) return kDBTypeBoolean;
+  if (Declared(declared, "CURRENCY") || Declared(declared, "MONEY")) return kDBTypeCurrency;
+  return 0;
+}
 
 static void BindAll(sqlite3_stmt* statement, const Bound* bound, int count) {
   for (int at = 0; at < count; ++at)
@@ -289,32 +308,10 @@ static uint8_t IsEOF(void* handle) {
   return cursor->position >= 0 && !cursor->onRow;
 }
 
-static int Declared(const char* declared, const char* word) {
-  if (!declared) return 0;
-  size_t length = strlen(word);
-  for (; *declared; ++declared) {
-    if (strncasecmp(declared, word, length) == 0) return 1;
-  }
-  return 0;
-}
-
-// The kind that the column's declared type asks for, or 0.
-static int32_t KindOfDeclaration(sqlite3_stmt* statement, int32_t column) {
-  const char* declared = sqlite3_column_decltype(statement, column);
-  if (Declared(declared, "TIMESTAMP") || Declared(declared, "DATETIME")) return kDBTypeTimeStamp;
-  if (Declared(declared, "DATE")) return kDBTypeDate;
-  if (Declared(declared, "TIME")) return kDBTypeTime;
-  if (Declared(declared, "BOOL")) return kDBTypeBoolean;
-  if (Declared(declared, "CURRENCY") || Declared(declared, "MONEY")) return kDBTypeCurrency;
-  return 0;
-}
-
-static int32_t DeclaredKind(Cursor* cursor, int32_t column) { return cursor->kinds[column]; }
-
 static int32_t ColumnType(void* handle, int32_t column) {
   Cursor* cursor = handle;
   if (column < 0 || column >= cursor->columns) return -1;
-  int32_t kind = DeclaredKind(cursor, column);
+  int32_t kind = cursor->kinds[column];
   if (kind) return kind;
   const char* declared = sqlite3_column_decltype(cursor->statement, column);
   if (Declared(declared, "INT")) return kDBTypeInt64;
@@ -408,7 +405,7 @@ static void ColumnValue(void* handle, int32_t column, const void** value, uint8_
     *type = kDBTypeNull;
     return;
   }
-  int32_t kind = DeclaredKind(cursor, column);
+  int32_t kind = cursor->kinds[column];
   // Asking for the text of a number makes SQLite write it out, so only the kinds read from text ask.
   const char* text = kind || storage == SQLITE_TEXT ? (const char*)sqlite3_column_text(statement, column) : NULL;
   switch (kind) {
@@ -581,6 +578,11 @@ static int AddChange(Change* changes, int count, const char* name, int32_t nameL
   return count + 1;
 }
 
+static void FreeChanges(Change* changes, int count) {
+  for (int at = 0; at < count; ++at) free(changes[at].name), free(changes[at].key);
+  free(changes);
+}
+
 static int SameRow(const Change* a, const Change* b) {
   return a->bang == b->bang && memcmp(a->name, b->name, a->bang) == 0 && strcmp(a->key, b->key) == 0;
 }
@@ -637,8 +639,7 @@ static void ApplyChanges(Connection* connection, Change* changes, int count) {
     if (failed) sqlite3_exec(connection->db, "rollback to edit", 0, 0, 0);
     sqlite3_exec(connection->db, "release edit", 0, 0, 0);
   }
-  for (int at = 0; at < count; ++at) free(changes[at].name), free(changes[at].key);
-  free(changes);
+  FreeChanges(changes, count);
   KeepTransaction(connection);
 }
 
@@ -653,8 +654,7 @@ static void UpdateRow(void* handle, PendingEdit* edits) {
     const char* key;
     int32_t nameLength, keyLength;
     if (!FieldKey(cursor, edits->column, &name, &nameLength, &key, &keyLength)) {
-      for (int at = 0; at < count; ++at) free(changes[at].name), free(changes[at].key);
-      free(changes);
+      FreeChanges(changes, count);
       Fail(cursor->connection, "The result does not show the key of the row");
       return;
     }
@@ -680,8 +680,6 @@ static void DeleteRow(void* handle) {
   free(condition.data);
   free(sql.data);
 }
-
-static void EditRow(void* handle) { (void)handle; }
 
 // ---- The engine ----
 
@@ -921,7 +919,6 @@ static KRVXdbCursorDefinition cursor = {
     .deleteRow = DeleteRow,
     .fieldKey = FieldKey,
     .updateRow = UpdateRow,
-    .editRow = EditRow,
     .prevRow = PrevRow,
     .firstRow = FirstRow,
     .lastRow = LastRow,
@@ -970,7 +967,6 @@ static void SwitchOff(Connection* connection, const char* off) {
   SWITCH_OFF(*c, deleteRow);
   SWITCH_OFF(*c, fieldKey);
   SWITCH_OFF(*c, updateRow);
-  SWITCH_OFF(*c, editRow);
   SWITCH_OFF(*c, prevRow);
   SWITCH_OFF(*c, firstRow);
   SWITCH_OFF(*c, lastRow);
