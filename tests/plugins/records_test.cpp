@@ -101,8 +101,8 @@ TEST(PluginRecords, ADataSizeNoObjectCanHaveRefusesTheClassWithAReport) {
   EXPECT_EQ(pluginObjectType("HugeChild")->objectSize, kHeader + 8);
 }
 
-// Registration refuses in silence; docs/plugins.md tells plug-in authors that the look-up of a member is where they
-// hear of it.
+// Registration refuses a taken name or a plug-in's version in silence; docs/plugins.md tells plug-in authors that the
+// look-up of a member is where they hear of it.
 TEST(PluginRecords, ARefusedClassIsReportedWhenTheProgramLooksUpItsMembers) {
   static KRVXmethodDefinition methods[] = {{Code(1), nullptr, "Sub Frob()"}};
   static KRVXclassDefinition taken = {.version = 9, .name = "Timer", .methods = methods, .methodCount = 1};
