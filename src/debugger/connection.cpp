@@ -14,7 +14,7 @@ namespace {
 
 class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
  public:
-  explicit TCPSocketConnection(const string& address) : wire_(CreateTCPSocket(nullptr, this)), address_(address) {
+  explicit TCPSocketConnection(const string& address) : wire_(CreateTCPSocket(nullptr, *this)), address_(address) {
     Verify(wire_ != nullptr, "mWire");
   }
   ~TCPSocketConnection() override = default;

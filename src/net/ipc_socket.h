@@ -43,7 +43,7 @@ class IPCSocket final : TCPSocketDelegate, public Pollable {
 
   IPCSocketDelegate* delegate_;
   string pipeName_;
-  TCPSocketPosix socket_{nullptr, this};
+  TCPSocketPosix socket_{nullptr, *this};
 };
 
 }  // namespace duzevu

@@ -75,7 +75,10 @@ string WakeOnLANPacket(const string& hardwareAddress) {
 }
 
 void WakeOnLAN(const string& broadcastAddress, const string& hardwareAddress) {
-  auto socket = CreateUDPSocket(nullptr, nullptr);
+  // Nobody hears the packet's socket: a packet that cannot leave is lost without a word.
+  static constinit struct Unheard final : UDPSocketDelegate {
+  } unheard;
+  auto socket = CreateUDPSocket(nullptr, unheard);
   socket->Open(0);
   socket->Send({broadcastAddress, kWakePort, WakeOnLANPacket(hardwareAddress)});
 }

@@ -15,6 +15,13 @@ namespace {
 Event<SocketControl*()> sAddSocket;
 Event<void(int32_t)> sError;
 
+// A ServerSocket's own socket only listens: of the notifications it hears none but a failure.
+class ServerSocketEvents final : public TCPSocketDelegate {
+  void SocketError(TCPSocket* socket, int32_t code) override { sError.Fire(socket->LanguageObject(), code); }
+};
+
+constinit ServerSocketEvents sEvents;
+
 }  // namespace
 
 ObjectDefinition* ServerSocketClass() {
@@ -46,10 +53,6 @@ Ref<SocketControl> ServerSocketFireAddSocketEvent(ServerSocketControl* object) {
   return supplied;
 }
 
-void ServerSocketFireErrorEvent(ServerSocketControl* object, int32_t code) {
-  if (object) sError.Fire(object, code);
-}
-
 }  // namespace duzevu
 
 using namespace duzevu;
@@ -57,7 +60,7 @@ using namespace duzevu;
 void RuntimeServerSocketConstructor(ServerSocketControl* self) {
   self->maximumSocketsConnected = std::max(self->maximumSocketsConnected, 1);
   self->minimumSocketsAvailable = std::max(self->minimumSocketsAvailable, 1);
-  self->socket = CreateTCPSocket(self, nullptr);
+  self->socket = CreateTCPSocket(self, sEvents);
 }
 
 void RuntimeServerSocketDestructor(ServerSocketControl* self) {

@@ -7,13 +7,13 @@
 #include "duzevu/sockets.h"
 #include "net/network_classes.h"
 #include "net/tcp_socket.h"
+#include "net/udp_socket.h"
 
 namespace duzevu {
 
 struct SocketCoreControl : RuntimeObject {
   std::unique_ptr<SocketCore> socket;  // null in a plain SocketCore
   int32_t port;
-  int32_t lastErrorCode;
   Ref<NetworkInterfaceObject> networkInterface;
 };
 
@@ -62,16 +62,29 @@ void ReleaseSocketFields(SocketCoreControl* object);
 // Received bytes as the result of an exported function: tagged with the encoding, if any, and never converted.
 stringStorage* ReceivedText(string bytes, TextEncodingObject* encoding);
 
-// These do nothing for Nil.
-void socketFireConnectedEvent(SocketControl* object);
-void socketFireDataReceivedEvent(SocketCoreControl* object);
-void socketFireSendCompleteEvent(SocketCoreControl* object, bool userAborted);
-// Whether the handler cancels the sending.
-bool socketFireSendProgressEvent(SocketControl* object, uint32_t bytesSent, uint32_t bytesLeft);
-// The socket's last error becomes LastErrorCode first.
-void socketFireErrorEvent(SocketCoreControl* object);
+// The one delegate of every TCPSocket and UDPSocket object: it raises the socket's notifications as the events of
+// the socket's language object. It keeps no state, so all sockets share it.
+class LanguageSocketEvents final : public TCPSocketDelegate, public UDPSocketDelegate {
+ public:
+  void SocketConnected(TCPSocket* socket) override;
+  void SocketDataReceived(TCPSocket* socket) override { DataAvailable(socket); }
+  void SocketSendComplete(TCPSocket* socket, bool userAborted) override { SendComplete(socket, userAborted); }
+  void SocketError(TCPSocket* socket, int32_t) override { Error(socket); }
+  bool SocketSendProgress(TCPSocket* socket, uint32_t bytesSent, uint32_t bytesLeft) override;
+
+  void SocketDataReceived(UDPSocket* socket) override { DataAvailable(socket); }
+  void SocketSendComplete(UDPSocket* socket) override { SendComplete(socket, false); }
+  void SocketError(UDPSocket* socket, int32_t) override { Error(socket); }
+
+ private:
+  static void DataAvailable(SocketCore* socket);
+  static void SendComplete(SocketCore* socket, bool userAborted);
+  static void Error(SocketCore* socket);
+};
+
+LanguageSocketEvents& TheLanguageSocketEvents();
+
 // Nil after raising: no handler, or a Nil from it, is a NilObjectException.
 Ref<SocketControl> ServerSocketFireAddSocketEvent(ServerSocketControl* object);
-void ServerSocketFireErrorEvent(ServerSocketControl* object, int32_t code);
 
 }  // namespace duzevu

@@ -59,7 +59,7 @@ void SocketCore::Poll() {
 }
 
 void SocketCore::WaitForWork(int64_t milliseconds) const {
-  if (descriptor_ && pending_ && !(control_ && IsSuspendedForDebugger())) return;
+  if (descriptor_ && pending_ && !EventsHeld()) return;
   pollfd wanted = {descriptor_.get(), Interest()};
   WaitInKernel({&wanted, 1}, milliseconds);
 }
@@ -93,10 +93,11 @@ void SocketCore::EnterSocketList() {
 }
 
 void SocketCore::RecordError(SocketErrorCode code) {
-  lastError_ = code;
-  if (control_) control_->lastErrorCode = code;
+  lastError_ = errorCode_ = code;
   pending_ |= kSocketError;
 }
+
+bool SocketCore::EventsHeld() const { return control_ && IsSuspendedForDebugger(); }
 
 std::optional<IPv4Address> SocketCore::ChosenInterface() const {
   if (!control_ || !control_->networkInterface) return std::nullopt;

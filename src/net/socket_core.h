@@ -51,6 +51,10 @@ class SocketCore {
   // For a datagram socket: whether it is bound.
   bool IsConnected() const { return connected_; }
   SocketErrorCode GetLastError() const { return lastError_; }
+  // The last failure's code, as LastErrorCode shows it: unlike GetLastError it outlasts closing and resets, until the
+  // program starts the socket anew and calls ForgetErrorCode.
+  int32_t LastErrorCode() const { return errorCode_; }
+  void ForgetErrorCode() { errorCode_ = kNoSocketError; }
   // The descriptor, or -1.
   int GetHandle() const { return descriptor_.get(); }
   std::optional<uint16_t> ActualPortBoundTo() const;
@@ -73,8 +77,11 @@ class SocketCore {
 
   // Makes the event pending no more, and says whether it was.
   bool TakePending(uint32_t event) { return std::exchange(pending_, pending_ & ~event) & event; }
-  // Stores the code, in the language object too, and makes Error pending.
+  // Stores the code and makes Error pending.
   void RecordError(SocketErrorCode code);
+  // While the debugger has stopped the program, a language object's events wait; the library's own sockets, the
+  // debugger's link among them, go on being served.
+  bool EventsHeld() const;
   // The address of the language object's NetworkInterface, if it has one.
   std::optional<IPv4Address> ChosenInterface() const;
 
@@ -83,6 +90,7 @@ class SocketCore {
   uint32_t fired_ = 0;
   bool connected_ = false;
   SocketErrorCode lastError_ = kNoSocketError;
+  SocketErrorCode errorCode_ = kNoSocketError;
 
  private:
   friend bool DoNetIdle(bool skipOwned);

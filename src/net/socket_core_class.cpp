@@ -54,19 +54,18 @@ stringStorage* ReceivedText(string bytes, TextEncodingObject* encoding) {
   return std::move(bytes).Tagged(GetEncodingFromTEObject(encoding)).ExtractStringStorage();
 }
 
-void socketFireDataReceivedEvent(SocketCoreControl* object) {
-  if (object) sDataAvailable.Fire(object);
+LanguageSocketEvents& TheLanguageSocketEvents() {
+  static constinit LanguageSocketEvents events;
+  return events;
 }
 
-void socketFireSendCompleteEvent(SocketCoreControl* object, bool userAborted) {
-  if (object) sSendComplete.Fire(object, userAborted);
+void LanguageSocketEvents::DataAvailable(SocketCore* socket) { sDataAvailable.Fire(socket->LanguageObject()); }
+
+void LanguageSocketEvents::SendComplete(SocketCore* socket, bool userAborted) {
+  sSendComplete.Fire(socket->LanguageObject(), userAborted);
 }
 
-void socketFireErrorEvent(SocketCoreControl* object) {
-  if (!object) return;
-  object->lastErrorCode = object->socket->GetLastError();
-  sError.Fire(object);
-}
+void LanguageSocketEvents::Error(SocketCore* socket) { sError.Fire(socket->LanguageObject()); }
 
 }  // namespace duzevu
 
@@ -91,7 +90,7 @@ stringStorage* socketLocalAddressGetter(SocketCoreControl* self) {
   return ConvertIntegerQuadToString(GetLocalIPAddress(InterfaceIndexOf(self))).ExtractStringStorage();
 }
 
-int32_t socketLastErrorCode(SocketCoreControl* self) { return self ? self->lastErrorCode : 0; }
+int32_t socketLastErrorCode(SocketCoreControl* self) { return SocketOf(self) ? self->socket->LastErrorCode() : 0; }
 
 uint8_t SocketIsConnected(SocketCoreControl* self) { return SocketOf(self) && self->socket->IsConnected(); }
 
@@ -114,7 +113,7 @@ void SocketPurge(SocketCoreControl* self) {
 void SocketConnect(SocketCoreControl* self) {
   if (auto* stream = DynamicCast<SocketControl>(self, TCPSocketClass())) return ConnectTCPSocket(stream);
   if (auto* datagrams = DynamicCast<UDPSocketControl>(self, UDPSocketClass())) {
-    self->lastErrorCode = 0;
+    if (self->socket) self->socket->ForgetErrorCode();
     UDPSocketBind(datagrams);
   }
 }

@@ -15,7 +15,7 @@ bool sFillingPool = false;
 
 }  // namespace
 
-TCPSocket::TCPSocket(SocketControl* languageObject, TCPSocketDelegate* delegate)
+TCPSocket::TCPSocket(SocketControl* languageObject, TCPSocketDelegate& delegate)
     : SocketCore(languageObject), delegate_(delegate) {
   if (auto* server = DynamicCast<ServerSocketControl>(languageObject, ServerSocketClass())) {
     pool_ = std::make_unique<ServerSocketPackage>(this, server);
@@ -53,8 +53,8 @@ void TCPSocket::Disconnect() {
   if (!connected_) return;
   Ref<> keepAlive = HoldOwner();
   Close();
-  lastError_ = kLostConnection;
-  socketFireErrorEvent(Control());
+  lastError_ = errorCode_ = kLostConnection;
+  delegate_.SocketError(this, kLostConnection);
 }
 
 void TCPSocket::Shutdown(bool full) {
@@ -135,7 +135,7 @@ void TCPSocket::FireEvents() {
 
 // Whether the event is pending and can be raised now; it then counts as raised.
 bool TCPSocket::TakeEvent(uint32_t event) {
-  if (!(pending_ & event) || (!delegate_ && IsSuspendedForDebugger()) || ExceptionPending()) return false;
+  if (!(pending_ & event) || EventsHeld() || ExceptionPending()) return false;
   pending_ &= ~event;
   fired_ |= event;
   return true;
@@ -143,17 +143,12 @@ bool TCPSocket::TakeEvent(uint32_t event) {
 
 void TCPSocket::FireConnected() {
   connected_ = true;
-  delegate_ ? delegate_->SocketConnected(this) : socketFireConnectedEvent(Control());
+  delegate_.SocketConnected(this);
 }
 
-void TCPSocket::FireDataAvailable() {
-  delegate_ ? delegate_->SocketDataReceived(this) : socketFireDataReceivedEvent(Control());
-}
+void TCPSocket::FireDataAvailable() { delegate_.SocketDataReceived(this); }
 
-void TCPSocket::FireSendComplete() {
-  bool userAborted = std::exchange(sendCancelled_, false);
-  delegate_ ? delegate_->SocketSendComplete(this) : socketFireSendCompleteEvent(Control(), userAborted);
-}
+void TCPSocket::FireSendComplete() { delegate_.SocketSendComplete(this, std::exchange(sendCancelled_, false)); }
 
 // False when a fill is running already, and the later events must wait for it.
 bool TCPSocket::FireAddSocket() {
@@ -168,12 +163,7 @@ bool TCPSocket::FireAddSocket() {
 
 void TCPSocket::FireSendProgress() {
   uint32_t bytesSent = std::exchange(bytesSentSinceProgress_, 0);
-  bool cancel = false;
-  if (delegate_) {
-    delegate_->SocketSendProgress(this, bytesSent, BytesLeftToSend());
-  } else {
-    cancel = socketFireSendProgressEvent(Control(), bytesSent, BytesLeftToSend());
-  }
+  bool cancel = delegate_.SocketSendProgress(this, bytesSent, BytesLeftToSend());
   if (!owesSendComplete_) return;  // the handler has closed the socket, or polled it to the end
   sendCancelled_ = cancel;
   if (cancel) ClearSendBuffer();
@@ -186,9 +176,7 @@ void TCPSocket::FireSendProgress() {
 void TCPSocket::FireError() {
   connected_ = false;
   failing_ = true;
-  if (delegate_) return delegate_->SocketError(this, lastError_);
-  if (pool_) return ServerSocketFireErrorEvent(static_cast<ServerSocketControl*>(Control()), lastError_);
-  socketFireErrorEvent(Control());
+  delegate_.SocketError(this, lastError_);
 }
 
 }  // namespace duzevu

@@ -1,5 +1,6 @@
-// A stream socket as its users see it: its two queues, and its events in their fixed order. They go to a delegate or,
-// without one, to the language object. The descriptor's side of the work is in tcp_socket_posix.h.
+// A stream socket as its users see it: its two queues, and its events in their fixed order. They always go to a
+// delegate; a language object's is the adapter of socket_classes.h, which raises them as the object's events. The
+// descriptor's side of the work is in tcp_socket_posix.h.
 
 #pragma once
 
@@ -19,10 +20,12 @@ class TCPSocketDelegate {
  public:
   virtual void SocketConnected(TCPSocket*) {}
   virtual void SocketDataReceived(TCPSocket*) {}
-  virtual void SocketSendComplete(TCPSocket*) {}
+  // `userAborted` when a SendProgress cancelled the sending.
+  virtual void SocketSendComplete(TCPSocket*, bool /*userAborted*/) {}
   // The socket is shut down afterwards, unless this has started it anew.
   virtual void SocketError(TCPSocket*, int32_t /*code*/) {}
-  virtual void SocketSendProgress(TCPSocket*, uint32_t /*bytesSent*/, uint32_t /*bytesLeft*/) {}
+  // Whether to cancel the sending, and discard what is left to send.
+  virtual bool SocketSendProgress(TCPSocket*, uint32_t /*bytesSent*/, uint32_t /*bytesLeft*/) { return false; }
 
  protected:
   ~TCPSocketDelegate() = default;
@@ -68,7 +71,7 @@ class TCPSocket : public SocketCore {
   void Reset(bool full) override;
 
  protected:
-  TCPSocket(SocketControl* languageObject, TCPSocketDelegate* delegate);
+  TCPSocket(SocketControl* languageObject, TCPSocketDelegate& delegate);
 
   // Enters the socket list. From there a TCPSocket object, unlike a ServerSocket, is kept alive.
   void Enlist();
@@ -101,7 +104,7 @@ class TCPSocket : public SocketCore {
   void FireSendProgress();
   void FireError();
 
-  TCPSocketDelegate* delegate_;
+  TCPSocketDelegate& delegate_;
   Ref<> held_;  // the language object, while the socket is listed
   std::unique_ptr<ServerSocketPackage> pool_;
   ServerSocketPackage* memberOf_ = nullptr;
@@ -112,7 +115,7 @@ class TCPSocket : public SocketCore {
   bool failing_ = false;
 };
 
-// Either may be null. The delegate must outlive the socket.
-std::unique_ptr<TCPSocket> CreateTCPSocket(SocketControl* languageObject, TCPSocketDelegate* delegate);
+// The language object is null for a socket of the library's own. The delegate must outlive the socket.
+std::unique_ptr<TCPSocket> CreateTCPSocket(SocketControl* languageObject, TCPSocketDelegate& delegate);
 
 }  // namespace duzevu

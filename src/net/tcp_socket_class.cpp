@@ -28,7 +28,7 @@ bool PrepareForConnection(SocketControl* self) {
   if (!StreamOf(self)) return false;
   if (self->socket->HasFiredEvents()) self->socket->Poll();
   if (ExceptionPending()) return false;
-  self->lastErrorCode = 0;
+  self->socket->ForgetErrorCode();
   return true;
 }
 
@@ -67,12 +67,10 @@ void ConnectTCPSocket(SocketControl* object) {
   StreamOf(object)->Connect(address.Matches("localhost") ? "127.0.0.1" : address, object->port);
 }
 
-void socketFireConnectedEvent(SocketControl* object) {
-  if (object) sConnected.Fire(object);
-}
+void LanguageSocketEvents::SocketConnected(TCPSocket* socket) { sConnected.Fire(socket->LanguageObject()); }
 
-bool socketFireSendProgressEvent(SocketControl* object, uint32_t bytesSent, uint32_t bytesLeft) {
-  return object && sSendProgress.Fire(object, bytesSent, bytesLeft) && !ExceptionPending();
+bool LanguageSocketEvents::SocketSendProgress(TCPSocket* socket, uint32_t bytesSent, uint32_t bytesLeft) {
+  return sSendProgress.Fire(socket->LanguageObject(), bytesSent, bytesLeft) && !ExceptionPending();
 }
 
 }  // namespace duzevu
@@ -81,7 +79,7 @@ using namespace duzevu;
 
 void TCPSocketCtor(SocketControl*) {}
 
-void RuntimeSocketConstructor(SocketControl* self) { self->socket = CreateTCPSocket(self, nullptr); }
+void RuntimeSocketConstructor(SocketControl* self) { self->socket = CreateTCPSocket(self, TheLanguageSocketEvents()); }
 
 void RuntimeSocketDestructor(SocketControl* self) {
   self->address = {};

@@ -22,7 +22,7 @@ std::string FileSystemPath(const string& path) { return std::string(path.GetUTF8
 
 }  // namespace
 
-std::unique_ptr<TCPSocket> CreateTCPSocket(SocketControl* languageObject, TCPSocketDelegate* delegate) {
+std::unique_ptr<TCPSocket> CreateTCPSocket(SocketControl* languageObject, TCPSocketDelegate& delegate) {
   return std::make_unique<TCPSocketPosix>(languageObject, delegate);
 }
 

@@ -11,7 +11,7 @@ namespace duzevu {
 
 class TCPSocketPosix final : public TCPSocket {
  public:
-  TCPSocketPosix(SocketControl* languageObject, TCPSocketDelegate* delegate) : TCPSocket(languageObject, delegate) {}
+  TCPSocketPosix(SocketControl* languageObject, TCPSocketDelegate& delegate) : TCPSocket(languageObject, delegate) {}
   ~TCPSocketPosix() override { Shutdown(true); }
 
   // A connected TCPSocket object that owns the descriptor, which need be no socket; Nil after raising. The loop does

@@ -92,15 +92,15 @@ void UDPSocket::FireError(SocketErrorCode code) {
 }
 
 void UDPSocket::FireEvents() {
-  if ((!delegate_ && IsSuspendedForDebugger()) || ExceptionPending()) return;
+  if (EventsHeld() || ExceptionPending()) return;
   Ref<> keepAlive = HoldOwner();
   if (TakePending(kSocketDataAvailable)) {
-    delegate_ ? delegate_->SocketDataReceived(this) : socketFireDataReceivedEvent(LanguageObject());
+    delegate_.SocketDataReceived(this);
   } else if (TakePending(kSocketError)) {
     connected_ = false;
-    delegate_ ? delegate_->SocketError(this, lastError_) : socketFireErrorEvent(LanguageObject());
+    delegate_.SocketError(this, lastError_);
   } else if (TakePending(kSocketSendComplete)) {
-    delegate_ ? delegate_->SocketSendComplete(this) : socketFireSendCompleteEvent(LanguageObject(), false);
+    delegate_.SocketSendComplete(this);
   }
 }
 

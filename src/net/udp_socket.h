@@ -33,7 +33,7 @@ class UDPSocketDelegate {
 // Every operation that can fail raises Error before it returns.
 class UDPSocket final : public SocketCore {
  public:
-  UDPSocket(SocketCoreControl* languageObject, UDPSocketDelegate* delegate)
+  UDPSocket(SocketCoreControl* languageObject, UDPSocketDelegate& delegate)
       : SocketCore(languageObject), delegate_(delegate) {}
 
   // Closes the socket and binds it anew; for port 0 the system chooses one.
@@ -73,12 +73,12 @@ class UDPSocket final : public SocketCore {
   void FireError(SocketErrorCode code);
   void FireEvents();
 
-  UDPSocketDelegate* delegate_;
+  UDPSocketDelegate& delegate_;
   std::deque<Datagram> received_;
 };
 
-// Either may be null. The delegate must outlive the socket.
-inline std::unique_ptr<UDPSocket> CreateUDPSocket(SocketCoreControl* languageObject, UDPSocketDelegate* delegate) {
+// The language object is null for a socket of the library's own. The delegate must outlive the socket.
+inline std::unique_ptr<UDPSocket> CreateUDPSocket(SocketCoreControl* languageObject, UDPSocketDelegate& delegate) {
   return std::make_unique<UDPSocket>(languageObject, delegate);
 }
 

@@ -66,7 +66,7 @@ using namespace duzevu;
 void UDPSocketCtor(UDPSocketControl*) {}
 
 void RuntimeUDPSocketConstructor(UDPSocketControl* self) {
-  self->socket = CreateUDPSocket(self, nullptr);
+  self->socket = CreateUDPSocket(self, TheLanguageSocketEvents());
   self->routerHops = 1;
   self->sendToSelf = true;
 }

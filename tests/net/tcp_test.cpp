@@ -182,7 +182,7 @@ TEST_F(TCP, OnlyDelegatesHearWhileTheDebuggerHasStoppedTheProgram) {
     std::string heard;
   } delegate;
   PlainSocket peer = Establish();
-  auto wire = CreateTCPSocket(nullptr, &delegate);
+  auto wire = CreateTCPSocket(nullptr, delegate);
   wire->Connect("127.0.0.1", listener.Port());
   PlainSocket debugger = listener.Accept();
   EXPECT_EQ(DebuggerSocketCount(), 1);
