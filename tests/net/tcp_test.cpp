@@ -98,6 +98,16 @@ TEST_F(TCP, ReportsFailuresToStart) {
   EXPECT_FALSE(SocketHadError(socket));
 }
 
+// The code outlasts the reset that follows Error, and Close; only starting anew clears it.
+TEST_F(TCP, LastErrorCodeLastsUntilTheNextStart) {
+  Establish().Close();
+  EXPECT_THAT(NextEvents(&log), ElementsAre("Error 102"));
+  socketClose(socket);
+  EXPECT_EQ(socketLastErrorCode(socket), 102);
+  Establish();
+  EXPECT_EQ(socketLastErrorCode(socket), 0);
+}
+
 TEST_F(TCP, KeepsTheLastBytesOfAPeerThatResets) {
   PlainSocket peer = Establish();
   peer.Send("last words");
