@@ -49,6 +49,8 @@ bool demandConnectDatabase(DatabaseObject* database);
 
 // Records the text as the column's edit, while the RecordSet is editing.
 void RecordPendingEdit(DatabaseCursorObject* cursor, int32_t column, const string& text);
+// What Field(column + 1).StringValue reads on the current row, its pending edit or its value, without making the Field.
+string CurrentFieldText(DatabaseCursorObject* cursor, int32_t column);
 // The column's edit, if it has one.
 std::optional<string> PendingEditOf(DatabaseCursorObject* cursor, int32_t column);
 

@@ -47,8 +47,7 @@ string Bytes(const CursorValue& value) {
 }
 
 // Whether the cursor stands on a row whose values can be read.
-bool HasValues(DatabaseFieldObject* field) {
-  DatabaseCursorObject* cursor = field ? field->cursor.get() : nullptr;
+bool HasValues(DatabaseCursorObject* cursor) {
   return cursor && cursor->handle && !cursor->eof && !cursor->bof && cursor->definition &&
          cursor->definition->columnValue;
 }
@@ -108,7 +107,7 @@ Ref<> VariantOf(const CursorValue& value) {
 string EditText(const string& edit) { return IsEmptyTextMarker(edit) ? string() : edit; }
 
 Ref<> ValueWithPreset(DatabaseFieldObject* field, uint8_t preset) {
-  if (!HasValues(field)) return nullptr;
+  if (!HasValues(field ? field->cursor.get() : nullptr)) return nullptr;
   if (std::optional<string> edit = PendingEditOf(field->cursor.get(), field->column))
     return Adopt(StringToVariant(EditText(*edit).get()));
   CursorValue value(field->cursor.get(), field->column, preset);
@@ -188,12 +187,15 @@ stringStorage* cursorFieldNameGetter(DatabaseFieldObject* self) {
   return (string("field") + ultoa(self->column + 1)).ExtractStringStorage();
 }
 
+string duzevu::CurrentFieldText(DatabaseCursorObject* cursor, int32_t column) {
+  if (!HasValues(cursor)) return {};
+  if (std::optional<string> edit = PendingEditOf(cursor, column)) return EditText(*edit);
+  CursorValue value(cursor, column, kDBTypeText);
+  return StringOf(value);
+}
+
 stringStorage* cursorFieldStringValueGetter(DatabaseFieldObject* self) {
-  if (!HasValues(self)) return nullptr;
-  if (std::optional<string> edit = PendingEditOf(self->cursor.get(), self->column))
-    return EditText(*edit).ExtractStringStorage();
-  CursorValue value(self->cursor.get(), self->column, kDBTypeText);
-  return StringOf(value).ExtractStringStorage();
+  return self ? CurrentFieldText(self->cursor.get(), self->column).ExtractStringStorage() : nullptr;
 }
 
 void cursorFieldStringValueSetter(DatabaseFieldObject* self, intptr_t, stringStorage* value) { Edit(self, value); }
@@ -231,7 +233,7 @@ void CursorFieldCurrencyValueSetter(DatabaseFieldObject* self, intptr_t, int64_t
 }
 
 stringStorage* cursorFieldNativeValueGetter(DatabaseFieldObject* self) {
-  if (!HasValues(self)) return nullptr;
+  if (!HasValues(self ? self->cursor.get() : nullptr)) return nullptr;
   CursorValue value(self->cursor.get(), self->column, 255);
   if (value.type == kDBTypeStringObject) return StringOf(value).ExtractStringStorage();
   return value.data ? Bytes(value).ExtractStringStorage() : nullptr;

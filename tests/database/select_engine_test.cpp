@@ -172,9 +172,7 @@ TEST_F(Select, ConvertsAWholeCondition) {
   SelectError error{};
   auto statement = ParseSelectStatement(Text("select x from a where x = 1 and name like 'o%' or x <> z"), error);
   ASSERT_TRUE(statement);
-  KRVXcolumnConstraints* tree = BuildTableConstraint(statement->condition);
-  EXPECT_EQ(DescribeConstraints(tree), "(x = '1' and (- or x <> 'z'))");
-  disposeKRVXcolumnConstraint(tree);
+  EXPECT_EQ(DescribeConstraints(BuildTableConstraint(statement->condition).get()), "(x = '1' and (- or x <> 'z'))");
 }
 
 TEST_F(Select, SurvivesGarbage) {

@@ -1,5 +1,6 @@
 #include "database/select/execution.h"
 
+#include "database/database_classes.h"
 #include "database/select/aggregate_cursor.h"
 #include "database/select/ordered_cursor.h"
 #include "database/select/select_cursor.h"
@@ -19,8 +20,7 @@ bool Same(const string& a, const string& b) { return a.Compare(b) == 0; }
 // Resolves the names of a parsed statement, table by table.
 class Resolver {
  public:
-  Resolver(const SelectCalls& calls, DatabaseObject* database, SelectStatement& statement)
-      : calls_(calls), database_(database), statement_(statement) {}
+  Resolver(DatabaseObject* database, SelectStatement& statement) : database_(database), statement_(statement) {}
 
   bool Run() {
     for (const FromTable& table : statement_.tables) {
@@ -45,12 +45,12 @@ class Resolver {
     Ref<DatabaseCursorObject> schema;
     if (engine->getFieldSchema) schema = Adopt(engine->getFieldSchema(database_->handle, table.name.get()));
     // Every table has a column, so an engine that lists none for this name has no such table.
-    if (!schema || calls_.isEOF(schema.get())) return Fail(kInvalidTable, "Invalid table " + table.name);
+    if (!schema || cursorEOFGetter(schema.get())) return Fail(kInvalidTable, "Invalid table " + table.name);
     const KRVXdbCursorDefinition* cursor = schema->definition;
     bool hasColumns = schema->handle && cursor && cursor->columnCount && cursor->columnCount(schema->handle) > 0;
-    for (; !calls_.isEOF(schema.get()); calls_.moveNext(schema.get())) {
+    for (; !cursorEOFGetter(schema.get()); cursorMoveNext(schema.get())) {
       if (!hasColumns) return Fail(kInternal, "Internal validation error");
-      string field = string::Adopt(calls_.fieldText(schema.get(), 0));
+      string field = CurrentFieldText(schema.get(), 0);
       if (!ResolveColumns(table.alias, field) || !ResolveCondition(table.alias, field)) return false;
     }
     return true;
@@ -114,7 +114,6 @@ class Resolver {
     return true;
   }
 
-  const SelectCalls& calls_;
   DatabaseObject* database_;
   SelectStatement& statement_;
 };
@@ -131,13 +130,12 @@ void ReportTemporaryFileError(DatabaseObject* database) {
   SetDatabaseError(database, kInternal, "Temporary file error");
 }
 
-std::unique_ptr<RowSource> Build(const SelectCalls& calls, Ref<DatabaseObject> database,
-                                 const SelectStatement& statement, bool& fileError) {
+std::unique_ptr<RowSource> Build(Ref<DatabaseObject> database, const SelectStatement& statement, bool& fileError) {
   fileError = false;
   int32_t visible = statement.VisibleCount();
   auto unreadable = [database] { ReportTemporaryFileError(database.get()); };
   if (statement.grouped || statement.hasAggregates) {
-    std::unique_ptr<RowSource> rows = newSelectCursor(calls, database, statement, 0);
+    std::unique_ptr<RowSource> rows = newSelectCursor(database, statement, 0);
     int32_t groupColumn = -1;
     if (!statement.sort.empty()) {
       rows = buildOrderedCursor(*rows, statement.sort, 0, fileError, unreadable);
@@ -147,28 +145,28 @@ std::unique_ptr<RowSource> Build(const SelectCalls& calls, Ref<DatabaseObject> d
     return buildAggregateCursor(std::move(rows), statement.columns, visible, groupColumn);
   }
   if (!statement.sort.empty()) {
-    std::unique_ptr<RowSource> rows = newSelectCursor(calls, database, statement, 0);
+    std::unique_ptr<RowSource> rows = newSelectCursor(database, statement, 0);
     return buildOrderedCursor(*rows, statement.sort, statement.hiddenCount, fileError, unreadable);
   }
-  return newSelectCursor(calls, database, statement, statement.hiddenCount);
+  return newSelectCursor(database, statement, statement.hiddenCount);
 }
 
 }  // namespace
 
-DatabaseCursorObject* BuiltInSelect(const SelectCalls& calls, DatabaseObject* database, const string& sql) {
+DatabaseCursorObject* BuiltInSelect(DatabaseObject* database, const string& sql) {
   if (!database || !database->definition || !database->definition->openTableCursor) return nullptr;
   SelectError error{};
   std::optional<SelectStatement> statement = ParseSelectStatement(WithoutFinalSemicolons(sql), error);
   if (!statement) return SetDatabaseError(database, error.code, error.message), nullptr;
-  if (!Resolver(calls, database, *statement).Run()) return nullptr;
+  if (!Resolver(database, *statement).Run()) return nullptr;
   int32_t position = statement->VisibleCount();
   for (SortEntry& entry : statement->sort) {
     if (entry.column == SortEntry::kNamedColumn) entry.column = position++;
   }
   bool fileError = false;
-  std::unique_ptr<RowSource> rows = Build(calls, Ref(database), *statement, fileError);
+  std::unique_ptr<RowSource> rows = Build(Ref(database), *statement, fileError);
   if (fileError) return ReportTemporaryFileError(database), nullptr;
-  DatabaseCursorObject* result = WrapRowSource(calls, std::move(rows));
+  DatabaseCursorObject* result = WrapRowSource(std::move(rows));
   if (result) {
     result->owner = Ref(database);
     result->sql = sql;

@@ -4,14 +4,14 @@
 
 #pragma once
 
-#include "database/select/select_calls.h"
+#include "database/database_objects.h"
 
 namespace duzevu {
 
-// The Database must be connected, and the calls must outlive every cursor made here. The result has a reference, and
+// The Database must be connected. The result has a reference, and
 // its owner and SQL text are set. Nil after an error, which becomes the Database's own; also nil, without an error,
 // when the engine cannot open table cursors. Each table cursor gets the Database as its owner, through which edits of
 // a one-table result are written back.
-DatabaseCursorObject* BuiltInSelect(const SelectCalls& calls, DatabaseObject* database, const string& sql);
+DatabaseCursorObject* BuiltInSelect(DatabaseObject* database, const string& sql);
 
 }  // namespace duzevu

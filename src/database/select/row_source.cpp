@@ -1,5 +1,7 @@
 #include "database/select/row_source.h"
 
+#include "duzevu/database_engines.h"
+
 namespace duzevu {
 namespace {
 
@@ -53,9 +55,9 @@ KRVXdbCursorDefinition* BuiltInCursorDefinition() {
   return &definition;
 }
 
-DatabaseCursorObject* WrapRowSource(const SelectCalls& calls, std::unique_ptr<RowSource> source) {
+DatabaseCursorObject* WrapRowSource(std::unique_ptr<RowSource> source) {
   if (!source) return nullptr;
-  return calls.wrap(source.release(), BuiltInCursorDefinition());
+  return KRVXdbCursorFromDBCursor(source.release(), BuiltInCursorDefinition());
 }
 
 }  // namespace duzevu

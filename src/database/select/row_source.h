@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "database/database_objects.h"
-#include "database/select/select_calls.h"
 
 namespace duzevu {
 
@@ -59,7 +58,7 @@ class HeldValue : public ValueView {
 };
 
 // A RecordSet that owns the source and deletes it when the cursor closes; nil without a source.
-DatabaseCursorObject* WrapRowSource(const SelectCalls& calls, std::unique_ptr<RowSource> source);
+DatabaseCursorObject* WrapRowSource(std::unique_ptr<RowSource> source);
 
 // The cursor table of every RowSource.
 KRVXdbCursorDefinition* BuiltInCursorDefinition();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "database/engines.h"
+#include "database/database_classes.h"
 #include "text/casing.h"
 #include "text/number_text.h"
 
@@ -12,8 +12,8 @@ namespace {
 
 bool Names(const string& name, const string& alias) { return !name.IsEmpty() && name.Compare(alias) == 0; }
 
-KRVXcolumnConstraints* NewNode(int32_t op, int32_t function, const string& column, const string& value) {
-  auto* node = new KRVXcolumnConstraints{};
+ConstraintTree NewNode(int32_t op, int32_t function, const string& column, const string& value) {
+  ConstraintTree node(new KRVXcolumnConstraints{});
   node->op = op;
   node->function = function;
   node->column = column.ExtractStringStorage();
@@ -23,15 +23,15 @@ KRVXcolumnConstraints* NewNode(int32_t op, int32_t function, const string& colum
 
 // Joins the comparisons' nodes as the condition was written: c1 op1 (c2 op2 (c3 ...)).
 template <class Leaf>
-KRVXcolumnConstraints* BuildTree(const Condition& condition, Leaf leaf) {
+ConstraintTree BuildTree(const Condition& condition, Leaf leaf) {
   size_t count = condition.comparisons.size();
   if (count == 0) return nullptr;
-  KRVXcolumnConstraints* root = leaf(condition.comparisons[count - 1]);
+  ConstraintTree root = leaf(condition.comparisons[count - 1]);
   for (size_t at = count - 1; at-- > 0;) {
-    KRVXcolumnConstraints* node = NewNode(condition.connectors[at], kNoConditionFunction, string(), string());
-    node->left = leaf(condition.comparisons[at]);
-    node->right = root;
-    root = node;
+    ConstraintTree node = NewNode(condition.connectors[at], kNoConditionFunction, string(), string());
+    node->left = leaf(condition.comparisons[at]).release();
+    node->right = root.release();
+    root = std::move(node);
   }
   return root;
 }
@@ -54,9 +54,8 @@ string Apply(ConditionFunction function, const string& text) {
 
 class SelectCursor final : public RowSource {
  public:
-  SelectCursor(const SelectCalls& calls, Ref<DatabaseObject> database, const SelectStatement& statement,
-               int32_t hiddenCount)
-      : calls_(calls), database_(std::move(database)), hiddenCount_(hiddenCount), condition_(statement.condition) {
+  SelectCursor(Ref<DatabaseObject> database, const SelectStatement& statement, int32_t hiddenCount)
+      : database_(std::move(database)), hiddenCount_(hiddenCount), condition_(statement.condition) {
     for (const ResultColumn& column : statement.columns) columns_.push_back({column});
     for (const FromTable& table : statement.tables) tables_.push_back({table.alias, table.name});
   }
@@ -115,7 +114,7 @@ class SelectCursor final : public RowSource {
   bool AtEnd() override { return atEnd_; }
 
   void DeleteRow() override {
-    if (DatabaseCursorObject* cursor = SoleCursor()) calls_.deleteRecord(cursor);
+    if (DatabaseCursorObject* cursor = SoleCursor()) cursorDeleteRecord(cursor);
   }
 
   bool FieldKey(int32_t column, const char** name, int32_t* nameLength, const char** key, int32_t* keyLength) override {
@@ -131,9 +130,10 @@ class SelectCursor final : public RowSource {
     cursor->editing = 1;
     for (PendingEdit* edit = edits; edit; edit = edit->next) {
       if (edit->column < 0 || edit->column >= static_cast<int32_t>(columns_.size())) continue;
-      if (columns_[edit->column].table == 0) calls_.setFieldText(cursor, columns_[edit->column].index, edit->value);
+      // Each goes in as an edit of the table's own; the marker of an empty text stays, so that the write-back keeps it.
+      if (columns_[edit->column].table == 0) RecordPendingEdit(cursor, columns_[edit->column].index, edit->value);
     }
-    calls_.update(cursor);
+    cursorUpdate(cursor);
   }
 
   void EditRow() override {
@@ -156,7 +156,8 @@ class SelectCursor final : public RowSource {
   struct Table {
     string alias, name;
     Ref<DatabaseCursorObject> cursor;  // while its loop runs
-    std::vector<string> columnNames;
+    std::vector<string> columnNames;   // read when the table is first opened
+    bool bound = false;
   };
 
   // A table's cursor while it is open and usable.
@@ -191,18 +192,18 @@ class SelectCursor final : public RowSource {
       if (count == 0 || !OpenTable(0)) return false;
       level = 0;
     } else {
-      calls_.moveNext(tables_[level].cursor.get());
+      cursorMoveNext(tables_[level].cursor.get());
     }
     for (;;) {
-      if (calls_.isEOF(tables_[level].cursor.get())) {
+      if (cursorEOFGetter(tables_[level].cursor.get())) {
         tables_[level].cursor = nullptr;
         if (--level < 0) return false;
-        calls_.moveNext(tables_[level].cursor.get());
+        cursorMoveNext(tables_[level].cursor.get());
       } else if (level == count - 1) {
         return true;
       } else if (!OpenTable(++level)) {
         if (--level < 0) return false;
-        calls_.moveNext(tables_[level].cursor.get());
+        cursorMoveNext(tables_[level].cursor.get());
       }
     }
   }
@@ -216,9 +217,7 @@ class SelectCursor final : public RowSource {
     string star = "*";
     selectColumn all = {};
     all.column = star.get();
-    KRVXcolumnConstraints* where = TableConstraint(at);
-    table.cursor = Adopt(engine->openTableCursor(database_->handle, table.name.get(), &all, where));
-    disposeKRVXcolumnConstraint(where);
+    table.cursor = Adopt(engine->openTableCursor(database_->handle, table.name.get(), &all, TableConstraint(at).get()));
     DatabaseCursorObject* cursor = table.cursor.get();
     if (!cursor) return false;
     // Edits of a one-table select are written back through the table's RecordSet, which needs the Database.
@@ -229,10 +228,12 @@ class SelectCursor final : public RowSource {
     return true;
   }
 
+  // Every cursor of a table has the same columns, so the first one names them for all.
   void Bind(int32_t at) {
     Table& table = tables_[at];
     DatabaseCursorObject* cursor = Open(table);
-    table.columnNames.clear();
+    if (table.bound || !cursor) return;
+    table.bound = true;
     int32_t count = cursor && cursor->definition->columnCount ? cursor->definition->columnCount(cursor->handle) : 0;
     for (int32_t index = 0; index < count; ++index) {
       string name = cursor->definition->columnName
@@ -271,7 +272,7 @@ class SelectCursor final : public RowSource {
         return DoubleToString(number, FormatStyle::kGeneral, 17);
       }
     }
-    return string::Adopt(calls_.fieldText(cursor, index));
+    return CurrentFieldText(cursor, index);
   }
 
   // The current value of a column of a table before `before` that the alias names.
@@ -291,16 +292,16 @@ class SelectCursor final : public RowSource {
 
   // A comparison with NULL holds for no row, whatever its operator. The condition has no NOT that could turn that
   // round, so the node that stands for it asks whether the column is NULL and not NULL at once.
-  static KRVXcolumnConstraints* MatchesNothing(const string& column) {
-    KRVXcolumnConstraints* node = NewNode(kAnd, kNoConditionFunction, string(), string());
-    node->left = NewNode(kIsNull, kNoConditionFunction, column, string());
-    node->right = NewNode(kIsNotNull, kNoConditionFunction, column, string());
+  static ConstraintTree MatchesNothing(const string& column) {
+    ConstraintTree node = NewNode(kAnd, kNoConditionFunction, string(), string());
+    node->left = NewNode(kIsNull, kNoConditionFunction, column, string()).release();
+    node->right = NewNode(kIsNotNull, kNoConditionFunction, column, string()).release();
     return node;
   }
 
-  KRVXcolumnConstraints* TableConstraint(int32_t at) {
+  ConstraintTree TableConstraint(int32_t at) {
     const string& alias = tables_[at].alias;
-    return BuildTree(condition_, [&](const Comparison& c) -> KRVXcolumnConstraints* {
+    return BuildTree(condition_, [&](const Comparison& c) -> ConstraintTree {
       const string& columnTable = c.qualifier.IsEmpty() ? c.resolvedTable : c.qualifier;
       const string& valueTable = c.valueQualifier.IsEmpty() ? c.valueResolvedTable : c.valueQualifier;
       if (Names(columnTable, alias)) {
@@ -320,7 +321,6 @@ class SelectCursor final : public RowSource {
     });
   }
 
-  const SelectCalls& calls_;
   Ref<DatabaseObject> database_;
   int32_t hiddenCount_;
   std::vector<Column> columns_;
@@ -334,13 +334,13 @@ class SelectCursor final : public RowSource {
 
 }  // namespace
 
-std::unique_ptr<RowSource> newSelectCursor(const SelectCalls& calls, Ref<DatabaseObject> database,
-                                           const SelectStatement& statement, int32_t hiddenCount) {
-  return std::make_unique<SelectCursor>(calls, std::move(database), statement, hiddenCount);
+std::unique_ptr<RowSource> newSelectCursor(Ref<DatabaseObject> database, const SelectStatement& statement,
+                                           int32_t hiddenCount) {
+  return std::make_unique<SelectCursor>(std::move(database), statement, hiddenCount);
 }
 
-KRVXcolumnConstraints* BuildTableConstraint(const Condition& condition) {
-  return BuildTree(condition, [](const Comparison& c) -> KRVXcolumnConstraints* {
+ConstraintTree BuildTableConstraint(const Condition& condition) {
+  return BuildTree(condition, [](const Comparison& c) -> ConstraintTree {
     return c.op <= kNotEqual ? NewNode(c.op, c.function, c.column, c.value) : nullptr;
   });
 }

@@ -8,17 +8,24 @@
 #pragma once
 
 #include "core/objects/ref.h"
+#include "database/engines.h"
 #include "database/select/row_source.h"
 #include "database/select/statement.h"
 
 namespace duzevu {
 
 // The statement's names must be resolved; the last `hiddenCount` columns are not shown. Not yet on a row.
-std::unique_ptr<RowSource> newSelectCursor(const SelectCalls& calls, Ref<DatabaseObject> database,
-                                           const SelectStatement& statement, int32_t hiddenCount);
+std::unique_ptr<RowSource> newSelectCursor(Ref<DatabaseObject> database, const SelectStatement& statement,
+                                           int32_t hiddenCount);
+
+// A condition tree as engines receive it. Each node owns its children, as the raw links of the engines' record do.
+struct ConstraintDeleter {
+  void operator()(KRVXcolumnConstraints* tree) const { disposeKRVXcolumnConstraint(tree); }
+};
+using ConstraintTree = std::unique_ptr<KRVXcolumnConstraints, ConstraintDeleter>;
 
 // The whole condition as engines receive it, keeping comparisons with the operators "=" to "<>" and the "and" and "or"
-// between them; other comparisons become null children. Free it with disposeKRVXcolumnConstraint.
-KRVXcolumnConstraints* BuildTableConstraint(const Condition& condition);
+// between them; other comparisons become null children.
+ConstraintTree BuildTableConstraint(const Condition& condition);
 
 }  // namespace duzevu
