@@ -52,6 +52,45 @@ TEST_F(Objects, RunTheirHooksInOrder) {
   EXPECT_EQ(sLog, "CcdDfFm");
 }
 
+// Logs its letter as it goes.
+struct Mark {
+  char letter;
+  ~Mark() {
+    if (letter) sLog += letter;
+  }
+};
+struct Inner : RuntimeObject {
+  Mark inner;
+};
+struct Outer : Inner {
+  Mark outer;
+};
+
+TEST_F(Objects, LoseTheirRecordsMembersOnceEveryFinalizerHasRun) {
+  RuntimeClass* inner = ClassBuilder("Inner")
+                            .Instance<Inner>()
+                            .Finalizer(+[](Inner* self) {
+                              sLog += 'F';
+                              DestroyMembersLast(self);
+                            })
+                            .Build();
+  RuntimeClass* outer = ClassBuilder("Outer", inner)
+                            .Instance<Outer>()
+                            .Finalizer(+[](Outer* self) {
+                              sLog += 'f';
+                              DestroyMembersLast(self);
+                            })
+                            .Build();
+  auto* object = static_cast<Outer*>(RuntimeNewObject(outer));
+  object->inner.letter = 'I', object->outer.letter = 'o';
+  object->classPtr->finalizer(object);  // as compiled code may, on a live object
+  EXPECT_EQ(sLog, "f");
+  SetObjectDestructionMonitor(Log<'m'>);
+  RuntimeUnlockObject(object);
+  SetObjectDestructionMonitor(nullptr);
+  EXPECT_EQ(sLog, "ffFoIm");
+}
+
 TEST_F(Objects, AreRevivedByADestructorThatKeepsThem) {
   static Ref<> kept;
   auto keepOnce = +[](RuntimeObject* self) {

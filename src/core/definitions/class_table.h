@@ -17,18 +17,23 @@
 // A row whose function has another prototype than the row describes does not compile. Classes may name each other, and
 // themselves, as types.
 //
-// An instance starts as zeroed memory and no C++ constructor or destructor runs on it. So its fields are those for
-// which zero is valid (numbers, `string`, Ref, std::unique_ptr), anything richer lies behind a std::unique_ptr, and the
-// class's finalizer resets the fields that own something.
+// An instance starts as zeroed memory and no C++ constructor runs on it, since a program's constructor may have set
+// fields before the library's runs. So its fields are those for which zero is valid (numbers, `string`, Ref,
+// std::unique_ptr), and anything richer lies behind a std::unique_ptr. The class's finalizer does what must come before
+// the members go (closing a file, leaving a list) and ends with DestroyMembersLast, so that the members own the rest.
+// Compiled code names the finalizer and calls it as a C function, so it stays one. A record that compiled code or
+// plug-ins see (include/duzevu/) keeps plain C fields, which its finalizer releases by hand.
 
 #pragma once
 
 #include <bit>
+#include <memory>
 
 #include "base/errors.h"
 #include "base/immortal.h"
 #include "core/definitions/event.h"
 #include "core/definitions/row_types.h"
+#include "core/objects/objects.h"
 #include "duzevu/accessors.h"
 
 namespace duzevu {
@@ -36,6 +41,14 @@ namespace duzevu {
 template <class Field, class Instance>
 intptr_t OffsetOf(Field Instance::*field) {
   return std::bit_cast<intptr_t>(field);  // which is all that a pointer to a data member holds
+}
+
+// Ends the finalizer of a class whose record has C++ members: they are destroyed once every level's finalizer has run,
+// and as the most derived record, so a subclass's members go with its superclass's.
+template <class Instance>
+void DestroyMembersLast(Instance* self) {
+  static_assert(std::is_base_of_v<RuntimeObject, Instance> && !std::is_trivially_destructible_v<Instance>);
+  DestroyAfterFinalizers(self, [](RuntimeObject* object) { std::destroy_at(static_cast<Instance*>(object)); });
 }
 
 // A row on its way into the definition, where it arrives at the end of the statement.

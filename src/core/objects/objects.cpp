@@ -44,6 +44,11 @@ int32_t sCursorIndex = 0;
 constinit Immortal<std::vector<RuntimeObject*>> sPendingDestruction;
 bool sDestroying = false;
 
+// The object whose finalizers are running, and what destroys its record's members after them. Finalizations never
+// nest: an object that dies meanwhile waits in sPendingDestruction.
+RuntimeObject* sFinalizing = nullptr;
+RuntimeObjectHook sMemberDestructor = nullptr;
+
 inline void RunConstructors(RuntimeObject* object, RuntimeClass* objectClass) {
   if (objectClass->superclass) RunConstructors(object, objectClass->superclass);
   if (objectClass->constructor) objectClass->constructor(object);
@@ -68,11 +73,17 @@ bool RunDestructors(RuntimeObject* object) {
 [[gnu::always_inline]] inline void Finalize(RuntimeObject* object) {
   OBJECT_PROBE(object__destroy, object, object->classPtr->instanceSize, object->refCount);
   bool ranCode = false;
+  sFinalizing = object;
   for (RuntimeClass* level = object->classPtr; level; level = level->superclass) {
     if (!level->finalizer) continue;
     PendingExceptionShield shield;
     level->finalizer(object);
     ranCode = true;
+  }
+  sFinalizing = nullptr;
+  if (RuntimeObjectHook destroy = std::exchange(sMemberDestructor, nullptr)) {
+    PendingExceptionShield shield;
+    destroy(object);
   }
   if (sObjectDestructionMonitor) {
     sObjectDestructionMonitor(object);
@@ -149,6 +160,10 @@ RuntimeObject* RuntimeDebugNthObject(int32_t index) {
   for (; sCursorIndex < index; ++sCursorIndex) sCursor = sCursor->nextActive;
   for (; sCursorIndex > index; --sCursorIndex) sCursor = sCursor->prevActive;
   return sCursor;
+}
+
+void DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHook destroy) {
+  if (object == sFinalizing && !sMemberDestructor) sMemberDestructor = destroy;
 }
 
 void SetObjectDestructionMonitor(RuntimeObjectHook monitor) { sObjectDestructionMonitor = monitor; }

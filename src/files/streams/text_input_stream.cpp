@@ -59,8 +59,7 @@ void TextInputStreamInitializer(TextInputStreamObject* stream) {
 
 void TextInputStreamDestructor(TextInputStreamObject* stream) {
   stream->Close();
-  stream->encoding = nullptr;
-  stream->reader = nullptr;
+  DestroyMembersLast(stream);
 }
 
 void TextInputStreamHandleCtor(TextInputStreamObject* stream, int32_t handle, int32_t type) {

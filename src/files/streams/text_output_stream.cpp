@@ -40,7 +40,7 @@ void TextOutputStreamInitializer(TextOutputStreamObject* stream) { stream->lastE
 
 void TextOutputStreamDestructor(TextOutputStreamObject* stream) {
   stream->Close();
-  stream->delimiter = {};
+  DestroyMembersLast(stream);
 }
 
 void TextOutputStreamHandleCtor(TextOutputStreamObject* stream, int32_t handle, int32_t type) {
