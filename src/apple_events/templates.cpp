@@ -249,6 +249,7 @@ void aeTemplateSetFolderItemParam(AppleEventTemplateObject* self, stringStorage*
   Push(self->folderItems, {.name = string(keyword), .item = Ref(value)});
 }
 
+// The record is part of the C interface (duzevu/apple_events.h), so its fields stay C types, released by hand.
 void appleEventTemplateDestructor(AppleEventTemplateObject* self) {
   if (self->text) RuntimeUnlockString(std::exchange(self->text, nullptr));
   FreeList(self->integers);

@@ -138,12 +138,7 @@ void databaseDestructor(DatabaseObject* self) {
   // Closing does this only while connected; the schema cursors point at this object, and the list must not.
   closeDBShutdownContextCursorsForDatabase(self);
   removeDBShutdownContextDatabase(self);
-  self->databaseName = {};
-  self->host = {};
-  self->password = {};
-  self->userName = {};
-  self->dataSourceName = {};
-  self->errorText = {};
+  DestroyMembersLast(self);
 }
 
 uint8_t databaseErrorGetter(DatabaseObject* self) { return databaseErrorCodeGetter(self) != 0; }

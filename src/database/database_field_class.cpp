@@ -177,7 +177,7 @@ ObjectDefinition* DatabaseFieldClass() {
 
 using namespace duzevu;
 
-void databaseCursorFieldDestructor(DatabaseFieldObject* self) { self->cursor = nullptr; }
+void databaseCursorFieldDestructor(DatabaseFieldObject* self) { DestroyMembersLast(self); }
 
 stringStorage* cursorFieldNameGetter(DatabaseFieldObject* self) {
   if (!self || !self->cursor) return nullptr;

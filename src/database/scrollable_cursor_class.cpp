@@ -124,10 +124,7 @@ void scrollableCursorConstructor(ScrollableCursorObject* self, DatabaseCursorObj
   }
 }
 
-void scrollableCursorDestructor(ScrollableCursorObject* self) {
-  self->rows.reset();
-  self->keyNames.reset();
-}
+void scrollableCursorDestructor(ScrollableCursorObject* self) { DestroyMembersLast(self); }
 
 int32_t scrollableCursorGetCount(ScrollableCursorObject* self) { return self ? listChunkCount(self->rows.get()) : 0; }
 

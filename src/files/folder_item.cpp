@@ -232,7 +232,7 @@ void FolderItemCopyCtor(FolderItemObject* self, FolderItemObject* source) {
   if (FolderItemImp* item = RequireItem(source)) self->mImp = item->Clone();
 }
 
-void FolderItemDestructor(FolderItemObject* self) { self->mImp.reset(); }
+void FolderItemDestructor(FolderItemObject* self) { DestroyMembersLast(self); }
 
 FolderItemObject* FolderItemItem(FolderItemObject* self, int32_t index) {
   return FolderItemChildByIndex(self, index, kResolveAliases);

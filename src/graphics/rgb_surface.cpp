@@ -136,8 +136,7 @@ RGBSurfaceObject* pictureRGBSurfaceGetter(PictureObject* self) {
 
 void RGBSurfaceDestructor(RGBSurfaceObject* self) {
   if (self->lender) self->lender->UnlockPixelSurface();
-  self->lender.reset();
-  self->picture = nullptr;
+  DestroyMembersLast(self);
 }
 
 int32_t rgbSurfaceGetPixel(RGBSurfaceObject* self, int32_t x, int32_t y) {

@@ -36,7 +36,7 @@ ObjectDefinition* SerialPortClass() {
 
 using namespace duzevu;
 
-void SerialPortDestructor(SerialPortObject* self) { self->Name = self->InputDriverName = self->OutputDriverName = {}; }
+void SerialPortDestructor(SerialPortObject* self) { DestroyMembersLast(self); }
 
 int32_t getSerialPortCount() { return ListSerialDevices().size(); }
 

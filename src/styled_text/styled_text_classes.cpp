@@ -92,7 +92,7 @@ using namespace duzevu;
 
 void StyledTextClassInitializer(StyledTextData* self) { self->store = std::make_unique<StyledTextBaseImp>(); }
 
-void StyledTextClassFinalizer(StyledTextData* self) { self->store.reset(); }
+void StyledTextClassFinalizer(StyledTextData* self) { DestroyMembersLast(self); }
 
 stringStorage* StyledTextGetter(StyledTextData* self) {
   return self->store ? self->store->GetText().ExtractStringStorage() : nullptr;
@@ -191,6 +191,7 @@ void StyleRunKXConstructor(StyleRunData* self, stringStorage* text) {
   self->text = text;
 }
 
+// Compiled code may call it to empty a live run, so it empties the fields itself.
 void StyleRunKXDestructor(StyleRunData* self) { self->font = self->text = {}; }
 
 stringStorage* StyleRunGetFont(StyleRunData* self) { return self->font.ExtractStringStorage(); }

@@ -190,7 +190,7 @@ void KeyChainItemConstructor(KeyChainItemData*) {}
 
 void KeyChainItemDestructor(KeyChainItemData* self) {
   KeyStore::Shared().ReleaseItem(std::exchange(self->mItem, 0));
-  std::ranges::fill(self->texts, string());
+  DestroyMembersLast(self);
 }
 
 stringStorage* KeyChainItemAttributeGetter(KeyChainItemData* self, intptr_t tag) {

@@ -124,7 +124,7 @@ void RaiseOLENotSupported() {
 
 void OLEObjectConstructor(OLEObjectData*) {}
 
-void OLEObjectDestructor(OLEObjectData* self) { self->value = nullptr; }
+void OLEObjectDestructor(OLEObjectData* self) { DestroyMembersLast(self); }
 
 void OLEObjectProgramIDConstructor(OLEObjectData*, stringStorage*) {}
 

@@ -137,7 +137,7 @@ void criticalsection_leave(CriticalSectionObject* self) {
 
 void MutexInitializer(MutexObject* self) { self->file = nullptr; }
 
-void MutexFinalizer(MutexObject* self) { self->file = nullptr; }
+void MutexFinalizer(MutexObject* self) { DestroyMembersLast(self); }
 
 void MutexContructor(MutexObject* self, stringStorage* name) {
   self->file = LockFile::Open(std::string(string(name).GetUTF8String().Bytes()));

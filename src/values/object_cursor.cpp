@@ -58,7 +58,7 @@ using namespace duzevu;
 
 void objectCursorConstructor(ObjectCursorObject* self) { self->items = std::make_unique<std::vector<Ref<>>>(); }
 
-void objectCursorDestructor(ObjectCursorObject* self) { self->items.reset(); }
+void objectCursorDestructor(ObjectCursorObject* self) { DestroyMembersLast(self); }
 
 RuntimeObject* objectCursorNextObject(ObjectCursorObject* self) {
   Ref<ObjectCursorObject> keepAlive(self);

@@ -153,6 +153,7 @@ void RaiseObjCException(void* foreignException) {
 
 void RuntimeExceptionInitializer(RuntimeExceptionObject* self) { self->Stack = NewArray(kArrayString).Detach(); }
 
+// Compiled code lays out the record and its subclasses' fields after it, so its fields stay C types counted by hand.
 void RuntimeExceptionFinalizer(RuntimeExceptionObject* self) {
   RuntimeUnlockString(std::exchange(self->Message, nullptr));
   RuntimeUnlockArray(std::exchange(self->Stack, nullptr));

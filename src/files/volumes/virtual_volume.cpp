@@ -49,7 +49,7 @@ void VirtVolFlush(VirtVolObject* self) {
   if (self->volume) self->flushError = self->volume->FlushToDisk() ? 0 : self->volume->LastError();
 }
 
-void VirtVolDestructor(VirtVolObject* self) { self->volume.reset(); }
+void VirtVolDestructor(VirtVolObject* self) { DestroyMembersLast(self); }
 
 VirtVolObject* folderVirtVolGetter(FolderItemObject* self) {
   FolderItemImp* item = ItemForGetter(self);

@@ -74,7 +74,7 @@ void PixmapShapeImageCtor(PixmapShape* self, PictureObject* image) {
   self->image = Ref(image);
 }
 
-void PixmapShapeDestructor(PixmapShape* self) { self->image = nullptr; }
+void PixmapShapeDestructor(PixmapShape* self) { DestroyMembersLast(self); }
 
 void StringShapeConstructor(StringShape* self) {
   self->kind = ShapeKind::kString;
@@ -84,7 +84,7 @@ void StringShapeConstructor(StringShape* self) {
   self->verticalAlignment = StringShape::kBaseline;
 }
 
-void StringShapeDestructor(StringShape* self) { self->text = self->textFont = string(); }
+void StringShapeDestructor(StringShape* self) { DestroyMembersLast(self); }
 
 void CurveShapeConstructor(CurveShape* self) {
   self->kind = ShapeKind::kCurve;

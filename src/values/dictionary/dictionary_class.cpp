@@ -67,7 +67,7 @@ void dictionaryConstructor(DictionaryObject* self) { self->table.emplace(); }
 void dictionaryDestructor(DictionaryObject* self) {
   // A value's destructor that still knows this dictionary finds it empty, and not half destroyed.
   while (self->table && dictionaryCount(self) > 0) self->table->Clear();
-  self->table.reset();
+  DestroyMembersLast(self);
 }
 
 int32_t dictionaryCount(DictionaryObject* self) { return self->table->Entries().size(); }

@@ -48,4 +48,4 @@ stringStorage* textConverterConvert(TextConverterObject* self, stringStorage* te
 // Each convert takes a whole text and leaves the converter reset, so no state is left between calls to clear.
 void textConverterClear(TextConverterObject*) {}
 
-void textConverterDestructor(TextConverterObject* self) { self->converter.reset(); }
+void textConverterDestructor(TextConverterObject* self) { DestroyMembersLast(self); }
