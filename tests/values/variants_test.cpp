@@ -5,6 +5,8 @@
 #include <map>
 
 #include "core/arrays/arrays.h"
+#include "core/objects/objects.h"
+#include "core/objects/weak_refs.h"
 #include "duzevu/external_strings.h"
 #include "values/dates/date.h"
 #include "values/variants/conversions.h"
@@ -99,6 +101,53 @@ TEST(Variant, KnowsItsTypeAndHash) {
   EXPECT_EQ(VarType(NewObject().get()), 9);
   EXPECT_EQ(VarType(NewArray(kArrayInt8).get()), 4098);
   EXPECT_EQ(VariantGetArrayElementType(NewArray(kArrayString).get()), 8);
+}
+
+std::string sBoxLog;
+
+template <char letter>
+void LogBox(RuntimeObject*) {
+  sBoxLog += letter;
+}
+
+// A box is an object like any other: counted, listed, watched and weakly referenced, and a class that a program gives
+// more (a constructor, a destructor, a superclass) runs it.
+TEST(Variant, BoxesLiveAndDieAsObjects) {
+  ObjectLeakCheck leaks;
+  sBoxLog.clear();
+  int32_t count = RuntimeDebugObjectCount();
+  auto box = Adopt(Int32ToVariant(5));
+  RuntimeClass* boxClass = RuntimeClassOf(box.get());
+  EXPECT_EQ(RuntimeDebugObjectCount(), count + 1);
+  EXPECT_EQ(TakeText(RuntimeDebugObjectClass(0)), "_VariantInt32");
+  EXPECT_EQ(RuntimeDebugObjectRefs(0), 1);
+  auto weak = NewWeakRef(box.get());
+  box = nullptr;
+  EXPECT_EQ(RuntimeDebugObjectCount(), count + 1);  // the weak reference
+  EXPECT_EQ(ResolveWeakRef(weak.get()), nullptr);
+
+  SetObjectDestructionMonitor(LogBox<'m'>);
+  RuntimeUnlockObject(DoubleToVariant(1));
+  SetObjectDestructionMonitor(nullptr);
+  EXPECT_EQ(sBoxLog, "m");
+
+  sBoxLog.clear();
+  boxClass->constructor = LogBox<'c'>;
+  boxClass->destructor = LogBox<'d'>;
+  boxClass->finalizer = LogBox<'f'>;
+  box = Adopt(Int32ToVariant(6));
+  EXPECT_EQ(VariantToInt32(box.get()), 6);
+  box = nullptr;
+  boxClass->constructor = boxClass->destructor = boxClass->finalizer = nullptr;
+  EXPECT_EQ(sBoxLog, "cdf");
+
+  sBoxLog.clear();
+  auto* counted = host::ClassBuilder("CountedInteger", boxClass).Destructor(LogBox<'d'>).Build();
+  auto sub = Adopt(RuntimeNewObject(counted));
+  EXPECT_EQ(VarType(sub.get()), kTypeInteger);
+  EXPECT_EQ(Shown(Adopt(VariantAdd(sub.get(), V(2).get()))), "Int32 2");
+  sub = nullptr;
+  EXPECT_EQ(sBoxLog, "d");
 }
 
 TEST(Variant, BoxClassesHaveAllTheirRows) {

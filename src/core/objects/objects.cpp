@@ -70,6 +70,15 @@ bool RunDestructors(RuntimeObject* object) {
   return true;
 }
 
+// Off the list of live objects, and back to the free memory.
+inline void Unlist(RuntimeObject* object) {
+  (object->prevActive ? object->prevActive->nextActive : sNewestObject) = object->nextActive;
+  if (object->nextActive) object->nextActive->prevActive = object->prevActive;
+  sCursor = nullptr;
+  --sCurrentObjectCount;
+  DeallocateObject(object);
+}
+
 [[gnu::always_inline]] inline void Finalize(RuntimeObject* object) {
   OBJECT_PROBE(object__destroy, object, object->classPtr->instanceSize, object->refCount);
   bool ranCode = false;
@@ -91,12 +100,22 @@ bool RunDestructors(RuntimeObject* object) {
   }
   if (ranCode) ClearWeakRefsTo(object);  // those that the code made
   if (HasOwnEventTable(object)) ReleaseOwnEventTable(object);
+  Unlist(object);
+}
 
-  (object->prevActive ? object->prevActive->nextActive : sNewestObject) = object->nextActive;
-  if (object->nextActive) object->nextActive->prevActive = object->prevActive;
-  sCursor = nullptr;
-  --sCurrentObjectCount;
-  DeallocateObject(object);
+// An instance whose classes run no code on its way out, and whose going nothing watches or waits for, leaves at once:
+// no destructor, finalizer or monitor to call, no probe listening, no event table of its own, no destruction under
+// way that would have to finish first. Its weak references still read Nil afterwards.
+inline bool LeavesQuietly(const RuntimeObject* object) {
+  const RuntimeClass* objectClass = object->classPtr;
+  return !(objectClass->superclass || objectClass->destructor || objectClass->finalizer) && !sDestroying &&
+         !sObjectDestructionMonitor && !VIDurivoz_object__destroy_semaphore &&
+         object->eventTable == objectClass->events.rows;
+}
+
+void FreeQuietly(RuntimeObject* object) {
+  ClearWeakRefsTo(object);
+  Unlist(object);
 }
 
 [[gnu::noinline]] void DestroyInstance(RuntimeObject* object) {
@@ -143,6 +162,17 @@ void RegisterNewInstance(RuntimeObject* object, RuntimeClass* objectClass) {
   sNewestObject = object;
   sCursor = nullptr;
   ++sCurrentObjectCount;
+}
+
+RuntimeObject* NewBareInstance(RuntimeClass* objectClass) {
+  auto* object = static_cast<RuntimeObject*>(AllocateSmallBlock(objectClass->instanceSize));
+  if (!object) {
+    RaiseAllocationFailure();
+    return nullptr;
+  }
+  RegisterNewInstance(object, objectClass);
+  OBJECT_PROBE(object__create, object, objectClass->instanceSize, object->refCount);
+  return object;
 }
 
 void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass) {
@@ -200,7 +230,7 @@ void RuntimeUnlockObject(RuntimeObject* object) {
   if (!object || object->refCount <= 0) return;
   int32_t count = --object->refCount;
   OBJECT_PROBE(object__unlock, object, count);
-  if (count == 0) DestroyInstance(object);
+  if (count == 0) LeavesQuietly(object) ? FreeQuietly(object) : DestroyInstance(object);
 }
 
 void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject* oldObject) {

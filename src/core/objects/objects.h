@@ -21,6 +21,15 @@ void RaiseAllocationFailure();
 void RegisterNewInstance(RuntimeObject* object, RuntimeClass* objectClass);
 void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
 
+// Whether RuntimeNewObject runs no code for an instance of the class, whose instances are then `size` bytes.
+inline bool IsBareClass(const RuntimeClass* objectClass, size_t size) {
+  return objectClass && !objectClass->superclass && !objectClass->constructor && !objectClass->isAnInterface &&
+         objectClass->instanceSize == size;
+}
+// RuntimeNewObject for such a class, with the same count, place in the list and probe, but the data after the header
+// left for the caller to fill. Null, after raising, when memory runs out.
+RuntimeObject* NewBareInstance(RuntimeClass* objectClass);
+
 // The newest live object; `nextActive` leads to the older ones.
 RuntimeObject* GetActiveObjectListHead();
 int32_t CountAllocatedObjects();

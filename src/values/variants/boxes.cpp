@@ -2,10 +2,12 @@
 
 #include "values/variants/boxes.h"
 
+#include <cstring>
 #include <string>
 
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
+#include "core/objects/objects.h"
 #include "text/radix.h"
 #include "values/variants/conversions.h"
 #include "values/variants/variant.h"
@@ -47,10 +49,20 @@ void AddReleasingRows(BoxTable& table, VariantType type) {
   }
 }
 
+// A box of the library's own class runs no constructor, so it is made without looking for one; a class that the
+// program gave more goes the whole way.
 template <class Instance, class Value>
-Ref<Instance> NewBox(ObjectDefinition* definition, Value value) {
-  auto box = NewInstance<Instance>(definition);
-  if (box) box->value = value;
+Instance* NewBox(ObjectDefinition* definition, Value value) {
+  Instance* box;
+  if (RuntimeClass* boxClass = definition->runtimeClass; IsBareClass(boxClass, sizeof(Instance))) [[likely]] {
+    box = static_cast<Instance*>(NewBareInstance(boxClass));
+    if (!box) return nullptr;
+    std::memset(static_cast<RuntimeObject*>(box) + 1, 0, sizeof(Instance) - sizeof(RuntimeObject));
+  } else {
+    box = static_cast<Instance*>(CreateInstance(definition));
+    if (!box) return nullptr;
+  }
+  box->value = value;
   return box;
 }
 
@@ -106,14 +118,17 @@ using namespace duzevu;
   int32_t Kind##ObjectHash(RuntimeObject* box) { return static_cast<Kind##Box*>(box)->Hash(); }
 DUZEVU_BOXES(DEFINE_BOX_METHODS)
 
-#define DEFINE_BOXING(Kind, Type) \
-  RuntimeObject* Kind##ToVariant(Type value) { return NewBox<Kind##Box>(Variant##Kind##Class(), value).Detach(); }
+#define DEFINE_BOXING(Kind, Type)                                       \
+  RuntimeObject* Kind##ToVariant(Type value) {                          \
+    static ObjectDefinition* const definition = Variant##Kind##Class(); \
+    return NewBox<Kind##Box>(definition, value);                        \
+  }
 DUZEVU_VARIANT_VALUES(DEFINE_BOXING)
 
 RuntimeObject* StructureToVariant(stringStorage* name, stringStorage* bytes) {
-  auto box = NewBox<StructureBox>(VariantStructureClass(), bytes);
+  auto* box = NewBox<StructureBox>(VariantStructureClass(), bytes);
   if (box) box->name = name;
-  return box.Detach();
+  return box;
 }
 
 RuntimeObject* PluginStructureToVariant(const void* structure, int32_t length) {
