@@ -69,6 +69,26 @@ TEST_F(DictionaryTest, MatchesKeysByHashAndEquality) {
   EXPECT_EQ(Raised([&] { dictionaryValueByIndex(self, 4); }), "OutOfBoundsException");
 }
 
+// Texts are one key when they hold the same characters in any ASCII letter case, whatever encoding stores them; a
+// character stored in other bytes hashes otherwise, and so does a letter beyond ASCII in another case. "B!" and "A@"
+// hash alike and still differ.
+TEST_F(DictionaryTest, MatchesTextKeysIgnoringCaseWithinTheirHash) {
+  struct {
+    string key;
+    int32_t value;
+  } stores[] = {
+      {Text("word"), 1}, {Text("WORD"), 2}, {Text("Word", kEncodingMacRoman), 3},
+      {Text("café"), 4}, {Text("CAFÉ"), 5}, {Text("café", kEncodingMacRoman), 6},
+      {Text("B!"), 7},   {Text("A@"), 8},   {Text("b!", kEncodingASCII), 9},
+  };
+  for (auto& [key, value] : stores) Store(V(key), V(value));
+  EXPECT_THAT(Column(dictionaryKeys),
+              ElementsAre("String word", "String café", "String CAFÉ", "String café", "String B!", "String A@"));
+  EXPECT_THAT(Column(dictionaryValues), ElementsAre("Int32 3", "Int32 4", "Int32 5", "Int32 6", "Int32 9", "Int32 8"));
+  EXPECT_EQ(Value(V("wOrD")), "Int32 3");
+  EXPECT_EQ(Value(V(Text("CAFé"))), "Int32 4");
+}
+
 TEST_F(DictionaryTest, KeepsItsOrderWhileGrowingAndShrinking) {
   std::mt19937 random(1);
   std::vector<int32_t> order;

@@ -48,8 +48,16 @@ Dictionary::Search Dictionary::Find(RuntimeObject* key) {
 
 // False when the table changed on the way.
 bool Dictionary::WalkBin(RuntimeObject* key, Search* search) {
+  bool textKey = IsStringBox(key);
   for (int32_t index = bins_.empty() ? kNone : BinOf(search->hash); index != kNone; index = entries_[index].next) {
     if (entries_[index].hash != search->hash) continue;
+    // The table cannot change while two texts are compared, so the key needs no hold and no verdict.
+    if (textKey && IsStringBox(entries_[index].key.get())) {
+      if (CompareStringBoxes(key, entries_[index].key.get()) != 0) continue;
+      search->outcome = Outcome::kFound;
+      search->index = index;
+      break;
+    }
     Ref<> candidate = entries_[index].key;
     uint64_t changesBefore = changes_;
     auto known = std::ranges::find(search->verdicts, candidate, &Search::Verdict::key);

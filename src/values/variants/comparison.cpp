@@ -80,6 +80,16 @@ Order CompareWindowPtrs(RuntimeObject* a, RuntimeObject* b) {
 
 }  // namespace
 
+bool IsStringBox(RuntimeObject* variant) { return variant && variant->classPtr == VariantStringClass()->runtimeClass; }
+
+int32_t CompareStringBoxes(RuntimeObject* a, RuntimeObject* b) {
+  stringStorage* first = static_cast<StringBox*>(a)->value.get();
+  stringStorage* second = static_cast<StringBox*>(b)->value.get();
+  // The same characters in the same encoding are equal however case is folded; Nil and "" are not the same text.
+  if (first && second && first->encoding == second->encoding && BytesOf(first) == BytesOf(second)) return 0;
+  return RuntimeStringCompare(first, second);
+}
+
 int32_t VariantObject::ComputeCommonType(int32_t a, int32_t b) {
   if (a == b) return a;
   auto [column, row] = std::minmax({RowOf(a), RowOf(b)});
@@ -93,9 +103,7 @@ std::optional<int32_t> CompareVariants(RuntimeObject* a, RuntimeObject* b) {
     case NumberBox::kInt64: return kThreeWay(Int64OfBox(a), Int64OfBox(b));
     case NumberBox::kDouble: return kThreeWay(DoubleOfBox(a), DoubleOfBox(b));
   }
-  if (a && b && a->classPtr == VariantStringClass()->runtimeClass && b->classPtr == a->classPtr) {
-    return CompareTexts(static_cast<StringBox*>(a)->value, static_cast<StringBox*>(b)->value);
-  }
+  if (IsStringBox(a) && IsStringBox(b)) return CompareStringBoxes(a, b);
   int32_t type = VariantCommonType(a, b);
   if (IsTextType(type)) return WithValues(a, b, ConvertObjectToString, CompareTexts);
   switch (type) {

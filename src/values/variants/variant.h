@@ -31,6 +31,12 @@ constexpr bool IsTextType(int32_t type) {
   return type == kTypeString || (type >= kTypeCString && type <= kTypeCFStringRef);
 }
 
+// Whether the variant is a box of the library's own String class. Two of them compare by their texts alone, which runs
+// no program code.
+bool IsStringBox(RuntimeObject* variant);
+// VariantCompare of two such boxes.
+int32_t CompareStringBoxes(RuntimeObject* a, RuntimeObject* b);
+
 // VariantCompare, but nothing after raising, so that a failure cannot be taken for "equal".
 std::optional<int32_t> CompareVariants(RuntimeObject* a, RuntimeObject* b);
 
