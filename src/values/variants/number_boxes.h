@@ -38,9 +38,9 @@ inline NumberBox CommonNumberBox(RuntimeObject* a, RuntimeObject* b) {
   return first == NumberBox::kNone || second == NumberBox::kNone ? NumberBox::kNone : std::max(first, second);
 }
 
-// read(box) on the box as its own class.
+// read(box) on the box as its own class. Inlined, so that an operator reads its operands without a call.
 template <class Read>
-auto ReadNumberBox(RuntimeObject* variant, Read read) {
+[[gnu::always_inline]] inline auto ReadNumberBox(RuntimeObject* variant, Read read) {
   switch (NumberBoxOf(variant)) {
     case NumberBox::kInt32: return read(*static_cast<Int32Box*>(variant));
     case NumberBox::kInt64: return read(*static_cast<Int64Box*>(variant));
