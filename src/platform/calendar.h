@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace duzevu {
 
@@ -28,6 +30,13 @@ enum class DateFormat { kShortDate, kLongDate, kAbbreviatedDate, kShortTime, kLo
 // UTF-8 text that names no time zone; empty for a time that cannot be written. Nothing when the locale's data are
 // missing.
 std::optional<std::string> FormatLocalDate(double seconds, DateFormat format);
+
+// The same for a locale named here, such as "de_DE", for each time; no texts when the locale's data are missing.
+struct DatesInLocale {
+  std::vector<std::string> texts;
+  bool writtenWithoutICU;  // the locale's pattern is all numbers, in ASCII digits
+};
+DatesInLocale FormatDatesInLocale(const char* locale, DateFormat format, std::span<const double> seconds);
 
 // The start of the day that the whole text names, in any of the locale's date styles.
 std::optional<double> ParseLocalDate(std::u16string_view text);

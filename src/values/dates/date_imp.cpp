@@ -43,8 +43,10 @@ constexpr int64_t WeekdayOf(int64_t day) { return FloorModulo(day + kWeekdayOfDa
 // Indexed by DateField, from kYear to kSecond.
 using Fields = std::array<int64_t, 6>;
 
+constexpr double kFarthestDecomposed = 0x1p60;
+
 std::optional<Fields> Decompose(double totalSeconds) {
-  if (!Verify(std::abs(totalSeconds) < 0x1p60, "Decompose(totalSeconds)")) return std::nullopt;
+  if (!Verify(std::abs(totalSeconds) < kFarthestDecomposed, "Decompose(totalSeconds)")) return std::nullopt;
   auto seconds = static_cast<int64_t>(std::floor(totalSeconds));
   int64_t day = FloorDivide(seconds, kSecondsPerDay) + kDayZero, time = FloorModulo(seconds, kSecondsPerDay);
 
@@ -90,6 +92,14 @@ int32_t DateImp::GetLongField(DateField field) const {
     case kDayOfYear: return day - newYear + 1;
     default: return (day - newYear + WeekdayOf(newYear)) / kDaysPerWeek + 1;
   }
+}
+
+std::optional<std::array<int32_t, 6>> DateImp::TryLongFields() const {
+  if (!(std::abs(totalSeconds_) < kFarthestDecomposed)) return std::nullopt;
+  Fields fields = *Decompose(totalSeconds_);
+  std::array<int32_t, 6> narrowed;
+  std::ranges::copy(fields, narrowed.begin());
+  return narrowed;
 }
 
 void DateImp::SetLongField(DateField field, int32_t value) {

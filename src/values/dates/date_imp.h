@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/calendar.h"
 #include "text/string.h"
@@ -31,6 +32,8 @@ class DateImp {
 
   // A bad selector, and a time that is no number or beyond any year, are reported; they read as 0 and set nothing.
   int32_t GetLongField(DateField field) const;
+  // kYear to kSecond at once, each as GetLongField reads it; nothing, and no report, where it would report.
+  std::optional<std::array<int32_t, 6>> TryLongFields() const;
   // For kYear to kSecond. A value out of range carries into the larger fields, but a day that a new month or year lacks
   // becomes the month's last.
   void SetLongField(DateField field, int32_t value);

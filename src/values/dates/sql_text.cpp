@@ -37,11 +37,33 @@ string Write(const DateImp& date, DateImp::DateField first, int firstWidth, char
   return text;
 }
 
+// The magnitude, with zeros in front to the width.
+char* WriteNumber(char* to, int64_t number, int width) {
+  char digits[24];
+  int count = 0;
+  for (uint64_t rest = number < 0 ? 0 - static_cast<uint64_t>(number) : number; count == 0 || rest; rest /= 10) {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+  }
+  for (int pad = width - count; pad > 0; --pad) *to++ = '0';
+  while (count > 0) *to++ = digits[--count];
+  return to;
+}
+
 }  // namespace
 
 string SQLDateOf(const DateImp& date) { return Write(date, DateImp::kYear, 4, '-'); }
 
-string SQLDateTimeOf(const DateImp& date) { return SQLDateOf(date) + ' ' + Write(date, DateImp::kHour, 2, ':'); }
+string SQLDateTimeOf(const DateImp& date) {
+  auto fields = date.TryLongFields();
+  if (!fields) return SQLDateOf(date) + ' ' + Write(date, DateImp::kHour, 2, ':');
+  char text[64], *end = text;
+  for (int field = DateImp::kYear; field <= DateImp::kSecond; ++field) {
+    if (field > DateImp::kYear) *end++ = " -- ::"[field];
+    end = WriteNumber(end, (*fields)[field], field == DateImp::kYear ? 4 : 2);
+  }
+  *end = 0;
+  return text;
+}
 
 bool ReadSQLDate(const string& text, DateImp* date) {
   string utf8 = text.GetUTF8String();
