@@ -8,17 +8,30 @@
 
 #include "base/immortal.h"
 #include "platform/files/open_file.h"
+#include "platform/needed_library.h"
 #include "platform/process.h"
 #include "platform/shared_library.h"
 
 namespace duzevu {
 namespace {
 
+// clang-format off
+#define DUZEVU_PLIST_FUNCTIONS(X) \
+  X(plist_dict_get_item) X(plist_from_memory) X(plist_get_node_type) X(plist_get_string_ptr)
+// clang-format on
+
+// Loaded when a program first reads a key of its bundle.
+struct Libplist {
+  DUZEVU_NEEDED_FUNCTIONS(DUZEVU_PLIST_FUNCTIONS)
+};
+
+const Libplist& Plist() { return Needed<Libplist>(DUZEVU_SONAME_PLIST, "Reading the bundle's keys"); }
+
 plist_t ReadPropertyList(const std::filesystem::path& path) {
   auto bytes = ReadFileAtPath(path);
   if (!bytes) return nullptr;
   plist_t list = nullptr;
-  plist_from_memory(bytes->data(), bytes->size(), &list);
+  Plist().plist_from_memory(bytes->data(), bytes->size(), &list);
   return list;
 }
 
@@ -43,9 +56,10 @@ Immortal<std::map<std::string, Framework, IgnoringCase>> gLoadedFrameworks;
 
 std::optional<std::string> MainBundleText(const char* key) {
   static const plist_t keys = ReadMainBundleKeys();
-  plist_t value = plist_dict_get_item(keys, key);
-  if (plist_get_node_type(value) != PLIST_STRING) return std::nullopt;
-  return plist_get_string_ptr(value, nullptr);
+  if (!keys) return std::nullopt;
+  plist_t value = Plist().plist_dict_get_item(keys, key);
+  if (Plist().plist_get_node_type(value) != PLIST_STRING) return std::nullopt;
+  return Plist().plist_get_string_ptr(value, nullptr);
 }
 
 void* GetFrameworkFuncFromName(std::string_view framework, std::string_view function) {

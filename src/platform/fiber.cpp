@@ -10,10 +10,26 @@
 #include <boost/context/detail/fcontext.hpp>
 #include <cstdlib>
 
+#include "platform/needed_library.h"
+
+using boost::context::detail::jump_fcontext;
+using boost::context::detail::make_fcontext;
+
 namespace duzevu {
 namespace {
 
 namespace context = boost::context::detail;
+
+// Loaded when the first thread is made.
+struct LibboostContext {
+#define DUZEVU_BOOST_CONTEXT_FUNCTIONS(X) X(jump_fcontext) X(make_fcontext)
+  DUZEVU_NEEDED_FUNCTIONS(DUZEVU_BOOST_CONTEXT_FUNCTIONS)
+#undef DUZEVU_BOOST_CONTEXT_FUNCTIONS
+};
+
+const LibboostContext& BoostContext() {
+  return Needed<LibboostContext>(DUZEVU_SONAME_BOOST_CONTEXT, "Switching threads");
+}
 
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kSanitized = true;
@@ -74,14 +90,14 @@ bool Fiber::Create(size_t size, void (*entry)()) {
   if constexpr (kSanitized) __lsan_register_root_region(stack_, size_);
   if (mprotect(stack, size, PROT_READ | PROT_WRITE) != 0) return false;
   size_t usable = size - NextStagger();
-  context_ = context::make_fcontext(stack + usable, usable, Arrival::First);
+  context_ = BoostContext().make_fcontext(stack + usable, usable, Arrival::First);
   return true;
 }
 
 inline void Fiber::Jump(Fiber& next, void** sanitizerState) {
   sArriving = &next;
   if constexpr (kSanitized) __sanitizer_start_switch_fiber(sanitizerState, next.stack_, next.size_);
-  context::transfer_t transfer = context::jump_fcontext(next.context_, this);
+  context::transfer_t transfer = BoostContext().jump_fcontext(next.context_, this);
   Arrival::Complete(transfer, *sanitizerState);
 }
 

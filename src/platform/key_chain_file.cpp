@@ -1,7 +1,6 @@
 #include "platform/key_chain_file.h"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <sys/file.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
+#include "platform/sodium.h"
 
 namespace duzevu {
 namespace {
@@ -27,14 +27,14 @@ uint8_t* Writable(std::string& bytes) { return reinterpret_cast<uint8_t*>(bytes.
 
 std::string RandomBytes(size_t count) {
   std::string bytes(count, '\0');
-  randombytes_buf(bytes.data(), count);
+  Sodium().randombytes_buf(bytes.data(), count);
   return bytes;
 }
 
 // The cipher cannot tell a damaged file from a wrong password; this can.
 std::string Checksum(std::string_view bytes) {
   std::string sum(kChecksumSize, '\0');
-  crypto_generichash(Writable(sum), sum.size(), Unsigned(bytes), bytes.size(), nullptr, 0);
+  Sodium().crypto_generichash(Writable(sum), sum.size(), Unsigned(bytes), bytes.size(), nullptr, 0);
   return sum;
 }
 
@@ -110,7 +110,7 @@ bool Parse(std::string_view plain, KeyChainFile::Records& records) {
 }  // namespace
 
 Secret::~Secret() {
-  if (!bytes_.empty()) sodium_memzero(bytes_.data(), bytes_.size());
+  if (!bytes_.empty()) Sodium().sodium_memzero(bytes_.data(), bytes_.size());
 }
 
 bool ReplacePrivateFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -134,7 +134,7 @@ KeyChainStatus KeyChainFile::Create() {
 
 // The body is the salt, the nonce and the encrypted records; empty for a chain without a password.
 KeyChainStatus KeyChainFile::Load(std::string& body) const {
-  if (sodium_init() < 0) return kKeyChainNotAvailable;
+  if (Sodium().sodium_init() < 0) return kKeyChainNotAvailable;
   auto file = ReadFileAtPath(path_);
   if (!file) return kKeyChainNoSuchChain;
   std::string bytes = std::move(*file);
@@ -153,18 +153,18 @@ bool KeyChainFile::Decrypt(std::string_view body, Key& key, Records& records) {
   if (!body.starts_with(key.salt)) return false;
   std::string_view nonce = body.substr(kSaltSize, kNonceSize), cipher = body.substr(kSaltSize + kNonceSize);
   Secret plain(cipher.size() - kTagSize);
-  return crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), nullptr, nullptr, Unsigned(cipher), cipher.size(),
-                                                    Unsigned(kPreamble), kPreamble.size(), Unsigned(nonce),
-                                                    key.bytes.data()) == 0 &&
+  return Sodium().crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), nullptr, nullptr, Unsigned(cipher),
+                                                             cipher.size(), Unsigned(kPreamble), kPreamble.size(),
+                                                             Unsigned(nonce), key.bytes.data()) == 0 &&
          Parse(plain.View(), records);
 }
 
 KeyChainStatus KeyChainFile::Store(const Records& records, Key& key) const {
   Secret plain = Serialise(records);
   std::string nonce = RandomBytes(kNonceSize), cipher(plain.View().size() + kTagSize, '\0');
-  crypto_aead_xchacha20poly1305_ietf_encrypt(Writable(cipher), nullptr, plain.data(), plain.View().size(),
-                                             Unsigned(kPreamble), kPreamble.size(), nullptr, Unsigned(nonce),
-                                             key.bytes.data());
+  Sodium().crypto_aead_xchacha20poly1305_ietf_encrypt(Writable(cipher), nullptr, plain.data(), plain.View().size(),
+                                                      Unsigned(kPreamble), kPreamble.size(), nullptr, Unsigned(nonce),
+                                                      key.bytes.data());
   std::string bytes = std::string(kPreamble) + key.salt + nonce + cipher;
   return ReplacePrivateFile(path_, bytes + Checksum(bytes)) ? kKeyChainOK : kKeyChainReadOnly;
 }
@@ -177,8 +177,8 @@ KeyChainStatus KeyChainFile::Unlock(std::string_view password) {
 
   Key key{body.empty() ? RandomBytes(kSaltSize) : body.substr(0, kSaltSize),
           Secret(crypto_aead_xchacha20poly1305_ietf_KEYBYTES)};
-  if (crypto_pwhash(key.bytes.data(), key.bytes.View().size(), password.data(), password.size(), Unsigned(key.salt),
-                    kArgonPasses, kArgonMemory, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+  if (Sodium().crypto_pwhash(key.bytes.data(), key.bytes.View().size(), password.data(), password.size(),
+                             Unsigned(key.salt), kArgonPasses, kArgonMemory, crypto_pwhash_ALG_ARGON2ID13) != 0) {
     return kKeyChainNotAvailable;
   }
   Records records;

@@ -1,13 +1,12 @@
 #include "platform/key_store.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <memory>
 
 #include "base/immortal.h"
 #include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
+#include "platform/sodium.h"
 #include "platform/user_folders.h"
 
 namespace duzevu {
@@ -119,7 +118,7 @@ KeyStore::ItemID KeyStore::NewItemID(KeyChainFile* chain, uint64_t recordID) {
 KeyChainStatus KeyStore::AddItem(ChainID chain, KeyChainRecord record, ItemID& item) {
   if (!Chain(chain)) return kKeyChainInvalid;
   KeyChainStatus status = Chain(chain)->Update([&](Records& records) {
-    randombytes_buf(&record.id, sizeof record.id);
+    Sodium().randombytes_buf(&record.id, sizeof record.id);
     records.push_back(record);
     return CheckUnique(records, record);
   });
