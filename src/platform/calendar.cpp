@@ -1,10 +1,6 @@
 #include "platform/calendar.h"
 
-#include <unicode/dcfmtsym.h>
-#include <unicode/decimfmt.h>
-#include <unicode/gregocal.h>
-#include <unicode/smpdtfmt.h>
-
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -15,70 +11,85 @@
 #include <vector>
 
 #include "base/immortal.h"
+#include "platform/icu.h"
 #include "platform/locale_symbols.h"
 
 namespace duzevu {
 namespace {
 
-using Style = icu::DateFormat::EStyle;
-using Formatter = std::unique_ptr<icu::SimpleDateFormat>;
+using Formatter = DateFormatPointer;
 
 constexpr double kMillisecondsPerSecond = 1000;
 
-icu::Locale EnvironmentLocale() { return icu::Locale((UserLocale("LC_TIME") + "@calendar=gregorian").c_str()); }
+std::string EnvironmentLocale() { return UserLocale("LC_TIME") + "@calendar=gregorian"; }
+
+void RemoveAll(std::u16string& text, std::u16string_view part) {
+  for (size_t at; (at = text.find(part)) != text.npos;) text.erase(at, part.size());
+}
+
+bool IsSpace(char16_t unit) { return unit == u' ' || IcuCommon().u_isWhitespace(unit); }
 
 // Without the time zone, and with spaces that a keyboard can type.
-icu::UnicodeString PlainPattern(const icu::UnicodeString& pattern) {
-  icu::UnicodeString plain;
+std::u16string PlainPattern(std::u16string_view pattern) {
+  std::u16string plain;
   bool quoted = false;
-  for (int32_t i = 0; i < pattern.length(); ++i) {
-    char16_t letter = pattern[i];
+  for (char16_t letter : pattern) {
     if (letter == u'\'') quoted = !quoted;
     if (quoted || (letter != u'z' && letter != u'Z')) plain += letter == u'\u202F' ? u' ' : letter;
   }
-  return plain.findAndReplace(u"()", u"").findAndReplace(u"[]", u"").trim();
+  RemoveAll(plain, u"()");
+  RemoveAll(plain, u"[]");
+  while (!plain.empty() && IsSpace(plain.back())) plain.pop_back();
+  size_t first = 0;
+  while (first < plain.size() && IsSpace(plain[first])) ++first;
+  return plain.substr(first);
+}
+
+std::u16string PatternOf(const UDateFormat* format) {
+  return IcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+    return IcuLocale().udat_toPattern(format, false, buffer, capacity, status);
+  });
 }
 
 // Null when it cannot be made.
-Formatter MakeFormatter(Style dateStyle, Style timeStyle, const icu::Locale& locale) {
-  std::unique_ptr<icu::DateFormat> made(icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, locale));
+Formatter MakeFormatter(UDateFormatStyle dateStyle, UDateFormatStyle timeStyle, const std::string& locale) {
+  const IcuLocaleFunctions& icu = IcuLocale();
   UErrorCode status = U_ZERO_ERROR;
-  icu::GregorianCalendar calendar(*icu::TimeZone::getGMT(), locale, status);
-  calendar.setGregorianChange(std::numeric_limits<UDate>::lowest(), status);
-  if (U_FAILURE(status) || !dynamic_cast<icu::SimpleDateFormat*>(made.get())) return nullptr;
+  Formatter formatter(icu.udat_open(timeStyle, dateStyle, locale.c_str(), u"GMT", -1, nullptr, 0, &status));
+  std::unique_ptr<UCalendar, void (*)(UCalendar*)> calendar(
+      icu.ucal_open(u"GMT", -1, locale.c_str(), UCAL_GREGORIAN, &status), icu.ucal_close);
+  if (U_FAILURE(status)) return nullptr;
+  icu.ucal_setGregorianChange(calendar.get(), std::numeric_limits<UDate>::lowest(), &status);
+  std::u16string pattern = PatternOf(formatter.get());
+  if (U_FAILURE(status) || pattern.empty()) return nullptr;
 
-  Formatter formatter(static_cast<icu::SimpleDateFormat*>(made.release()));
-  icu::UnicodeString pattern;
-  formatter->applyPattern(PlainPattern(formatter->toPattern(pattern)));
-  formatter->setCalendar(calendar);
-  formatter->setLenient(false);
+  std::u16string plain = PlainPattern(pattern);
+  icu.udat_applyPattern(formatter.get(), false, plain.data(), static_cast<int32_t>(plain.size()));
+  icu.udat_setCalendar(formatter.get(), calendar.get());
+  icu.udat_setLenient(formatter.get(), false);
   return formatter;
 }
 
-std::string UTF8Of(const icu::UnicodeString& text) {
-  std::string utf8;
-  return text.toUTF8String(utf8);
-}
-
-bool WritesASCIIDigits(const icu::SimpleDateFormat& formatter) {
-  auto* numbers = dynamic_cast<const icu::DecimalFormat*>(formatter.getNumberFormat());
-  if (!numbers) return false;
-  const icu::DecimalFormatSymbols* symbols = numbers->getDecimalFormatSymbols();
-  return symbols && symbols->getConstSymbol(icu::DecimalFormatSymbols::kZeroDigitSymbol) == u"0";
+bool WritesASCIIDigits(const UDateFormat* formatter) {
+  const UNumberFormat* numbers = IcuLocale().udat_getNumberFormat(formatter);
+  std::u16string zero = IcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+    return IcuLocale().unum_getSymbol(numbers, UNUM_ZERO_DIGIT_SYMBOL, buffer, capacity, status);
+  });
+  return zero == u"0";
 }
 
 // A pattern of numeric year, month and day fields and literal text, which is written from the date's own fields.
 class NumericPattern {
  public:
   // Nothing when the pattern holds any other field, or a month or day wider than two digits.
-  static std::optional<NumericPattern> Parse(const icu::UnicodeString& pattern) {
+  static std::optional<NumericPattern> Parse(std::u16string_view pattern) {
     NumericPattern parsed;
-    icu::UnicodeString literal;
+    std::u16string literal;
     auto endLiteral = [&] {
-      if (!literal.isEmpty()) parsed.pieces_.push_back({0, 0, UTF8Of(literal)});
-      literal.remove();
+      if (!literal.empty()) parsed.pieces_.push_back({0, 0, UTF8OfUnits(literal)});
+      literal.clear();
     };
-    for (int32_t i = 0, length = pattern.length(); i < length;) {
+    for (size_t i = 0, length = pattern.size(); i < length;) {
       char16_t letter = pattern[i];
       if (letter == u'\'') {
         if (i + 1 < length && pattern[i + 1] == u'\'') {
@@ -86,9 +97,9 @@ class NumericPattern {
           i += 2;
           continue;
         }
-        int32_t close = pattern.indexOf(u'\'', i + 1);
-        if (close < 0) return std::nullopt;
-        literal += icu::UnicodeString(pattern, i + 1, close - i - 1);
+        size_t close = pattern.find(u'\'', i + 1);
+        if (close == pattern.npos) return std::nullopt;
+        literal += pattern.substr(i + 1, close - i - 1);
         i = close + 1;
         continue;
       }
@@ -97,7 +108,7 @@ class NumericPattern {
         ++i;
         continue;
       }
-      int32_t width = 1;
+      int width = 1;
       while (i + width < length && pattern[i + width] == letter) ++width;
       char field = letter == u'L' ? 'M' : static_cast<char>(letter);
       if (!(field == 'y' || ((field == 'M' || field == 'd') && width <= 2))) return std::nullopt;
@@ -152,16 +163,15 @@ class NumericPattern {
 // dates have shown that both write the same.
 class LocaleDateFormat {
  public:
-  LocaleDateFormat(DateFormat format, const icu::Locale& locale) {
-    constexpr std::pair<Style, Style> kStyles[] = {
-        {Style::kShort, Style::kNone}, {Style::kFull, Style::kNone}, {Style::kMedium, Style::kNone},
-        {Style::kNone, Style::kShort}, {Style::kNone, Style::kLong},
+  LocaleDateFormat(DateFormat format, const std::string& locale) {
+    constexpr std::pair<UDateFormatStyle, UDateFormatStyle> kStyles[] = {
+        {UDAT_SHORT, UDAT_NONE}, {UDAT_FULL, UDAT_NONE}, {UDAT_MEDIUM, UDAT_NONE},
+        {UDAT_NONE, UDAT_SHORT}, {UDAT_NONE, UDAT_LONG},
     };
     auto [dateStyle, timeStyle] = kStyles[static_cast<size_t>(format)];
     icu_ = MakeFormatter(dateStyle, timeStyle, locale);
-    if (!icu_ || !WritesASCIIDigits(*icu_)) return;
-    icu::UnicodeString pattern;
-    numeric_ = NumericPattern::Parse(icu_->toPattern(pattern));
+    if (!icu_ || !WritesASCIIDigits(icu_.get())) return;
+    numeric_ = NumericPattern::Parse(PatternOf(icu_.get()));
     // 1 January 1970, 9 March 2008, 26 December 2016, 31 December 1999 and 5 July 0987.
     constexpr double kProbes[] = {0, 1'205'020'800, 1'482'710'400, 946'598'400, -30'969'619'200};
     for (double probe : kProbes) {
@@ -171,7 +181,7 @@ class LocaleDateFormat {
 
   bool Usable() const { return icu_ != nullptr; }
   // Null when unusable.
-  const icu::SimpleDateFormat* Parser() const { return icu_.get(); }
+  const UDateFormat* Parser() const { return icu_.get(); }
   bool WritesWithoutICU() const { return numeric_.has_value(); }
 
   std::string Format(double seconds) const {
@@ -184,17 +194,19 @@ class LocaleDateFormat {
  private:
   std::string FormatWithICU(double seconds) const {
     constexpr double kFarthest = 1e14;  // some three million years; ICU's calendar ends a little further out
-    icu::UnicodeString text;
-    if (std::abs(seconds) < kFarthest) icu_->format(std::floor(seconds) * kMillisecondsPerSecond, text);
-    return UTF8Of(text);
+    if (!(std::abs(seconds) < kFarthest)) return {};
+    return UTF8OfUnits(IcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+      return IcuLocale().udat_format(icu_.get(), std::floor(seconds) * kMillisecondsPerSecond, buffer, capacity,
+                                     nullptr, status);
+    }));
   }
 
   Formatter icu_;
   std::optional<NumericPattern> numeric_;
 };
 
-const icu::Locale& TheLocale() {
-  static Immortal<icu::Locale> locale(EnvironmentLocale());
+const std::string& TheLocale() {
+  static Immortal<std::string> locale(EnvironmentLocale());
   return *locale;
 }
 
@@ -227,7 +239,7 @@ std::optional<std::string> FormatLocalDate(double seconds, DateFormat format) {
 }
 
 DatesInLocale FormatDatesInLocale(const char* locale, DateFormat format, std::span<const double> seconds) {
-  LocaleDateFormat writer(format, icu::Locale((std::string(locale) + "@calendar=gregorian").c_str()));
+  LocaleDateFormat writer(format, std::string(locale) + "@calendar=gregorian");
   DatesInLocale written{{}, writer.WritesWithoutICU()};
   if (!writer.Usable()) return written;
   for (double each : seconds) written.texts.push_back(writer.Format(each));
@@ -235,16 +247,17 @@ DatesInLocale FormatDatesInLocale(const char* locale, DateFormat format, std::sp
 }
 
 std::optional<double> ParseLocalDate(std::u16string_view text) {
-  static Immortal<Formatter> longStyle(MakeFormatter(Style::kLong, Style::kNone, TheLocale()));
-  const icu::SimpleDateFormat* parsers[] = {DisplayFormat(DateFormat::kLongDate).Parser(), longStyle->get(),
-                                            DisplayFormat(DateFormat::kShortDate).Parser(),
-                                            DisplayFormat(DateFormat::kAbbreviatedDate).Parser()};
-  icu::UnicodeString input(text.data(), text.size());
-  for (const icu::SimpleDateFormat* parser : parsers) {
-    if (!parser) continue;
-    icu::ParsePosition position;
-    UDate parsed = parser->parse(input, position);
-    if (!input.isEmpty() && position.getIndex() == input.length()) return parsed / kMillisecondsPerSecond;
+  static Immortal<Formatter> longStyle(MakeFormatter(UDAT_LONG, UDAT_NONE, TheLocale()));
+  const UDateFormat* parsers[] = {DisplayFormat(DateFormat::kLongDate).Parser(), longStyle->get(),
+                                  DisplayFormat(DateFormat::kShortDate).Parser(),
+                                  DisplayFormat(DateFormat::kAbbreviatedDate).Parser()};
+  auto length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+  for (const UDateFormat* parser : parsers) {
+    if (!parser || text.empty()) continue;
+    int32_t position = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    UDate parsed = IcuLocale().udat_parse(parser, text.data(), length, &position, &status);
+    if (U_SUCCESS(status) && position == static_cast<int32_t>(text.size())) return parsed / kMillisecondsPerSecond;
   }
   return std::nullopt;
 }

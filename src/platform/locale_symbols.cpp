@@ -1,14 +1,12 @@
 #include "platform/locale_symbols.h"
 
-#include <unicode/udat.h>
-#include <unicode/unistr.h>
-#include <unicode/unum.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "platform/icu.h"
 
 namespace duzevu {
 namespace {
@@ -16,12 +14,7 @@ namespace {
 // The text that read(buffer, capacity, status) writes; empty when it fails.
 template <class Read>
 std::string ReadText(Read read) {
-  UChar buffer[64];
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = read(buffer, std::size(buffer), &status);
-  std::string text;
-  if (U_SUCCESS(status)) icu::UnicodeString(buffer, length).toUTF8String(text);
-  return text;
+  return UTF8OfUnits(IcuText(read));
 }
 
 // A moment whose fields all differ, so that each can be found in the text.
@@ -29,9 +22,9 @@ std::string SampleMoment(UDateFormatStyle timeStyle, UDateFormatStyle dateStyle)
   constexpr UDate kMoment = 1'003'664'450'000;  // 2001-10-21 11:40:50 UTC
   std::string locale = UserLocale("LC_TIME") + "@calendar=gregorian;numbers=latn";
   return ReadText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
-    icu::LocalUDateFormatPointer format(
-        udat_open(timeStyle, dateStyle, locale.c_str(), u"UTC", -1, nullptr, 0, status));
-    return udat_format(format.getAlias(), kMoment, buffer, capacity, nullptr, status);
+    DateFormatPointer format(
+        IcuLocale().udat_open(timeStyle, dateStyle, locale.c_str(), u"UTC", -1, nullptr, 0, status));
+    return IcuLocale().udat_format(format.get(), kMoment, buffer, capacity, nullptr, status);
   });
 }
 
@@ -60,10 +53,10 @@ std::string UserLocale(const char* category) {
 NumberSymbols ReadNumberSymbols() {
   UErrorCode status = U_ZERO_ERROR;
   std::string locale = UserLocale("LC_NUMERIC") + "@numbers=latn";  // the digits that we write
-  icu::LocalUNumberFormatPointer format(unum_open(UNUM_DECIMAL, nullptr, 0, locale.c_str(), nullptr, &status));
+  NumberFormatPointer format(IcuLocale().unum_open(UNUM_DECIMAL, nullptr, 0, locale.c_str(), nullptr, &status));
   if (U_FAILURE(status)) return {};
   auto symbol = [&](UNumberFormatSymbol which) {
-    return ReadText([&](auto... output) { return unum_getSymbol(format.getAlias(), which, output...); });
+    return ReadText([&](auto... output) { return IcuLocale().unum_getSymbol(format.get(), which, output...); });
   };
   return {symbol(UNUM_GROUPING_SEPARATOR_SYMBOL), symbol(UNUM_DECIMAL_SEPARATOR_SYMBOL)};
 }

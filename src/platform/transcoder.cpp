@@ -1,12 +1,12 @@
 #include "platform/transcoder.h"
 
 #include <iconv.h>
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <initializer_list>
+
+#include "platform/icu.h"
 
 namespace duzevu {
 namespace {
@@ -108,27 +108,28 @@ class IcuCodec {
   IcuCodec(TextEncoding encoding, bool* lossy) {
     const char* name = FindCharset(encoding).icuName;
     UErrorCode status = U_ZERO_ERROR;
-    if (name) converter_.adoptInstead(ucnv_open(name, &status));
+    if (name) converter_.reset(IcuCommon().ucnv_open(name, &status));
     if (!IsOpen()) return;
     char16_t probe = 0;
-    ucnv_toUChars(converter_.getAlias(), &probe, 1, "\x1A", 1, &status);
+    IcuCommon().ucnv_toUChars(converter_.get(), &probe, 1, "\x1A", 1, &status);
     rotatesControls_ = ContainsASCII(encoding) && probe == 0x1C;
     status = U_ZERO_ERROR;
-    ucnv_setToUCallBack(converter_.getAlias(), ReplaceMalformed, lossy, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(converter_.getAlias(), ReplaceUnmappable, lossy, nullptr, nullptr, &status);
+    IcuCommon().ucnv_setToUCallBack(converter_.get(), ReplaceMalformed, lossy, nullptr, nullptr, &status);
+    IcuCommon().ucnv_setFromUCallBack(converter_.get(), ReplaceUnmappable, lossy, nullptr, nullptr, &status);
   }
 
-  bool IsOpen() const { return converter_.isValid(); }
+  bool IsOpen() const { return converter_ != nullptr; }
 
   bool Decode(std::string_view bytes, std::u16string& units) {
-    bool decoded = Run(ucnv_toUChars, bytes, units, bytes.size());
+    bool decoded = Run(IcuCommon().ucnv_toUChars, bytes, units, bytes.size());
     if (rotatesControls_) Rotate(units, {0x1C, 0x1A, 0x7F});
     return decoded;
   }
 
   bool Encode(std::u16string& units, std::string& bytes) {
     if (rotatesControls_) Rotate(units, {0x1A, 0x1C, 0x7F});
-    return Run(ucnv_fromUChars, units, bytes, units.size() * ucnv_getMaxCharSize(converter_.getAlias()));
+    return Run(IcuCommon().ucnv_fromUChars, units, bytes,
+               units.size() * IcuCommon().ucnv_getMaxCharSize(converter_.get()));
   }
 
  private:
@@ -139,7 +140,7 @@ class IcuCodec {
     UErrorCode status;
     do {
       status = U_ZERO_ERROR;
-      int32_t size = convert(converter_.getAlias(), output.data(), output.size(), input.data(), input.size(), &status);
+      int32_t size = convert(converter_.get(), output.data(), output.size(), input.data(), input.size(), &status);
       if (size < 0) return false;
       output.resize(size);
     } while (status == U_BUFFER_OVERFLOW_ERROR);
@@ -161,16 +162,16 @@ class IcuCodec {
 
   static void ReplaceMalformed(const void* lossy, UConverterToUnicodeArgs* arguments, const char*, int32_t,
                                UConverterCallbackReason reason, UErrorCode* status) {
-    if (NoteLoss(lossy, reason, status)) ucnv_cbToUWriteUChars(arguments, u"?", 1, 0, status);
+    if (NoteLoss(lossy, reason, status)) IcuCommon().ucnv_cbToUWriteUChars(arguments, u"?", 1, 0, status);
   }
 
   static void ReplaceUnmappable(const void* lossy, UConverterFromUnicodeArgs* arguments, const UChar*, int32_t, UChar32,
                                 UConverterCallbackReason reason, UErrorCode* status) {
     const UChar* mark = u"?";
-    if (NoteLoss(lossy, reason, status)) ucnv_cbFromUWriteUChars(arguments, &mark, mark + 1, 0, status);
+    if (NoteLoss(lossy, reason, status)) IcuCommon().ucnv_cbFromUWriteUChars(arguments, &mark, mark + 1, 0, status);
   }
 
-  icu::LocalUConverterPointer converter_;
+  ConverterPointer converter_;
   // ICU's tables for the DOS code pages exchange SUB, FS and DEL, as mainframe gateways want; nobody else does.
   bool rotatesControls_ = false;
 };
@@ -257,13 +258,13 @@ bool KeepsShiftState(UConverterType type) {
 
 // How many of these bytes the converter holds back, waiting for the rest of a character, when they end the input.
 int32_t PendingAfter(UConverter* converter, std::initializer_list<char> bytes) {
-  ucnv_reset(converter);
+  IcuCommon().ucnv_reset(converter);
   UChar units[8];
   UChar* to = units;
   const char* from = bytes.begin();
   UErrorCode status = U_ZERO_ERROR;
-  ucnv_toUnicode(converter, &to, std::end(units), &from, from + bytes.size(), nullptr, false, &status);
-  int32_t pending = ucnv_toUCountPending(converter, &status);
+  IcuCommon().ucnv_toUnicode(converter, &to, std::end(units), &from, from + bytes.size(), nullptr, false, &status);
+  int32_t pending = IcuCommon().ucnv_toUCountPending(converter, &status);
   return U_SUCCESS(status) ? pending : 0;
 }
 
@@ -279,21 +280,21 @@ CharacterForms DescribeCharacterForms(TextEncoding encoding) {
   CharacterForms forms;
   if (charset.icuName) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::LocalUConverterPointer converter(ucnv_open(charset.icuName, &status));
+    ConverterPointer converter(IcuCommon().ucnv_open(charset.icuName, &status));
     if (U_FAILURE(status)) return forms;
-    forms.keepsShiftState = KeepsShiftState(ucnv_getType(converter.getAlias()));
+    forms.keepsShiftState = KeepsShiftState(IcuCommon().ucnv_getType(converter.get()));
     if (forms.keepsShiftState) return forms;
     UBool starters[256] = {};
-    ucnv_getStarters(converter.getAlias(), starters, &status);
+    IcuCommon().ucnv_getStarters(converter.get(), starters, &status);
     for (int byte = 0; byte < 256; ++byte) {
       if (!starters[byte]) continue;
       // The longer forms of EUC: a shift byte, then two or three bytes of another set.
       char first = static_cast<char>(byte);
       forms.trailBytes[byte] = 1;
-      if (PendingAfter(converter.getAlias(), {first, '\xA1'}) == 2) {
-        forms.trailBytes[byte] = PendingAfter(converter.getAlias(), {first, '\xA1', '\xA1'}) == 3 ? 3 : 2;
+      if (PendingAfter(converter.get(), {first, '\xA1'}) == 2) {
+        forms.trailBytes[byte] = PendingAfter(converter.get(), {first, '\xA1', '\xA1'}) == 3 ? 3 : 2;
       }
-      if (PendingAfter(converter.getAlias(), {first, '0', first}) == 3) forms.digitOpensFourBytes = true;
+      if (PendingAfter(converter.get(), {first, '0', first}) == 3) forms.digitOpensFourBytes = true;
     }
   } else if (charset.iconvName) {
     IconvPass decoder(charset.iconvName, "UTF-32LE");
@@ -312,14 +313,14 @@ const char* InternetNameOfEncoding(TextEncoding encoding) {
   const char* table = FindCharset(encoding).icuName;
   if (!table) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
-  const char* name = ucnv_getStandardName(table, "MIME", &status);
-  return name ? name : ucnv_getStandardName(table, "IANA", &status);
+  const char* name = IcuCommon().ucnv_getStandardName(table, "MIME", &status);
+  return name ? name : IcuCommon().ucnv_getStandardName(table, "IANA", &status);
 }
 
 TextEncoding EncodingOfInternetName(const char* name) {
   auto tableOf = [](const char* alias) -> std::string_view {
     UErrorCode status = U_ZERO_ERROR;
-    const char* table = alias ? ucnv_getAlias(alias, 0, &status) : nullptr;
+    const char* table = alias ? IcuCommon().ucnv_getAlias(alias, 0, &status) : nullptr;
     return table ? table : "";
   };
   std::string_view wanted = tableOf(name);
