@@ -57,9 +57,10 @@ bool FilePointerDataFile::CreateTempFile(string& name) {
 }
 
 bool FilePointerDataFile::ReadData(void* buffer, size_t count, size_t* actual) {
-  if (count != 1 || !buffer || !HasBufferedInput()) return ReadFromFile(buffer, count, actual);
-  *static_cast<char*>(buffer) = file_->TakeBufferedByte();
-  if (actual) *actual = 1;
+  // Most reads of a value find it in the stream's buffer.
+  if (count == 0 || !buffer || !IsOpen() || file_->BufferedInput() < count) return ReadFromFile(buffer, count, actual);
+  file_->TakeBuffered(buffer, count);
+  if (actual) *actual = count;
   return true;
 }
 

@@ -99,6 +99,38 @@ TEST_F(BinaryStreams, ReadWhatThereIs) {
   EXPECT_EQ(ReadWholeFile(item.Path()), '\xFF' + std::string(255, 'x') + '\0');
 }
 
+// Values that straddle the file's buffers, and a value that the end cuts short, in each kind of file.
+TEST_F(BinaryStreams, ReadValuesAcrossBuffersAndStopShortAtTheEnd) {
+  std::string bytes;
+  for (int i = 0; i < 19'997; ++i) bytes += static_cast<char>(i % 251);
+  auto bigEndian = [&](size_t at, size_t width) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < width; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+  };
+  for (bool stdio : {true, false}) {
+    WriteWholeFile(item.Path(), bytes);
+    auto stream = NewBinaryStream(stdio ? DataFile::OpenFromPath(Text(item.Path()), DataFile::kRead, nullptr)
+                                        : DataFile::OpenFromFSSpec(item, DataFile::kRead, nullptr));
+    ASSERT_EQ(BinaryStreamReadByte(stream.get()), 0);
+    size_t at = 1;
+    for (int round = 0; at + 14 <= bytes.size(); ++round, at += 14) {
+      ASSERT_EQ(static_cast<uint32_t>(BinaryStreamReadLong(stream.get())), bigEndian(at, 4)) << at;
+      ASSERT_EQ(static_cast<uint16_t>(BinaryStreamReadShort(stream.get())), bigEndian(at + 4, 2)) << at;
+      ASSERT_EQ(std::bit_cast<uint64_t>(BinaryStreamReadDouble(stream.get())), bigEndian(at + 6, 8)) << at;
+    }
+    ASSERT_EQ(bytes.size() - at, 4u);
+    EXPECT_EQ(BinaryStreamReadShort(stream.get()), static_cast<int16_t>(bigEndian(at, 2)));
+    EXPECT_EQ(BinaryStreamLastErrorGetter(stream.get()), 0);
+    EXPECT_EQ(BinaryStreamReadLong(stream.get()), 0) << "cut short";
+    EXPECT_EQ(BinaryStreamGetPosition(stream.get()), bytes.size());
+    EXPECT_TRUE(BinaryStreamEOF(stream.get()));
+    EXPECT_EQ(BinaryStreamReadLong(stream.get()), 0);
+    EXPECT_EQ(BinaryStreamGetPosition(stream.get()), bytes.size());
+    BinaryStreamClose(stream.get());
+  }
+}
+
 TEST_F(BinaryStreams, KeepTheirErrorAfterClose) {
   auto stream = StreamOver("data");
   BinaryStreamWriteByte(stream.get(), 1);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -39,8 +40,11 @@ class StdioFile {
 
   // How much can be read without a system call.
   size_t BufferedInput() const { return readEnd_ - readAt_; }
-  // Only while there is buffered input.
-  char TakeBufferedByte() { return buffer_[readAt_++]; }
+  // Only for no more than BufferedInput.
+  void TakeBuffered(void* buffer, size_t count) {
+    std::memcpy(buffer, &buffer_[readAt_], count);
+    readAt_ += count;
+  }
 
   // Gives the count, which is short at the end and after a failure; errno is 0 for the end.
   size_t Read(void* buffer, size_t count);
