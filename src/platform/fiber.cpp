@@ -7,6 +7,7 @@
 #include <sanitizer/lsan_interface.h>
 #include <sys/mman.h>
 
+#include <atomic>
 #include <boost/context/detail/fcontext.hpp>
 #include <cstdlib>
 
@@ -27,9 +28,8 @@ struct LibboostContext {
 #undef DUZEVU_BOOST_CONTEXT_FUNCTIONS
 };
 
-const LibboostContext& BoostContext() {
-  return Needed<LibboostContext>(DUZEVU_SONAME_BOOST_CONTEXT, "Switching threads");
-}
+// Set by the first Create: a switch goes to a fiber that Create made, or back to one that switched away before.
+std::atomic<const LibboostContext*> sBoostContext = nullptr;
 
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kSanitized = true;
@@ -90,14 +90,16 @@ bool Fiber::Create(size_t size, void (*entry)()) {
   if constexpr (kSanitized) __lsan_register_root_region(stack_, size_);
   if (mprotect(stack, size, PROT_READ | PROT_WRITE) != 0) return false;
   size_t usable = size - NextStagger();
-  context_ = BoostContext().make_fcontext(stack + usable, usable, Arrival::First);
+  const LibboostContext& boost = Needed<LibboostContext>(DUZEVU_SONAME_BOOST_CONTEXT, "Switching threads");
+  sBoostContext.store(&boost, std::memory_order_relaxed);
+  context_ = boost.make_fcontext(stack + usable, usable, Arrival::First);
   return true;
 }
 
 inline void Fiber::Jump(Fiber& next, void** sanitizerState) {
   sArriving = &next;
   if constexpr (kSanitized) __sanitizer_start_switch_fiber(sanitizerState, next.stack_, next.size_);
-  context::transfer_t transfer = BoostContext().jump_fcontext(next.context_, this);
+  context::transfer_t transfer = sBoostContext.load(std::memory_order_relaxed)->jump_fcontext(next.context_, this);
   Arrival::Complete(transfer, *sanitizerState);
 }
 
