@@ -73,10 +73,14 @@ void ServeUntil(int64_t deadline) {
     // At least a millisecond, so that a timer that is due but must wait for its time to pass strictly is no spin.
     int64_t wait = std::clamp<int64_t>(MsecTillNextTimer(), 1, (left + 999) / 1000);
     WaitInKernel(*descriptors, wait);
-    for (auto step : kServingSteps) {
+    // For this pass only: what the wait saw is stale by the next.
+    NoteSocketReadiness(*descriptors);
+    bool raised = std::ranges::any_of(kServingSteps, [](auto step) {
       step();
-      if (ExceptionPending()) return;
-    }
+      return ExceptionPending();
+    });
+    NoteSocketReadiness({});
+    if (raised) return;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "net/socket_core.h"
 
+#include <algorithm>
+
 #include "base/immortal.h"
 #include "loop/background_tasks.h"
 #include "loop/pollables.h"
@@ -15,6 +17,8 @@ constinit Immortal<ServiceList<SocketCore>> gSocketList;
 bool sNetworkingUp = false;
 bool sPendingData = false;
 int32_t sSuspensions = 0;
+// From NoteSocketReadiness, until the next walk.
+constinit Immortal<std::vector<pollfd>> sNotedReadiness;
 
 // While any socket exists, long compiled loops serve the pollables too.
 class PollingTask final : public BackgroundTask {
@@ -117,8 +121,14 @@ void SocketCore::CheckReadinessOfAll(bool skipOwned) {
   for (SocketCore* socket : SocketList()) {
     if (takesPart(socket)) batch->push_back({socket->descriptor_.get(), socket->Interest()});
   }
+  // A wait that the loop has just made may have asked the same of the same sockets.
+  std::vector<pollfd>& noted = *sNotedReadiness;
+  auto asked = [](const pollfd& a, const pollfd& b) { return a.fd == b.fd && a.events == b.events; };
+  bool seen = noted.size() >= batch->size() && std::equal(batch->begin(), batch->end(), noted.begin(), asked);
+  if (seen) std::copy_n(noted.begin(), batch->size(), batch->begin());
+  noted.clear();
   if (batch->empty()) return;
-  WaitInKernel(*batch, 0);
+  if (!seen) WaitInKernel(*batch, 0);
   auto answer = batch->begin();
   for (SocketCore* socket : SocketList()) {
     if (takesPart(socket)) socket->readiness_ = (answer++)->revents;
@@ -143,6 +153,8 @@ void AddSocketDescriptors(std::vector<pollfd>& descriptors) {
     if (socket->descriptor_) descriptors.push_back({socket->descriptor_.get(), socket->Interest(), 0});
   }
 }
+
+void NoteSocketReadiness(std::span<const pollfd> polled) { sNotedReadiness->assign(polled.begin(), polled.end()); }
 
 int32_t NetInit() {
   sNetworkingUp = true;

@@ -121,6 +121,9 @@ inline bool NetIdle(bool skipOwned) { return IsNetInitialized() && DoNetIdle(ski
 bool SocketsHavePendingData();
 // Appends what each listed socket waits for, to wait on them all at once.
 void AddSocketDescriptors(std::vector<pollfd>& descriptors);
+// What such a wait has just seen, for the next walk of the list to take instead of asking the kernel again, as long as
+// the same sockets wait for the same things then. The descriptors start with those that AddSocketDescriptors appended.
+void NoteSocketReadiness(std::span<const pollfd> polled);
 
 // In between, the events of language objects stay pending, while delegates are still told. Calls nest.
 void DebuggerSuspendSocketDispatcher();

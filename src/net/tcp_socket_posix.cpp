@@ -103,6 +103,7 @@ short TCPSocketPosix::Interest() const {
 }
 
 void TCPSocketPosix::Service(short ready) {
+  drained_ = false;
   if (SocketErrorCode failure = ready ? Advance(ready) : kNoSocketError) return SocketError(failure);
   bool queued = MoreDataToSend();
   FireEvents();
@@ -152,7 +153,9 @@ SocketErrorCode TCPSocketPosix::ConfirmConnection() {
 }
 
 SocketErrorCode TCPSocketPosix::RecvToBuffer() {
-  ssize_t count = ReceiveBytes(GetHandle(), receiveBuffer_.Room());
+  std::span<char> room = receiveBuffer_.Room();
+  ssize_t count = ReceiveBytes(GetHandle(), room);
+  drained_ = count >= 0 && static_cast<size_t>(count) < room.size();
   if (count <= 0) return count == 0 ? kLostConnection : FailureUnlessWouldBlock();
   receiveBuffer_.Commit(count);
   pending_ |= kSocketDataAvailable;
@@ -169,7 +172,7 @@ SocketErrorCode TCPSocketPosix::SendFromBuffer() {
 
 // ---- Questions ----
 
-bool TCPSocketPosix::MoreDataToReceive() const { return descriptor_ && HasBytesWaiting(GetHandle()); }
+bool TCPSocketPosix::MoreDataToReceive() const { return descriptor_ && !drained_ && HasBytesWaiting(GetHandle()); }
 
 string TCPSocketPosix::GetRemoteAddress() {
   if (!descriptor_) return {};

@@ -45,6 +45,8 @@ class TCPSocketPosix final : public TCPSocket {
   bool IsLocal() const { return !localPath_.IsEmpty(); }
 
   bool receives_ = true;
+  // The turn's receive took less than there was room for, so the kernel held no more then.
+  bool drained_ = false;
   string localPath_;
   string pathInUse_;  // by the open descriptor
 };
