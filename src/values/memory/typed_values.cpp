@@ -64,7 +64,11 @@ int32_t FromColor16(uint16_t packed) {
 }  // namespace
 
 char* MemoryBlockObject::Reach(int64_t offset, int64_t width) const {
-  if (data && width >= 0 && (!owned || (offset >= 0 && offset + width <= size))) [[likely]] {
+  // A block of the library's own is the usual case, and the one whose bounds are known.
+  if (owned) [[likely]] {
+    if (data && width >= 0 && offset >= 0 && offset + width <= size) [[likely]]
+      return data + offset;
+  } else if (data && width >= 0) {
     return data + offset;
   }
   RaiseOutOfBoundsException();
