@@ -97,10 +97,16 @@ class NumericPattern {
           i += 2;
           continue;
         }
-        size_t close = pattern.find(u'\'', i + 1);
-        if (close == pattern.npos) return std::nullopt;
-        literal += pattern.substr(i + 1, close - i - 1);
-        i = close + 1;
+        // Quoted text, in which two quotes stand for one.
+        for (++i;; i += 2) {
+          size_t close = pattern.find(u'\'', i);
+          if (close == pattern.npos) return std::nullopt;
+          literal += pattern.substr(i, close - i);
+          i = close;
+          if (i + 1 >= length || pattern[i + 1] != u'\'') break;
+          literal += u'\'';
+        }
+        ++i;
         continue;
       }
       if (!(letter >= u'a' && letter <= u'z') && !(letter >= u'A' && letter <= u'Z')) {
