@@ -1,7 +1,9 @@
-// The records that compiled code shares with the library. ./dev check compiles this with 8- and 4-byte pointers.
+// The records that compiled code shares with the library. ./dev check compiles this with 8- and 4-byte pointers, and
+// the class catalogue takes from the SIZE lines the 4-byte size of each class whose instances are one of these records.
 
 #include <stddef.h>
 
+#include "duzevu/apple_events.h"
 #include "duzevu/arrays.h"
 #include "duzevu/database_engines.h"
 #include "duzevu/exceptions.h"
@@ -23,6 +25,9 @@ SIZE(RuntimeInterface, 12, 24);
 SIZE(RuntimeClass, 76, 144);
 SIZE(RuntimeDelegate, 44, 88);
 SIZE(RuntimeExceptionObject, 36, 72);
+SIZE(ObjCExceptionObject, 40, 80);
+SIZE(AppleEventTemplateObject, 40, 80);
+SIZE(WeakRefObject, 32, 64);
 SIZE(RelocEntry, 16, 24);
 SIZE(RuntimeArrayOps, 18 * 4, 18 * 8);
 SIZE(ArrayCastWrapper, 40, 80);

@@ -15,12 +15,12 @@
 // DUZEVU_API marks an exported function or variable.
 // DUZEVU_OPAQUE(Name) declares a type whose fields are the library's own business.
 // DUZEVU_BEGIN_RECORD(Name, Base) ... DUZEVU_END_RECORD defines a record that starts with the fields of Base; C reaches
-// those through the member `base`.
+// those through the member `base`. In C++ the record also knows its own name, for the class catalogue.
 // clang-format off
 #ifdef __cplusplus
 #define DUZEVU_API extern "C" __attribute__((visibility("default")))
 #define DUZEVU_OPAQUE(Name) namespace duzevu { struct Name; } using duzevu::Name
-#define DUZEVU_BEGIN_RECORD(Name, Base) struct Name : Base {
+#define DUZEVU_BEGIN_RECORD(Name, Base) struct Name : Base { using PublicRecord = Name; static constexpr const char* kRecordName = #Name;
 #else
 #define DUZEVU_API extern __attribute__((visibility("default")))
 #define DUZEVU_OPAQUE(Name) typedef struct Name Name

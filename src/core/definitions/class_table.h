@@ -294,9 +294,23 @@ ObjectDefinition* Define(const char* name, DefinitionFunction super, size_t obje
   return definition.get();
 }
 
+// The name of the public C record that the instances are, or null for a record of the library's own.
+template <class Instance>
+constexpr const char* PublicRecordName() {
+  if constexpr (std::is_same_v<Instance, RuntimeObject>) {
+    return "RuntimeObject";
+  } else if constexpr (requires { typename Instance::PublicRecord; }) {
+    if constexpr (std::is_same_v<Instance, typename Instance::PublicRecord>) return Instance::kRecordName;
+  }
+  return nullptr;
+}
+
 template <class Instance, class Describe>
 ObjectDefinition* DefineClass(const char* name, DefinitionFunction super, Describe describe) {
-  return Define<ClassTable<Instance>>(name, super, sizeof(Instance), describe);
+  return Define<ClassTable<Instance>>(name, super, sizeof(Instance), [&](ClassTable<Instance>& table) {
+    table.Definition()->recordName = PublicRecordName<Instance>();
+    describe(table);
+  });
 }
 
 template <class Instance, class Describe>

@@ -79,6 +79,10 @@ void FillHookInstances(ObjectDefinition* definition, std::span<const ObjectHookI
   for (const ObjectHookInstanceTemplate& row : rows) definition->hookInstances.push_front({row});
 }
 
+void FillConstants(ObjectDefinition* definition, std::span<const ObjectConstantTemplate> rows) {
+  definition->constants.insert(definition->constants.end(), rows.begin(), rows.end());
+}
+
 ObjectDefinition* ObjectClass() {
   return DefineClass<RuntimeObject>("Object", [](auto&) {});
 }

@@ -35,6 +35,7 @@ struct ObjectDefinition : PropertyType {
   ObjectDefinition* super = nullptr;
   string className;
   uint32_t objectSize = sizeof(RuntimeObject);  // 0 for a module
+  const char* recordName = nullptr;             // the public C record of its instances, when they have one
   bool isFilled = false;
   bool isBuiltIn = false;
   bool isInterface = false;
@@ -49,19 +50,20 @@ struct ObjectDefinition : PropertyType {
   std::list<ObjectHookInstance> hookInstances;
   std::list<ObjectMenuHandler> menuHandlers;
   std::list<ObjectDefinitionInterface> interfaces;
-  RuntimeClass* runtimeClass = nullptr;  // LookupObjectDefinition's memory
+  std::vector<ObjectConstantTemplate> constants;  // for the compiler alone: the library never reads them
+  RuntimeClass* runtimeClass = nullptr;           // LookupObjectDefinition's memory
 };
 
 // Fills its definition on the first call and returns the same record ever after.
 using DefinitionFunction = ObjectDefinition* (*)();
 
 // Turn rows into members, after those that the definition has; method rows are used up. Events are numbered after all
-// inherited ones, handlers end up in reverse order, and constants never enter a definition.
+// inherited ones, handlers end up in reverse order, and constants are kept in row order.
 void FillMethods(ObjectDefinition* definition, std::span<PropertyMethod> rows);
 std::list<InstanceVariable> FillInstances(std::span<const ObjectInstanceTemplate> rows);
 void FillHooks(ObjectDefinition* definition, std::span<const ObjectHookTemplate> rows);
 void FillHookInstances(ObjectDefinition* definition, std::span<const ObjectHookInstanceTemplate> rows);
-inline void FillConstants(ObjectDefinition*, std::span<const ObjectConstantTemplate>) {}
+void FillConstants(ObjectDefinition* definition, std::span<const ObjectConstantTemplate> rows);
 
 // The root class "Object".
 ObjectDefinition* ObjectClass();
