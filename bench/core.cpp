@@ -7,6 +7,7 @@
 #include "baselines/vector_access.h"
 #include "bench.h"
 #include "core/arrays/arrays.h"
+#include "core/definitions/registry.h"
 #include "host/host.h"
 
 namespace duzevu::bench {

@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "bench.h"
+#include "core/definitions/registry.h"
 #include "core/names.h"
 #include "duzevu/accessors.h"
 #include "duzevu/reflection.h"

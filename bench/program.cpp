@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "bench.h"
+#include "core/definitions/registry.h"
 #include "duzevu/console.h"
 #include "duzevu/loop.h"
 #include "host/program.h"
@@ -49,7 +51,7 @@ Body SwitchAmong(int count) {
     auto finished = NewInstance<SemaphoreObject>(SemaphoreClass());
     Semaphore_Signal(finished.get());
     bool timing = true;
-    std::vector<Ref<ThreadObject>> threads;
+    std::vector<host::Owned<ThreadObject>> threads;
     for (int i = 0; i < count; ++i) {
       threads.push_back(host::NewThread([&, i] {
         ThreadSuspend(threads[i].get());

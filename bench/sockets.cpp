@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "core/definitions/registry.h"
 #include "duzevu/application.h"
 #include "host/host.h"
 #include "net/socket_classes.h"

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <string>
 
+#include "core/definitions/registry.h"
 #include "graphics/shapes/shape_classes.h"
 #include "graphics/shapes/shapes.h"
 #include "host/host.h"

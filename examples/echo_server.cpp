@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/arrays/arrays.h"
+#include "core/definitions/registry.h"
 #include "host/program.h"
 #include "net/socket_classes.h"
 #include "text/number_parsing.h"

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "core/arrays/arrays.h"
+#include "core/definitions/registry.h"
 #include "duzevu/console.h"
 #include "duzevu/string_functions.h"
 #include "duzevu/variants.h"

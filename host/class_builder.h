@@ -1,29 +1,27 @@
-// Making a run-time class the way a compiled program does: RuntimeNewClass, then filling the record.
+// Making a run-time class the way a compiled program does: RuntimeNewClass, then filling the record. It uses the
+// installed headers alone.
 
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
-#include "base/code.h"
 #include "duzevu/objects.h"
-#include "text/string.h"
 
 namespace duzevu::host {
-
-// The run-time class of a definition, made with all its rows when there is none yet.
-RuntimeClass* ClassOf(ObjectDefinition* definition);
 
 // Takes a function of any prototype, or null.
 struct Code {
   template <class Prototype>
-  Code(Prototype* function) : address(AsCode(function)) {}
+  Code(Prototype* function) : address(reinterpret_cast<RuntimeCode>(function)) {}
   Code(std::nullptr_t) {}
   RuntimeCode address = nullptr;
 };
 
 class ClassBuilder {
  public:
-  explicit ClassBuilder(string name, RuntimeClass* superclass = nullptr);
+  explicit ClassBuilder(std::string name, RuntimeClass* superclass = nullptr);
 
   // The instance record; by default the superclass's.
   template <class T>
@@ -39,15 +37,13 @@ class ClassBuilder {
 
   // The signature is "Name%result%parameters" in type codes, such as "Area%f8%i4&s". A method with an inherited
   // signature replaces the inherited row.
-  ClassBuilder& Method(const string& signature, Code code, uint32_t flags = 0);
-  // The same, with the row's name already at hand: the row shares it instead of cutting a copy from the signature.
-  ClassBuilder& Method(const string& signature, string name, Code code, uint32_t flags);
+  ClassBuilder& Method(std::string signature, Code code, uint32_t flags = 0);
   // Room for that many method and property rows, so that adding them moves none.
   ClassBuilder& Reserve(size_t methods, size_t properties);
-  ClassBuilder& Property(const string& name, const string& typeCode, Code getter, Code setter, intptr_t argument = 0);
-  ClassBuilder& Event(const string& name);
+  ClassBuilder& Property(std::string name, std::string typeCode, Code getter, Code setter, intptr_t argument = 0);
+  ClassBuilder& Event(std::string name);
   // Implements an inherited event for every instance.
-  ClassBuilder& Handles(const string& event, Code handler);
+  ClassBuilder& Handles(std::string event, Code handler);
   // The interface's table is filled from the methods, by signature or else by name.
   ClassBuilder& Implements(RuntimeClass* interface);
 
@@ -55,14 +51,13 @@ class ClassBuilder {
 
  private:
   struct MethodRow {
-    string signature;
-    string name;  // empty when the row takes it from the signature
+    std::string signature;
     RuntimeCode code;
     uint32_t flags;
     int32_t index;
   };
   struct PropertyRow {
-    string name, typeCode;
+    std::string name, typeCode;
     RuntimeCode getter, setter;
     intptr_t argument;
   };
@@ -72,15 +67,22 @@ class ClassBuilder {
   void FillProperties(RuntimeClass* out) const;
   void FillInterfaces(RuntimeClass* out) const;
 
-  string name_;
+  std::string name_;
   RuntimeClass* superclass_;
   RuntimeClass inherited_ = {};
   RuntimeClass own_ = {};  // the size, the hooks and the method count
   std::vector<MethodRow> methods_;
   std::vector<PropertyRow> properties_;
-  std::vector<string> events_;
-  std::vector<std::pair<string, RuntimeCode>> handlers_;
+  std::vector<std::string> events_;
+  std::vector<std::pair<std::string, RuntimeCode>> handlers_;
   std::vector<RuntimeClass*> interfaces_;
 };
+
+// The run-time class that the host made for a built-in class or interface of the catalogue; null for another name.
+RuntimeClass* BuiltInClass(const char* name);
+
+// Makes a run-time class for every class and interface of the catalogue, each after its superclass and its interfaces.
+// The program's start-up callback calls it, so that the library finds the exception classes as it defines them.
+void MakeBuiltInClasses();
 
 }  // namespace duzevu::host

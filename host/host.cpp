@@ -1,13 +1,14 @@
 #include "host/host.h"
 
-#include <algorithm>
+#include <strings.h>
 
-#include "core/definitions/class_table.h"
-#include "core/objects/classes.h"
-#include "duzevu/program.h"
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "duzevu/external_strings.h"
+#include "duzevu/pictures.h"
 #include "duzevu/shapes.h"
-#include "graphics/graphics_class.h"
-#include "graphics/picture.h"
 
 namespace duzevu::host {
 namespace {
@@ -22,31 +23,10 @@ RuntimeClass* ClosureClass() {
   return closureClass;
 }
 
-// The library records these classes as it first defines them, so they cannot be made from their definitions.
+// The library records the exception classes as it first defines them, so they must exist before it does.
 void MakeFirstClasses() {
-  RuntimeClass* root =
-      ClassBuilder("RuntimeException")
-          .Instance<RuntimeExceptionObject>()
-          .Constructor(RuntimeExceptionInitializer)
-          .Finalizer(RuntimeExceptionFinalizer)
-          .Method("Stack%a1s%", RuntimeExceptionStack)
-          .Property("Message", "s", stringGetter, stringSetter, OffsetOf(&RuntimeExceptionObject::Message))
-          .Property("ErrorNumber", "i4", intGetter, intSetter, OffsetOf(&RuntimeExceptionObject::ErrorNumber))
-          .Build();
-  for (auto name :
-       {"NilObjectException", "IllegalCastException", "OutOfBoundsException", "FunctionNotFoundException"}) {
-    ClassBuilder(name, root).Build();
-  }
-  ClassBuilder("ObjCException", root).Instance<ObjCExceptionObject>().Finalizer(ObjCExceptionFinalizer).Build();
+  MakeBuiltInClasses();
   ClassBuilder("WeakRef").Instance<WeakRefObject>().Finalizer(UnregisterWeakRef).Build();
-}
-
-// Start-up leaves these to the programs that use them.
-void RegisterPictureClasses() {
-  InitPictureClass();
-  CreateObject2DClasses();
-  addIntrinsicClass(GraphicsClass());
-  addIntrinsicClass(RGBSurfaceClass());
 }
 
 }  // namespace
@@ -55,24 +35,37 @@ int WithRuntime(const std::function<int()>& body, void (*start)()) {
   start();
   RunFrameworkInitialization(MakeFirstClasses);
   RuntimeInitExternalClasses();
-  RegisterPictureClasses();
-  for (const auto& entry : *gIntrinsicClassMap) ClassOf(entry.value);
+  // Start-up leaves these to the programs that use them.
+  InitPictureClass();
+  CreateObject2DClasses();
   return body();
 }
 
+std::string ClassNameOf(RuntimeObject* object) { return object ? StringToCString(object->classPtr->name) : ""; }
+
+RuntimeCode PluginEntrypoint(const char* key) {
+  stringStorage* text = StringFromCString(key);
+  RuntimeCode code = RuntimeLookupPluginEntrypoint(text);
+  RuntimeUnlockString(text);
+  return code;
+}
+
 void AddClosureHandler(RuntimeObject* object, const char* event, RuntimeCode code, std::shared_ptr<void> closure) {
-  auto rows = RowsOf(object->classPtr->events);
-  RuntimeEvent* row = FindLastRow(rows, event);
-  Require(row, "the class has an event of that name");
-  auto delegate = Adopt(static_cast<Closure*>(RuntimeNewObject(ClosureClass())));
+  const auto& events = object->classPtr->events;
+  int32_t index = events.count - 1;
+  while (index >= 0 && strcasecmp(StringToCString(events.rows[index].name), event) != 0) --index;
+  if (index < 0) std::fprintf(stderr, "The class has no event %s.\n", event), abort();
+  Owned delegate(static_cast<Closure*>(RuntimeNewObject(ClosureClass())));
   delegate->code = code;
   delegate->lambda = std::move(closure);
-  RuntimeAddEventHandler(object, row - rows.data(), code, delegate.get());
+  RuntimeAddEventHandler(object, index, code, delegate.get());
 }
 
 std::shared_ptr<void> ClosureOfHandler(RuntimeObject* object, RuntimeCode code) {
-  std::span rows(object->eventTable, object->classPtr->events.count);
-  return static_cast<Closure*>(std::ranges::find(rows, code, &RuntimeEvent::code)->delegate)->lambda;
+  for (RuntimeEvent& row : std::span(object->eventTable, object->classPtr->events.count)) {
+    if (row.code == code) return static_cast<Closure*>(row.delegate)->lambda;
+  }
+  return nullptr;
 }
 
 }  // namespace duzevu::host

@@ -1,9 +1,6 @@
 #include "host/program.h"
 
-#include "app/console_application.h"
-#include "core/exceptions/exception_classes.h"
 #include "duzevu/program.h"
-#include "threads/thread_class.h"
 
 namespace duzevu::host {
 namespace {
@@ -16,7 +13,7 @@ intptr_t CallProtected(RuntimeObject*, void (*function)()) {
 
 int RunProgram(bool isService, const RunHandler& run, const Preparation& prepare) {
   return WithRuntime([&] {
-    Ref<> app = NewApplication(isService, run);
+    Owned<> app = NewApplication(isService, run);
     if (prepare) prepare(app.get());
     Try(RuntimeRun);  // for the EndException
     return RuntimeExit();
@@ -29,27 +26,27 @@ int RunConsoleProgram(const RunHandler& run, const Preparation& prepare) { retur
 
 int RunServiceProgram(const RunHandler& run, const Preparation& prepare) { return RunProgram(true, run, prepare); }
 
-Ref<> NewApplication(bool isService, const RunHandler& run) {
-  RuntimeClass* superclass = ClassOf(isService ? ServiceApplicationClass() : ConsoleApplicationClass());
-  Ref<> app = Adopt(RuntimeNewObject(
+Owned<> NewApplication(bool isService, const RunHandler& run) {
+  RuntimeClass* superclass = BuiltInClass(isService ? "ServiceApplication" : "ConsoleApplication");
+  Owned<> app(RuntimeNewObject(
       ClassBuilder("App", superclass).Method("_CallFunctionWithExceptionHandling%%p", CallProtected).Build()));
   AddHandler(app.get(), "Run", [run](RuntimeObject*, RuntimeArray* arguments) { return run(arguments); });
   RuntimeRegisterConsoleAppObject(app.get(), isService);
   return app;
 }
 
-Ref<ThreadObject> NewThread(std::function<void()> body) {
-  auto thread = NewInstance<ThreadObject>(ThreadClass());
+Owned<ThreadObject> NewThread(std::function<void()> body) {
+  Owned thread(reinterpret_cast<ThreadObject*>(RuntimeNewObject(BuiltInClass("Thread"))));
   AddHandler(thread.get(), "Run", [body = std::move(body)](RuntimeObject*) {
     auto exception = Try(std::cref(body));
-    if (ObjectIsa(exception.get(), EndExceptionClass())) UnhandledException(exception.get());
+    if (RuntimeObjectIsa(exception.get(), BuiltInClass("EndException"))) UnhandledException(exception.get());
     if (exception) RuntimeUnhandledException(exception.get());
   });
   return thread;
 }
 
-Ref<ThreadObject> StartThread(std::function<void()> body) {
-  Ref<ThreadObject> thread = NewThread(std::move(body));
+Owned<ThreadObject> StartThread(std::function<void()> body) {
+  Owned<ThreadObject> thread = NewThread(std::move(body));
   threadRun(thread.get());
   return thread;
 }

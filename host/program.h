@@ -21,12 +21,12 @@ int RunConsoleProgram(const RunHandler& run, const Preparation& prepare = nullpt
 int RunServiceProgram(const RunHandler& run, const Preparation& prepare = nullptr);
 
 // Makes and registers an object of the program's own subclass of ConsoleApplication or ServiceApplication.
-Ref<> NewApplication(bool isService, const RunHandler& run);
+Owned<> NewApplication(bool isService, const RunHandler& run);
 
 // A Thread whose Run event is the body. ThreadEndException ends the thread, and any other exception the program; as in
 // Try, the body must leave by itself after a call that raises.
-Ref<ThreadObject> NewThread(std::function<void()> body);
+Owned<ThreadObject> NewThread(std::function<void()> body);
 // The same, and running. It may have had its first turn already.
-Ref<ThreadObject> StartThread(std::function<void()> body);
+Owned<ThreadObject> StartThread(std::function<void()> body);
 
 }  // namespace duzevu::host

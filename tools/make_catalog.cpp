@@ -2,7 +2,7 @@
 // the installed copy. It reads the library's own definitions, so the catalogue cannot drift from them; the build runs
 // it after every link of the library.
 //
-// Usage: make_catalog RECORD_LAYOUTS HEADER JSON
+// Usage: make_catalog RECORD_LAYOUTS PUBLIC_HEADERS HEADER JSON
 //
 // The size of an instance with 4-byte pointers is known where the instances are a public record: the bare object
 // header, or a record of include/duzevu whose two sizes RECORD_LAYOUTS asserts. The records of the library's own exist
@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -259,7 +260,7 @@ std::string Identifier(const std::string& text) {
 
 std::string Code(const char* function) { return function ? std::string("(RuntimeCode)") + function : "0"; }
 
-void WriteHeader(std::ostream& out, const std::vector<Class>& classes) {
+void WriteHeader(std::ostream& out, const std::vector<Class>& classes, const char* publicHeaders) {
   out << R"(// The built-in classes and modules of the library, as a compiler needs them: written by the build from the library's
 // own definitions. docs/compiler-guide.md explains it with FolderItem; catalog.json beside the CMake package and the
 // pkg-config file holds the same.
@@ -348,7 +349,15 @@ typedef struct DuzevuCatalogClass {
 
 #ifdef DUZEVU_CATALOG_TABLES
 
+// Every function that the tables name.
 )";
+  std::set<std::string> headers;
+  for (const auto& entry : std::filesystem::directory_iterator(publicHeaders)) {
+    std::string file = entry.path().filename();
+    if (file.ends_with(".h") && file != "catalog.h") headers.insert(file);
+  }
+  for (const std::string& file : headers) out << "#include \"duzevu/" << file << "\"\n";
+  out << "\n";
   std::map<std::string, size_t> indexOf;
   for (size_t i = 0; i < classes.size(); ++i) indexOf[classes[i].name] = i;
   for (size_t i = 0; i < classes.size(); ++i) {
@@ -418,7 +427,7 @@ typedef struct DuzevuCatalogClass {
 using namespace duzevu;
 
 int main(int argc, char** argv) {
-  if (argc != 4) return std::fprintf(stderr, "usage: make_catalog RECORD_LAYOUTS HEADER JSON\n"), 2;
+  if (argc != 5) return std::fprintf(stderr, "usage: make_catalog RECORD_LAYOUTS PUBLIC_HEADERS HEADER JSON\n"), 2;
   // The library records the run-time classes of the exceptions that it raises as it defines them, so they must exist
   // first; nothing here makes an object.
   for (const char* name :
@@ -430,13 +439,11 @@ int main(int argc, char** argv) {
   // Start-up leaves the picture classes to the programs that use them; they are built-in all the same.
   InitPictureClass();
   CreateObject2DClasses();
-  addIntrinsicClass(GraphicsClass());
-  addIntrinsicClass(RGBSurfaceClass());
   std::vector<Class> classes = Catalogue(argv[1]);
   for (const std::string& fault : gFaults) std::fprintf(stderr, "make_catalog: %s\n", fault.c_str());
   if (!gFaults.empty()) return 1;
-  std::ofstream header(argv[2]), json(argv[3]);
-  WriteHeader(header, classes);
+  std::ofstream header(argv[3]), json(argv[4]);
+  WriteHeader(header, classes, argv[2]);
   WriteJSON(json, classes);
   return header && json ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "duzevu/console.h"
 #include "host/program.h"
+#include "text/string.h"
 
 int main() {
   return duzevu::host::RunConsoleProgram([](RuntimeArray*) {

@@ -6,7 +6,7 @@ using namespace duzevu;
 
 void VisitPictures() {
   auto picture = Adopt(newPicture(120, 40, 32));
-  if (!picture) return Show("a new picture", "needs libgd");
+  if (!picture) return Show("a new picture", std::string("needs libgd"));
   auto graphics = Adopt(pictureGraphicsGetter(picture.get()));
   string label = "Duzevu";
   GraphicsForeColorSetter(graphics.get(), 0, 0x2A78D6);

@@ -1,5 +1,6 @@
 #include "duzevu/plugins.h"
 
+#include "class_of_definition.h"
 #include "duzevu/declares.h"
 #include "host/host.h"
 #include "text/number_text.h"
@@ -9,7 +10,7 @@ using namespace duzevu;
 
 // The plug-in is examples/plugins/tally.c, which start-up found in the folder "lib" beside this program.
 void VisitPlugins() {
-  auto tally = Adopt(RuntimeNewObject(host::ClassOf(pluginObjectType("Tally"))));
+  auto tally = Adopt(RuntimeNewObject(ClassOfDefinition(pluginObjectType("Tally"))));
   auto* add = host::PluginMember<void(RuntimeObject*, double)>("Tally.Sub Add(amount As Double)");
   auto* describe =
       host::PluginMember<stringStorage*(RuntimeObject*)>("Function DescribeTotal(anything As Object) As String");

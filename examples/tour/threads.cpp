@@ -32,7 +32,7 @@ void TakeTurnsAtALock() {
     });
   };
   criticalsection_enter(section.get());
-  Ref<ThreadObject> threads[] = {worker("ping "), worker("pong ")};
+  host::Owned<ThreadObject> threads[] = {worker("ping "), worker("pong ")};
   criticalsection_leave(section.get());
   for (const auto& thread : threads) {
     while (ThreadGetState(thread.get()) != kThreadNotRunning) RuntimeDoEvents(nullptr, 1);

@@ -4,12 +4,18 @@
 
 #include <cstdio>
 
+#include <string>
+
+#include "base/code.h"
+#include "core/definitions/registry.h"
 #include "text/string.h"
 
 // Prints one line of a stop.
 inline void Show(const char* label, const duzevu::string& value) {
   std::printf("  %-34s %s\n", label, value.GetUTF8String().CString());
 }
+
+inline void Show(const char* label, const std::string& value) { std::printf("  %-34s %s\n", label, value.c_str()); }
 
 inline void Show(const char* label, long long value) { std::printf("  %-34s %lld\n", label, value); }
 

@@ -13,7 +13,7 @@
 DUZEVU_OPAQUE(Group2D);
 DUZEVU_OPAQUE(RGBSurfaceObject);
 
-// Registers the class, which start-up does not.
+// Registers the class Picture, and Graphics and RGBSurface whose objects a Picture hands out, which start-up does not.
 DUZEVU_API void InitPictureClass(void);
 
 // A bitmap starts white. When it cannot be made, the constructor raises OutOfMemoryException and newPicture gives Nil.

@@ -93,6 +93,9 @@ using namespace duzevu;
 
 void InitPictureClass() {
   addIntrinsicClass(PictureClass());
+  // A Picture hands out objects of these, so a program that has pictures has them too.
+  addIntrinsicClass(GraphicsClass());
+  addIntrinsicClass(RGBSurfaceClass());
   AddRelocEntryLater("PicturePacker", AsCode(PicturePacker));
 }
 

@@ -41,7 +41,7 @@ class AppleEvents : public testing::Test {
     for (ObjectDefinition* definition :
          {AppleEventClass(), AppleEventRecordClass(), AppleEventDescListClass(), AppleEventObjectSpecifierClass(),
           AppleEventTemplateClass(), FolderItemClass()}) {
-      host::ClassOf(definition);
+      ClassOfDefinition(definition);
     }
     InstallEventHandler(kTestClass, FourCharCode("echo"), Echo, 0);
     InstallEventHandler(kTestClass, FourCharCode("cont"), Count, 0);
@@ -115,7 +115,7 @@ TEST_F(AppleEvents, CarryEveryValueFormToTheReply) {
        "doc"},
       {"----  reco  {\npnam  TEXT  \"x\"\n}", record, "x"},
       {"----  obj   {\nwant  type  'file'\n}",
-       [](auto* e) { return UTF8Of(host::ClassNameOf(Adopt(appleEventReplyObjSpecGetter(e, 0)).get())); },
+       [](auto* e) { return host::ClassNameOf(Adopt(appleEventReplyObjSpecGetter(e, 0)).get()); },
        "AppleEventObjectSpecifier"},
       {"----  list  {\na     long  #1\nb     long  #2\n}",
        [](auto* e) {
@@ -281,10 +281,10 @@ TEST_F(AppleEvents, ListTheirItems) {
   EXPECT_TRUE(appleEventGetBooleanParam(inner.get(), string("flag").get()));
   EXPECT_TRUE(inner->record);
   auto nested = Adopt(appleEventDescListGetDescListItem(list.get(), 5));
-  EXPECT_EQ(UTF8Of(host::ClassNameOf(nested.get())), "AppleEventDescList");
+  EXPECT_EQ(host::ClassNameOf(nested.get()), "AppleEventDescList");
   EXPECT_EQ(appleEventDescListCount(nested.get(), 0), 4);
   auto found = Adopt(appleEventDescListGetObjSpecItem(list.get(), 6));
-  EXPECT_EQ(UTF8Of(host::ClassNameOf(found.get())), "AppleEventObjectSpecifier");
+  EXPECT_EQ(host::ClassNameOf(found.get()), "AppleEventObjectSpecifier");
   EXPECT_EQ(appleEventDescListGetObjSpecItem(list.get(), 1), nullptr);
   EXPECT_EQ(appleEventDescListGetFolderItemItem(list.get(), 1), nullptr);
 

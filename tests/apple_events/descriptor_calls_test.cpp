@@ -9,7 +9,7 @@ namespace duzevu {
 namespace {
 
 TEST(DescriptorCalls, ReadDescriptors) {
-  host::ClassOf(AppleEventRecordClass());
+  ClassOfDefinition(AppleEventRecordClass());
   auto record = NewInstance<AppleEventObject>(AppleEventRecordClass());
   appleEventSetIntParam(record.get(), string("size").get(), 12);
   appleEventSetStringParam(record.get(), string("name").get(), string("abc").get());
@@ -46,7 +46,7 @@ TEST(DescriptorCalls, ReadDescriptors) {
 
   EXPECT_EQ(AEDescriptorCount(nullptr), 0);
   // Plug-ins find them by name.
-  host::ClassOf(AppleEventClass());
+  ClassOfDefinition(AppleEventClass());
   for (const char* name : {"AEDescriptorItem", "AEDescriptorDispose", "getNamedObjectDescriptor"}) {
     EXPECT_NE(resolveRelocEntry(name), nullptr) << name;
   }

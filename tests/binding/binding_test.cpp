@@ -23,7 +23,7 @@ Ref<Receiver> NewReceiver(char letter, void (*reaction)(Receiver*) = nullptr) {
                                                })
                                            .Method(
                                                "PerformAction%%", +[](Receiver*) { sLog += "not declared"; })
-                                           .Implements(host::ClassOf(DataNotificationReceiverClass()))
+                                           .Implements(ClassOfDefinition(DataNotificationReceiverClass()))
                                            .Build();
   auto receiver = Adopt(static_cast<Receiver*>(RuntimeNewObject(receiverClass)));
   receiver->letter = letter;
@@ -81,7 +81,7 @@ TEST(Binders, MoveBetweenSourcesAndKeepNoneAlive) {
           .Method(
               "removeDataNotificationReceiver%%o<dataNotificationReceiver>",
               +[](Source* self, RuntimeObject* receiver) { self->receivers.RemoveHandler(receiver); })
-          .Implements(host::ClassOf(DataNotifierClass()))
+          .Implements(ClassOfDefinition(DataNotifierClass()))
           .Build();
   ObjectLeakCheck leaks;
   Ref<> first = Adopt(RuntimeNewObject(sourceClass)), second = Adopt(RuntimeNewObject(sourceClass));

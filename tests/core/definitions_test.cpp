@@ -100,7 +100,7 @@ TEST(Definitions, BecomeClassesWithTheirAncestors) {
 TEST(Definitions, ForgetADestroyedClass) {
   ObjectDefinition* definition = DefineClass<Animal>("Mayfly", [](auto&) {});
   addIntrinsicClass(definition);
-  RuntimeClass* mayfly = host::ClassOf(definition);
+  RuntimeClass* mayfly = ClassOfDefinition(definition);
   ASSERT_EQ(RuntimeLookupClass(definition->className.get()), mayfly);
   RuntimeDestroyClass(mayfly);
   EXPECT_EQ(RuntimeLookupClass(definition->className.get()), nullptr);

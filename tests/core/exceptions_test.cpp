@@ -39,7 +39,7 @@ TEST_F(Exceptions, AreNotOfferedToTheNextFunctionsHandler) {
 
 TEST_F(Exceptions, ReachLandingPadsOfRegisteredFunctions) {
   RegisterFDE(kWithTablesFDE);
-  EXPECT_EQ(UTF8Of(host::ClassNameOf(Adopt(WithTables(Nothing, ReadPastTheEnd)).get())), "OutOfBoundsException");
+  EXPECT_EQ(host::ClassNameOf(Adopt(WithTables(Nothing, ReadPastTheEnd)).get()), "OutOfBoundsException");
   EXPECT_EQ(TakeCurrentException(), nullptr);
   EXPECT_EQ(Raised([] { WithTables(RaiseIllegalCastException, Nothing); }), "IllegalCastException");
   UnregisterFDE(kWithTablesFDE);
@@ -48,7 +48,7 @@ TEST_F(Exceptions, ReachLandingPadsOfRegisteredFunctions) {
 
 TEST_F(Exceptions, NameTheRaisersCallersUntilRaisedAnew) {
   auto exception = NewInstance<RuntimeExceptionObject>(RuntimeExceptionClass());
-  EXPECT_EQ(host::Try([&] { OuterCaller(exception.get()); }), exception);
+  EXPECT_EQ(host::Try([&] { OuterCaller(exception.get()); }).get(), exception.get());
   std::vector<std::string> names = TextsOf(exception->Stack);
   ASSERT_GT(names.size(), 2u);
   EXPECT_EQ(std::pair(names[0], names[1]), std::pair("MiddleCaller"s, "OuterCaller"s));

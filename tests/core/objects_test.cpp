@@ -245,7 +245,7 @@ TEST_F(Objects, TakePackedProperties) {
       table.Field("Title", stringType, &Settings::title);
       table.Field("Money", currencyType, &Settings::big);
     });
-    host::ClassOf(definition);
+    ClassOfDefinition(definition);
     return definition;
   }());
   auto set = [&](std::string_view packed) { RuntimeMassPropertySetter(settings.get(), string(packed, 0xFFFF).get()); };

@@ -99,7 +99,7 @@ TEST(IndexOf, ChecksTheStartUnlessEmpty) {
 TEST(CastWrapper, SearchesAndShufflesTheWrappedArrayAsItIsNow) {
   ObjectLeakCheck leaks;
   auto array = NewArray(kArrayObject, 1);
-  auto wrapper = Adopt(RuntimeCreateArrayCastWrapper(array.get(), host::ClassOf(ObjectClass())));
+  auto wrapper = Adopt(RuntimeCreateArrayCastWrapper(array.get(), ClassOfDefinition(ObjectClass())));
   Ref<> last;
   for (int i = 0; i < 100; ++i) AppendElement(array.get(), last = NewInstance(ObjectClass()));
   EXPECT_EQ(IndexOf(wrapper, last), 100);

@@ -103,7 +103,7 @@ TEST(SortWith, KeepsRowsTogether) {
   auto keys = ArrayWith(kArrayInteger, order), objects = NewArray(kArrayObject);
   auto structures = Adopt(RuntimeCreateStructureArray(string("Triple").get(), 1, 3, kCount - 1));
   // The wrapper is made first, so that the buffer it saw is gone.
-  auto wrapper = Adopt(RuntimeCreateArrayCastWrapper(objects.get(), host::ClassOf(ObjectClass())));
+  auto wrapper = Adopt(RuntimeCreateArrayCastWrapper(objects.get(), ClassOfDefinition(ObjectClass())));
   std::vector<Ref<>> byKey(kCount);
   for (int32_t i = 0; i < kCount; ++i) {
     AppendElement(objects.get(), byKey[order[i]] = NewInstance(ObjectClass()));

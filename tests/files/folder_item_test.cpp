@@ -126,7 +126,7 @@ TEST_F(FolderItems, NavigatesInOrderAndKeepsTheSubclass) {
   fs::create_symlink("b", folder_ / "a");
   fs::create_symlink("loop", folder_ / "loop");
   fs::create_symlink("nowhere", folder_ / "orphan");
-  RuntimeClass* subclass = host::ClassBuilder("MyItem", host::ClassOf(FolderItemClass())).Build();
+  RuntimeClass* subclass = host::ClassBuilder("MyItem", ClassOfDefinition(FolderItemClass())).Build();
   Item mine = Adopt(static_cast<FolderItemObject*>(RuntimeNewObject(subclass)));
   FolderItemCopyCtor(mine.get(), root_.get());
 

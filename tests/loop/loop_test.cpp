@@ -123,7 +123,7 @@ TEST(Pollables, AnObjectIsPolledForEachAdditionAndOutlivesItsOwnRemoval) {
                                         sLog += "poll ";
                                       })
                                   .Destructor(+[](RuntimeObject*) { sLog += "gone"; })
-                                  .Implements(host::ClassOf(PollableInterface()))
+                                  .Implements(ClassOfDefinition(PollableInterface()))
                                   .Build();
   ApplicationAddPollableObject(nullptr, NewInstance(ObjectClass()).get());
   Ref<> object = Adopt(RuntimeNewObject(objectClass));
@@ -215,7 +215,7 @@ TEST(Timers, MayBeDestroyedByAHandlerAndThenReleaseTheirReceivers) {
   RuntimeClass* receiverClass = host::ClassBuilder("Receiver")
                                     .Method(
                                         "performaction%%", +[](RuntimeObject*) { sLog += "receiver "; })
-                                    .Implements(host::ClassOf(ActionNotificationReceiverClass()))
+                                    .Implements(ClassOfDefinition(ActionNotificationReceiverClass()))
                                     .Build();
   ObjectLeakCheck leaks;
   Ref<TimerObject> oldest = NewTimer(2, 0, Logs("oldest ")), doomed = NewTimer(2, 1, Logs("doomed ")), newest;

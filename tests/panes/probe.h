@@ -87,7 +87,7 @@ class PaneTree : public testing::Test {
   static std::vector<std::string> Log() { return std::exchange(Probe::log, {}); }
 
   TestControl* AddControl(SubPane* pane) {
-    host::ClassOf(TestControlClass());
+    ClassOfDefinition(TestControlClass());
     TestControl* control = controls.emplace_back(NewInstance<TestControl>(TestControlClass())).get();
     control->pane = pane;
     control->bounds = pane->Bounds();

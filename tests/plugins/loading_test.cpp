@@ -91,7 +91,7 @@ TEST(PluginVersions, DecideWhatIsRegistered) {
     std::vector<std::string> found;
     for (std::string owner : {"global", "Date", "Class", "Interface", "Module"}) {
       std::string prefix = owner == "global" ? "" : owner == "Date" ? "Date." : owner + number + ".";
-      auto* method = PluginMember<int32_t()>(Text(prefix + "Function Method" + number + " As Integer"));
+      auto* method = PluginMember<int32_t()>((prefix + "Function Method" + number + " As Integer").c_str());
       if (method && method() == version) found.push_back(owner);
     }
     EXPECT_EQ(found, expected) << version;
@@ -133,7 +133,7 @@ TEST_F(Shapes, SuperclassesMayComeLaterAndCyclesAreBroken) {
 }
 
 TEST_F(Shapes, EveryFieldHasItsOwnPlace) {
-  auto circle = Adopt(RuntimeNewObject(host::ClassOf(pluginObjectType("Circle"))));
+  auto circle = Adopt(RuntimeNewObject(ClassOfDefinition(pluginObjectType("Circle"))));
   RuntimeObject* self = circle.get();
   EXPECT_EQ(RuntimeLookupClass(Text("circle").get()), self->classPtr);
   EXPECT_TRUE(ZADASetPropValueString(self, "Name", Text("wheel").get()));
@@ -190,7 +190,7 @@ TEST_F(Shapes, EventsReachTheSubclassAndTheProgram) {
 }
 
 TEST_F(Shapes, OnlyInterfacesNamedExactlyAreImplemented) {
-  auto circle = Adopt(RuntimeNewObject(host::ClassOf(pluginObjectType("Circle"))));
+  auto circle = Adopt(RuntimeNewObject(ClassOfDefinition(pluginObjectType("Circle"))));
   EXPECT_EQ(circle->classPtr->interfaceCount, 1);
   EXPECT_EQ(GetInterfaceRoutine(circle.get(), "growable", "Grow"),
             RuntimeLookupPluginEntrypoint(Text("Shape.Function Grow(factor As Double) As Double").get()));

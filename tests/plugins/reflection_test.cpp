@@ -274,7 +274,7 @@ TEST(PropertyAccess, ValueNamesConvertTheObjectItself) {
   EXPECT_EQ(Got(ZADAGetPropValueInt, box, "Type"), 2);
   EXPECT_EQ(TakeText(Got(ZADAGetPropValueString, box, "StringValue").value()), "300");
   EXPECT_EQ(Adopt(Got(ZADAGetPropValueObject, box, "Value").value()), box);
-  EXPECT_EQ(host::ClassNameOf(Adopt(Got(ZADAGetPropValueObject, box, "DateValue").value()).get()).Bytes(), "Date");
+  EXPECT_EQ(host::ClassNameOf(Adopt(Got(ZADAGetPropValueObject, box, "DateValue").value()).get()), "Date");
 
   EXPECT_EQ(Got(ZADAGetPropValueInt, nullptr, "Value"), std::nullopt);
   EXPECT_EQ(Got(ZADAGetPropValueInt, nullptr, "Type"), 0);

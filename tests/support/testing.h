@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/code.h"
 #include "base/errors.h"
+#include "class_of_definition.h"
+#include "core/definitions/registry.h"
 #include "host/host.h"
 
 namespace duzevu {
@@ -36,7 +39,7 @@ std::vector<std::string> TextsOf(RuntimeArray* array);
 // The class name of the exception that the body raises; empty when it raises none.
 template <class Body>
 std::string Raised(Body body) {
-  return UTF8Of(host::ClassNameOf(host::Try(body).get()));
+  return host::ClassNameOf(host::Try(body).get());
 }
 
 // Collects the reports made while it lives, each as "condition: message".

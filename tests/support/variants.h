@@ -24,7 +24,7 @@ inline Ref<> StructureVariant(const string& name, const string& bytes) {
 // "Int32 5" or "String abc" for a box, "Nil", or the name of any other class.
 inline std::string Shown(const Ref<>& variant) {
   if (!variant) return "Nil";
-  std::string name = UTF8Of(host::ClassNameOf(variant.get()));
+  std::string name = host::ClassNameOf(variant.get());
   if (!name.starts_with("_Variant")) return name;
   return name.substr("_Variant"sv.size()) + " " + TakeText(VariantToString(variant.get()));
 }

@@ -22,7 +22,7 @@ class KeyChains : public testing::Test {
  protected:
   void SetUp() override {
     setenv("XDG_DATA_HOME", data_.Path().c_str(), true);
-    host::ClassOf(KeyChainClass());
+    ClassOfDefinition(KeyChainClass());
     chain_ = Adopt(systemGetDefaultKeyChain());
   }
 
@@ -50,7 +50,7 @@ class KeyChains : public testing::Test {
     return status ? std::to_string(status) : password;
   }
 
-  RuntimeClass* itemClass_ = host::ClassOf(KeyChainItemClass());
+  RuntimeClass* itemClass_ = ClassOfDefinition(KeyChainItemClass());
   TemporaryFolder data_;
   fs::path file_ = data_ / "duzevu/keychains/login.keychain";
   Ref<KeyChainObject> chain_;

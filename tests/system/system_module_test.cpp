@@ -144,9 +144,9 @@ TEST_F(SystemModule, GivesTheConsolesFallbacks) {
   EXPECT_EQ(SystemGetPenType(system_.get()), 0);
 
   auto quicktime = Adopt(systemGetQTInstallStatus(system_.get()));
-  EXPECT_EQ(UTF8Of(host::ClassNameOf(AsObject(quicktime.get()))), "_QuicktimeInstallStatus");
-  EXPECT_EQ(UTF8Of(host::ClassNameOf(Adopt(SystemGetNetwork(system_.get())).get())), "Network");
-  EXPECT_EQ(UTF8Of(host::ClassNameOf(system_.get())), "_SystemClass");
+  EXPECT_EQ(host::ClassNameOf(AsObject(quicktime.get())), "_QuicktimeInstallStatus");
+  EXPECT_EQ(host::ClassNameOf(Adopt(SystemGetNetwork(system_.get())).get()), "Network");
+  EXPECT_EQ(host::ClassNameOf(system_.get()), "_SystemClass");
 }
 
 }  // namespace

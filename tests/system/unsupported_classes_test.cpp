@@ -23,14 +23,14 @@ std::string Gives(Body body) {
   std::string value;
   auto exception = host::Try([&] { value = body(); });
   if (!exception) return value;
-  return UTF8Of(host::ClassNameOf(exception.get())) + " \"" + UTF8Of(exception->Message) + "\" " +
+  return host::ClassNameOf(exception.get()) + " \"" + UTF8Of(exception->Message) + "\" " +
          std::to_string(exception->ErrorNumber);
 }
 
 std::string Shown(uint8_t flag) { return flag ? "True" : "False"; }
 std::string Shown(int32_t number) { return std::to_string(number); }
 std::string Shown(stringStorage* text) { return "\"" + TakeText(text) + "\""; }
-std::string Shown(RuntimeObject* object) { return object ? UTF8Of(host::ClassNameOf(Adopt(object).get())) : "nil"; }
+std::string Shown(RuntimeObject* object) { return object ? host::ClassNameOf(Adopt(object).get()) : "nil"; }
 template <class Object>
 std::string Shown(Object* object) {
   return Shown(AsObject(object));
@@ -52,7 +52,7 @@ class Unsupported : public testing::Test {
 };
 
 TEST_F(Unsupported, FailInTheirFixedWays) {
-  host::ClassOf(RegistryItemClass());
+  ClassOfDefinition(RegistryItemClass());
   auto ole = NewInstance<OLEObjectData>(OLEObjectClass());
   auto registry = NewInstance<RegistryItemData>(RegistryItemClass());
   auto system = Adopt(getSystemObject());

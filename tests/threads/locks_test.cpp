@@ -38,7 +38,7 @@ std::vector<Lock> EachKindOfLock() {
 }
 
 // Logs its letter on the way in and on the way out.
-Ref<ThreadObject> StartVisitor(const Lock& lock, std::string& log, char letter) {
+host::Owned<ThreadObject> StartVisitor(const Lock& lock, std::string& log, char letter) {
   auto thread = host::StartThread([&lock, &log, letter] {
     lock.enter();
     if (ExceptionPending()) return;
@@ -93,7 +93,7 @@ TEST(Locks, AKilledWaiterTakesNothingEvenWhenItWasJustHandedTheLock) {
 TEST(Locks, MisuseRaisesWithItsOwnNumber) {
   auto numberOf = [](const std::function<void()>& misuse) {
     auto exception = host::Try(misuse);
-    return host::ClassNameOf(exception.get()).Matches("IllegalLockingException") ? exception->ErrorNumber : -1;
+    return host::ClassNameOf(exception.get()) == "IllegalLockingException" ? exception->ErrorNumber : -1;
   };
   std::vector<Lock> locks = EachKindOfLock();
   for (int i : {0, 1}) {

@@ -11,7 +11,7 @@ namespace duzevu {
 namespace {
 
 // Adds its letter to the log at each turn, until it is killed.
-Ref<ThreadObject> StartLogger(std::string& log, char letter, int32_t priority = 5) {
+host::Owned<ThreadObject> StartLogger(std::string& log, char letter, int32_t priority = 5) {
   auto thread = host::NewThread([&log, letter] {
     do log += letter;
     while (SwitchToNextThread());
@@ -42,7 +42,7 @@ TEST(Threads, ShareTurnsByPriorityWithNewSlotsInFront) {
   EXPECT_EQ(nextCycle(), "aabbbbbbbbbba");
 
   EXPECT_EQ(DebuggerThreadCount(), 2);
-  EXPECT_EQ(Adopt(DebuggerThreadLookup(nullptr, 0)), ten);
+  EXPECT_EQ(Adopt(DebuggerThreadLookup(nullptr, 0)).get(), ten.get());
   EXPECT_EQ(DebuggerInspectThreadStack(2).record, GetMainThread());
   ThreadKill(five.get());
   ThreadKill(ten.get());
@@ -104,9 +104,9 @@ TEST(Threads, SuspensionsAreCountedAndSleepsCanEndEarly) {
 
 TEST(Threads, RunOnceAtATimeAndMayBeKilledBeforeTheyStart) {
   int runs = 0;
-  Ref<ThreadObject> thread = host::NewThread([&] {
+  host::Owned<ThreadObject> thread = host::NewThread([&] {
     ++runs;
-    EXPECT_EQ(Adopt(ZADAGetCurrentThread()), thread);
+    EXPECT_EQ(Adopt(ZADAGetCurrentThread()).get(), thread.get());
     EXPECT_EQ(Raised([&] { threadRun(thread.get()); }), "ThreadAlreadyRunningException");
     EXPECT_EQ(Raised([&] { ThreadSetStackSize(thread.get(), 0, 1); }), "ThreadAlreadyRunningException");
     EXPECT_EQ(Raised([&] { ThreadKill(thread.get()); }), "ThreadEndException");

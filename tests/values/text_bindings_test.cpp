@@ -18,7 +18,7 @@ TEST(TextBindings, SplitAndJoinUseStringArrays) {
 
 TEST(TextBindings, EndOfLineActsAsALineFeed) {
   auto endOfLine = Adopt(RuntimeGetEndOfLineObject());
-  EXPECT_EQ(UTF8Of(host::ClassNameOf(endOfLine.get())), "EndOfLine");
+  EXPECT_EQ(host::ClassNameOf(endOfLine.get()), "EndOfLine");
   EXPECT_EQ(TakeText(RuntimeEndOfLineAdd(endOfLine.get(), Text("é", kEncodingUTF16).get())), "\né");
   EXPECT_EQ(TakeText(RuntimeEndOfLineAddRight(endOfLine.get(), string("a").get())), "a\n");
   EXPECT_EQ(RuntimeEndOfLineCompare(endOfLine.get(), Text("\n", kEncodingUTF16).get()), 0);

@@ -57,7 +57,7 @@ TEST(TextEncodingClass, MakesCharactersInItsOwnForm) {
 }
 
 TEST(TextEncodingClass, ProgramsReachIsValidDataAsAMethod) {
-  auto rows = RowsOf(host::ClassOf(TextEncodingClass())->methods);
+  auto rows = RowsOf(ClassOfDefinition(TextEncodingClass())->methods);
   auto row = std::ranges::find_if(rows, [](const RuntimeMethod& it) { return string(it.name).Matches("IsValidData"); });
   ASSERT_NE(row, rows.end());
   auto isValidData = CodeAs<uint8_t(TextEncodingObject*, stringStorage*)>((*row).code);

@@ -296,7 +296,7 @@ TEST(Variant, UsesAProgramsOwnOperators) {
 TEST(Variant, ChecksAssignmentsOfArraysAndStructures) {
   ObjectLeakCheck leaks;
   string name = "Point";
-  RuntimeClass* dateClass = host::ClassOf(DateClass());
+  RuntimeClass* dateClass = ClassOfDefinition(DateClass());
   auto wrapper = Adopt(RuntimeCreateArrayCastWrapper(NewArray(kArrayObject).get(), dateClass));
   auto points = Adopt(RuntimeCreateStructureArray(name.get(), 1, 8, 0));
   auto toArray = [](intptr_t type, const Ref<>& variant) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "base/errors.h"
+#include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "duzevu/debugger.h"
 #include "duzevu/loop.h"
@@ -148,7 +150,7 @@ int main(int, char** argv) {
   return host::WithRuntime(
       [&] {
         RemoteDebuggerStartup(string(argv[3]).get());
-        Ref<> app = host::NewApplication(false, run);
+        auto app = host::NewApplication(false, run);
         host::Try(RuntimeRun);
         return RuntimeDebuggerShutdown();
       },

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/arrays/arrays.h"
+#include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "duzevu/console.h"
 #include "duzevu/program.h"
@@ -70,7 +71,7 @@ int RunBare(
 int FailWithHandler(void (*handler)()) {
   return RunBare(Fail, [=](RuntimeObject* app) {
     host::AddHandler(app, "UnhandledException", [=](RuntimeObject*, RuntimeObject* error) {
-      Print(host::ClassNameOf(error));
+      Print(host::ClassNameOf(error).c_str());
       handler();
     });
   });

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "class_of_definition.h"
 #include "core/arrays/arrays.h"
+#include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "database/database_classes.h"
 #include "database/engines.h"
@@ -87,7 +89,7 @@ void TalkThroughAServer(int round) {
 
   auto section = NewInstance<CriticalSectionObject>(CriticalSectionClass());
   std::vector<std::string> heard;
-  std::vector<Ref<ThreadObject>> clients;
+  std::vector<host::Owned<ThreadObject>> clients;
   for (int i = 0; i < kClients; ++i) {
     clients.push_back(host::StartThread([&, i] {
       std::string line = "round " + std::to_string(round) + ", client " + std::to_string(i) + "\n";
@@ -104,7 +106,7 @@ void TalkThroughAServer(int round) {
       // An exception raised and handled on a thread's own stack.
       auto missing = host::Try([] { RaiseOutOfBoundsException(); });
       criticalsection_enter(section.get());
-      heard.push_back(echoed + UTF8(host::ClassNameOf(missing.get())));
+      heard.push_back(echoed + host::ClassNameOf(missing.get()));
       criticalsection_leave(section.get());
     }));
   }
@@ -113,7 +115,7 @@ void TalkThroughAServer(int round) {
   auto semaphore = NewInstance<SemaphoreObject>(SemaphoreClass());
   Semaphore_Constructor(semaphore.get(), 1);
   Semaphore_Signal(semaphore.get());
-  Ref<ThreadObject> sleepers[] = {
+  host::Owned<ThreadObject> sleepers[] = {
       host::StartThread([] {
         while (!ExceptionPending()) RuntimeDoEvents(nullptr, 60'000);
       }),
@@ -243,7 +245,7 @@ void WorkWithTextAndVariants(int round) {
   Expect(Take(runCStr(Adopt(dictionaryValueGetter(dictionary.get(), Variant("key 7").get())).get())) == "café",
          "a replaced value");
   auto missing = host::Try([&] { Adopt(dictionaryValueGetter(dictionary.get(), Variant("absent").get())); });
-  Expect(UTF8(host::ClassNameOf(missing.get())) == "KeyNotFoundException", "a missing key raises");
+  Expect(host::ClassNameOf(missing.get()) == "KeyNotFoundException", "a missing key raises");
   Expect(ElementCount(Adopt(dictionaryKeys(dictionary.get())).get()) == 49, "the keys of a dictionary");
 }
 
@@ -321,12 +323,12 @@ void QueryADatabase(int round, const std::vector<Ref<DatabaseObject>>& connectio
 // Raised two calls deep, caught, raised again with its first stack, and caught once more.
 void RaiseAndCatch(int round) {
   std::string message = "round " + std::to_string(round);
-  Ref<RuntimeExceptionObject> first;
+  host::Owned<RuntimeExceptionObject> first;
   auto caught = host::Try([&] {
     first = host::Try([&] { RaiseExceptionClassWMessage(RuntimeExceptionClass(), Text(message), round); });
     RuntimeReraiseException(first.get());
   });
-  Expect(caught && caught == first, "a raised exception is raised again as it is");
+  Expect(caught && caught.get() == first.get(), "a raised exception is raised again as it is");
   Expect(caught && caught->ErrorNumber == round && UTF8(caught->Message) == message,
          "a raised exception is caught whole");
   Expect(caught && ElementCount(Adopt(RuntimeExceptionStack(caught.get())).get()) > 0, "the stack of an exception");
@@ -334,7 +336,7 @@ void RaiseAndCatch(int round) {
 
 // An object of the plug-in's class Tally, with a handler for its event, and a call into it that raises.
 void UseAPlugin(int round) {
-  auto tally = Adopt(RuntimeNewObject(host::ClassOf(pluginObjectType("Tally"))));
+  auto tally = Adopt(RuntimeNewObject(ClassOfDefinition(pluginObjectType("Tally"))));
   auto* add = host::PluginMember<void(RuntimeObject*, double)>("Tally.Sub Add(amount As Double)");
   auto* describe =
       host::PluginMember<stringStorage*(RuntimeObject*)>("Function DescribeTotal(anything As Object) As String");
@@ -346,7 +348,7 @@ void UseAPlugin(int round) {
   add(tally.get(), 40 + round);
   Expect(excess == round, "the plug-in's event", std::to_string(excess));
   Expect(Take(describe(tally.get())) == "a total of " + std::to_string(100 + round), "a property read by name");
-  Expect(UTF8(host::ClassNameOf(host::Try([&] { add(tally.get(), -1); }).get())) == "OutOfBoundsException",
+  Expect(host::ClassNameOf(host::Try([&] { add(tally.get(), -1); }).get()) == "OutOfBoundsException",
          "a plug-in that raises");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/definitions/registry.h"
 #include "host/host.h"
 #include "system/system_module.h"
 

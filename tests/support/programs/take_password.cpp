@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/byte_order.h"
+#include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
 #include "host/host.h"
 #include "system/key_chain.h"
@@ -10,11 +11,11 @@
 using namespace duzevu;
 
 static void TakePassword(string master, string service, string account) {
-  host::ClassOf(KeyChainClass());
+  PluginLookupObjectDefinition(KeyChainClass());
   auto chain = Adopt(systemGetDefaultKeyChain());
   KeyChainUnlock(chain.get(), master.get());
   if (ExceptionPending()) return;
-  auto* item = reinterpret_cast<KeyChainItemData*>(RuntimeNewObject(host::ClassOf(KeyChainItemClass())));
+  auto* item = reinterpret_cast<KeyChainItemData*>(RuntimeNewObject(PluginLookupObjectDefinition(KeyChainItemClass())));
   KeyChainItemAttributeSetter(item, FourCharCode("svce"), service.get());
   KeyChainItemAttributeSetter(item, FourCharCode("acct"), account.get());
   std::fputs(string::Adopt(KeyChainFindPassword(chain.get(), &item)).CString(), stdout);
