@@ -14,7 +14,7 @@
 #include "duzevu/program.h"
 #include "host/class_builder.h"
 
-extern "C" RuntimeObject* HostTry(void (*body)(void*), void* context);
+extern "C" RuntimeObject* RunProtected(void (*body)(void*), void* context);
 
 namespace duzevu::host {
 
@@ -46,7 +46,7 @@ int WithRuntime(const std::function<int()>& body, void (*start)() = RuntimeInit)
 // C++ body goes on to its end, so it should leave after a call that raises, as compiled code does.
 template <class Body>
 Owned<RuntimeExceptionObject> Try(Body body) {
-  RuntimeObject* exception = HostTry([](void* context) { (*static_cast<Body*>(context))(); }, &body);
+  RuntimeObject* exception = RunProtected([](void* context) { (*static_cast<Body*>(context))(); }, &body);
   return Owned(reinterpret_cast<RuntimeExceptionObject*>(exception));
 }
 

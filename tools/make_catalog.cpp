@@ -267,7 +267,8 @@ void WriteHeader(std::ostream& out, const std::vector<Class>& classes, const cha
 //
 // For each class: DUZEVU_SIZE_<Class> is its instance size with the object header, DUZEVU_SIZE32_<Class> the same with
 // 4-byte pointers where its instances are a public record, DUZEVU_EVENTS_<Class> its number of event rows, inherited
-// ones included, and DUZEVU_EVENT_<Class>_<Event> the index of each of its own events in an object's event table.
+// ones included, DUZEVU_EVENT_<Class>_<Event> the index of each of its own events in an object's event table, and
+// DUZEVU_CONSTANT_<Class>_<Name> each of its constants.
 // Compiled with DUZEVU_CATALOG_TABLES defined, it also holds kDuzevuCatalog: every row of every class, with the
 // exported function behind each, from which a program fills the RuntimeClass records that it makes.
 
@@ -288,6 +289,9 @@ void WriteHeader(std::ostream& out, const std::vector<Class>& classes, const cha
     for (const Event& e : it.events) {
       out << "#define DUZEVU_EVENT_" << id << "_" << Identifier(e.name) << " " << e.index << "  // " << e.name << "("
           << e.parameters << ")" << (e.result.empty() ? "" : " As " + e.result) << "\n";
+    }
+    for (const auto& [name, value] : it.constants) {
+      out << "#define DUZEVU_CONSTANT_" << id << "_" << Identifier(name) << " " << value << "\n";
     }
   }
   out << R"(

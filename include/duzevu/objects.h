@@ -116,14 +116,18 @@ DUZEVU_API RuntimeAttribute* RuntimeAllocateAttributeTable(void* base, int32_t o
 DUZEVU_API RuntimeCode* RuntimeNewVtable(int32_t slots);
 // The newest class.
 DUZEVU_API RuntimeClass* RuntimeGetClassList(void);
-// The run-time class of the built-in or plug-in class of that name, or null.
+// The run-time class that the program made for the built-in or plug-in class of that name. The name must name a class
+// definition, so a class of the program's own is not found; the class is then the one of the same name in the class
+// list, matched ignoring case. Null when no definition has the name or the program made no class of it: this makes
+// none.
 DUZEVU_API RuntimeClass* RuntimeLookupClass(stringStorage* name);
 
 // ---- Objects ----
 
 // A new zeroed instance whose constructors have run. A nil class or no memory raises NilObjectException.
 DUZEVU_API RuntimeObject* RuntimeNewObject(RuntimeClass* objectClass);
-// RuntimeNewObject of the definition's run-time class.
+// RuntimeNewObject of the definition's run-time class. When the program made no class of that name, it reports "no
+// run-time class" and the name, and raises NilObjectException with that message.
 DUZEVU_API RuntimeObject* CreateInstance(ObjectDefinition* definition);
 // Add and drop a reference; the last one destroys the object. Nil and uncounted objects are left alone.
 DUZEVU_API void RuntimeLockObject(RuntimeObject* object);

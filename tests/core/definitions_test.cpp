@@ -78,7 +78,11 @@ TEST(Definitions, BecomeClassesWithTheirAncestors) {
   addIntrinsicClass(DogClass());
   string name = "DOG";
   EXPECT_EQ(RuntimeLookupClass(name.get()), nullptr);
-  EXPECT_EQ(Raised([] { CreateInstance(DogClass()); }), "NilObjectException");
+  ReportCatcher reports;
+  auto missing = host::Try([] { CreateInstance(DogClass()); });
+  ASSERT_EQ(host::ClassNameOf(missing.get()), "NilObjectException");
+  EXPECT_EQ(UTF8Of(missing->Message), "no run-time class Dog");
+  EXPECT_THAT(reports.Take(), ElementsAre("objectClass: no run-time class Dog"));
 
   RuntimeClass* dogClass = PluginLookupObjectDefinition(DogClass());
   EXPECT_EQ(RuntimeLookupClass(name.get()), dogClass);

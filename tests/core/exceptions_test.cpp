@@ -106,7 +106,9 @@ TEST_F(Exceptions, CarryWhatTheRaiserGave) {
 
   ObjectDefinition neverMade;
   neverMade.className = "NeverMade";
+  ReportCatcher reports;
   EXPECT_EQ(Raised([&] { RaiseExceptionClassWMessage(&neverMade, "lost"); }), "NilObjectException");
+  EXPECT_THAT(reports.Take(), ElementsAre("objectClass: no run-time class NeverMade"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/exceptions/exception_classes.h"
 #include "core/names.h"
 #include "core/objects/classes.h"
 
@@ -108,7 +109,16 @@ RuntimeCode interfaceMethodProc(RuntimeObject* object, ObjectDefinition* interfa
 using namespace duzevu;
 
 RuntimeObject* CreateInstance(ObjectDefinition* definition) {
-  return Verify(definition, "defn") ? RuntimeNewObject(LookupObjectDefinition(definition)) : nullptr;
+  if (!Verify(definition, "defn")) return nullptr;
+  RuntimeClass* objectClass = LookupObjectDefinition(definition);
+  if (!objectClass) [[unlikely]] {
+    // The program never made the class: say which, where an empty NilObjectException would leave it to be guessed.
+    string message = "no run-time class " + definition->className;
+    Report("objectClass", message.CString());
+    RaiseExceptionClassWMessage(NilObjectExceptionClass(), message);
+    return nullptr;
+  }
+  return RuntimeNewObject(objectClass);
 }
 
 RuntimeClass* RuntimeLookupClass(stringStorage* name) {

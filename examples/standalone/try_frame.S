@@ -1,4 +1,4 @@
-// RuntimeObject* HostTry(void (*body)(void*), void* context)
+// RuntimeObject* RunProtected(void (*body)(void*), void* context)
 //
 // A function as a compiler would emit it for `Try: body(context): Catch e: Return e`.
 
@@ -10,9 +10,9 @@
         .endm
 
         .text
-        .globl  HostTry
-        .type   HostTry, @function
-HostTry:
+        .globl  RunProtected
+        .type   RunProtected, @function
+RunProtected:
         .cfi_startproc
         push    rbp
         .cfi_def_cfa_offset 16
@@ -35,6 +35,6 @@ HostTry:
         .cfi_def_cfa rsp, 8
         ret
         .cfi_endproc
-        .size   HostTry, . - HostTry
+        .size   RunProtected, . - RunProtected
 
         .section .note.GNU-stack, "", @progbits
