@@ -1,9 +1,11 @@
-"""Checks the order of the layers, that the public headers declare exactly what the library exports, and that each of
-their declarations has a comment.
+"""Checks the order of the layers, that the host sees only the installed interface, that the public headers declare
+exactly what the library exports and that each of their declarations has a comment, and that the class catalogue
+matches the library.
 
 Usage: check_structure.py BUILD_FOLDER
 """
 
+import json
 import re
 import subprocess
 import sys
@@ -33,6 +35,40 @@ def includes_from_above():
                 yield f"{source.relative_to(ROOT)} includes from {folder}/, which stands above it"
 
 
+def host_includes_from_src():
+    """The host stands in for a compiler's output, which has only what an installed copy has."""
+    for source in sorted((ROOT / "host").glob("*.*")):
+        for folder in re.findall(r'^#include "(\w+)/', source.read_text(), re.MULTILINE):
+            if folder not in ("duzevu", "host"):
+                yield f"{source.relative_to(ROOT)} includes from {folder}/, which is not installed"
+
+
+def catalogue_mismatches(build, declared, exported):
+    """The catalogue is written after every link of the library; a stale or broken one shows up here."""
+    header, data = build / "catalog/duzevu/catalog.h", build / "catalog/catalog.json"
+    if not header.exists() or not data.exists():
+        yield "the class catalogue has not been written"
+        return
+    if min(header.stat().st_mtime, data.stat().st_mtime) < (build / "libduzevu.so").stat().st_mtime:
+        yield "the class catalogue is older than the library"
+    names = set()
+    for entry in json.loads(data.read_text())["classes"]:
+        names.update(entry[hook] for hook in ("constructor", "destructor", "finalizer") if entry[hook])
+        names.update(row["function"] for row in entry["methods"] + entry["handlers"] if row["function"])
+        names.update(row[accessor] for row in entry["properties"] for accessor in ("getter", "setter") if row[accessor])
+    for name in sorted(names - exported):
+        yield f"the class catalogue names {name}, which the library does not export"
+    for name in sorted(names - declared):
+        yield f"the class catalogue names {name}, which no public header declares"
+    # Its tables take the address of every function that it names, so they compile only against matching headers.
+    command = ["gcc", "-std=c11", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-fsyntax-only", "-I", ROOT / "include",
+               "-I", build / "catalog", "-x", "c", "-"]
+    source = '#define DUZEVU_CATALOG_TABLES\n#include "duzevu/catalog.h"\nconst void* kUsed = kDuzevuCatalog;\n'
+    compiled = subprocess.run(command, input=source, capture_output=True, text=True)
+    if compiled.returncode:
+        yield "the class catalogue does not compile against the public headers:\n" + compiled.stderr
+
+
 def calls_to_above(build):
     """Public headers belong to no layer, so what they declare is checked in the object files."""
     tables = {
@@ -46,7 +82,7 @@ def calls_to_above(build):
                 yield f"{source.relative_to(ROOT)} uses {name} of {homes[name].relative_to(ROOT)}, which stands above it"
 
 
-def interface_mismatches(build):
+def declared_and_exported(build):
     everything = "".join(f'#include "{header}"\n' for header in (ROOT / "include/duzevu").glob("*.h"))
     command = ["gcc", "-E", "-P", "-I", ROOT / "include", "-x", "c", "-"]
     text = subprocess.run(command, input=everything, check=True, capture_output=True, text=True).stdout
@@ -54,6 +90,10 @@ def interface_mismatches(build):
     declared = {re.search(r"(\w+)\s*(\((?!\*)|\[|\)|;)", declaration)[1] for declaration in declarations}
     table = symbols("--dynamic", "--defined-only", build / "libduzevu.so")
     exported = {name.split("@")[0] for name, _ in table if name.endswith("@@DUZEVU_1")}
+    return declared, exported
+
+
+def interface_mismatches(declared, exported):
     yield from (f"{name} is declared in a public header but not exported" for name in sorted(declared - exported))
     yield from (f"{name} is exported but declared in no public header" for name in sorted(exported - declared - {"main"}))
 
@@ -74,7 +114,9 @@ def uncommented_declarations():
 
 def main():
     build = Path(sys.argv[1])
-    faults = [*includes_from_above(), *calls_to_above(build), *interface_mismatches(build)]
+    declared, exported = declared_and_exported(build)
+    faults = [*includes_from_above(), *host_includes_from_src(), *calls_to_above(build)]
+    faults += [*interface_mismatches(declared, exported), *catalogue_mismatches(build, declared, exported)]
     faults += uncommented_declarations()
     sys.exit("\n".join(faults) or None)
 
