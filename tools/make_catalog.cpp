@@ -128,9 +128,7 @@ Class Describe(const ObjectDefinition* definition, bool isModule,
   out.isInterface = definition->isInterface;
   out.size = definition->objectSize;
   out.record = definition->recordName ? definition->recordName : "";
-  if (out.record == "RuntimeObject") {
-    out.size32 = 24;
-  } else if (auto found = recordSizes.find(out.record); found != recordSizes.end()) {
+  if (auto found = recordSizes.find(out.record); found != recordSizes.end()) {
     out.size32 = found->second.first;
     if (found->second.second != out.size) gFaults.push_back(out.name + ": its record's size differs from the layouts");
   } else if (!out.record.empty()) {
@@ -203,7 +201,7 @@ void WriteJSON(std::ostream& out, const std::vector<Class>& classes) {
     for (size_t i = 0; i < items.size(); ++i) out << (i ? ",\n      " : "\n      "), write(items[i]);
     out << (items.empty() ? "]" : "\n    ]");
   };
-  out << "{\n  \"objectHeader\": {\"size\": " << sizeof(RuntimeObject) << ", \"size32\": 24},\n  \"classes\": [";
+  out << "{\n  \"classes\": [";
   for (size_t i = 0; i < classes.size(); ++i) {
     const Class& it = classes[i];
     out << (i ? ",\n" : "\n") << "  {\n    \"name\": " << Quoted(it.name) << ",\n    \"kind\": "
@@ -262,8 +260,8 @@ std::string Code(const char* function) { return function ? std::string("(Runtime
 
 void WriteHeader(std::ostream& out, const std::vector<Class>& classes, const char* publicHeaders) {
   out << R"(// The built-in classes and modules of the library, as a compiler needs them: written by the build from the library's
-// own definitions. docs/compiler-guide.md explains it with FolderItem; catalog.json beside the CMake package and the
-// pkg-config file holds the same.
+// own definitions. docs/compiler-guide.md explains it with FolderItem. catalog.json holds the same; the pkg-config file
+// and the CMake package say where both are.
 //
 // For each class: DUZEVU_SIZE_<Class> is its instance size with the object header, DUZEVU_SIZE32_<Class> the same with
 // 4-byte pointers where its instances are a public record, DUZEVU_EVENTS_<Class> its number of event rows, inherited
