@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 #include "database/select/ordered_cursor.h"
 #include "duzevu/pictures.h"
@@ -89,6 +90,52 @@ bool VolumeOpens(const fs::path& folder, bool whole) {
   std::string bytes(kPayload.size(), '\0');
   return count == 1 && a && a->GetLength() == kPayload.size() && a->ReadExactly(bytes.data(), bytes.size()) &&
          bytes == kPayload;
+}
+
+// A volume that holds these files, closed again.
+void PrepareVolume(const fs::path& folder, std::initializer_list<std::pair<const char*, std::string_view>> files) {
+  Ref<FolderItemObject> file = NewFolderItem(ItemAt(folder / "volume"));
+  Ref<VirtVolObject> volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
+  ASSERT_TRUE(volume);
+  FileItem root = FolderItemImpVirtual::Root(volume.get());
+  for (auto [name, bytes] : files) {
+    FileStream stream = root->GetChildByName(Text(name), 0)->CreateFile("");
+    ASSERT_TRUE(stream && stream->WriteData(bytes.data(), bytes.size()) && stream->Close());
+  }
+}
+
+// Runs `change` on the root of the volume, and flushes it.
+bool ChangeVolume(const fs::path& folder, const std::function<bool(FolderItemImp& root)>& change) {
+  Ref<FolderItemObject> file = NewFolderItem(ItemAt(folder / "volume"));
+  Ref<VirtVolObject> volume = Adopt(FolderItemOpenAsVirtualVolume(file.get()));
+  if (!volume) return false;
+  bool changed = change(*FolderItemImpVirtual::Root(volume.get()));
+  VirtVolFlush(volume.get());
+  Ref<FolderItemObject> flushed = Adopt(VirtVolRootGetter(volume.get()));
+  return FolderItemGetLastError(flushed.get()) == 0 && changed;
+}
+
+// The volume's files by name, each whole; empty when the volume does not open or an item does not read.
+std::map<std::string, std::string> VolumeFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  Ref<FolderItemObject> file = NewFolderItem(ItemAt(folder / "volume"));
+  Ref<VirtVolObject> volume = Adopt(FolderItemOpenAsVirtualVolume(file.get()));
+  FileItem root = volume ? FolderItemImpVirtual::Root(volume.get()) : nullptr;
+  for (int32_t i = 0, count = root ? root->GetChildCount() : 0; i < count; ++i) {
+    FileItem item = root->GetChildByIndex(i, 0);
+    // The name as the volume finds it, which is the first of two alike.
+    FileItem found = item ? root->GetChildByName(item->GetName(), 0) : nullptr;
+    FileStream stream = found ? found->OpenFile(true, false) : nullptr;
+    if (!stream) return {};
+    std::string bytes(stream->GetLength(), '\0');
+    if (!stream->ReadExactly(bytes.data(), bytes.size())) return {};
+    files.emplace(std::string(item->GetName().Bytes()), bytes);
+  }
+  return files;
+}
+
+bool VolumeHolds(const fs::path& folder, std::map<std::string, std::string> expected) {
+  return VolumeFiles(folder) == expected;
 }
 
 constexpr fs::perms kPrivateMode = fs::perms::owner_read | fs::perms::owner_write;
@@ -308,6 +355,54 @@ const Writer kWriters[] = {
      },
      [](const fs::path& folder) { return HoldsSource(folder / "into/source") && !fs::exists(folder / "source"); },
      [](const fs::path& folder) { return HoldsSource(folder / "source") || HoldsSource(folder / "into/source"); }},
+    {"CopyFileTo onto a volume's file",
+     [](const fs::path& folder) {
+       PrepareSource(folder);
+       PrepareVolume(folder, {{"source", "old"}});
+     },
+     [](const fs::path& folder) {
+       FileItem source = ItemAt(folder / "source");
+       return ChangeVolume(folder, [&](FolderItemImp& root) {
+         FileItem target = root.GetChildByName(Text("source"), 0);
+         return source->CopyFileTo(target.get()) && source->mLastError == 0;
+       });
+     },
+     [](const fs::path& folder) {
+       return VolumeHolds(folder, {{"source", kPayload}});
+     },
+     [](const fs::path& folder) {
+       return VolumeHolds(folder, {{"source", "old"}}) || VolumeHolds(folder, {{"source", kPayload}});
+     }},
+    {"CopyFileTo from a volume onto a file",
+     [](const fs::path& folder) {
+       PrepareVolume(folder, {{"source", kPayload}});
+       WriteWholeFile(folder / "target", "old");
+     },
+     [](const fs::path& folder) {
+       FileItem target = ItemAt(folder / "target");
+       return ChangeVolume(folder, [&](FolderItemImp& root) {
+         FileItem source = root.GetChildByName(Text("source"), 0);
+         return source->CopyFileTo(target.get()) && source->mLastError == 0;
+       });
+     },
+     [](const fs::path& folder) { return Holds(folder / "target", kPayload); },
+     [](const fs::path& folder) { return Holds(folder / "target", "old") || Holds(folder / "target", kPayload); }},
+    {"MoveFileTo within a volume",
+     [](const fs::path& folder) {
+       PrepareVolume(folder, {{"a", kPayload}, {"b", "old"}});
+     },
+     [](const fs::path& folder) {
+       return ChangeVolume(folder, [](FolderItemImp& root) {
+         FileItem a = root.GetChildByName(Text("a"), 0), b = root.GetChildByName(Text("b"), 0);
+         return a->MoveFileTo(b.get());
+       });
+     },
+     [](const fs::path& folder) {
+       return VolumeHolds(folder, {{"b", kPayload}});
+     },
+     [](const fs::path& folder) {
+       return VolumeHolds(folder, {{"a", kPayload}, {"b", "old"}}) || VolumeHolds(folder, {{"b", kPayload}});
+     }},
     // The class reports no errors, so a write that fails must leave the resources as they were.
     {"ResourceFork", PrepareFork,
      [](const fs::path& folder) {

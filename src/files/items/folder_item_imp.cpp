@@ -7,6 +7,7 @@
 #include "files/items/path_text.h"
 #include "loop/background_tasks.h"
 #include "platform/child_process.h"
+#include "platform/files/catalog_changes.h"
 #include "platform/files/catalog_item.h"
 #include "platform/files/open_file.h"
 #include "text/escapes.h"
@@ -83,13 +84,27 @@ int32_t CopyBytes(RandomAccessMechanism& from, RandomAccessMechanism& to) {
   return to.Close() ? kFileOK : CodeOfFailure(to.mLastError);
 }
 
+// What stood at the target goes only once the copy is whole, and a failed copy leaves nothing of itself.
 int32_t CopyOnto(FolderItemImp& source, FolderItemImp& target) {
   FileStream from = source.OpenFile(true, false);
   if (!from) return CodeOfFailure(source.mLastError);
-  target.DeleteFile();
-  FileStream to = target.CreateFile("");
-  if (!to) return CodeOfFailure(target.mLastError);
-  if (int32_t failure = CopyBytes(*from, *to)) return failure;
+  FileItem fresh;
+  if (target.Exists()) {
+    FileItem folder = target.GetParent();
+    // Never the target's own name, which a failing look-up could take for an unused one.
+    fresh = folder ? UnusedChild(*folder, "~" + target.GetName()) : nullptr;
+    if (!fresh) return kBadFileName;
+  }
+  FolderItemImp& written = fresh ? *fresh : target;
+  FileStream to = written.CreateFile("");
+  if (!to) return CodeOfFailure(written.mLastError);
+  int32_t status = CopyBytes(*from, *to);
+  to.reset();
+  if (status == kFileOK && fresh) status = target.TakeReplacement(*fresh);
+  if (status != kFileOK) {
+    written.DeleteFile();
+    return status;
+  }
   target.SetFourCharType(source.GetFourCharType());
   target.SetFourCharCreator(source.GetFourCharCreator());
   return kFileOK;
@@ -180,6 +195,16 @@ bool FolderItemImp::DeleteFolder() {
     return false;
   }
   return DeleteFile();
+}
+
+int32_t FolderItemImp::TakeReplacement(FolderItemImp& replacement) {
+  auto target = CatalogItem::AtPath(ConvertForFileSystem(GetPOSIXPath()));
+  auto spare = CatalogItem::AtPath(ConvertForFileSystem(replacement.GetPOSIXPath()));
+  if (!target || !spare) return target ? spare.Status() : target.Status();
+  if (FileStatus failure = ExchangeFiles(*target, *spare)) return failure;
+  // The spare now holds what stood here.
+  if (!replacement.DeleteFile()) new TempFileDeleter(replacement.Clone());
+  return kFileOK;
 }
 
 bool FolderItemImp::CopyFileTo(FolderItemImp* destination) {

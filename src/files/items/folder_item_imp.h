@@ -135,8 +135,11 @@ struct FolderItemImp {
   virtual bool DeleteFile() { return false; }
   // With all that it holds. Stops at the first failure, and keeps that error.
   virtual bool DeleteFolder();
-  // Into a destination that is a folder, else onto it. These two go through streams and replace what is there; a
-  // failure may leave part of the target.
+  // Puts `replacement`, a file beside this existing one, in its place: it takes this name, and what stood here goes. A
+  // failure leaves both as they were. On disk the two change places in one step, and the file keeps its attributes.
+  virtual int32_t TakeReplacement(FolderItemImp& replacement);
+  // Into a destination that is a folder, else onto it. These two go through streams and replace what is there only once
+  // the copy is whole; a failure leaves the target as it was.
   virtual bool CopyFileTo(FolderItemImp* destination);
   virtual bool MoveFileTo(FolderItemImp* destination);
   virtual bool MoveToTrash() { return false; }

@@ -195,7 +195,21 @@ bool FolderItemImpVirtual::DeleteFile() {
   return item.Exists() && Directory()->DeleteFile(item);
 }
 
-// Within one volume a move changes the tree in place; to anywhere else it copies and then deletes.
+int32_t FolderItemImpVirtual::TakeReplacement(FolderItemImp& replacement) {
+  auto* twin = dynamic_cast<FolderItemImpVirtual*>(&replacement);
+  VFileRef old = FileRef(), fresh = twin && twin->volume_ == volume_ ? twin->FileRef() : VFileRef{};
+  if (!old.IsFile() || !fresh.IsFile()) return kNotAFile;
+  VHFSVolume* directory = Directory();
+  if (directory->IsOpen(old)) return kFileBusy;
+  string spareName = fresh.name;
+  if (directory->SetFileName(fresh, old.name) && directory->DeleteFile(old)) return kFileOK;
+  int32_t failure = directory->LastError();
+  directory->SetFileName(fresh, spareName);
+  return failure;
+}
+
+// Within one volume a move changes the tree in place; to anywhere else it copies and then deletes. What stood at the
+// destination goes last, so that a failure on the way loses nothing.
 bool FolderItemImpVirtual::MoveFileTo(FolderItemImp* destination) {
   VHFSVolume* directory = Directory();
   if (!directory || !destination) return false;
@@ -211,10 +225,12 @@ bool FolderItemImpVirtual::MoveFileTo(FolderItemImp* destination) {
   VFileRef folder = target->isRoot_ ? VFileRef{} : directory->LoadFileInfo(target->held_.id);
   if (!folder.IsFolder() || !VHFSVolume::IsName(target->name_)) return false;
   if (item.IsFolder() && directory->IsWithin(folder.id, item.id)) return false;
-  if (there.Exists() && !directory->DeleteFile(there)) return false;
+  if (there.Exists() && directory->IsOpen(there)) return false;
   VFileRef from = directory->GetParent(item);
+  string name = item.name;
   if (!directory->MoveFile(item, folder)) return false;
-  if (directory->SetFileName(item, target->name_)) return true;
+  if (directory->SetFileName(item, target->name_) && (!there.Exists() || directory->DeleteFile(there))) return true;
+  directory->SetFileName(item, name);
   directory->MoveFile(item, from);
   return false;
 }

@@ -59,6 +59,9 @@ class FolderItemImpVirtual final : public FolderItemImp {
   FileStream CreateFile(const string& typeName) override;
   bool CreateFolder() override;
   bool DeleteFile() override;
+  // The replacement must be a file of the same volume. It takes the stored name before the old file goes, and the old
+  // one stands first under it meanwhile, so a volume read at any step shows one whole file under the name.
+  int32_t TakeReplacement(FolderItemImp& replacement) override;
   bool MoveFileTo(FolderItemImp* destination) override;
 
  private:

@@ -247,17 +247,22 @@ bool VFSVolume::DeleteFile(uint32_t fileID) {
   auto file = OpenFile(fileID);
   if (!file) return false;
   file->Reaches(UINT64_MAX);
-  for (auto [blockStart, position] : file->chain_->links) {
-    if (!FreeBlock(blockStart)) return false;
-  }
+  // Freeing the first block deletes the file. A later block that cannot be freed is only space lost, where a file
+  // without its later blocks would be data lost.
+  const auto& links = file->chain_->links;
+  if (!FreeBlock(links.front().blockStart)) return false;
+  for (size_t link = 1; link < links.size(); ++link) FreeBlock(links[link].blockStart);
   return true;
 }
 
 // The block keeps its other fields.
 bool VFSVolume::FreeBlock(uint32_t blockStart) {
-  VFSBlockHeader freed = headers_.at(blockStart);
+  VFSBlockHeader freed = headers_.at(blockStart), held = freed;
   freed.fileID = 0;
-  if (!WriteHeader(blockStart, freed)) return false;
+  if (!WriteHeader(blockStart, freed)) {
+    WriteHeader(blockStart, held);  // a failed write can still land with the next one
+    return false;
+  }
   map_.ChangeEntryByBlockStart(blockStart, 0, 0);
   return true;
 }

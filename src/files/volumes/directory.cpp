@@ -230,8 +230,11 @@ bool VHFSVolume::LinkFile(const VFileRef& child, const VFileRef& folder) {
   size_t index = listing->children.size();
   auto file = container_->OpenFile(folder.id);
   if (!file || !file->WriteNumber<uint32_t>(ChildPosition(index), child.id) ||
-      !file->WriteNumber<double>(kContentLength, FolderLength(index + 1)) ||
-      !file->WriteNumber<uint32_t>(kChildCount, index + 1)) {
+      !file->WriteNumber<double>(kContentLength, FolderLength(index + 1))) {
+    return false;
+  }
+  if (!file->WriteNumber<uint32_t>(kChildCount, index + 1)) {
+    file->WriteNumber<uint32_t>(kChildCount, index);  // a failed write can still land with the next one
     return false;
   }
   listing->children.push_back(child);
@@ -245,12 +248,17 @@ bool VHFSVolume::UnlinkFile(const VFileRef& child, const VFileRef& folder) {
   if (!index) return false;
   size_t last = listing->children.size() - 1;
   auto file = container_->OpenFile(folder.id);
-  if (!file || !file->WriteNumber<uint32_t>(ChildPosition(*index), listing->children[last].id) ||
-      !file->WriteNumber<uint32_t>(kChildCount, last) ||
-      !file->WriteNumber<double>(kContentLength, FolderLength(last))) {
-    listings_.erase(uint32_t{folder.id});  // to be read again, whatever came of it
+  // The count decides. Until it is written the child keeps its slot, and a length longer than the count needs reads
+  // as well as the exact one. A failed write can still land with the next one, so undoing writes the old values.
+  auto slot = [&](uint32_t id) { return *index == last || file->WriteNumber<uint32_t>(ChildPosition(*index), id); };
+  if (!file) return false;
+  if (!slot(listing->children[last].id) || !file->WriteNumber<uint32_t>(kChildCount, last)) {
+    if (!file->WriteNumber<uint32_t>(kChildCount, last + 1) || !slot(child.id)) {
+      listings_.erase(uint32_t{folder.id});  // to be read again, whatever came of it
+    }
     return false;
   }
+  file->WriteNumber<double>(kContentLength, FolderLength(last));
   listing->Unindex(*index);
   if (*index != last) {
     listing->Unindex(last);
