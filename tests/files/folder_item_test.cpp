@@ -5,11 +5,13 @@
 #include "files/items/fsref_item.h"
 #include "files/items/temporary_items.h"
 #include "files/special_folders.h"
+#include "files/streams/binary_stream.h"
 #include "files/streams/resource_fork.h"
 #include "files/streams/text_streams.h"
 #include "item_operations.h"
 #include "platform/files/open_file.h"
 #include "streams/fork_data_file.h"
+#include "support/failing_files.h"
 #include "support/process.h"
 #include "values/dates/date.h"
 
@@ -181,6 +183,28 @@ TEST_F(FolderItems, ReportsFailuresAsErrorCodes) {
   DeleteItemTree(box->mImp.get());
   EXPECT_EQ(fileCountGetter(box.get()), 1);
   EXPECT_EQ(ReadWholeFile(folder_ / "box/file"), "old");
+}
+
+// The catalogue's statuses reach a program as the class's codes, at whichever step of making the file they fail.
+TEST_F(FolderItems, CreatingReportsEveryFailureAsTheClassCode) {
+  for (int error : {EIO, ENOSPC, EACCES}) {
+    for (int point = 1;; ++point) {
+      Item file = Made("file", "old");
+      std::string struck;
+      int32_t reported = 0;
+      {
+        FailingFiles failing(point, error);
+        Ref<BinaryStreamObject> stream = Adopt(FolderItemCreateBinaryFile(file.get(), string().get()));
+        if (!stream) reported = FolderItemGetLastError(file.get());
+        struck = failing.Struck();
+      }
+      if (struck.empty()) break;
+      if (reported != 0) {
+        EXPECT_TRUE(reported >= 100 && reported <= 105)
+            << reported << " at call " << point << ", " << struck << ", " << strerror(error);
+      }
+    }
+  }
 }
 
 TEST_F(FolderItems, AGenericCopyKeepsANameInsideTheFolder) {

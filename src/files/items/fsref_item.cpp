@@ -234,7 +234,10 @@ FileStream FolderItemImpMac2::CreateFile(const string& typeName) {
   ItemAttributes attributes;
   GetCreatorAndTypeCode(typeName, &attributes.creator, &attributes.type);
   if (!Changed(CreateOrReplace(attributes))) return nullptr;
-  return DataFile::OpenFromFSSpec(mItem, DataFile::kWrite, &mLastError);
+  int32_t status = kFileOK;
+  std::unique_ptr<DataFile> file = DataFile::OpenFromFSSpec(mItem, DataFile::kWrite, &status);
+  SetLastErrorCode(status);
+  return file;
 }
 
 bool FolderItemImpMac2::DeleteFile() { return Changed(DeleteItem(mItem)); }
