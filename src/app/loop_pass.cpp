@@ -33,6 +33,21 @@ void HandleQueuedEvents() {
 
 void PollSockets() { NetIdle(false); }
 
+// While any socket exists, long compiled loops, which trigger only the background tasks, serve the pollables too.
+class PollingTask final : public BackgroundTask {
+ public:
+  PollingTask() : BackgroundTask(kNeverDue) {}
+  void PerformTask() override { PollPollableList(); }
+
+  void CountSockets(int32_t change) {
+    sockets_ += change;
+    SetPeriod(sockets_ > 0 ? 1 : kNeverDue);
+  }
+
+ private:
+  int32_t sockets_ = 0;
+};
+
 // The steps of a pass that serve what a wait in the kernel can see become ready, in the pass's order.
 constexpr void (*kServingSteps[])() = {RunFireTimers, RunFireSerial, PollSockets};
 
@@ -85,6 +100,13 @@ void ServeUntil(int64_t deadline) {
 }
 
 }  // namespace
+
+void CountSocketsForPolling(int32_t change) {
+  // Made with the first socket, which gives it its place among the background tasks; after that only its period
+  // changes.
+  static Immortal<PollingTask> task;
+  task->CountSockets(change);
+}
 
 void ServeDebugBuild() {
   NetIdle(true);

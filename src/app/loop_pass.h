@@ -19,6 +19,10 @@ void mainloop();
 // method's result.
 intptr_t CallFunctionWithExceptionHandling(void (*function)());
 
+// Counts the sockets as they are made and go, and while any exists has the background tasks poll the pollables too.
+// Start-up hands it to the sockets.
+void CountSocketsForPolling(int32_t change);
+
 // The part of a pass that the debugger depends on, for compiled loops.
 void ServeDebugBuild();
 

@@ -39,6 +39,7 @@ void RuntimeStartup(StackFrame* entryFrame) {
   InstallEventQueue();
   SetDebugBuildStep(ServeDebugBuild);
   InitStackChecker(kMainThreadStackSize, entryFrame);
+  SetSocketCountHook(CountSocketsForPolling);
   NetInit();
   InitPurger();
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "base/immortal.h"
-#include "loop/background_tasks.h"
-#include "loop/pollables.h"
 #include "loop/service_list.h"
 #include "net/interfaces.h"
 #include "net/socket_classes.h"
@@ -19,40 +17,22 @@ bool sPendingData = false;
 int32_t sSuspensions = 0;
 // From NoteSocketReadiness, until the next walk.
 constinit Immortal<std::vector<pollfd>> sNotedReadiness;
+void (*sCountHook)(int32_t change) = nullptr;
 
-// While any socket exists, long compiled loops serve the pollables too.
-class PollingTask final : public BackgroundTask {
- public:
-  PollingTask() : BackgroundTask(kNeverDue) {}
-  void PerformTask() override { PollPollableList(); }
-
-  void CountSockets(int32_t change) {
-    sockets_ += change;
-    SetPeriod(sockets_ > 0 ? 1 : kNeverDue);
-  }
-
- private:
-  int32_t sockets_ = 0;
-};
-
-PollingTask& ThePollingTask() {
-  static Immortal<PollingTask> task;
-  return *task;
+void CountSocket(int32_t change) {
+  if (sCountHook) sCountHook(change);
 }
-
-void SetupPolling() { ThePollingTask().CountSockets(1); }
-void DestroyPolling() { ThePollingTask().CountSockets(-1); }
 
 }  // namespace
 
 SocketCore::SocketCore(SocketCoreControl* languageObject) : control_(languageObject), owner_(languageObject) {
   NetInit();
-  SetupPolling();
+  CountSocket(1);
 }
 
 SocketCore::~SocketCore() {
   SocketCore::Shutdown(true);
-  DestroyPolling();
+  CountSocket(-1);
 }
 
 void SocketCore::Poll() {
@@ -162,6 +142,8 @@ int32_t NetInit() {
 }
 
 bool IsNetInitialized() { return sNetworkingUp; }
+
+void SetSocketCountHook(void (*hook)(int32_t change)) { sCountHook = hook; }
 
 bool DoNetIdle(bool skipOwned) {
   SocketCore::CheckReadinessOfAll(skipOwned);

@@ -114,6 +114,10 @@ int32_t NetInit();
 inline int32_t NetTerm() { return kNoSocketError; }
 bool IsNetInitialized();
 
+// Told 1 as each socket is made and -1 as it goes, so that the loop can serve more while sockets exist. Start-up sets
+// it before any socket is made.
+void SetSocketCountHook(void (*hook)(int32_t change));
+
 // Polls the listed sockets, newest first, until one raises; with `skipOwned` only those without a language object.
 // Returns whether any still has bytes to move, as SocketsHavePendingData does until the next walk.
 bool DoNetIdle(bool skipOwned);

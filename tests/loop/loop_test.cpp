@@ -10,6 +10,7 @@
 #include "loop/event_queue.h"
 #include "loop/pollables.h"
 #include "loop/timers.h"
+#include "net/socket_classes.h"
 #include "support/fake_clock.h"
 #include "support/testing.h"
 
@@ -152,6 +153,17 @@ TEST(BackgroundTasks, CompiledLoopsRunThemOnceATickAndPollOnlyInADebugBuild) {
     gDebugBuild = debug;
     for (int i = 0; i < 3; ++i) RuntimeBackgroundTask();
     EXPECT_EQ(TakeLog(), debug ? "task poll " : "task ");
+    clock.Pass(17);
+  }
+}
+
+TEST(BackgroundTasks, CompiledLoopsPollWhileASocketExists) {
+  FakeClock clock;
+  Poller poller(Logs("poll "));
+  for (bool socketExists : {true, false}) {
+    Ref<> socket = socketExists ? NewInstance(TCPSocketClass()) : nullptr;
+    RuntimeBackgroundTask();
+    EXPECT_EQ(TakeLog(), socketExists ? "poll " : "");
     clock.Pass(17);
   }
 }
