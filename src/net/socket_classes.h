@@ -19,6 +19,7 @@ struct SocketCoreControl : RuntimeObject {
 
 struct SocketControl : SocketCoreControl {
   string address;
+  Ref<> listed;  // the object itself, while its socket is listed: a program need not hold a connection it started
 };
 
 // To the language it is no SocketCore, but its socket reads the same fields.
@@ -63,7 +64,7 @@ void ReleaseSocketFields(SocketCoreControl* object);
 stringStorage* ReceivedText(string bytes, TextEncodingObject* encoding);
 
 // The one delegate of every TCPSocket and UDPSocket object: it raises the socket's notifications as the events of
-// the socket's language object. It keeps no state, so all sockets share it.
+// the socket's language object, and keeps a listed socket's object alive in the object itself, so all sockets share it.
 class LanguageSocketEvents final : public TCPSocketDelegate, public UDPSocketDelegate {
  public:
   void SocketConnected(TCPSocket* socket) override;
@@ -71,6 +72,8 @@ class LanguageSocketEvents final : public TCPSocketDelegate, public UDPSocketDel
   void SocketSendComplete(TCPSocket* socket, bool userAborted) override { SendComplete(socket, userAborted); }
   void SocketError(TCPSocket* socket, int32_t) override { Error(socket); }
   bool SocketSendProgress(TCPSocket* socket, uint32_t bytesSent, uint32_t bytesLeft) override;
+  void SocketListed(TCPSocket* socket) override;
+  void SocketDelisted(TCPSocket* socket) override;
 
   void SocketDataReceived(UDPSocket* socket) override { DataAvailable(socket); }
   void SocketSendComplete(UDPSocket* socket) override { SendComplete(socket, false); }

@@ -32,8 +32,8 @@ void TCPSocket::Enlist() {
   EnterSocketList();
   if (pool_) {
     pending_ |= kSocketAddSocket;
-  } else {
-    held_ = Ref<>(Control());
+  } else if (!std::exchange(toldListed_, true)) {
+    delegate_.SocketListed(this);
   }
 }
 
@@ -63,7 +63,7 @@ void TCPSocket::Shutdown(bool full) {
   listening_ = failing_ = owesSendComplete_ = false;
   if (memberOf_) memberOf_->SocketBeingReleased(this);
   if (pool_) pool_->Dismantle();
-  held_ = nullptr;
+  if (std::exchange(toldListed_, false)) delegate_.SocketDelisted(this);
 }
 
 void TCPSocket::Reset(bool full) {

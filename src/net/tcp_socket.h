@@ -26,6 +26,10 @@ class TCPSocketDelegate {
   virtual void SocketError(TCPSocket*, int32_t /*code*/) {}
   // Whether to cancel the sending, and discard what is left to send.
   virtual bool SocketSendProgress(TCPSocket*, uint32_t /*bytesSent*/, uint32_t /*bytesLeft*/) { return false; }
+  // The socket has entered the socket list, where it works on though nobody else holds it, and has left it again as it
+  // shuts down. Each leaving follows one entering. A ServerSocket's own socket tells neither.
+  virtual void SocketListed(TCPSocket*) {}
+  virtual void SocketDelisted(TCPSocket*) {}
 
  protected:
   ~TCPSocketDelegate() = default;
@@ -73,7 +77,7 @@ class TCPSocket : public SocketCore {
  protected:
   TCPSocket(SocketControl* languageObject, TCPSocketDelegate& delegate);
 
-  // Enters the socket list. From there a TCPSocket object, unlike a ServerSocket, is kept alive.
+  // Enters the socket list. From there the delegate keeps a TCPSocket object alive, unlike a ServerSocket.
   void Enlist();
   // Becomes the end of an established connection.
   void TakeConnection(FileDescriptor connection);
@@ -105,7 +109,7 @@ class TCPSocket : public SocketCore {
   void FireError();
 
   TCPSocketDelegate& delegate_;
-  Ref<> held_;  // the language object, while the socket is listed
+  bool toldListed_ = false;  // whether the delegate has heard SocketListed, and not yet SocketDelisted
   std::unique_ptr<ServerSocketPackage> pool_;
   ServerSocketPackage* memberOf_ = nullptr;
   uint32_t bytesSentSinceProgress_ = 0;

@@ -73,6 +73,16 @@ bool LanguageSocketEvents::SocketSendProgress(TCPSocket* socket, uint32_t bytesS
   return sSendProgress.Fire(socket->LanguageObject(), bytesSent, bytesLeft) && !ExceptionPending();
 }
 
+void LanguageSocketEvents::SocketListed(TCPSocket* socket) {
+  auto* object = static_cast<SocketControl*>(socket->LanguageObject());
+  object->listed = Ref<>(object);
+}
+
+void LanguageSocketEvents::SocketDelisted(TCPSocket* socket) {
+  // Taken out first: the last reference may finalize the object, and the socket with it.
+  Ref<> last = std::move(static_cast<SocketControl*>(socket->LanguageObject())->listed);
+}
+
 }  // namespace duzevu
 
 using namespace duzevu;
