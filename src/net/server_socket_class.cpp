@@ -18,6 +18,10 @@ Event<void(int32_t)> sError;
 // A ServerSocket's own socket only listens: of the notifications it hears none but a failure.
 class ServerSocketEvents final : public TCPSocketDelegate {
   void SocketError(TCPSocket* socket, int32_t code) override { sError.Fire(socket->LanguageObject(), code); }
+  ServerSocketControl* PoolOwner(TCPSocket* socket) override {
+    return static_cast<ServerSocketControl*>(socket->LanguageObject());
+  }
+  bool ForgetsStateAfterError() const override { return true; }
 };
 
 constinit ServerSocketEvents sEvents;

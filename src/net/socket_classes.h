@@ -72,6 +72,7 @@ class LanguageSocketEvents final : public TCPSocketDelegate, public UDPSocketDel
   void SocketSendComplete(TCPSocket* socket, bool userAborted) override { SendComplete(socket, userAborted); }
   void SocketError(TCPSocket* socket, int32_t) override { Error(socket); }
   bool SocketSendProgress(TCPSocket* socket, uint32_t bytesSent, uint32_t bytesLeft) override;
+  bool ForgetsStateAfterError() const override { return true; }
   void SocketListed(TCPSocket* socket) override;
   void SocketDelisted(TCPSocket* socket) override;
 

@@ -1,6 +1,5 @@
 #include "net/tcp_socket.h"
 
-#include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
 #include "net/server_pool.h"
 #include "net/socket_classes.h"
@@ -17,14 +16,11 @@ bool sFillingPool = false;
 
 TCPSocket::TCPSocket(SocketControl* languageObject, TCPSocketDelegate& delegate)
     : SocketCore(languageObject), delegate_(delegate) {
-  if (auto* server = DynamicCast<ServerSocketControl>(languageObject, ServerSocketClass())) {
+  if (ServerSocketControl* server = delegate.PoolOwner(this))
     pool_ = std::make_unique<ServerSocketPackage>(this, server);
-  }
 }
 
 TCPSocket::~TCPSocket() { TCPSocket::Shutdown(true); }
-
-SocketControl* TCPSocket::Control() const { return static_cast<SocketControl*>(LanguageObject()); }
 
 // ---- Starting and ending ----
 
@@ -130,7 +126,7 @@ void TCPSocket::FireEvents() {
   FireError();
   if (!failing_) return;  // the handler has closed the socket, or started it anew
   Shutdown(false);
-  if (Control()) Reset(false);
+  if (delegate_.ForgetsStateAfterError()) Reset(false);
 }
 
 // Whether the event is pending and can be raised now; it then counts as raised.

@@ -26,6 +26,12 @@ class TCPSocketDelegate {
   virtual void SocketError(TCPSocket*, int32_t /*code*/) {}
   // Whether to cancel the sending, and discard what is left to send.
   virtual bool SocketSendProgress(TCPSocket*, uint32_t /*bytesSent*/, uint32_t /*bytesLeft*/) { return false; }
+  // The ServerSocket whose listener the socket is to be, which gives it a pool of sockets for the connections. Asked
+  // once, as the socket is made.
+  virtual ServerSocketControl* PoolOwner(TCPSocket*) { return nullptr; }
+  // Whether a socket that an Error has shut down forgets its state too, as a language object's does. The library's own
+  // keep it for their owner to read.
+  virtual bool ForgetsStateAfterError() const { return false; }
   // The socket has entered the socket list, where it works on though nobody else holds it, and has left it again as it
   // shuts down. Each leaving follows one entering. A ServerSocket's own socket tells neither.
   virtual void SocketListed(TCPSocket*) {}
@@ -97,7 +103,6 @@ class TCPSocket : public SocketCore {
  private:
   friend ServerSocketPackage;
 
-  SocketControl* Control() const;
   string CopyReceived(int64_t count, bool remove);
 
   bool TakeEvent(uint32_t event);
