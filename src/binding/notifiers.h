@@ -9,13 +9,18 @@
 
 namespace duzevu {
 
-// Holds a reference for each time that a receiver is listed. All zero is an empty list, so an instance can embed one;
-// its finalizer calls Clear.
+// Holds a reference for each time that a receiver is listed. All zero is an empty list, so an instance can embed one.
 class NotifierHandler {
  public:
+  NotifierHandler() = default;
+  NotifierHandler(const NotifierHandler&) = delete;
+  NotifierHandler& operator=(const NotifierHandler&) = delete;
+  ~NotifierHandler() { Clear(); }
+
   void AddHandler(RuntimeObject* receiver);
   // Takes away the newest entry of the receiver, if any.
   void RemoveHandler(RuntimeObject* receiver);
+  // Releases the receivers newest first. One whose destructor comes back to the list finds it empty.
   void Clear();
 
  protected:

@@ -21,14 +21,15 @@ struct DatabaseRecordObject : RuntimeObject {
   RecordColumn* columns;  // newest first; each node holds a reference on its name and its value
 };
 
+// The members go in the reverse of their order here: the Database first, then the result, then the receivers.
 struct DatabaseQueryObject : RuntimeObject {
-  Ref<DatabaseObject> database;
+  ListDataNotifierHandler receivers;
+  Ref<ScrollableCursorObject> result;
+  string parameter;
   string sqlQuery;
   uint16_t ran;
   uint16_t lazyRunDepth;  // not 0 while GetCount runs the query
-  Ref<ScrollableCursorObject> result;
-  ListDataNotifierHandler receivers;
-  string parameter;
+  Ref<DatabaseObject> database;
 };
 
 // Registers Database, DatabaseCursor, DatabaseCursorField, RecordSet, DatabaseField, DatabaseRecord and

@@ -39,13 +39,7 @@ ObjectDefinition* DatabaseQueryClass() {
 
 using namespace duzevu;
 
-void databaseQueryDestructor(DatabaseQueryObject* self) {
-  self->database = nullptr;
-  self->sqlQuery = {};
-  self->parameter = {};
-  self->result = nullptr;
-  self->receivers.Clear();
-}
+void databaseQueryDestructor(DatabaseQueryObject* self) { DestroyMembersLast(self); }
 
 void databaseQueryRunQuery(DatabaseQueryObject* self) {
   if (!self) return;

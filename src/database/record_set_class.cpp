@@ -185,7 +185,11 @@ DatabaseCursorObject* KRVXdbCursorFromDBCursor(void* handle, KRVXdbCursorDefinit
   return cursor.Detach();
 }
 
-void databaseCursorDestructor(DatabaseCursorObject* self) { cursorClose(self); }
+// The engine's cursor closes before the owner Database can go.
+void databaseCursorDestructor(DatabaseCursorObject* self) {
+  cursorClose(self);
+  DestroyMembersLast(self);
+}
 
 uint8_t cursorBOFGetter(DatabaseCursorObject* self) {
   if (!self) return false;

@@ -105,10 +105,7 @@ Area RuntimeGraphics::At(const Area& area) const {
 
 using namespace duzevu;
 
-void RuntimeGraphicsDestructor(RuntimeGraphics* self) {
-  self->surface.reset();
-  self->parent = nullptr;
-}
+void RuntimeGraphicsDestructor(RuntimeGraphics* self) { DestroyMembersLast(self); }
 
 RuntimeGraphics* RuntimeGraphicsClip(RuntimeGraphics* self, int32_t x, int32_t y, int32_t width, int32_t height) {
   auto clipped = NewGraphicsObject(MakeCounted<ClippedGraphics>(*self->surface, Area{x, y, width, height}));

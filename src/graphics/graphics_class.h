@@ -16,9 +16,11 @@ struct RuntimeGraphics : RuntimeObject {
   PixelPoint GetOffset() const { return surface->Offset(); }
   void PrepareForDrawing() {}
 
+  // Of the result of Clip, which also has a size of its own. Its surface draws through the parent's, so it is declared
+  // first and outlives that surface, as members go in the reverse of their order.
+  Ref<RuntimeGraphics> parent;
   Counted<Graphics> surface;  // never null: the class has no constructor
   int32_t copies, firstPage, lastPage;
-  Ref<RuntimeGraphics> parent;  // of the result of Clip, which also has a size of its own
   int32_t width, height;
 };
 

@@ -108,7 +108,10 @@ PictureObject* newPicture(int32_t width, int32_t height, int32_t depth) {
   return picture && SetUp(picture.get(), width, height, depth) ? picture.Detach() : nullptr;
 }
 
-void RuntimePictureDestructor(PictureObject* self) { Empty(self); }
+void RuntimePictureDestructor(PictureObject* self) {
+  Empty(self);  // which tells a Graphics that the program still holds
+  DestroyMembersLast(self);
+}
 
 int32_t pictureWidthGetter(PictureObject* self) { return self->drawable || self->objects ? self->width : 0; }
 

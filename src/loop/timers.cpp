@@ -115,7 +115,7 @@ void RuntimeTimerConstructor(TimerObject* self) {
 void RuntimeTimerDestructor(TimerObject* self) {
   (self->newer ? self->newer->older : sNewestTimer) = self->older;
   if (self->older) self->older->newer = self->newer;
-  self->receivers.Clear();
+  DestroyMembersLast(self);
 }
 
 void timerModeSetter(TimerObject* self, intptr_t, int32_t mode) {

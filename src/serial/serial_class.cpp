@@ -138,9 +138,7 @@ void RuntimeSerialInitializer(SerialControl* self) {
 
 void RuntimeSerialFinalizer(SerialControl* self) {
   std::erase(*sControls, self);
-  self->device.reset();
-  self->queues.reset();
-  self->SerialPort = nullptr;
+  DestroyMembersLast(self);
 }
 
 uint8_t serialOpen(SerialControl* self) { return Ref(self)->Open(); }

@@ -62,8 +62,9 @@ struct SerialControl : RuntimeObject {
   uint32_t watchedLines;
   uint32_t lastSeenLines;
   int32_t descriptor;
-  std::unique_ptr<SerialDevice> device;  // while open
+  // Members go in the reverse of their order, so the device closes before its queues and the SerialPort go.
   std::unique_ptr<Queues> queues;
+  std::unique_ptr<SerialDevice> device;  // while open
 
  private:
   SerialSettings Settings() const;

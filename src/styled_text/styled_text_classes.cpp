@@ -191,8 +191,11 @@ void StyleRunKXConstructor(StyleRunData* self, stringStorage* text) {
   self->text = text;
 }
 
-// Compiled code may call it to empty a live run, so it empties the fields itself.
-void StyleRunKXDestructor(StyleRunData* self) { self->font = self->text = {}; }
+// Compiled code may call it to empty a live run, so it empties the texts itself.
+void StyleRunKXDestructor(StyleRunData* self) {
+  self->font = self->text = {};
+  DestroyMembersLast(self);
+}
 
 stringStorage* StyleRunGetFont(StyleRunData* self) { return self->font.ExtractStringStorage(); }
 

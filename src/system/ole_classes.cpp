@@ -15,8 +15,9 @@ struct OLEParameterData : RuntimeObject {
   uint8_t isArray;
   int32_t position;
   int32_t type;
-  Ref<RuntimeObject> value;
+  // The value goes first, as the members go in the reverse of their order here.
   Ref<RuntimeArray> values;
+  Ref<RuntimeObject> value;
 };
 
 namespace {
@@ -237,7 +238,4 @@ void OLEParameterValueArraySetter(OLEParameterData* self, RuntimeArray* values) 
   std::swap(self->values, held);
 }
 
-void OLEParameterDestructor(OLEParameterData* self) {
-  self->value = nullptr;
-  self->values = nullptr;
-}
+void OLEParameterDestructor(OLEParameterData* self) { DestroyMembersLast(self); }

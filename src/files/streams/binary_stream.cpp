@@ -111,7 +111,10 @@ void BinaryStreamInitializer(BinaryStreamObject* stream) {
   stream->savedError = 0;
 }
 
-void BinaryStreamDestructor(BinaryStreamObject* stream) { BinaryStreamClose(stream); }
+void BinaryStreamDestructor(BinaryStreamObject* stream) {
+  BinaryStreamClose(stream);
+  DestroyMembersLast(stream);
+}
 
 void BinaryStreamHandleCtor(BinaryStreamObject* stream, int32_t handle, int32_t type) {
   stream->AttachHandle(handle, type);

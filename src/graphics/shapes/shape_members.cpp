@@ -98,14 +98,14 @@ void Group2DConstructor(Group2D* self) {
   self->items = std::make_unique<Group2D::ItemList>();
 }
 
-void Group2DDestructor(Group2D* self) { self->items.reset(); }
+void Group2DDestructor(Group2D* self) { DestroyMembersLast(self); }
 
 void FigureShapeConstructor(FigureShape* self) {
   Group2DConstructor(self);
   self->kind = ShapeKind::kFigure;
 }
 
-void FigureShapeDestructor(FigureShape* self) { Group2DDestructor(self); }
+void FigureShapeDestructor(FigureShape* self) { DestroyMembersLast(self); }
 
 // ---- Properties ----
 
