@@ -43,12 +43,19 @@ intptr_t OffsetOf(Field Instance::*field) {
   return std::bit_cast<intptr_t>(field);  // which is all that a pointer to a data member holds
 }
 
+template <class Instance>
+void DestroyMembers(RuntimeObject* object) {
+  std::destroy_at(static_cast<Instance*>(object));
+}
+
 // Ends the finalizer of a class whose record has C++ members: they are destroyed once every level's finalizer has run,
-// and as the most derived record, so a subclass's members go with its superclass's.
+// and as the most derived record, so a subclass's members go with its superclass's. The definition notes the same
+// function as its memberDestructor, so that a test can tell a finalizer that forgets this, or names a superclass's
+// record, from one that does it.
 template <class Instance>
 void DestroyMembersLast(Instance* self) {
   static_assert(std::is_base_of_v<RuntimeObject, Instance> && !std::is_trivially_destructible_v<Instance>);
-  DestroyAfterFinalizers(self, [](RuntimeObject* object) { std::destroy_at(static_cast<Instance*>(object)); });
+  DestroyAfterFinalizers(self, DestroyMembers<Instance>);
 }
 
 // A row on its way into the definition, where it arrives at the end of the statement.
@@ -309,6 +316,8 @@ template <class Instance, class Describe>
 ObjectDefinition* DefineClass(const char* name, DefinitionFunction super, Describe describe) {
   return Define<ClassTable<Instance>>(name, super, sizeof(Instance), [&](ClassTable<Instance>& table) {
     table.Definition()->recordName = PublicRecordName<Instance>();
+    if constexpr (!std::is_trivially_destructible_v<Instance>)
+      table.Definition()->memberDestructor = DestroyMembers<Instance>;
     describe(table);
   });
 }

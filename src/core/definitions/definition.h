@@ -44,6 +44,9 @@ struct ObjectDefinition : PropertyType {
   int32_t mPropertyTableSize = 0;
   MethodImplementation initializer;
   MethodImplementation finalizer;
+  // Destroys the C++ members of a record that has them; its finalizer must end with DestroyMembersLast, which passes
+  // this same function. Null for a record of plain C fields.
+  RuntimeObjectHook memberDestructor = nullptr;
   std::list<ObjectMethod> methods;
   std::list<InstanceVariable> properties;
   std::list<ObjectHook> hooks;

@@ -192,8 +192,10 @@ RuntimeObject* RuntimeDebugNthObject(int32_t index) {
   return sCursor;
 }
 
-void DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHook destroy) {
-  if (object == sFinalizing && !sMemberDestructor) sMemberDestructor = destroy;
+RuntimeObjectHook DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHook destroy) {
+  if (object != sFinalizing) return nullptr;
+  if (!sMemberDestructor) sMemberDestructor = destroy;
+  return sMemberDestructor;
 }
 
 void SetObjectDestructionMonitor(RuntimeObjectHook monitor) { sObjectDestructionMonitor = monitor; }

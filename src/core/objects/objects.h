@@ -39,8 +39,9 @@ RuntimeObject* RuntimeDebugNthObject(int32_t index);
 // Called by a finalizer: `destroy` runs on the object once every level's finalizer has run, before the monitor sees it
 // and its weak references are cleared. The most derived level's call counts, so that a record's C++ members are
 // destroyed once, and after the superclass's finalizer that may still use them. Outside the object's finalization it
-// does nothing, so compiled code may call a finalizer on a live object.
-void DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHook destroy);
+// does nothing, so compiled code may call a finalizer on a live object. Gives the hook that will run, which is null
+// outside the finalization, so that a check can see which one the finalizers chose.
+RuntimeObjectHook DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHook destroy);
 
 // The monitor sees every object after its finalizers, just before it is freed. Null removes it.
 void SetObjectDestructionMonitor(RuntimeObjectHook monitor);
