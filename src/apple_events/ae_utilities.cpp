@@ -78,6 +78,7 @@ std::optional<string> TextOf(const AEDesc* desc) {
   return string(text->Bytes(), text->Type() == kUnicodeType ? kEncodingUTF16 : GetSystemEncoding());
 }
 
+// The slot is the caller's, and holds a reference on its text.
 void AssignText(stringStorage** slot, string text) {
   if (*slot) RuntimeUnlockString(*slot);
   *slot = std::move(text).ExtractStringStorage();

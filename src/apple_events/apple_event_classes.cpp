@@ -297,6 +297,8 @@ void appleEventDescListConstructor(AppleEventObject* self) {
   self->owns = self->record = true;
 }
 
+// A descriptor is the C interface's AEDesc, which callers fill and read in place, and an object that only borrowed it
+// leaves it alone; so the record keeps it as it is and disposes it by hand.
 void appleEventDestructor(AppleEventObject* self) {
   if (!self->owns) return;
   DisposeAEDesc(self->descriptor);

@@ -176,7 +176,7 @@ void* RuntimeStartParamScript(int32_t scriptID) {
   auto script = std::make_unique<RunOSA>();
   script->initOSA(scriptID);
   script->startRunParamScript();
-  return script.release();
+  return script.release();  // the program's handle, which completing the script ends
 }
 
 void RuntimeAddIntegerScriptParam(void* script, int32_t value) {

@@ -112,6 +112,7 @@ ObjectDefinition* DatabaseRecordClass() {
 
 using namespace duzevu;
 
+// An engine's addRecord receives the columns as the C interface's list, so its nodes and texts are released by hand.
 void databaseRecordDestructor(DatabaseRecordObject* self) {
   for (RecordColumn* column = std::exchange(self->columns, nullptr); column;) {
     RecordColumn* next = column->next;

@@ -82,7 +82,8 @@ Ref<DatabaseObject> connectDatabase(const string& name, const void* data, int32_
 }
 
 void disposeKRVXcolumnConstraint(KRVXcolumnConstraints* node) {
-  // A loop, so that a deep tree cannot exhaust the stack.
+  // Engines receive the nodes as records of the C interface, so their texts are counted and they are freed by hand. A
+  // loop, so that a deep tree cannot exhaust the stack.
   std::vector<KRVXcolumnConstraints*> pending{node};
   while (!pending.empty()) {
     KRVXcolumnConstraints* next = pending.back();

@@ -22,6 +22,7 @@ Slot Operation(const DatabaseCursorObject* cursor, Slot KRVXdbCursorDefinition::
   return cursor && cursor->handle && cursor->definition ? cursor->definition->*slot : nullptr;
 }
 
+// An engine's updateRow receives the edits as the C interface's list, so its nodes and texts are released by hand.
 void DropEdits(DatabaseCursorObject* cursor) {
   for (PendingEdit* edit = std::exchange(cursor->edits, nullptr); edit;) {
     PendingEdit* next = edit->next;

@@ -182,6 +182,7 @@ stringStorage* KeyChainFindPassword(KeyChainObject* self, KeyChainItemData** ite
                                                        CurrentText(**item, kAccountName), found->mItem, password))) {
     return nullptr;
   }
+  // The program's ByRef variable holds a counted reference: it takes the found item and lets the old one go.
   RuntimeUnlockObject(std::exchange(*item, found.Detach()));
   return string(password.View(), kEncodingUTF8).ExtractStringStorage();
 }

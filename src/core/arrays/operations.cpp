@@ -261,6 +261,7 @@ void InsertStructure(RuntimeArray* array, int32_t index, const void* value) {
 
 void ReleaseStructures(RuntimeArray* array) {
   ReleaseArrayStorage(array);
+  // The array's record is laid out for compiled code, so its name is a plain counted text.
   RuntimeUnlockString(std::exchange(Structures(array)->structureName, nullptr));
 }
 

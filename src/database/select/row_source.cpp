@@ -57,6 +57,7 @@ KRVXdbCursorDefinition* BuiltInCursorDefinition() {
 
 DatabaseCursorObject* WrapRowSource(std::unique_ptr<RowSource> source) {
   if (!source) return nullptr;
+  // The cursor holds it as an engine's handle, which closeCursor deletes.
   return KRVXdbCursorFromDBCursor(source.release(), BuiltInCursorDefinition());
 }
 

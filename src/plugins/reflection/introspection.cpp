@@ -67,6 +67,7 @@ std::string DeclareParameters(std::string_view codes, uint32_t flags) {
 
 std::string UTF8Of(stringStorage* text) { return std::string(string(text).GetUTF8String().Bytes()); }
 
+// The slot is a plug-in's, and holds a reference on its text.
 void Assign(stringStorage** slot, const std::string& declaration) {
   RuntimeUnlockString(std::exchange(*slot, string(declaration, kEncodingUTF8).ExtractStringStorage()));
 }

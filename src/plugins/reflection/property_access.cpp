@@ -110,7 +110,7 @@ bool By(RuntimeObject* object, T* out) {
 bool AsDate(RuntimeObject* object, RuntimeObject** out) {
   Ref<DateObject> date;
   if (!ConvertObjectToDate(object, &date)) return false;
-  *out = AsObject(date.Detach());
+  *out = AsObject(date.Detach());  // the plug-in's value, with the reference that it releases
   return true;
 }
 

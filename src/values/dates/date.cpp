@@ -137,6 +137,7 @@ int32_t DateCompare(DateObject* a, DateObject* b) {
 uint8_t parseDate(stringStorage* text, DateObject** value) {
   auto date = NewDate();
   if (!date || !date->imp->ParseDate(text)) return false;
+  // The program's ByRef variable holds a counted reference: it takes the new Date and lets the old one go.
   RuntimeUnlockObject(std::exchange(*value, date.Detach()));
   return true;
 }

@@ -18,6 +18,7 @@ namespace {
 
 void RaiseOutOfMemory() { RaiseExceptionClass(OutOfMemoryExceptionClass()); }
 
+// A block may wrap a program's pointer, which is not its to free, so the record keeps a plain pointer and a flag.
 void Wrap(MemoryBlockObject* block, void* pointer) {
   if (block->owned) std::free(block->data);
   block->data = static_cast<char*>(pointer);
