@@ -108,7 +108,7 @@ Body VolumeData(size_t bytes) {
     Ref<FolderItemObject> file = ItemAt(Scratch(("volume of " + std::to_string(bytes)).c_str()));
     for (auto _ : state) {
       auto volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
-      WriteAndRead(*Adopt(VirtVolRootGetter(volume.get()))->mImp->GetChildByName("data", 0), bytes);
+      WriteAndRead(*Adopt(VirtVolRootGetter(volume.get()))->imp_->GetChildByName("data", 0), bytes);
     }
   };
 }
@@ -153,7 +153,7 @@ Body VolumeTree(int folders = kFolders) {
     Ref<FolderItemObject> file = ItemAt(Scratch(("volume of " + std::to_string(folders) + " folders").c_str()));
     for (auto _ : state) {
       auto volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
-      MakeAndWalk(*Adopt(VirtVolRootGetter(volume.get()))->mImp, folders);
+      MakeAndWalk(*Adopt(VirtVolRootGetter(volume.get()))->imp_, folders);
     }
   };
 }
@@ -188,7 +188,7 @@ const Case kCopy("files", "copying 200 MB", 1.3,
                  Copying([](auto& from, auto& to) { FolderItemCopyFileTo(ItemAt(from).get(), ItemAt(to).get()); }),
                  Copying([](auto& from, auto& to) { fs::copy_file(from, to); }));
 const Case kDelete("files", "deleting a tree of 20,000 files", 2.0,
-                   Deleting([](auto& tree) { ItemAt(tree)->mImp->DeleteFolder(); }),
+                   Deleting([](auto& tree) { ItemAt(tree)->imp_->DeleteFolder(); }),
                    Deleting([](auto& tree) { fs::remove_all(tree); }));
 
 }  // namespace

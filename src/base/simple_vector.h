@@ -18,45 +18,45 @@ class SimpleVector {
  public:
   SimpleVector() = default;
   // Grows by `growBy` elements at a time instead of doubling.
-  explicit SimpleVector(uint32_t growBy) : mGrowBy(growBy) {}
+  explicit SimpleVector(uint32_t growBy) : growBy_(growBy) {}
 
-  uint32_t Count() const { return mQtyItems; }
-  uint32_t Capacity() const { return mBufItems; }
-  T* begin() const { return mItems.get(); }
-  T* end() const { return begin() + mQtyItems; }
+  uint32_t Count() const { return qtyItems_; }
+  uint32_t Capacity() const { return bufItems_; }
+  T* begin() const { return items_.get(); }
+  T* end() const { return begin() + qtyItems_; }
 
   T& operator[](uint32_t index) {
-    if (!Verify(index < mBufItems, "0")) return Scratch();
-    mQtyItems = std::max(mQtyItems, index + 1);
-    return mItems[index];
+    if (!Verify(index < bufItems_, "0")) return Scratch();
+    qtyItems_ = std::max(qtyItems_, index + 1);
+    return items_[index];
   }
-  const T& operator[](uint32_t index) const { return Verify(index < mBufItems, "0") ? mItems[index] : Scratch(); }
+  const T& operator[](uint32_t index) const { return Verify(index < bufItems_, "0") ? items_[index] : Scratch(); }
 
-  T& Last() { return Verify(mQtyItems > 0, "mQtyItems <= mBufItems and mQtyItems > 0") ? end()[-1] : Scratch(); }
-  T Pop() { return Verify(mQtyItems > 0, "0") ? std::exchange(mItems[--mQtyItems], T()) : T(); }
+  T& Last() { return Verify(qtyItems_ > 0, "mQtyItems <= mBufItems and mQtyItems > 0") ? end()[-1] : Scratch(); }
+  T Pop() { return Verify(qtyItems_ > 0, "0") ? std::exchange(items_[--qtyItems_], T()) : T(); }
 
   void Append(T item) {
-    if (mQtyItems == mBufItems) SetCapacity(mBufItems + std::max(mGrowBy ? mGrowBy : mBufItems, kLeastGrowth));
-    mItems[mQtyItems++] = std::move(item);
+    if (qtyItems_ == bufItems_) SetCapacity(bufItems_ + std::max(growBy_ ? growBy_ : bufItems_, kLeastGrowth));
+    items_[qtyItems_++] = std::move(item);
   }
 
   // Closes the gap, and gives memory back when much of it is idle.
   void Remove(uint32_t index) {
-    if (!Verify(index < mQtyItems, "0")) return;
+    if (!Verify(index < qtyItems_, "0")) return;
     std::rotate(begin() + index, begin() + index + 1, end());
     Pop();
-    uint32_t step = mGrowBy ? mGrowBy : kLeastGrowth;
-    if (mBufItems - mQtyItems > 2 * (mGrowBy ? mGrowBy : mQtyItems)) SetCapacity(step * (mQtyItems / step + 1));
+    uint32_t step = growBy_ ? growBy_ : kLeastGrowth;
+    if (bufItems_ - qtyItems_ > 2 * (growBy_ ? growBy_ : qtyItems_)) SetCapacity(step * (qtyItems_ / step + 1));
   }
 
   // Cuts the count when it is greater.
   void SetCapacity(uint32_t capacity) {
-    if (capacity == mBufItems) return;
+    if (capacity == bufItems_) return;
     auto items = capacity ? std::make_unique<T[]>(capacity) : nullptr;
-    mQtyItems = std::min(mQtyItems, capacity);
+    qtyItems_ = std::min(qtyItems_, capacity);
     std::move(begin(), end(), items.get());
-    mBufItems = capacity;
-    mItems = std::move(items);
+    bufItems_ = capacity;
+    items_ = std::move(items);
   }
 
   void Clear() { SetCapacity(0); }
@@ -69,10 +69,10 @@ class SimpleVector {
     return scratch = T();
   }
 
-  uint32_t mGrowBy = 0;
-  std::unique_ptr<T[]> mItems;
-  uint32_t mQtyItems = 0;
-  uint32_t mBufItems = 0;
+  uint32_t growBy_ = 0;
+  std::unique_ptr<T[]> items_;
+  uint32_t qtyItems_ = 0;
+  uint32_t bufItems_ = 0;
 };
 
 }  // namespace duzevu

@@ -149,7 +149,7 @@ FileItem ItemAtTypedPath(const string& path, bool resolve, int32_t pathType, boo
 // So that the items of a program's subclass stay of that subclass.
 FolderItemObject* NewFolderItemOfSameClass(FolderItemObject* model, FileItem item) {
   auto* object = item ? static_cast<FolderItemObject*>(RuntimeNewObject(RuntimeClassOf(model))) : nullptr;
-  if (object) object->mImp = std::move(item);
+  if (object) object->imp_ = std::move(item);
   return object;
 }
 
@@ -180,7 +180,7 @@ ObjectDefinition* FolderItemClass() {
 
 Ref<FolderItemObject> NewFolderItem(FileItem item) {
   Ref<FolderItemObject> object = item ? NewInstance<FolderItemObject>(FolderItemClass()) : nullptr;
-  if (object) object->mImp = std::move(item);
+  if (object) object->imp_ = std::move(item);
   return object;
 }
 
@@ -214,14 +214,14 @@ FolderItemObject* RuntimeGetTrueFolderItem(stringStorage* path, int32_t pathMode
 
 void FolderItemPathCtorNoParams(FolderItemObject* self) {
   if (!self) return RaiseNilObjectException();
-  self->mImp = FolderItemImp::ConstructFromAbsolutePath({}, nullptr);
+  self->imp_ = FolderItemImp::ConstructFromAbsolutePath({}, nullptr);
 }
 
 void FolderItemPathCtor(FolderItemObject* self, stringStorage* path, int32_t pathMode) {
   if (!self) return RaiseNilObjectException();
   bool raised = false;
   if (Ref<FolderItemObject> found = FolderItemFromTypedPath(path, true, pathMode, &raised)) {
-    self->mImp = std::move(found->mImp);
+    self->imp_ = std::move(found->imp_);
   } else if (!raised) {
     RaiseExceptionClassWMessage(UnsupportedFormatExceptionClass(), "The path passed into new FolderItem was invalid");
   }
@@ -229,7 +229,7 @@ void FolderItemPathCtor(FolderItemObject* self, stringStorage* path, int32_t pat
 
 void FolderItemCopyCtor(FolderItemObject* self, FolderItemObject* source) {
   if (!self) return RaiseNilObjectException();
-  if (FolderItemImp* item = RequireItem(source)) self->mImp = item->Clone();
+  if (FolderItemImp* item = RequireItem(source)) self->imp_ = item->Clone();
 }
 
 void FolderItemDestructor(FolderItemObject* self) { DestroyMembersLast(self); }

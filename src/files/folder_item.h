@@ -8,7 +8,7 @@
 namespace duzevu {
 
 struct FolderItemObject : RuntimeObject {
-  FileItem mImp;  // null only when construction failed
+  FileItem imp_;  // null only when construction failed
 };
 
 struct PermissionsObject : RuntimeObject {

@@ -28,7 +28,7 @@ FileStream Create(FolderItemObject* self, const string& typeName) {
 bool SeekToEnd(RandomAccessMechanism& stream) {
   if (!stream.IsSeekable()) return true;
   uint64_t length = stream.GetLength();
-  return length != DataFile::kUnknown && stream.mLastError == 0 && stream.SeekFromStart(length);
+  return length != DataFile::kUnknown && stream.lastError_ == 0 && stream.SeekFromStart(length);
 }
 
 FileStream OpenForAppending(FolderItemObject* self) {
@@ -38,7 +38,7 @@ FileStream OpenForAppending(FolderItemObject* self) {
   FileStream stream = item->OpenFile(true, true);
   if (!stream) return existed ? nullptr : item->CreateFile("text");
   if (SeekToEnd(*stream)) return stream;
-  item->SetLastErrorCode(stream->mLastError != 0 ? stream->mLastError : kFileIOError);
+  item->SetLastErrorCode(stream->lastError_ != 0 ? stream->lastError_ : kFileIOError);
   return nullptr;
 }
 
@@ -141,7 +141,7 @@ void FolderItemImpMakeFileExecutable(FolderItemObject* self) {
 
 // ---- For plug-ins ----
 
-FolderItemImp* FolderItemGetImp(FolderItemObject* object) { return object ? object->mImp.get() : nullptr; }
+FolderItemImp* FolderItemGetImp(FolderItemObject* object) { return object ? object->imp_.get() : nullptr; }
 
 FolderItemObject* FolderItemFromPath(const char* path) {
   return FolderItemFromTypedPath(string(path).Tagged(kEncodingUTF8), true, kPathTypeAbsolute).Detach();

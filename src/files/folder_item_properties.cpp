@@ -119,9 +119,9 @@ void FolderItemGroupSetter(FolderItemObject* self, intptr_t, stringStorage* name
 
 int32_t FolderItemGetLastError(FolderItemObject* self) {
   Item* item = ItemForGetter(self);
-  return item ? item->mLastError : 0;
+  return item ? item->lastError_ : 0;
 }
 
 void FolderItemSetLastError(FolderItemObject* self, intptr_t, int32_t code) {
-  if (Item* item = RequireItem(self)) item->mLastError = code;
+  if (Item* item = RequireItem(self)) item->lastError_ = code;
 }

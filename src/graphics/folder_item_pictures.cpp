@@ -26,13 +26,13 @@ std::optional<std::string> ReadWhole(FolderItemImp& item) {
 bool WriteWhole(FolderItemImp& item, std::string_view bytes) {
   FileStream stream = item.CreateFile("");
   if (!stream) {
-    if (item.mLastError == kNoError) item.SetLastErrorCode(kFileIOError);
+    if (item.lastError_ == kNoError) item.SetLastErrorCode(kFileIOError);
     return false;
   }
   bool written = stream->WriteData(bytes.data(), bytes.size());
   bool closed = stream->Close();
   if (written && closed) return item.SetLastErrorCode(kFileOK);
-  return item.SetLastErrorCode(stream->mLastError != 0 ? stream->mLastError : kFileIOError);
+  return item.SetLastErrorCode(stream->lastError_ != 0 ? stream->lastError_ : kFileIOError);
 }
 
 void SaveThroughItem(FolderItemObject* item, PictureObject* picture, int32_t format, int32_t quality) {

@@ -82,7 +82,7 @@ bool SubPane::HasAnyFocusableExcept(SubPane* pane) {
          AnyChild(kFirstToLast, [&](const SubPaneWatcher& child) { return child->HasAnyFocusableExcept(pane); });
 }
 
-int32_t SubPane::GetTabOrderIndex() { return mRunControl ? mRunControl->tabIndex : kNoTabIndex; }
+int32_t SubPane::GetTabOrderIndex() { return runControl_ ? runControl_->tabIndex : kNoTabIndex; }
 
 void SubPane::SetTabOrderIndex(uint32_t index) {
   SubPane* container = Parent();

@@ -23,8 +23,8 @@ Pane::Pane(const Rect& bounds)
 Pane::~Pane() { NoteImpendingDeath(); }
 
 void Pane::addDelegate(PaneDelegate* delegate) {
-  Verify(!mDelegate, "not mDelegate");
-  mDelegate = delegate;
+  Verify(!delegate_, "not mDelegate");
+  delegate_ = delegate;
 }
 
 void Pane::NoteImpendingDeath() {

@@ -98,7 +98,7 @@ class Pane {
 
  protected:
   float sizeValue_ = 12;
-  PaneDelegate* mDelegate = nullptr;
+  PaneDelegate* delegate_ = nullptr;
   Rect bounds_;
   Rect lockedBounds_;  // as they were when the controls were last locked to the edges
   int32_t width_;

@@ -22,14 +22,14 @@ SubPane::~SubPane() {
   if (HasFocus()) InvalidateFocus();
   Verify(!HasFocus(), "this != GetFocusPane()");
   Verify(this != currentPane, "this != currentPane");
-  Verify(mLockCount <= 0, "mLockCount <= 0");
-  if (PaneOf(mRunControl) == this) mRunControl->pane = nullptr;
+  Verify(lockCount_ <= 0, "mLockCount <= 0");
+  if (PaneOf(runControl_) == this) runControl_->pane = nullptr;
   if (gEnvironmentQueue) gEnvironmentQueue->RemoveMessagesFor(this);
 }
 
 void SubPane::SetRunControl(ControlObject* control) {
-  Verify(!mRunControl, "mRunControl == nil");
-  mRunControl = control;
+  Verify(!runControl_, "mRunControl == nil");
+  runControl_ = control;
 }
 
 // ---- The tree ----
@@ -140,15 +140,15 @@ void SubPane::Close() {
   if (HasFocus()) InvalidateFocus();
   if (currentPane == this) AboutToYield();
   PendingExceptionShield shield;
-  if (mDelegate) mDelegate->PaneClosing(this);
+  if (delegate_) delegate_->PaneClosing(this);
   Unlock();
 }
 
 bool SubPane::Unlock() {
-  --mLockCount;
+  --lockCount_;
   // While the children close, their handlers may lock and unlock this pane again.
   if (isDying_) return false;
-  isDying_ = mLockCount < 0;
+  isDying_ = lockCount_ < 0;
   if (isDying_) ForEachChild([](SubPane* child) { child->Close(); }, kLastToFirst);
   if ((isDying_ || closing_) && Parent()) Parent()->RemoveChild(this);
   if (!isDying_) return false;

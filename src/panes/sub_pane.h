@@ -57,8 +57,8 @@ class SubPane : public Pane {
 
   // The control that the pane shows, not counted. A second is reported, and replaces the first.
   void SetRunControl(ControlObject* control);
-  ControlObject* RunControl() const { return mRunControl; }
-  void ForgetRunControl() { mRunControl = nullptr; }
+  ControlObject* RunControl() const { return runControl_; }
+  void ForgetRunControl() { runControl_ = nullptr; }
 
   // ---- The tree (sub_pane.cpp) ----
 
@@ -96,7 +96,7 @@ class SubPane : public Pane {
   // Leaves the parent at once. The pane and its children are deleted now, or when the last lock goes.
   virtual void Close();
   bool IsClosing() const { return closing_; }
-  virtual void Lock() { ++mLockCount; }
+  virtual void Lock() { ++lockCount_; }
   // Returns whether that deleted the pane.
   virtual bool Unlock();
   // Locks the pane and its ancestors; false, without any lock, when the pane is closing.
@@ -310,11 +310,11 @@ class SubPane : public Pane {
   std::vector<SubPaneWatcher> children_;
   // What each Protect locked, since a handler may move the pane to another parent.
   std::vector<std::vector<SubPaneWatcher>> protections_;
-  ControlObject* mRunControl = nullptr;
+  ControlObject* runControl_ = nullptr;
   void* mouseCursor_ = nullptr;
   std::vector<string> dropTypes_;
   std::vector<string> fileTypes_;
-  int32_t mLockCount = 0;  // the tree's own lock is not counted, so the pane dies below 0
+  int32_t lockCount_ = 0;  // the tree's own lock is not counted, so the pane dies below 0
   int32_t panelIndex_;
   bool visible_ = true;
   bool tabPanelVisible_ = true;

@@ -50,18 +50,18 @@ SubPane* SubPane::FindDropRecipient(int32_t x, int32_t y, RuntimeObject* item) {
   return TakesCurrentDrag() ? this : nullptr;
 }
 
-bool SubPane::HandleDragEnter(RuntimeObject* item) { return mDelegate && mDelegate->DragEnter(item); }
+bool SubPane::HandleDragEnter(RuntimeObject* item) { return delegate_ && delegate_->DragEnter(item); }
 
 bool SubPane::HandleDragOver(int32_t x, int32_t y, RuntimeObject* item) {
-  return !mDelegate || !mDelegate->DragOver(x, y, item);
+  return !delegate_ || !delegate_->DragOver(x, y, item);
 }
 
 void SubPane::HandleDragLeave(RuntimeObject* item) {
-  if (mDelegate) mDelegate->DragLeave(item);
+  if (delegate_) delegate_->DragLeave(item);
 }
 
 void SubPane::DropObject(int32_t x, int32_t y) {
-  if (mDelegate) mDelegate->DropObject(this, x, y);
+  if (delegate_) delegate_->DropObject(this, x, y);
 }
 
 }  // namespace duzevu

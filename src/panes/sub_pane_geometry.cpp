@@ -34,7 +34,7 @@ void SubPane::HonorControlLocking(bool redraw) {
   // Noted first, so that a handler that resizes this pane again does not apply the same growth twice.
   lockedBounds_ = bounds_;
   ForEachChild([&](SubPane* child) {
-    ControlObject* control = child->mRunControl;
+    ControlObject* control = child->runControl_;
     if (child->Parent() != this || !control || !(control->lockRight || control->lockBottom)) return;
     Rect bounds = LockedBounds(*control, child->bounds_, dw, dh);
     control->bounds = bounds;
@@ -49,17 +49,17 @@ void OffsetPaneTree(SubPane* pane, int64_t dx, int64_t dy) {
 
 void SubPane::EstablishDrawingSurface() {
   SubPaneWatcher parent = parent_;
-  if (!(mDelegate && mDelegate->EstablishDrawingSurface()) && parent) parent->EstablishDrawingSurface();
+  if (!(delegate_ && delegate_->EstablishDrawingSurface()) && parent) parent->EstablishDrawingSurface();
 }
 
 void SubPane::ResetDrawingSurface() {
   SubPaneWatcher parent = parent_;
-  if (!(mDelegate && mDelegate->ResetDrawingSurface()) && parent) parent->ResetDrawingSurface();
+  if (!(delegate_ && delegate_->ResetDrawingSurface()) && parent) parent->ResetDrawingSurface();
 }
 
 void SubPane::InvalidatePaneRect(const Rect& rect, bool) {
   Rect adjusted = rect;
-  if (mDelegate) mDelegate->AdjustPaneRect(this, adjusted);
+  if (delegate_) delegate_->AdjustPaneRect(this, adjusted);
 }
 
 void SubPane::InvalidatePaneRect(int32_t left, int32_t top, int32_t right, int32_t bottom, bool erase) {

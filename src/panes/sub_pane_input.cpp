@@ -55,7 +55,7 @@ int32_t ReadText(const TCarbonEvent& textInput, std::u16string& text) {
 std::optional<Rect> SubPane::HitRect(int64_t x, int64_t y) {
   SubPaneWatcher self(this);
   Rect rect = bounds_;
-  if (mDelegate) mDelegate->AdjustPaneRect(this, rect);
+  if (delegate_) delegate_->AdjustPaneRect(this, rect);
   return self && IsTrulyVisible() && rect.Contains(x, y) ? std::optional(rect) : std::nullopt;
 }
 
@@ -100,9 +100,9 @@ bool SubPane::ChangeCursor(int32_t x, int32_t y) {
 }
 
 bool SubPane::DispatchToControl(const std::function<void()>& own, const std::function<bool(ControlObject*)>& raise) {
-  if (!mRunControl || !Protect()) return false;
+  if (!runControl_ || !Protect()) return false;
   own();
-  bool handled = !ExceptionPending() && raise(mRunControl);
+  bool handled = !ExceptionPending() && raise(runControl_);
   return UnprotectCausesDeath() || handled;
 }
 
@@ -122,13 +122,13 @@ bool SubPane::HandleEventMouseMoved(int32_t x, int32_t y) {
 bool SubPane::HandleEventMouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY) {
   if (!Protect()) return false;
   bool isLeftToControl = !HandleMouseWheel(x, y, deltaX, deltaY) && !closing_ && !ExceptionPending();
-  bool handled = isLeftToControl && controlHandleMouseWheel(mRunControl, x, y, deltaX, deltaY);
+  bool handled = isLeftToControl && controlHandleMouseWheel(runControl_, x, y, deltaX, deltaY);
   return UnprotectCausesDeath() || handled;
 }
 
-bool SubPane::NeedsMouseEvents() { return HandlesMouseMove(mRunControl) || HandlesMouseEnterOrExit(mRunControl); }
+bool SubPane::NeedsMouseEvents() { return HandlesMouseMove(runControl_) || HandlesMouseEnterOrExit(runControl_); }
 
-bool SubPane::NeedsMouseMoveEvent() { return HandlesMouseMove(mRunControl); }
+bool SubPane::NeedsMouseMoveEvent() { return HandlesMouseMove(runControl_); }
 
 void SubPane::setMouseCursor(void* cursor) {
   mouseCursor_ = cursor;
@@ -148,9 +148,9 @@ bool SubPane::IsDragDetected() { return gMouse.isDown && std::bit_cast<uint32_t>
 // ---- Keys and menus ----
 
 bool SubPane::OfferKey(bool (PaneDelegate::*handler)(const string&), const string& key) {
-  if (!mDelegate) return false;
+  if (!delegate_) return false;
   SubPaneWatcher self(this);
-  return (mDelegate->*handler)(key) || !self || closing_;
+  return (delegate_->*handler)(key) || !self || closing_;
 }
 
 bool SubPane::HandleKeyPress(uint8_t character, uint8_t, uint16_t) {

@@ -10,7 +10,7 @@ template <class File, class Opening>
 std::unique_ptr<DataFile> Make(int32_t* error, Opening open) {
   auto file = std::make_unique<File>();
   if (open(*file)) return file;
-  if (error) *error = file->mLastError;
+  if (error) *error = file->lastError_;
   return nullptr;
 }
 

@@ -50,7 +50,7 @@ MacFSSpecDataFile::~MacFSSpecDataFile() {
 }
 
 bool MacFSSpecDataFile::Check(FileStatus status) {
-  if (status != kFileOK) mLastError = status;
+  if (status != kFileOK) lastError_ = status;
   return status == kFileOK;
 }
 
@@ -170,7 +170,7 @@ bool MacFSSpecDataFile::WriteData(const void* buffer, size_t count) {
     if (!std::exchange(dirty_, true)) bufferStart_ = position_;
     ApplyEncryption(std::memcpy(&buffer_[buffered_], buffer, count), count);
     buffered_ += count;
-  } else if (mEncryptionOn) {
+  } else if (encryptionOn_) {
     std::string scrambled(bytes);
     ApplyEncryption(scrambled.data(), count);
     if (!WriteFork(position_, scrambled)) return false;

@@ -107,7 +107,7 @@ bool StringStorageMechanism::Close() {
 }
 
 bool StringStorageMechanism::RefuseChange() {
-  mLastError = kReadOnlyStreamError;
+  lastError_ = kReadOnlyStreamError;
   return false;
 }
 

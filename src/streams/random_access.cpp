@@ -33,14 +33,14 @@ bool RandomAccessMechanism::ReadNumber(T& value, bool swap) {
 }
 
 bool RandomAccessMechanism::WriteByte(int32_t value) { return WriteNumber<uint8_t>(value, false); }
-bool RandomAccessMechanism::WriteShort(int32_t value) { return WriteNumber<uint16_t>(value, mSwapBytes); }
-bool RandomAccessMechanism::WriteLong(int32_t value) { return WriteNumber(value, mSwapBytes); }
-bool RandomAccessMechanism::WriteDouble(double value) { return WriteNumber(value, mSwapBytes && mSwapDoubles); }
+bool RandomAccessMechanism::WriteShort(int32_t value) { return WriteNumber<uint16_t>(value, swapBytes_); }
+bool RandomAccessMechanism::WriteLong(int32_t value) { return WriteNumber(value, swapBytes_); }
+bool RandomAccessMechanism::WriteDouble(double value) { return WriteNumber(value, swapBytes_ && swapDoubles_); }
 
 bool RandomAccessMechanism::ReadByte(uint8_t& value) { return ReadNumber(value, false); }
-bool RandomAccessMechanism::ReadShort(int16_t& value) { return ReadNumber(value, mSwapBytes); }
-bool RandomAccessMechanism::ReadLong(int32_t& value) { return ReadNumber(value, mSwapBytes); }
-bool RandomAccessMechanism::ReadDouble(double& value) { return ReadNumber(value, mSwapBytes && mSwapDoubles); }
+bool RandomAccessMechanism::ReadShort(int16_t& value) { return ReadNumber(value, swapBytes_); }
+bool RandomAccessMechanism::ReadLong(int32_t& value) { return ReadNumber(value, swapBytes_); }
+bool RandomAccessMechanism::ReadDouble(double& value) { return ReadNumber(value, swapBytes_ && swapDoubles_); }
 
 bool RandomAccessMechanism::WritePString(const string& text) {
   uint8_t length = text.PString()[0];
@@ -88,20 +88,20 @@ bool RandomAccessMechanism::ReadEncodedInt(int32_t& value) {
 }
 
 bool RandomAccessMechanism::SetEncryption(bool on) {
-  if (on && !mEncryptionOn) mEncryptionKey = kFirstScramblingKey;
-  mEncryptionUsed |= on;
-  return std::exchange(mEncryptionOn, on);
+  if (on && !encryptionOn_) encryptionKey_ = kFirstScramblingKey;
+  encryptionUsed_ |= on;
+  return std::exchange(encryptionOn_, on);
 }
 
 // The key takes in each plain byte, which makes it the stored byte just before.
 void RandomAccessMechanism::ApplyEncryption(void* buffer, size_t count) {
-  if (!mEncryptionOn) return;
-  for (uint8_t& byte : std::span(static_cast<uint8_t*>(buffer), count)) byte = mEncryptionKey ^= byte;
+  if (!encryptionOn_) return;
+  for (uint8_t& byte : std::span(static_cast<uint8_t*>(buffer), count)) byte = encryptionKey_ ^= byte;
 }
 
 void RandomAccessMechanism::ApplyDecryption(void* buffer, size_t count) {
-  if (!mEncryptionOn) return;
-  for (uint8_t& byte : std::span(static_cast<uint8_t*>(buffer), count)) byte ^= std::exchange(mEncryptionKey, byte);
+  if (!encryptionOn_) return;
+  for (uint8_t& byte : std::span(static_cast<uint8_t*>(buffer), count)) byte ^= std::exchange(encryptionKey_, byte);
 }
 
 }  // namespace duzevu

@@ -41,8 +41,8 @@ class RandomAccessMechanism {
   virtual uint64_t GetPosition() = 0;
   // False when the bytes may not have reached the disk.
   virtual bool FlushToDisk() { return true; }
-  virtual void EnableByteSwapping() { mSwapBytes = true; }
-  virtual void DisableByteSwapping() { mSwapBytes = false; }
+  virtual void EnableByteSwapping() { swapBytes_ = true; }
+  virtual void DisableByteSwapping() { swapBytes_ = false; }
   // The system's handle of a FileHandleKind; -1 for a kind that this stream lacks.
   virtual intptr_t GetFileHandle(uint32_t) { return -1; }
 
@@ -54,7 +54,7 @@ class RandomAccessMechanism {
   // True only when all the bytes arrived.
   bool ReadExactly(void* buffer, size_t count);
 
-  // Little-endian, or big-endian with mSwapBytes. A read that fails leaves the variable alone.
+  // Little-endian, or big-endian with swapBytes_. A read that fails leaves the variable alone.
   bool WriteByte(int32_t value);
   bool WriteShort(int32_t value);
   bool WriteLong(int32_t value);
@@ -82,13 +82,13 @@ class RandomAccessMechanism {
   void ApplyEncryption(void* buffer, size_t count);
   void ApplyDecryption(void* buffer, size_t count);
 
-  int32_t mLastError = 0;  // an errno value or a file status; only ever replaced by a later one
-  bool mSwapBytes = false;
-  bool mSwapDoubles = false;  // extends mSwapBytes to doubles
+  int32_t lastError_ = 0;  // an errno value or a file status; only ever replaced by a later one
+  bool swapBytes_ = false;
+  bool swapDoubles_ = false;  // extends swapBytes_ to doubles
 
  protected:
-  bool mEncryptionOn = false;
-  bool mEncryptionUsed = false;  // at any time so far
+  bool encryptionOn_ = false;
+  bool encryptionUsed_ = false;  // at any time so far
 
  private:
   template <class T>
@@ -96,7 +96,7 @@ class RandomAccessMechanism {
   template <class T>
   bool ReadNumber(T& value, bool swap);
 
-  uint8_t mEncryptionKey = 0;
+  uint8_t encryptionKey_ = 0;
 };
 
 }  // namespace duzevu

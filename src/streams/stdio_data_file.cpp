@@ -19,12 +19,12 @@ std::shared_ptr<StdioFile> OpenStdioFile(std::string_view path, int flags, mode_
 }  // namespace
 
 bool FilePointerDataFile::Check(bool succeeded) {
-  if (!succeeded && errno != 0) mLastError = errno;
+  if (!succeeded && errno != 0) lastError_ = errno;
   return succeeded;
 }
 
 bool FilePointerDataFile::CheckOpen() {
-  if (!IsOpen()) mLastError = EBADF;
+  if (!IsOpen()) lastError_ = EBADF;
   return IsOpen();
 }
 
@@ -36,7 +36,7 @@ bool FilePointerDataFile::Take(std::shared_ptr<StdioFile> file) {
 
 bool FilePointerDataFile::Open(const string& path, int mode) {
   if (mode == kRead || mode == kReadWrite) return Take(OpenStdioFile(path.Bytes(), mode == kRead ? O_RDONLY : O_RDWR));
-  if (IsFolderAtPath(path.CString())) mLastError = EISDIR;
+  if (IsFolderAtPath(path.CString())) lastError_ = EISDIR;
   return false;
 }
 
@@ -50,7 +50,7 @@ bool FilePointerDataFile::OpenFromHandleHelper(intptr_t handle, uint32_t kind) {
 bool FilePointerDataFile::CreateTempFile(string& name) {
   if (name.IsEmpty()) return Take(StdioFile::CreateAnonymous());
   if (name.Bytes().find('/') != std::string_view::npos) {
-    mLastError = EINVAL;
+    lastError_ = EINVAL;
     return false;
   }
   return Take(OpenStdioFile(std::string("/tmp/").append(name.Bytes()), kCreateFlags | O_NOFOLLOW, kPrivateFileMode));

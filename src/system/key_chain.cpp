@@ -11,11 +11,11 @@
 namespace duzevu {
 
 struct KeyChainObject : RuntimeObject {
-  KeyStore::ChainID mKeyChain;
+  KeyStore::ChainID keyChain_;
 };
 
 struct KeyChainItemData : RuntimeObject {
-  KeyStore::ItemID mItem;                 // 0 while the item is detached
+  KeyStore::ItemID item_;                 // 0 while the item is detached
   string texts[kKeyChainAttributeCount];  // as the program set them, in UTF-8
 };
 
@@ -87,7 +87,7 @@ std::optional<KeyChainAttribute> AttributeOfTag(intptr_t tag) {
 // What the chain holds for an attached item, else what the program set.
 std::string CurrentText(const KeyChainItemData& item, KeyChainAttribute attribute) {
   std::string text(item.texts[attribute].Bytes());
-  KeyStore::Shared().GetAttribute(item.mItem, attribute, text);
+  KeyStore::Shared().GetAttribute(item.item_, attribute, text);
   return text;
 }
 
@@ -111,7 +111,7 @@ ObjectDefinition* KeyChainClass() {
              Param("Password", stringType))
         .Flags(0);
     table.Function("FindPassword", stringType, LINK(KeyChainFindPassword), ByRef("KCItem", KeyChainItemClass)).Flags(0);
-    table.ReadOnlyField("Handle", integerType, &KeyChainObject::mKeyChain).Flags(1);
+    table.ReadOnlyField("Handle", integerType, &KeyChainObject::keyChain_).Flags(1);
   });
 }
 
@@ -119,7 +119,7 @@ ObjectDefinition* KeyChainItemClass() {
   return DefineClass<KeyChainItemData>("KeyChainItem", [](auto& table) {
     table.Initializer(LINK(KeyChainItemConstructor));
     table.Finalizer(LINK(KeyChainItemDestructor));
-    table.ReadOnlyField("Handle", integerType, &KeyChainItemData::mItem).Flags(1);
+    table.ReadOnlyField("Handle", integerType, &KeyChainItemData::item_).Flags(1);
     for (auto [name, tag] : kAttributes) {
       table.Property(name, stringType, LINK(KeyChainItemAttributeGetter), LINK(KeyChainItemAttributeSetter))
           .Argument(tag);
@@ -144,25 +144,25 @@ KeyChainObject* systemGetDefaultKeyChain() {
   KeyStore::ChainID chain = 0;
   if (!Succeeded(FindOrMakeDefault(chain))) return nullptr;
   auto keyChain = NewInstance<KeyChainObject>(KeyChainClass());
-  if (keyChain) keyChain->mKeyChain = chain;
+  if (keyChain) keyChain->keyChain_ = chain;
   return keyChain.Detach();
 }
 
 void systemSetDefaultKeyChain(KeyChainObject* keyChain) {
-  if (IsThere(keyChain)) Succeeded(KeyStore::Shared().SetDefault(keyChain->mKeyChain));
+  if (IsThere(keyChain)) Succeeded(KeyStore::Shared().SetDefault(keyChain->keyChain_));
 }
 
 void KeyChainConstructor(KeyChainObject* self, int32_t index) {
-  Succeeded(KeyStore::Shared().GetChain(index, self->mKeyChain));
+  Succeeded(KeyStore::Shared().GetChain(index, self->keyChain_));
 }
 
 void KeyChainUnlock(KeyChainObject* self, stringStorage* password) {
-  Succeeded(KeyStore::Shared().Unlock(self->mKeyChain, BytesOf(password)));
+  Succeeded(KeyStore::Shared().Unlock(self->keyChain_, BytesOf(password)));
 }
 
 void KeyChainLock(KeyChainObject* self, uint8_t lockAll) {
   if (lockAll) return KeyStore::Shared().LockAll();
-  Succeeded(KeyStore::Shared().Lock(self->mKeyChain));
+  Succeeded(KeyStore::Shared().Lock(self->keyChain_));
 }
 
 void KeyChainAddPassword(KeyChainObject* self, KeyChainItemData* item, stringStorage* password) {
@@ -170,16 +170,16 @@ void KeyChainAddPassword(KeyChainObject* self, KeyChainItemData* item, stringSto
   KeyChainRecord record{.password = Secret(string(password).GetUTF8String().Bytes())};
   for (int i = 0; i < kKeyChainAttributeCount; ++i) record.attributes[i] = CurrentText(*item, KeyChainAttribute(i));
   KeyStore::ItemID added = 0;
-  if (!Succeeded(KeyStore::Shared().AddItem(self->mKeyChain, std::move(record), added))) return;
-  KeyStore::Shared().ReleaseItem(std::exchange(item->mItem, added));
+  if (!Succeeded(KeyStore::Shared().AddItem(self->keyChain_, std::move(record), added))) return;
+  KeyStore::Shared().ReleaseItem(std::exchange(item->item_, added));
 }
 
 stringStorage* KeyChainFindPassword(KeyChainObject* self, KeyChainItemData** item) {
   if (!IsThere(*item)) return nullptr;
   auto found = NewInstance<KeyChainItemData>(KeyChainItemClass());
   Secret password;
-  if (!found || !Succeeded(KeyStore::Shared().FindItem(self->mKeyChain, CurrentText(**item, kServiceName),
-                                                       CurrentText(**item, kAccountName), found->mItem, password))) {
+  if (!found || !Succeeded(KeyStore::Shared().FindItem(self->keyChain_, CurrentText(**item, kServiceName),
+                                                       CurrentText(**item, kAccountName), found->item_, password))) {
     return nullptr;
   }
   // The program's ByRef variable holds a counted reference: it takes the found item and lets the old one go.
@@ -190,16 +190,16 @@ stringStorage* KeyChainFindPassword(KeyChainObject* self, KeyChainItemData** ite
 void KeyChainItemConstructor(KeyChainItemData*) {}
 
 void KeyChainItemDestructor(KeyChainItemData* self) {
-  KeyStore::Shared().ReleaseItem(std::exchange(self->mItem, 0));
+  KeyStore::Shared().ReleaseItem(std::exchange(self->item_, 0));
   DestroyMembersLast(self);
 }
 
 stringStorage* KeyChainItemAttributeGetter(KeyChainItemData* self, intptr_t tag) {
   auto attribute = AttributeOfTag(tag);
   if (!attribute) return nullptr;
-  if (!self->mItem) return self->texts[*attribute].ExtractStringStorage();
+  if (!self->item_) return self->texts[*attribute].ExtractStringStorage();
   std::string text;
-  KeyStore::Shared().GetAttribute(self->mItem, *attribute, text);
+  KeyStore::Shared().GetAttribute(self->item_, *attribute, text);
   return string(text, kEncodingUTF8).ExtractStringStorage();
 }
 
@@ -207,9 +207,9 @@ void KeyChainItemAttributeSetter(KeyChainItemData* self, intptr_t tag, stringSto
   auto attribute = AttributeOfTag(tag);
   if (!attribute) return;
   const string& text = self->texts[*attribute] = string(value).GetUTF8String();
-  if (self->mItem) Succeeded(KeyStore::Shared().SetAttribute(self->mItem, *attribute, text.Bytes()));
+  if (self->item_) Succeeded(KeyStore::Shared().SetAttribute(self->item_, *attribute, text.Bytes()));
 }
 
 void KeyChainItemDelete(KeyChainItemData* self) {
-  if (self->mItem) Succeeded(KeyStore::Shared().DeleteItem(self->mItem));
+  if (self->item_) Succeeded(KeyStore::Shared().DeleteItem(self->item_));
 }

@@ -341,7 +341,7 @@ const Writer kWriters[] = {
     {"CopyFileTo", PrepareSource,
      [](const fs::path& folder) {
        FileItem source = ItemAt(folder / "source"), into = ItemAt(folder / "into");
-       return source->CopyFileTo(into.get()) && source->mLastError == 0;
+       return source->CopyFileTo(into.get()) && source->lastError_ == 0;
      },
      [](const fs::path& folder) { return HoldsSource(folder / "into/source"); },
      [](const fs::path& folder) {
@@ -351,7 +351,7 @@ const Writer kWriters[] = {
     {"MoveFileTo", PrepareSource,
      [](const fs::path& folder) {
        FileItem source = ItemAt(folder / "source"), into = ItemAt(folder / "into");
-       return source->MoveFileTo(into.get()) && source->mLastError == 0;
+       return source->MoveFileTo(into.get()) && source->lastError_ == 0;
      },
      [](const fs::path& folder) { return HoldsSource(folder / "into/source") && !fs::exists(folder / "source"); },
      [](const fs::path& folder) { return HoldsSource(folder / "source") || HoldsSource(folder / "into/source"); }},
@@ -364,7 +364,7 @@ const Writer kWriters[] = {
        FileItem source = ItemAt(folder / "source");
        return ChangeVolume(folder, [&](FolderItemImp& root) {
          FileItem target = root.GetChildByName(Text("source"), 0);
-         return source->CopyFileTo(target.get()) && source->mLastError == 0;
+         return source->CopyFileTo(target.get()) && source->lastError_ == 0;
        });
      },
      [](const fs::path& folder) {
@@ -382,7 +382,7 @@ const Writer kWriters[] = {
        FileItem target = ItemAt(folder / "target");
        return ChangeVolume(folder, [&](FolderItemImp& root) {
          FileItem source = root.GetChildByName(Text("source"), 0);
-         return source->CopyFileTo(target.get()) && source->mLastError == 0;
+         return source->CopyFileTo(target.get()) && source->lastError_ == 0;
        });
      },
      [](const fs::path& folder) { return Holds(folder / "target", kPayload); },

@@ -35,7 +35,7 @@ class BinaryStreams : public testing::Test {
       for (auto open : {&BinaryStreams::StdioStream, &BinaryStreams::ForkStream}) {
         auto stream = (this->*open)();
         stream->littleEndian = littleEndian;
-        stream->mechanism->mSwapBytes = stream->mechanism->mSwapDoubles = true;
+        stream->mechanism->swapBytes_ = stream->mechanism->swapDoubles_ = true;
         write(stream.get(), value);
         BinaryStreamSetPosition(stream.get(), 0, 0);
         EXPECT_EQ(read(stream.get()), value);

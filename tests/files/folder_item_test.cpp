@@ -31,7 +31,7 @@ Item Get(std::string_view path, int32_t mode, bool resolve = true) {
 
 Item ItemAt(const fs::path& path) { return Get(EscapeShellPath(path.native()), kPathTypeShell, false); }
 
-std::string PathOf(const Item& item) { return item ? std::string(item->mImp->GetPOSIXPath().Bytes()) : "Nil"; }
+std::string PathOf(const Item& item) { return item ? std::string(item->imp_->GetPOSIXPath().Bytes()) : "Nil"; }
 std::string PathOf(FolderItemObject* result) { return PathOf(Adopt(result)); }
 
 class FolderItems : public testing::Test {
@@ -95,7 +95,7 @@ TEST_F(FolderItems, ReadsAndWritesPaths) {
   EXPECT_EQ(TakeText(FileURLGetter(ItemAt("/").get())), "file:///");
   EXPECT_EQ(TakeText(FileURLGetter(ItemAt("/etc/a b").get())), "file:///etc/a%20b");
   EXPECT_EQ(TakeText(FileShellPathGetter(ItemAt("/etc/é b-c.txt").get())), "/etc/é\\ b\\-c.txt");
-  EXPECT_EQ(UTF8Of(ItemAt("/etc")->mImp->FolderItemImp::GetURL()), "file:///Root/etc/");
+  EXPECT_EQ(UTF8Of(ItemAt("/etc")->imp_->FolderItemImp::GetURL()), "file:///Root/etc/");
 
   EXPECT_EQ(UTF8Of(FolderItemImp::DecodeURL("file:///a/b%20c", ':')), "a:b c");
   for (auto url : {"file:///a%3Ab", "file:///a%00", "file://host/a", "file://", "ftp:///a"}) {
@@ -147,7 +147,7 @@ TEST_F(FolderItems, NavigatesInOrderAndKeepsTheSubclass) {
 
   EXPECT_EQ(PathOf(FolderChild(root_.get(), string(":b:leaf").get())), folder_ / "b/leaf");
   EXPECT_FALSE(FolderChild(root_.get(), Text("b\0c"sv).get()));
-  EXPECT_FALSE(Adopt(FolderChild(root_.get(), string("..").get()))->mImp->Exists());
+  EXPECT_FALSE(Adopt(FolderChild(root_.get(), string("..").get()))->imp_->Exists());
   EXPECT_FALSE(folderParentGetter(Adopt(getVolume(0)).get()));
   EXPECT_FALSE(getVolume(getVolumeCount()));
 
@@ -171,16 +171,16 @@ TEST_F(FolderItems, ReportsFailuresAsErrorCodes) {
   {
     auto writer = OpenFileItem(folder_.Item("box/file"), O_RDWR);
     EXPECT_EQ(after(FolderItemCreateTextFile, file), 104);
-    EXPECT_FALSE(box->mImp->DeleteFolder());
+    EXPECT_FALSE(box->imp_->DeleteFolder());
   }
   fileLockedSetter(file.get(), 0, true);
   EXPECT_FALSE(FolderItemCreateTextFile(file.get()) || FolderItemIsCurrentlyWriteable(file.get()));
   Made("box/later");
-  EXPECT_FALSE(box->mImp->FolderItemImp::DeleteFolder());
-  EXPECT_EQ(std::exchange(box->mImp->mLastError, 0), 102);
-  EXPECT_FALSE(box->mImp->DeleteFolder());
-  EXPECT_EQ(box->mImp->mLastError, 102);
-  DeleteItemTree(box->mImp.get());
+  EXPECT_FALSE(box->imp_->FolderItemImp::DeleteFolder());
+  EXPECT_EQ(std::exchange(box->imp_->lastError_, 0), 102);
+  EXPECT_FALSE(box->imp_->DeleteFolder());
+  EXPECT_EQ(box->imp_->lastError_, 102);
+  DeleteItemTree(box->imp_.get());
   EXPECT_EQ(fileCountGetter(box.get()), 1);
   EXPECT_EQ(ReadWholeFile(folder_ / "box/file"), "old");
 }
@@ -215,9 +215,9 @@ TEST_F(FolderItems, AGenericCopyKeepsANameInsideTheFolder) {
   // The catalogue's names hold no ":"; a "/" in one stands for a ":" on disk.
   for (std::string name : {".."s, "."s, "a:b"s, ""s, "a\0b"s}) {
     source.name = Text(name);
-    source.mLastError = 0;
-    EXPECT_FALSE(source.CopyFileTo(root_->mImp.get()));
-    EXPECT_EQ(source.mLastError, 105) << name;
+    source.lastError_ = 0;
+    EXPECT_FALSE(source.CopyFileTo(root_->imp_.get()));
+    EXPECT_EQ(source.lastError_, 105) << name;
   }
 }
 
@@ -230,7 +230,7 @@ TEST_F(FolderItems, CreatesAndAppends) {
   EXPECT_EQ(ReadWholeFile(folder_ / "notes.txt"), "onetwo");
   FolderItemSetPermissionsInteger(file.get(), 0600);
   write(FolderItemCreateTextFile, "new");
-  EXPECT_EQ(ContentOf(*file->mImp), "new");
+  EXPECT_EQ(ContentOf(*file->imp_), "new");
   EXPECT_EQ(FolderItemGetPermissions(file.get()), 0600);
   EXPECT_EQ(TakeText(FileDisplayNameGetter(At("notes.txt").get())), "notes");
   EXPECT_EQ(TakeText(fileMacTypeGetter(file.get())) + TakeText(fileMacCreatorGetter(file.get())), "TEXTttxt");
@@ -368,8 +368,8 @@ TEST_F(FolderItems, SpecialFoldersLieInTheUsersHome) {
   EXPECT_EQ(PathOf(GetSpecialFolderFromCode(nullptr, string("desk").get())), folder_ / "Desktop");
   EXPECT_EQ(PathOf(getPreferencesFolder()), folder_ / ".config");
 
-  EXPECT_TRUE(Made("junk")->mImp->MoveToTrash());
-  EXPECT_TRUE(At(".local/share/Trash/files/junk")->mImp->GetParent()->IsTrashFolder());
+  EXPECT_TRUE(Made("junk")->imp_->MoveToTrash());
+  EXPECT_TRUE(At(".local/share/Trash/files/junk")->imp_->GetParent()->IsTrashFolder());
 
   // Every folder made for the user is the user's alone; the test made ".config" itself.
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder_.Path())) {
@@ -384,7 +384,7 @@ TEST_F(FolderItems, TemporaryItemsArePrivateAndCanGoAtShutdown) {
   Item first = Adopt(getTemporaryFolderItem()), second = Adopt(getTemporaryFolderItem());
   EXPECT_THAT(TakeText(fileNameGetter(first.get())), testing::MatchesRegex("Temp-?[0-9]+"));
   EXPECT_EQ(FolderItemGetPermissions(first.get()), 0600);
-  (new TempFileShutDownTask)->Add(first->mImp.get());
+  (new TempFileShutDownTask)->Add(first->imp_.get());
   MacFSSpecDataFile unnamed;
   string noName;
   ASSERT_TRUE(unnamed.CreateTempFile(noName));

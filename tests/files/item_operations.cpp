@@ -136,9 +136,9 @@ TEST_P(ItemOperations, AFullDiskFailsACopyAndKeepsTheSourceOfAMove) {
   {
     FileSizeLimit full(1000);
     EXPECT_FALSE(file->CopyFileTo(At("copy").get()));
-    EXPECT_NE(file->mLastError, 0);
+    EXPECT_NE(file->lastError_, 0);
     EXPECT_FALSE(file->FolderItemImp::MoveFileTo(At("moved").get()));
-    EXPECT_NE(file->mLastError, 0);
+    EXPECT_NE(file->lastError_, 0);
   }
   EXPECT_EQ(Read("file"), content);
 }
@@ -168,7 +168,7 @@ TEST_P(ItemOperations, ModesAndOwnersAreTheSystems) {
   EXPECT_EQ(file->GetPermissions(), static_cast<int32_t>(facts.st_mode & 07777));
   EXPECT_TRUE(file->SetOwner(file->GetOwner()) && file->SetGroup(file->GetGroup()));
   EXPECT_FALSE(file->SetOwner("nobody of this name"));
-  EXPECT_NE(file->mLastError, 0);
+  EXPECT_NE(file->lastError_, 0);
   EXPECT_FALSE(At("missing")->IsCurrentlyReadable());
 }
 

@@ -75,9 +75,9 @@ TEST_F(PathItems, RenamesStayInTheirFolderAndReplaceNothing) {
   EXPECT_EQ(PathOf(folder->GetChildByIndex(0, 0)), Path("b/c"));
   EXPECT_EQ(PathOf(folder->GetChildByName(Text("c"), 0)), Path("b/c"));
   EXPECT_FALSE(folder->SetName(Text("taken")));
-  EXPECT_EQ(folder->mLastError, EEXIST);
+  EXPECT_EQ(folder->lastError_, EEXIST);
   EXPECT_FALSE(folder->SetName(Text("../out")));
-  EXPECT_EQ(folder->mLastError, EINVAL);
+  EXPECT_EQ(folder->lastError_, EINVAL);
   EXPECT_EQ(ReadWholeFile(Path("taken")), "taken");
   EXPECT_TRUE(folder->SetVisible(false));
   EXPECT_TRUE(fs::exists(Path(".b/c")));
@@ -136,10 +136,10 @@ TEST_F(PathItems, AskTheSystemAndReportItsErrors) {
   EXPECT_EQ(link->GetLength(), 4u);  // the link's own
   EXPECT_TRUE(link->IsAlias());
   EXPECT_FALSE(missing->Exists());
-  EXPECT_EQ(missing->mLastError, ENOENT);
+  EXPECT_EQ(missing->lastError_, ENOENT);
   EXPECT_FALSE(missing->IsCurrentlyReadable());
   EXPECT_FALSE(missing->Launch({}, false));
-  EXPECT_EQ(missing->mLastError, ENOENT);
+  EXPECT_EQ(missing->lastError_, ENOENT);
   EXPECT_TRUE(file->Launch(Text("x"), false));  // not executable: nothing starts
 
   double date = file->GetModificationDate() - 86400;
@@ -237,7 +237,7 @@ TEST_F(PathItems, SaveInfoFindsTheItemFromItsBaseOrByItsPath) {
   FileItem gone = Posix("base/gone");
   static_cast<FolderItemImpPOSIX&>(*gone).MapError(77);
   gone->GetSaveInfo(base.get(), kSaveInfoDefaultMode);
-  EXPECT_EQ(gone->mLastError, 77);
+  EXPECT_EQ(gone->lastError_, 77);
   for (const string& info : {both, relative, absolute}) {
     EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString(info, base.get())), Path("base/sub/f"));
   }

@@ -27,14 +27,14 @@ INSTANTIATE_TEST_SUITE_P(Virtual, ItemOperations,
                          testing::Values(BackEnd{[](const fs::path& folder) {
                                                    Item file = ItemAt(folder / "volume");
                                                    Volume volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
-                                                   return RootOf(volume)->mImp->Clone();
+                                                   return RootOf(volume)->imp_->Clone();
                                                  },
                                                  false, 223}));
 
 class VirtualItems : public testing::Test {
  protected:
   FileItem At(std::string_view path) {
-    FileItem item = root_->mImp->Clone();
+    FileItem item = root_->imp_->Clone();
     for (auto name : std::views::split(path, '/'))
       item = item->GetChildByName(Text(std::string_view(name.begin(), name.end())), 0);
     return item;
@@ -52,7 +52,7 @@ class VirtualItems : public testing::Test {
 };
 
 TEST_F(VirtualItems, TheRootAndThePaths) {
-  FolderItemImp& root = *root_->mImp;
+  FolderItemImp& root = *root_->imp_;
   EXPECT_EQ(UTF8Of(root.GetName()), "/");
   EXPECT_EQ(UTF8Of(root.GetAbsolutePath()), "/");
   EXPECT_TRUE(root.IsDirectory() && root.IsVirtual());
@@ -105,16 +105,16 @@ TEST_F(VirtualItems, NamesIgnoreCaseAndStayUnique) {
   EXPECT_FALSE(shouted->SetName(""));
   EXPECT_TRUE(shouted->SetName("notes"));
   EXPECT_EQ(UTF8Of(At("NOTES")->GetName()), "NOTES");
-  EXPECT_EQ(UTF8Of(root_->mImp->GetChildByIndex(0, 0)->GetName()), "notes");
+  EXPECT_EQ(UTF8Of(root_->imp_->GetChildByIndex(0, 0)->GetName()), "notes");
 
   // An over-long name is cut before a whole character, and found again by the long form.
   std::string name = std::string(222, 'x') + "\xC3\xA9";
   Write(name, "cut");
-  FileItem cut = root_->mImp->GetChildByIndex(2, 0);
+  FileItem cut = root_->imp_->GetChildByIndex(2, 0);
   EXPECT_EQ(UTF8Of(cut->GetName()), std::string(222, 'x'));
   Write(name, "again");
   EXPECT_EQ(ContentOf(*cut), "again");
-  EXPECT_EQ(root_->mImp->GetChildCount(), 3);
+  EXPECT_EQ(root_->imp_->GetChildCount(), 3);
 }
 
 TEST_F(VirtualItems, MovesWithinTheVolume) {
@@ -161,7 +161,7 @@ TEST(VirtualVolume, ADamagedLengthReadsAsTheStreamReadsIt) {
   std::string_view kName = "damaged length";
   {
     Volume volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(folder / "volume").get()));
-    FileStream stream = RootOf(volume)->mImp->GetChildByName(Text(kName), 0)->CreateFile("");
+    FileStream stream = RootOf(volume)->imp_->GetChildByName(Text(kName), 0)->CreateFile("");
     ASSERT_TRUE(stream && stream->WriteData("abc", 3) && stream->Close());
   }
   std::string sound = ReadWholeFile(folder / "volume");
@@ -171,7 +171,7 @@ TEST(VirtualVolume, ADamagedLengthReadsAsTheStreamReadsIt) {
     StoreBigEndian<double>(&bytes[header], stored);
     WriteWholeFile(folder / "volume", bytes);
     Volume volume = Adopt(FolderItemOpenAsVirtualVolume(ItemAt(folder / "volume").get()));
-    FileItem file = RootOf(volume)->mImp->GetChildByName(Text(kName), 0);
+    FileItem file = RootOf(volume)->imp_->GetChildByName(Text(kName), 0);
     ASSERT_TRUE(file->Exists()) << stored;
     EXPECT_EQ(file->GetLength(), file->OpenFile(true, false)->GetLength()) << stored;
     EXPECT_EQ(file->GetLength(), 0u) << stored;
@@ -183,7 +183,7 @@ TEST(VirtualVolume, ACopyTakesTheNamesThatTheDestinationTakes) {
   TemporaryFolder folder;
   fs::path disk = folder / "disk";
   Volume volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(folder / "volume").get()));
-  FileItem root = RootOf(volume)->mImp->Clone();
+  FileItem root = RootOf(volume)->imp_->Clone();
   // The catalogue shows the disk's ":" as "/"; the path items name things as the disk does.
   auto catalogue = [&] { return FolderItemImpMac2::ConstructFromPOSIXPath(disk.native()); };
   auto paths = [&] { return FileItem(std::make_unique<FolderItemImpPOSIX>(Text(disk.native()))); };
@@ -212,7 +212,7 @@ TEST(VirtualVolume, ACopyTakesTheNamesThatTheDestinationTakes) {
       ASSERT_TRUE(stream && stream->WriteData(content.data(), content.size()) && stream->Close());
       EXPECT_EQ(move ? file->MoveFileTo(into.get()) : file->CopyFileTo(into.get()), onDisk != nullptr) << content;
       EXPECT_EQ(file->Exists(), !move || !onDisk) << content;
-      EXPECT_EQ(onDisk ? ReadWholeFile(disk / onDisk) : std::to_string(file->mLastError), onDisk ? content : "105");
+      EXPECT_EQ(onDisk ? ReadWholeFile(disk / onDisk) : std::to_string(file->lastError_), onDisk ? content : "105");
       EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), onDisk ? 1 : 0) << content;
     }
   }
@@ -263,9 +263,9 @@ TEST(VirtualVolume, OpensOnlyVolumes) {
 
   Item file = ItemAt(folder / "locked");
   WriteWholeFile(folder / "locked", "");
-  file->mImp->SetLocked(true);
+  file->imp_->SetLocked(true);
   EXPECT_FALSE(Adopt(FolderItemCreateVirtualVolume(file.get())));
-  file->mImp->SetLocked(false);
+  file->imp_->SetLocked(false);
   EXPECT_EQ(Raised([] { FolderItemOpenAsVirtualVolume(nullptr); }), "NilObjectException");
 }
 
@@ -283,28 +283,28 @@ TEST(VirtualVolume, LivesWhileItsItemsDoAndOpensReadOnly) {
     uint64_t unflushed = fs::file_size(folder / "volume");
     VirtVolFlush(volume.get());
     EXPECT_GT(fs::file_size(folder / "volume"), unflushed);
-    FileStream stream = child->mImp->CreateFile("");
+    FileStream stream = child->imp_->CreateFile("");
     ASSERT_TRUE(stream && stream->WriteData("kept", 4) && stream->Close());
   }
   // The volume writes its map as it closes, so the file changes only once the last item is gone.
   std::string open = ReadWholeFile(folder / "volume");
-  EXPECT_EQ(ContentOf(*child->mImp), "kept");
+  EXPECT_EQ(ContentOf(*child->imp_), "kept");
   child = nullptr;
   EXPECT_FALSE(ReadWholeFile(folder / "volume") == open);
 
   // A writer elsewhere holds the file's lock, so the volume gets the file only for reading.
-  FileStream writer = file->mImp->OpenFile(true, true);
+  FileStream writer = file->imp_->OpenFile(true, true);
   ASSERT_TRUE(writer);
   std::string before = ReadWholeFile(folder / "volume");
   Volume volume = Adopt(FolderItemOpenAsVirtualVolume(file.get()));
   ASSERT_TRUE(volume);
   Item root = RootOf(volume);
-  FileItem notes = root->mImp->GetChildByName("notes", 0);
+  FileItem notes = root->imp_->GetChildByName("notes", 0);
   EXPECT_EQ(ContentOf(*notes), "kept");
-  EXPECT_FALSE(root->mImp->GetChildByName("new", 0)->CreateFolder());
+  EXPECT_FALSE(root->imp_->GetChildByName("new", 0)->CreateFolder());
   FileStream stream = notes->OpenFile(true, true);
   EXPECT_FALSE(stream->WriteData("x", 1));
-  EXPECT_NE(stream->mLastError, 0);
+  EXPECT_NE(stream->lastError_, 0);
   stream = nullptr;
   VirtVolFlush(volume.get());
   volume = nullptr;
@@ -320,7 +320,7 @@ TEST(VirtualVolume, HoldsAnotherVolume) {
   Volume inner = Adopt(FolderItemCreateVirtualVolume(innerFile.get()));
   ASSERT_TRUE(inner);
   EXPECT_FALSE(Adopt(FolderItemCreateVirtualVolume(innerFile.get())));
-  FileStream stream = RootOf(inner)->mImp->GetChildByName("deep", 0)->CreateFile("");
+  FileStream stream = RootOf(inner)->imp_->GetChildByName("deep", 0)->CreateFile("");
   ASSERT_TRUE(stream && stream->WriteData("down here", 9) && stream->Close());
   stream = nullptr;
   inner = nullptr;
@@ -328,7 +328,7 @@ TEST(VirtualVolume, HoldsAnotherVolume) {
 
   inner = Adopt(FolderItemOpenAsVirtualVolume(innerFile.get()));
   ASSERT_TRUE(inner);
-  EXPECT_EQ(ContentOf(*RootOf(inner)->mImp->GetChildByName("deep", 0)), "down here");
+  EXPECT_EQ(ContentOf(*RootOf(inner)->imp_->GetChildByName("deep", 0)), "down here");
   EXPECT_NE(VolumeOf(RootOf(inner)), VolumeOf(innerFile));
 }
 
@@ -338,7 +338,7 @@ TEST(VirtualVolume, AKilledProgramLosesNoFileThatItClosed) {
   pid_t child = fork();
   if (child == 0) {
     Volume volume = Adopt(FolderItemCreateVirtualVolume(ItemAt(folder / "volume").get()));
-    FileItem root = RootOf(volume)->mImp->Clone();
+    FileItem root = RootOf(volume)->imp_->Clone();
     auto put = [&](int i) {
       FileStream stream = root->GetChildByName(std::to_string(i).c_str(), 0)->CreateFile("");
       if (!stream || !stream->WriteData(contentOf(i).data(), contentOf(i).size()) || !stream->Close()) _exit(1);
@@ -359,7 +359,7 @@ TEST(VirtualVolume, AKilledProgramLosesNoFileThatItClosed) {
   ObjectLeakCheck leaks;
   Volume volume = Adopt(FolderItemOpenAsVirtualVolume(ItemAt(folder / "volume").get()));
   ASSERT_TRUE(volume);
-  FileItem root = RootOf(volume)->mImp->Clone();
+  FileItem root = RootOf(volume)->imp_->Clone();
   for (int i = 0; i < 16; ++i) {
     FileItem file = root->GetChildByName(std::to_string(i).c_str(), 0);
     EXPECT_EQ(file->Exists(), i >= 10 || i % 2 == 1) << i;

@@ -18,11 +18,11 @@ struct Disk final : RandomAccessMechanism {
     return *actual > 0;
   }
   bool WriteData(const void* buffer, size_t count) override {
-    if (position == broken) return (mLastError = EIO), false;
+    if (position == broken) return (lastError_ = EIO), false;
     size_t fits = std::min(count, room - std::min(room, position));
     if (fits) bytes.replace(position, fits, static_cast<const char*>(buffer), fits);
     position += fits;
-    if (fits < count) mLastError = ENOSPC;
+    if (fits < count) lastError_ = ENOSPC;
     return fits == count;
   }
   bool Close() override { return true; }
@@ -315,7 +315,7 @@ TEST(VolumeDirectory, FailsCleanlyWithoutRoom) {
   VFileRef root = volume->GetRoot(), file = Put(*volume, root, "kept", "content");
   auto stream = volume->OpenFile(Put(*volume, root, "big", ""));
   EXPECT_FALSE(stream->WriteData(std::string(9000, 'x').data(), 9000));
-  EXPECT_EQ(stream->mLastError, ENOSPC);
+  EXPECT_EQ(stream->lastError_, ENOSPC);
   stream.reset();
   volume.reset();
 

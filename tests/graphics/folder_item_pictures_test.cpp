@@ -63,7 +63,7 @@ TEST(FolderItemPictures, AVirtualVolumeKeepsItsPicturesToItself) {
   auto root = Adopt(VirtVolRootGetter(volume.get()));
   // Such an item's path, read as a host path, would lead to the root of the host's disk.
   std::string name = "picture-" + std::to_string(getpid()) + ".png";
-  auto item = NewFolderItem(root->mImp->GetChildByName(Text(name), 0));
+  auto item = NewFolderItem(root->imp_->GetChildByName(Text(name), 0));
 
   FolderItemSaveAsPicture(item.get(), picture.picture.get(), 0, -1);
   EXPECT_EQ(FolderItemGetLastError(item.get()), 0);

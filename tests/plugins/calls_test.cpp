@@ -53,7 +53,7 @@ TEST(PluginFiles, ReferencesLeadBackToTheItem) {
   FSRef ref;
   KRVXfileName name;
   auto pathOf = [&](const KRVXfileName* child) {
-    return UTF8Of(Adopt(ZADAFolderItemFromParentFSRef(&ref, child))->mImp->GetPOSIXPath());
+    return UTF8Of(Adopt(ZADAFolderItemFromParentFSRef(&ref, child))->imp_->GetPOSIXPath());
   };
   EXPECT_FALSE(KRVXFSRefFromFolderItem(item.get(), &ref, nullptr));
   ASSERT_TRUE(KRVXFSRefFromFolderItem(item.get(), &ref, &name));

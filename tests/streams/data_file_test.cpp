@@ -71,7 +71,7 @@ TEST_F(DataFiles, AgreeWithAStringUnderRandomUse) {
       }
     }
     EXPECT_TRUE(file.Close());
-    EXPECT_EQ(file.mLastError, 0);
+    EXPECT_EQ(file.lastError_, 0);
     EXPECT_TRUE(Content() == model);
   });
 }
@@ -80,7 +80,7 @@ TEST_F(DataFiles, SeeGrowthAndReadOnAfterAFailedWrite) {
   WithBothKinds(DataFile::kRead, [&](DataFile& file) {
     char bytes[4096] = {};
     EXPECT_FALSE(file.WriteData(bytes, sizeof bytes));
-    EXPECT_NE(file.mLastError, 0);
+    EXPECT_NE(file.lastError_, 0);
     EXPECT_TRUE(file.ReadExactly(bytes, 3));
     EXPECT_EQ(file.GetPosition(), 3u);
     EXPECT_TRUE(file.IsEOF());
@@ -96,7 +96,7 @@ TEST_F(DataFiles, ReportAWriteThatFailsAtClose) {
     FileSizeLimit fullDisk(4);
     EXPECT_TRUE(file.WriteData("too long", 8));
     EXPECT_FALSE(file.Close());
-    EXPECT_EQ(file.mLastError, EFBIG);
+    EXPECT_EQ(file.lastError_, EFBIG);
   });
 }
 
@@ -147,7 +147,7 @@ TEST_F(DataFiles, SaveSafelyOverAFileOfTheSameCodes) {
     EXPECT_FALSE(file->WriteData(block.data(), block.size()));
     EXPECT_TRUE(file->SeekFromStart(0) && file->WriteData("ok", 2));
     EXPECT_FALSE(file->Close());
-    EXPECT_EQ(file->mLastError, EFBIG);
+    EXPECT_EQ(file->lastError_, EFBIG);
   }
   auto file = Create(2);
   file->WriteData("sec", 3);

@@ -60,7 +60,7 @@ TEST(RandomAccess, SwapsDoublesOnlyWithBothFlags) {
   stream.EnableByteSwapping();
   stream.WriteLong(1);
   stream.WriteDouble(1);
-  stream.mSwapDoubles = true;
+  stream.swapDoubles_ = true;
   stream.WriteDouble(1);
   EXPECT_EQ(stream.bytes,
             "\0\0\0\1"

@@ -17,12 +17,12 @@ bool HasRow(const InstanceVariable& property) { return property.kind != Instance
 // after it was numbered shows up here. Each property gets a row, and those served by accessors alone come last.
 int32_t CountOwnPropertyRows(const ObjectDefinition* definition) {
   string message = "Manifest file outdated? " + definition->className;
-  int32_t count = definition->super ? definition->super->mPropertyTableSize : 0;
+  int32_t count = definition->super ? definition->super->propertyTableSize_ : 0;
   for (const InstanceVariable& property : definition->properties) {
     if (!HasRow(property)) continue;
-    Verify(property.mPropertyTableIndex == count++, "item->mPropertyTableIndex == propertyCount", message.CString());
+    Verify(property.propertyTableIndex_ == count++, "item->mPropertyTableIndex == propertyCount", message.CString());
   }
-  Verify(count == definition->mPropertyTableSize, "propertyCount == defn->mPropertyTableSize", message.CString());
+  Verify(count == definition->propertyTableSize_, "propertyCount == defn->mPropertyTableSize", message.CString());
   return definition->properties.size();
 }
 

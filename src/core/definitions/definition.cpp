@@ -26,9 +26,9 @@ bool ObjectDefinition::IsA(const ObjectDefinition* other) const {
 
 void ObjectDefinition::CalculatePropertyTableIndexes() {
   if (super) super->CalculatePropertyTableIndexes();
-  mPropertyTableSize = super ? super->mPropertyTableSize : 0;
+  propertyTableSize_ = super ? super->propertyTableSize_ : 0;
   for (InstanceVariable& property : properties) {
-    if (property.kind != InstanceVariable::kWithoutRow) property.mPropertyTableIndex = mPropertyTableSize++;
+    if (property.kind != InstanceVariable::kWithoutRow) property.propertyTableIndex_ = propertyTableSize_++;
   }
 }
 

@@ -41,7 +41,7 @@ struct ObjectDefinition : PropertyType {
   bool isInterface = false;
   bool isFailure = false;  // an exception class that stands for something gone wrong
   bool hasVTable = false;
-  int32_t mPropertyTableSize = 0;
+  int32_t propertyTableSize_ = 0;
   MethodImplementation initializer;
   MethodImplementation finalizer;
   // Destroys the C++ members of a record that has them; its finalizer must end with DestroyMembersLast, which passes

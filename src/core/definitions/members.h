@@ -122,7 +122,7 @@ struct InstanceVariable : ObjectInstanceTemplate, MemberTraits {
 
   string declaration;  // its source text, when it has one
   uint32_t accessFlags = 0;
-  int32_t mPropertyTableIndex = -1;
+  int32_t propertyTableIndex_ = -1;
   int32_t kind = 0;
 };
 

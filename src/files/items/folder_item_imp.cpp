@@ -38,7 +38,7 @@ bool CanRewriteFirstByte(FolderItemImp& file) {
   FileStream stream = file.OpenFile(true, true);
   if (!stream) return false;
   char byte;
-  if (!stream->ReadExactly(&byte, 1)) return stream->mLastError == 0;
+  if (!stream->ReadExactly(&byte, 1)) return stream->lastError_ == 0;
   bool written = stream->SeekFromStart(0) && stream->WriteData(&byte, 1);
   if (!stream->Close() || !written) return false;
   file.SetModificationDate(modified);
@@ -76,18 +76,18 @@ int32_t CopyBytes(RandomAccessMechanism& from, RandomAccessMechanism& to) {
   while (remaining > 0) {
     size_t count = 0;
     if (!from.ReadData(chunk.data(), std::min<uint64_t>(remaining, chunk.size()), &count) || count == 0) {
-      return CodeOfFailure(from.mLastError);
+      return CodeOfFailure(from.lastError_);
     }
-    if (!to.WriteData(chunk.data(), count)) return CodeOfFailure(to.mLastError);
+    if (!to.WriteData(chunk.data(), count)) return CodeOfFailure(to.lastError_);
     remaining -= count;
   }
-  return to.Close() ? kFileOK : CodeOfFailure(to.mLastError);
+  return to.Close() ? kFileOK : CodeOfFailure(to.lastError_);
 }
 
 // What stood at the target goes only once the copy is whole, and a failed copy leaves nothing of itself.
 int32_t CopyOnto(FolderItemImp& source, FolderItemImp& target) {
   FileStream from = source.OpenFile(true, false);
-  if (!from) return CodeOfFailure(source.mLastError);
+  if (!from) return CodeOfFailure(source.lastError_);
   FileItem fresh;
   if (target.Exists()) {
     FileItem folder = target.GetParent();
@@ -97,7 +97,7 @@ int32_t CopyOnto(FolderItemImp& source, FolderItemImp& target) {
   }
   FolderItemImp& written = fresh ? *fresh : target;
   FileStream to = written.CreateFile("");
-  if (!to) return CodeOfFailure(written.mLastError);
+  if (!to) return CodeOfFailure(written.lastError_);
   int32_t status = CopyBytes(*from, *to);
   to.reset();
   if (status == kFileOK && fresh) status = target.TakeReplacement(*fresh);
@@ -122,7 +122,7 @@ Copy CopyThroughStreams(FolderItemImp& source, FolderItemImp* destination) {
     destination = child.get();
   }
   if (destination && source.IsSameFileAs(*destination)) {
-    source.mLastError = kNoError;
+    source.lastError_ = kNoError;
     return Copy::kNeedless;
   }
   return source.SetLastErrorCode(destination ? CopyOnto(source, *destination) : kBadFileName) ? Copy::kMade
@@ -191,7 +191,7 @@ bool FolderItemImp::DeleteFolder() {
   if (!IsDirectory()) return false;
   for (const FileItem& child : GetChildren()) {
     if (child->IsDirectory() ? child->DeleteFolder() : child->DeleteFile()) continue;
-    mLastError = child->mLastError;
+    lastError_ = child->lastError_;
     return false;
   }
   return DeleteFile();

@@ -165,11 +165,11 @@ struct FolderItemImp {
 
   // Records an outcome through FolderItemErrorOf, and tells whether it was success.
   bool SetLastErrorCode(int32_t status) {
-    mLastError = FolderItemErrorOf(status);
+    lastError_ = FolderItemErrorOf(status);
     return status == kFileOK;
   }
 
-  int32_t mLastError = kNoError;
+  int32_t lastError_ = kNoError;
 };
 
 // Where the item leads, which may be the item itself. Null stays null.

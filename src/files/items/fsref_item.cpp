@@ -38,19 +38,19 @@ std::optional<CatalogItem> FollowPartialPath(const CatalogItem& folder, std::str
 }  // namespace
 
 FolderItemImp& FolderItemImpMac2::operator=(const FolderItemImp& other) {
-  mWalk = {};
-  mExtensionHidden = false;
+  walk_ = {};
+  extensionHidden_ = false;
   return FolderItemImpMac::operator=(other);
 }
 
 FileItem FolderItemImpMac2::Clone() const {
-  auto clone = std::make_unique<FolderItemImpMac2>(mItem);
-  clone->mExtensionHidden = mExtensionHidden;
+  auto clone = std::make_unique<FolderItemImpMac2>(item_);
+  clone->extensionHidden_ = extensionHidden_;
   return clone;
 }
 
 FileResult<ItemStatus> FolderItemImpMac2::ValidateRef() {
-  auto status = StatItem(mItem);
+  auto status = StatItem(item_);
   SetLastErrorCode(status.Status());
   return status;
 }
@@ -63,7 +63,7 @@ bool FolderItemImpMac2::Changed(FileStatus status) {
 bool FolderItemImpMac2::GetFSRef(FSRef* ref, HFSUniStr255* name) {
   bool exists = Exists();
   if (!exists && !name) return false;
-  if (ref) *ref = MakeFSRef(exists ? mItem : mItem.Parent());
+  if (ref) *ref = MakeFSRef(exists ? item_ : item_.Parent());
   if (name) {
     string units = GetName().GetUTF16String();
     name->length = units.Bytes().copy(reinterpret_cast<char*>(name->unicode), sizeof name->unicode) / sizeof(char16_t);
@@ -73,17 +73,17 @@ bool FolderItemImpMac2::GetFSRef(FSRef* ref, HFSUniStr255* name) {
 
 // ---- Names and paths ----
 
-string FolderItemImpMac2::GetName() { return TextFromFileSystem(mItem.Name()); }
+string FolderItemImpMac2::GetName() { return TextFromFileSystem(item_.Name()); }
 
 bool FolderItemImpMac2::SetName(const string& name) {
-  CatalogItem renamed = mItem.Sibling(ConvertForFileSystem(name));
-  if (!Changed(MoveItem(mItem, renamed))) return false;
-  mItem = std::move(renamed);
+  CatalogItem renamed = item_.Sibling(ConvertForFileSystem(name));
+  if (!Changed(MoveItem(item_, renamed))) return false;
+  item_ = std::move(renamed);
   return true;
 }
 
 string FolderItemImpMac2::GetDisplayName() {
-  const std::string& name = mItem.Name();
+  const std::string& name = item_.Name();
   size_t dot = name.rfind('.');
   bool hidesExtension = Exists() && dot != 0 && !GetExtensionVisible();
   return TextFromFileSystem(hidesExtension ? name.substr(0, dot) : name);
@@ -91,7 +91,7 @@ string FolderItemImpMac2::GetDisplayName() {
 
 string FolderItemImpMac2::GetPOSIXPath() {
   Exists();  // for the last error
-  return TextFromFileSystem(mItem.Path());
+  return TextFromFileSystem(item_.Path());
 }
 
 string FolderItemImpMac2::GetShellPath() { return TextFromFileSystem(EscapeShellPath(GetPOSIXPath().Bytes())); }
@@ -104,42 +104,42 @@ string FolderItemImpMac2::GetURL() {
 // ---- Attributes ----
 
 bool FolderItemImpMac2::GetExtensionVisible() {
-  auto info = FSpGetItemInfo(mItem);
-  if (SetLastErrorCode(info.Status())) mExtensionHidden = info->extensionHidden;
-  return !mExtensionHidden;
+  auto info = FSpGetItemInfo(item_);
+  if (SetLastErrorCode(info.Status())) extensionHidden_ = info->extensionHidden;
+  return !extensionHidden_;
 }
 
 bool FolderItemImpMac2::SetExtensionVisible(bool visible) {
-  mExtensionHidden = !visible;
+  extensionHidden_ = !visible;
   return SetLastErrorCode(ChangeItemInfo(&ItemInfo::extensionHidden, !visible));
 }
 
 int32_t FolderItemImpMac2::GetPermissions() {
   int32_t mode = 0;
-  SetLastErrorCode(ReadFileMode(mItem.Path(), mode));
+  SetLastErrorCode(ReadFileMode(item_.Path(), mode));
   return mode;
 }
 
-bool FolderItemImpMac2::SetPermissions(int32_t mode) { return SetLastErrorCode(ChangeFileMode(mItem.Path(), mode)); }
+bool FolderItemImpMac2::SetPermissions(int32_t mode) { return SetLastErrorCode(ChangeFileMode(item_.Path(), mode)); }
 
 void FolderItemImpMac2::MakeFileExecutable() {
   int32_t mode = GetPermissions();
-  if (mLastError == kNoError) SetPermissions(mode | kExecutableByAll);
+  if (lastError_ == kNoError) SetPermissions(mode | kExecutableByAll);
 }
 
 string FolderItemImpMac2::GetAccount(Account account) {
   std::string name;
-  SetLastErrorCode(ReadAccountName(mItem.Path(), account, name));
+  SetLastErrorCode(ReadAccountName(item_.Path(), account, name));
   return name.c_str();
 }
 
 bool FolderItemImpMac2::SetAccount(Account account, const string& name) {
-  return SetLastErrorCode(ChangeAccount(mItem.Path(), account, ConvertForFileSystem(name)));
+  return SetLastErrorCode(ChangeAccount(item_.Path(), account, ConvertForFileSystem(name)));
 }
 
 bool FolderItemImpMac2::GetVisible() {
-  auto info = FSpGetItemInfo(mItem);
-  return SetLastErrorCode(info.Status()) && !info->invisible && !mItem.Name().starts_with('.');
+  auto info = FSpGetItemInfo(item_);
+  return SetLastErrorCode(info.Status()) && !info->invisible && !item_.Name().starts_with('.');
 }
 
 bool FolderItemImpMac2::SetVisible(bool visible) {
@@ -148,7 +148,7 @@ bool FolderItemImpMac2::SetVisible(bool visible) {
 
 bool FolderItemImpMac2::IsCurrentlyWriteable() {
   // The system knows nothing of the library's lock.
-  return !GetLocked() && (MayWrite(mItem.Path()) || FolderItemImp::IsCurrentlyWriteable());
+  return !GetLocked() && (MayWrite(item_.Path()) || FolderItemImp::IsCurrentlyWriteable());
 }
 
 uint64_t FolderItemImpMac2::GetLength() {
@@ -159,31 +159,31 @@ uint64_t FolderItemImpMac2::GetLength() {
 // ---- Other items ----
 
 FileItem FolderItemImpMac2::GetParent() {
-  return mItem.Folder() && !IsVolumeRoot(mItem) ? New(mItem.Parent()) : nullptr;
+  return item_.Folder() && !IsVolumeRoot(item_) ? New(item_.Parent()) : nullptr;
 }
 
 FileStatus FolderItemImpMac2::BeginWalk() {
-  NodeRef folder = mItem.Node();
+  NodeRef folder = item_.Node();
   auto listing = ListFolder(folder);
-  mWalk = {std::move(folder), listing.value_or(nullptr), currentFileGeneration};
+  walk_ = {std::move(folder), listing.value_or(nullptr), currentFileGeneration};
   // A file has no children, but there is nothing wrong with asking it.
-  return listing.Status() == kFolderNotFound ? StatItem(mItem).Status() : listing.Status();
+  return listing.Status() == kFolderNotFound ? StatItem(item_).Status() : listing.Status();
 }
 
 int32_t FolderItemImpMac2::GetChildCount() {
   SetLastErrorCode(BeginWalk());
-  return mWalk.listing ? mWalk.listing->names.size() : 0;
+  return walk_.listing ? walk_.listing->names.size() : 0;
 }
 
 FileItem FolderItemImpMac2::GetChildByIndex(int32_t index, int32_t depth) {
-  auto isListed = [&] { return mWalk.listing && index >= 0 && index < std::ssize(mWalk.listing->names); };
-  bool goesOn = index > 0 && index >= mWalk.nextIndex && mWalk.generation == currentFileGeneration && isListed();
+  auto isListed = [&] { return walk_.listing && index >= 0 && index < std::ssize(walk_.listing->names); };
+  bool goesOn = index > 0 && index >= walk_.nextIndex && walk_.generation == currentFileGeneration && isListed();
   SetLastErrorCode(goesOn ? kFileOK : BeginWalk());
   if (!isListed()) return nullptr;
-  mWalk.nextIndex = index + 1;
-  const std::string& name = mWalk.listing->names[index];
-  FileItem child = New(CatalogItem(mWalk.folder, name));
-  return Resolved(std::move(child), mWalk.listing->otherThanFiles.contains(name) ? depth : kKeepAliases);
+  walk_.nextIndex = index + 1;
+  const std::string& name = walk_.listing->names[index];
+  FileItem child = New(CatalogItem(walk_.folder, name));
+  return Resolved(std::move(child), walk_.listing->otherThanFiles.contains(name) ? depth : kKeepAliases);
 }
 
 FileItem FolderItemImpMac2::GetChildByName(const string& name, int32_t depth) {
@@ -192,10 +192,10 @@ FileItem FolderItemImpMac2::GetChildByName(const string& name, int32_t depth) {
   if (!status || HasZeroByte(bytes)) return nullptr;
   if (bytes.find(':') == std::string::npos) {
     // An alias holds nothing, though the system would go through it.
-    NodeRef folder = status->kind == ItemStatus::kAlias ? nullptr : mItem.Node();
+    NodeRef folder = status->kind == ItemStatus::kAlias ? nullptr : item_.Node();
     return Resolved(New(CatalogItem(std::move(folder), std::move(bytes))), depth);
   }
-  if (auto item = FollowPartialPath(mItem, bytes)) return Resolved(New(*item), depth);
+  if (auto item = FollowPartialPath(item_, bytes)) return Resolved(New(*item), depth);
   RaiseExceptionClass(UnsupportedFormatExceptionClass());
   return nullptr;
 }
@@ -204,7 +204,7 @@ FileItem FolderItemImpMac2::ResolveAlias(int32_t depth) {
   std::optional<CatalogItem> reached;
   auto status = ValidateRef();
   for (; depth > 0 && status && status->kind == ItemStatus::kAlias; --depth) {
-    auto target = AliasTarget(reached.value_or(mItem));
+    auto target = AliasTarget(reached.value_or(item_));
     if (!target) break;
     status = StatItem(*target);
     if (status) reached = *target;
@@ -214,60 +214,60 @@ FileItem FolderItemImpMac2::ResolveAlias(int32_t depth) {
 
 // ---- Changes ----
 
-bool FolderItemImpMac2::CreateFolder() { return Changed(CreateFolderItem(mItem)); }
+bool FolderItemImpMac2::CreateFolder() { return Changed(CreateFolderItem(item_)); }
 
 FileStatus FolderItemImpMac2::CreateOrReplace(ItemAttributes attributes) {
   mode_t mode = kSharedFileMode;
-  if (auto old = FSpGetItemInfo(mItem)) {
-    mExtensionHidden = old->extensionHidden;
+  if (auto old = FSpGetItemInfo(item_)) {
+    extensionHidden_ = old->extensionHidden;
     // What was private stays so.
     if (old->kind == ItemStatus::kFile) mode = (old->mode & kSharedFileMode) | kPrivateFileMode;
-    if (FileStatus failure = DeleteItem(mItem)) return failure;
+    if (FileStatus failure = DeleteItem(item_)) return failure;
   }
-  attributes.extensionHidden = mExtensionHidden;
-  return CreateFileItem(mItem, attributes, mode).Status();
+  attributes.extensionHidden = extensionHidden_;
+  return CreateFileItem(item_, attributes, mode).Status();
 }
 
 FileStream FolderItemImpMac2::CreateFile(const string& typeName) {
   // A device or a pipe is there to be written to, not to be replaced.
-  if (auto status = StatItem(mItem); status && status->kind == ItemStatus::kSpecial) return OpenFile(true, true);
+  if (auto status = StatItem(item_); status && status->kind == ItemStatus::kSpecial) return OpenFile(true, true);
   ItemAttributes attributes;
   GetCreatorAndTypeCode(typeName, &attributes.creator, &attributes.type);
   if (!Changed(CreateOrReplace(attributes))) return nullptr;
   int32_t status = kFileOK;
-  std::unique_ptr<DataFile> file = DataFile::OpenFromFSSpec(mItem, DataFile::kWrite, &status);
+  std::unique_ptr<DataFile> file = DataFile::OpenFromFSSpec(item_, DataFile::kWrite, &status);
   SetLastErrorCode(status);
   return file;
 }
 
-bool FolderItemImpMac2::DeleteFile() { return Changed(DeleteItem(mItem)); }
+bool FolderItemImpMac2::DeleteFile() { return Changed(DeleteItem(item_)); }
 
-bool FolderItemImpMac2::DeleteFolder() { return IsDirectory() && Changed(DeleteFolderTree(mItem)); }
+bool FolderItemImpMac2::DeleteFolder() { return IsDirectory() && Changed(DeleteFolderTree(item_)); }
 
 CatalogItem FolderItemImpMac2::TargetAt(FolderItemImp& destination) const {
   CatalogItem place = PlaceOf(&destination);
-  return destination.IsDirectory() ? place.Child(mItem.Name()) : place;
+  return destination.IsDirectory() ? place.Child(item_.Name()) : place;
 }
 
 bool FolderItemImpMac2::CopyFileTo(FolderItemImp* destination) {
   if (!Verify(destination, "destination")) return false;
   if (destination->IsVirtual()) return FolderItemImp::CopyFileTo(destination);
-  return Exists() && Changed(CopyItem(mItem, TargetAt(*destination)));
+  return Exists() && Changed(CopyItem(item_, TargetAt(*destination)));
 }
 
 bool FolderItemImpMac2::MoveFileTo(FolderItemImp* destination) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   if (!destination) return false;
   if (destination->IsVirtual()) return FolderItemImp::MoveFileTo(destination);
-  return Changed(MoveItem(mItem, TargetAt(*destination)));
+  return Changed(MoveItem(item_, TargetAt(*destination)));
 }
 
 bool FolderItemImpMac2::Launch(const string& parameters, bool) {
   if (!Exists()) return false;
-  if (parameters.IsEmpty()) return SetLastErrorCode(OpenOnDesktop(mItem));
+  if (parameters.IsEmpty()) return SetLastErrorCode(OpenOnDesktop(item_));
   std::vector<std::string> arguments;
   for (const string& piece : SplitString(parameters, ' ')) arguments.emplace_back(piece.Bytes());
-  return SetLastErrorCode(LaunchProgram(mItem, arguments));
+  return SetLastErrorCode(LaunchProgram(item_, arguments));
 }
 
 }  // namespace duzevu

@@ -47,7 +47,7 @@ class FolderItemImpMac2 final : public FolderItemImpMac {
   bool SetGroup(const string& name) override { return SetAccount(Account::kGroup, name); }
   bool GetVisible() override;
   bool SetVisible(bool visible) override;
-  bool IsCurrentlyReadable() override { return MayRead(mItem.Path()); }
+  bool IsCurrentlyReadable() override { return MayRead(item_.Path()); }
   bool IsCurrentlyWriteable() override;
   uint64_t GetLength() override;
 
@@ -91,8 +91,8 @@ class FolderItemImpMac2 final : public FolderItemImpMac {
   string GetAccount(Account account);
   bool SetAccount(Account account, const string& name);
 
-  Walk mWalk;
-  bool mExtensionHidden = false;  // as last read, or what a file created later is to get
+  Walk walk_;
+  bool extensionHidden_ = false;  // as last read, or what a file created later is to get
 };
 
 // The running executable's POSIX path, or its folder's with a final "/".

@@ -50,30 +50,30 @@ void FolderItemImpMac::GetCreatorAndTypeCode(const string& typeName, uint32_t* c
 
 FolderItemImp& FolderItemImpMac::operator=(const FolderItemImp& other) {
   Require(!other.IsVirtual(), "not other.IsVirtual()");
-  mItem = PlaceOf(other.Clone().get());
+  item_ = PlaceOf(other.Clone().get());
   return *this;
 }
 
-FSSpec FolderItemImpMac::GetFSSpec() const { return MakeFSSpec(mItem); }
+FSSpec FolderItemImpMac::GetFSSpec() const { return MakeFSSpec(item_); }
 
 std::optional<int32_t> FolderItemImpMac::GetItemDirID() {
-  return IsDirectory() ? std::optional(IDOfItem(mItem)) : std::nullopt;
+  return IsDirectory() ? std::optional(IDOfItem(item_)) : std::nullopt;
 }
 
 bool FolderItemImpMac::IsOfKind(ItemStatus::Kind kind) const {
-  auto status = StatItem(mItem);
+  auto status = StatItem(item_);
   return status && status->kind == kind;
 }
 
 bool FolderItemImpMac::IsChildName(const string& name) { return CatalogItem::IsName(ConvertForFileSystem(name)); }
 
 bool FolderItemImpMac::IsTrashFolder() {
-  return IsDirectory() && PlaceOf(GetSpecialFolder(kTrashFolderCode).get()).Path() == mItem.Path();
+  return IsDirectory() && PlaceOf(GetSpecialFolder(kTrashFolderCode).get()).Path() == item_.Path();
 }
 
 string FolderItemImpMac::GetAbsolutePath() {
-  std::string path = mItem.Name() + (IsDirectory() ? ":" : "");
-  for (CatalogItem item = mItem; item.Folder() && !IsVolumeRoot(item);) {
+  std::string path = item_.Name() + (IsDirectory() ? ":" : "");
+  for (CatalogItem item = item_; item.Folder() && !IsVolumeRoot(item);) {
     item = item.Parent();
     path.insert(0, item.Name() + ':');
   }
@@ -81,21 +81,21 @@ string FolderItemImpMac::GetAbsolutePath() {
 }
 
 bool FolderItemImpMac::GetLocked() {
-  auto info = FSpGetItemInfo(mItem);
-  return (info && info->locked) || IsOnLockedVolume(mItem);
+  auto info = FSpGetItemInfo(item_);
+  return (info && info->locked) || IsOnLockedVolume(item_);
 }
 
 bool FolderItemImpMac::SetLocked(bool locked) { return ChangeItemInfo(&ItemInfo::locked, locked) == kFileOK; }
 
 string FolderItemImpMac::GetTypeString() {
-  return StatItem(mItem) ? getFileType(GetName(), GetFourCharCreator(), GetFourCharType()) : string();
+  return StatItem(item_) ? getFileType(GetName(), GetFourCharCreator(), GetFourCharType()) : string();
 }
 
 uint32_t FolderItemImpMac::GetFourCharType() {
-  auto info = FSpGetItemInfo(mItem);
+  auto info = FSpGetItemInfo(item_);
   if (!info) return kAnyFileCode;
   if (info->kind != ItemStatus::kFolder) return info->type;
-  return IsVolumeRoot(mItem) ? FourCharCode("disk") : FourCharCode("fold");
+  return IsVolumeRoot(item_) ? FourCharCode("disk") : FourCharCode("fold");
 }
 
 bool FolderItemImpMac::SetFourCharType(uint32_t code) {
@@ -103,7 +103,7 @@ bool FolderItemImpMac::SetFourCharType(uint32_t code) {
 }
 
 uint32_t FolderItemImpMac::GetFourCharCreator() {
-  auto info = FSpGetItemInfo(mItem);
+  auto info = FSpGetItemInfo(item_);
   if (!info) return kAnyFileCode;
   return info->kind == ItemStatus::kFolder ? FourCharCode("MACS") : info->creator;
 }
@@ -113,7 +113,7 @@ bool FolderItemImpMac::SetFourCharCreator(uint32_t code) {
 }
 
 double FolderItemImpMac::GetCreationDate() {
-  auto info = FSpGetItemInfo(mItem);
+  auto info = FSpGetItemInfo(item_);
   return info ? info->CreationDate() : 0;
 }
 
@@ -122,7 +122,7 @@ bool FolderItemImpMac::SetCreationDate(double seconds) {
 }
 
 double FolderItemImpMac::GetModificationDate() {
-  auto status = StatItem(mItem);
+  auto status = StatItem(item_);
   return status ? ToCatalogDate(status->modified) : 0;
 }
 
@@ -131,7 +131,7 @@ bool FolderItemImpMac::SetModificationDate(double seconds) {
 }
 
 bool FolderItemImpMac::SetLength(uint64_t length) {
-  auto fork = FSOpenFile64(mItem, kForkWrite);
+  auto fork = FSOpenFile64(item_, kForkWrite);
   if (!fork) return false;
   FileStatus status = FSSetEOF64(*fork, length);
   return FSClose64(*fork) == kFileOK && status == kFileOK;
@@ -139,16 +139,16 @@ bool FolderItemImpMac::SetLength(uint64_t length) {
 
 int32_t FolderItemImpMac::GetResourceForkLength() {
   if (!IsOfKind(ItemStatus::kFile)) return 0;
-  return std::min<uint64_t>(ResourceForkLength(mItem).value_or(0), INT32_MAX);
+  return std::min<uint64_t>(ResourceForkLength(item_).value_or(0), INT32_MAX);
 }
 
 FileStream FolderItemImpMac::OpenFile(bool canRead, bool canWrite) {
   int mode = canRead == canWrite ? DataFile::kReadWrite : canRead ? DataFile::kRead : DataFile::kWrite;
-  return DataFile::OpenFromPath(GetPOSIXPath(), mode, &mLastError);
+  return DataFile::OpenFromPath(GetPOSIXPath(), mode, &lastError_);
 }
 
 ResourceFileNumber FolderItemImpMac::OpenResourceFork() {
-  return duzevu::OpenResourceFork(mItem, ResourceAccess::kWriteIfAllowed).value_or(kNoResourceFile);
+  return duzevu::OpenResourceFork(item_, ResourceAccess::kWriteIfAllowed).value_or(kNoResourceFile);
 }
 
 bool FolderItemImpMac::MoveToTrash() {
@@ -156,6 +156,6 @@ bool FolderItemImpMac::MoveToTrash() {
   return trash && MoveFileTo(trash.get());
 }
 
-void FolderItemImpMac::ShowOnDisk() { RevealOnDesktop(mItem); }
+void FolderItemImpMac::ShowOnDisk() { RevealOnDesktop(item_); }
 
 }  // namespace duzevu

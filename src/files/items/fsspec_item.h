@@ -31,7 +31,7 @@ class FolderItemImpMac : public FolderItemImp {
 
   FolderItemImp& operator=(const FolderItemImp& other) override;
 
-  const CatalogItem& Place() const { return mItem; }
+  const CatalogItem& Place() const { return item_; }
   FSSpec GetFSSpec() const;
   // The item's own ID, when it is a folder.
   std::optional<int32_t> GetItemDirID();
@@ -69,17 +69,17 @@ class FolderItemImpMac : public FolderItemImp {
   void ShowOnDisk() override;
 
  protected:
-  explicit FolderItemImpMac(CatalogItem item) : mItem(std::move(item)) {}
+  explicit FolderItemImpMac(CatalogItem item) : item_(std::move(item)) {}
 
   template <class Field, class Owner>
   FileStatus ChangeItemInfo(Field Owner::*field, const std::type_identity_t<Field>& value) {
-    auto info = FSpGetItemInfo(mItem);
+    auto info = FSpGetItemInfo(item_);
     if (!info) return info.Status();
     (*info).*field = value;
-    return FSpSetItemInfo(mItem, *info);
+    return FSpSetItemInfo(item_, *info);
   }
 
-  CatalogItem mItem;
+  CatalogItem item_;
 
  private:
   bool IsOfKind(ItemStatus::Kind kind) const;

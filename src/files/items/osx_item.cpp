@@ -23,11 +23,11 @@ string PathOfPlace(const FileResult<CatalogItem>& place) {
 
 FolderItemImpOSX::FolderItemImpOSX(const string& path, bool* parentMissing)
     : FolderItemImpPOSIX(Verbatim(), TextFromFileSystem(ConvertForFileSystem(path))) {
-  if (!mPath.Bytes().starts_with('/')) {
+  if (!path_.Bytes().starts_with('/')) {
     std::string folder(GetPathToApplication(true).Bytes());
     if (folder.ends_with('/') && folder.size() > 1) folder.pop_back();
-    if (!mPath.IsEmpty()) folder.append("/").append(mPath.Bytes());
-    mPath = TextFromFileSystem(folder);
+    if (!path_.IsEmpty()) folder.append("/").append(path_.Bytes());
+    path_ = TextFromFileSystem(folder);
   }
   if (!parentMissing) return;
   FileItem parent = GetParent();
@@ -48,15 +48,15 @@ void FolderItemImpOSX::GetCreatorAndTypeCode(const string& typeName, uint32_t* c
 string FolderItemImpOSX::GetPathToApplication(bool) { return ComputeApplicationPath(true); }
 
 void FolderItemImpOSX::InitVariables() {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   CloseIterator();
-  mNextIndex = 0;
+  nextIndex_ = 0;
 }
 
 CatalogItem FolderItemImpOSX::Place() const { return CatalogItem::AtPath(PathBytes()).value_or(CatalogItem()); }
 
 bool FolderItemImpOSX::Record(FileStatus status) {
-  mLastError = status;
+  lastError_ = status;
   return status == kFileOK;
 }
 
@@ -70,7 +70,7 @@ bool FolderItemImpOSX::GetFSRef(FSRef* out) {
 
 string FolderItemImpOSX::GetAbsolutePath() {
   CatalogItem place = Place();
-  return place.IsValid() ? FolderItemImpMac::New(place)->GetAbsolutePath() : mPath;
+  return place.IsValid() ? FolderItemImpMac::New(place)->GetAbsolutePath() : path_;
 }
 
 string FolderItemImpOSX::GetShellPath() { return TextFromFileSystem(EscapeShellPath(PathBytes())); }
@@ -132,21 +132,21 @@ int32_t FolderItemImpOSX::GetChildCount() {
 }
 
 FileItem FolderItemImpOSX::GetChildByIndex(int32_t index, int32_t depth) {
-  if (index <= 0 || index < mNextIndex) CloseIterator();
+  if (index <= 0 || index < nextIndex_) CloseIterator();
   if (index < 0) return nullptr;
-  if (!mListing) {
-    mNextIndex = 0;
-    mListedFolder = Place().Node();
-    auto listing = ListFolder(mListedFolder);
+  if (!listing_) {
+    nextIndex_ = 0;
+    listedFolder_ = Place().Node();
+    auto listing = ListFolder(listedFolder_);
     if (!Record(listing.Status())) return nullptr;
-    mListing = *listing;
+    listing_ = *listing;
   }
-  if (index >= std::ssize(mListing->names)) {
+  if (index >= std::ssize(listing_->names)) {
     CloseIterator();
     return nullptr;
   }
-  FileItem child = Make(ChildPath(SwapSeparators(mListing->names[index])));
-  mNextIndex = index + 1;
+  FileItem child = Make(ChildPath(SwapSeparators(listing_->names[index])));
+  nextIndex_ = index + 1;
   if (depth <= 0) return child;
   FileItem resolved = child->ResolveAlias(depth);
   return resolved ? std::move(resolved) : std::move(child);
@@ -167,8 +167,8 @@ FileStream FolderItemImpOSX::CreateFile(const string& typeName) {
   }
   if (!Record(created)) return nullptr;
   ++currentFileGeneration;
-  FileStream file = DataFile::OpenFromFSSpec(place, DataFile::kWrite, &mLastError);
-  if (file) mLastError = kNoError;
+  FileStream file = DataFile::OpenFromFSSpec(place, DataFile::kWrite, &lastError_);
+  if (file) lastError_ = kNoError;
   return file;
 }
 
@@ -192,7 +192,7 @@ bool FolderItemImpOSX::CopyFileTo(FolderItemImp* destination) {
 }
 
 bool FolderItemImpOSX::MoveFileTo(FolderItemImp* destination) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   if (!destination) return false;
   if (destination->IsVirtual()) return FolderItemImp::MoveFileTo(destination);
   bool moved = Record(MoveItem(Place(), TargetAt(*destination)));

@@ -31,11 +31,11 @@ class FolderItemImpOSX final : public FolderItemImpPOSIX {
   // True even for an item that does not exist, whose reference is then all zeros.
   bool GetFSRef(FSRef* out);
   void InitVariables();
-  void CloseIterator() { mListing.reset(); }
+  void CloseIterator() { listing_.reset(); }
 
   // A colon path, as the catalogue names the item.
   string GetAbsolutePath() override;
-  string GetPOSIXPath() override { return mPath; }
+  string GetPOSIXPath() override { return path_; }
   string GetShellPath() override;
   bool GetLocked() override;
   bool SetLocked(bool locked) override;
@@ -71,9 +71,9 @@ class FolderItemImpOSX final : public FolderItemImpPOSIX {
   // The target of a copy or a move: into a folder that exists, else onto the item itself.
   CatalogItem TargetAt(FolderItemImp& destination);
 
-  std::shared_ptr<const FolderListing> mListing;  // open between GetChildByIndex calls
-  NodeRef mListedFolder;
-  int32_t mNextIndex = 0;
+  std::shared_ptr<const FolderListing> listing_;  // open between GetChildByIndex calls
+  NodeRef listedFolder_;
+  int32_t nextIndex_ = 0;
 };
 
 }  // namespace duzevu

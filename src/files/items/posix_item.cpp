@@ -88,11 +88,11 @@ FolderItemImpPOSIX::FolderItemImpPOSIX(const string& path, bool* parentMissing) 
   if (!path.Bytes().starts_with('/')) {
     std::string folder(GetPathToApplication(true).Bytes());
     if (folder.ends_with('/')) folder.pop_back();
-    mPath = TextFromFileSystem(folder + '/' + ConvertForFileSystem(path));
+    path_ = TextFromFileSystem(folder + '/' + ConvertForFileSystem(path));
   } else {
-    mPath = TextFromFileSystem(ConvertForFileSystem(path));
+    path_ = TextFromFileSystem(ConvertForFileSystem(path));
   }
-  if (!mPath.Bytes().ends_with('/') && IsDirectory()) mPath = mPath + "/";
+  if (!path_.Bytes().ends_with('/') && IsDirectory()) path_ = path_ + "/";
   if (!parentMissing) return;
   FileItem parent = GetParent();
   if (parent && !parent->Exists()) *parentMissing = true;
@@ -119,14 +119,14 @@ FileItem FolderItemImpPOSIX::Make(const string& path) const { return std::make_u
 
 FolderItemImp& FolderItemImpPOSIX::operator=(const FolderItemImp& other) {
   if (!Verify(!other.IsVirtual(), "not other.IsVirtual()")) return *this;
-  mPath = const_cast<FolderItemImp&>(other).GetPOSIXPath();
+  path_ = const_cast<FolderItemImp&>(other).GetPOSIXPath();
   return *this;
 }
 
-FileItem FolderItemImpPOSIX::Clone() const { return FileItem(new FolderItemImpPOSIX(Verbatim(), mPath)); }
+FileItem FolderItemImpPOSIX::Clone() const { return FileItem(new FolderItemImpPOSIX(Verbatim(), path_)); }
 
 bool FolderItemImpPOSIX::Failed() {
-  mLastError = errno != 0 ? errno : EIO;
+  lastError_ = errno != 0 ? errno : EIO;
   return false;
 }
 
@@ -136,18 +136,18 @@ bool FolderItemImpPOSIX::Stat(bool ofLink, struct stat* facts) {
 }
 
 bool FolderItemImpPOSIX::Exists() {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   return sys::access(PathBytes().c_str(), F_OK) == 0 || Failed();
 }
 
 bool FolderItemImpPOSIX::IsAlias() {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   struct stat facts;
   return Stat(true, &facts) && S_ISLNK(facts.st_mode);
 }
 
 bool FolderItemImpPOSIX::IsDirectory() {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   struct stat facts;
   return Stat(true, &facts) && S_ISDIR(facts.st_mode);
 }
@@ -155,15 +155,15 @@ bool FolderItemImpPOSIX::IsDirectory() {
 // ---- Names and paths ----
 
 size_t FolderItemImpPOSIX::ParentLength() const {
-  std::string_view path = mPath.Bytes();
+  std::string_view path = path_.Bytes();
   if (path.size() < 2) return 0;
   size_t slash = path.rfind('/', path.size() - 2);
   return slash == path.npos ? 0 : slash + 1;
 }
 
 string FolderItemImpPOSIX::GetName() {
-  std::string_view path = mPath.Bytes();
-  if (path == "/") return mPath;
+  std::string_view path = path_.Bytes();
+  if (path == "/") return path_;
   if (path.size() < 2 || path.rfind('/', path.size() - 2) == path.npos) return {};
   std::string_view name = path.substr(ParentLength());
   if (name.ends_with('/')) name.remove_suffix(1);
@@ -184,7 +184,7 @@ bool FolderItemImpPOSIX::IsChildName(const string& name) {
 bool FolderItemImpPOSIX::Rename(const string& newName) {
   std::string name = ConvertForFileSystem(newName);
   if (!IsChildName(newName)) {
-    mLastError = EINVAL;
+    lastError_ = EINVAL;
     return false;
   }
   std::string renamed = PathBytes().substr(0, ParentLength()) + name;
@@ -192,12 +192,12 @@ bool FolderItemImpPOSIX::Rename(const string& newName) {
       sys::renameat2(AT_FDCWD, PathBytes().c_str(), AT_FDCWD, renamed.c_str(), RENAME_NOREPLACE) != 0) {
     return Failed();
   }
-  mPath = TextFromFileSystem(renamed);
+  path_ = TextFromFileSystem(renamed);
   return true;
 }
 
 bool FolderItemImpPOSIX::SetName(const string& name) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   return Rename(name);
 }
 
@@ -222,7 +222,7 @@ int32_t FolderItemImpPOSIX::GetPermissions() {
 }
 
 bool FolderItemImpPOSIX::SetPermissions(int32_t mode) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   return sys::chmod(PathBytes().c_str(), static_cast<uint16_t>(mode) & 07777) == 0 || Failed();
 }
 
@@ -234,12 +234,12 @@ string FolderItemImpPOSIX::GetAccount(Account account) {
 
 bool FolderItemImpPOSIX::SetAccount(Account account, const string& name) {
   int failure = ChangeAccount(PathBytes(), account, ConvertForFileSystem(name));
-  if (failure) mLastError = failure;
+  if (failure) lastError_ = failure;
   return !failure;
 }
 
 double FolderItemImpPOSIX::DateOf(bool modification) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   struct stat facts;
   if (!Stat(false, &facts)) return 0;
   return CatalogDateOfAge(time(nullptr) - (modification ? facts.st_mtime : facts.st_ctime));
@@ -250,7 +250,7 @@ double FolderItemImpPOSIX::GetCreationDate() { return DateOf(false); }
 double FolderItemImpPOSIX::GetModificationDate() { return DateOf(true); }
 
 bool FolderItemImpPOSIX::SetModificationDate(double seconds) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   struct stat facts;
   if (!Stat(false, &facts)) return false;
   int64_t age = CatalogDateOfAge(0) - seconds;
@@ -266,15 +266,15 @@ bool FolderItemImpPOSIX::IsCurrentlyWriteable() {
 
 uint64_t FolderItemImpPOSIX::GetLength() {
   bool isAlias = IsAlias();
-  mLastError = kNoError;
+  lastError_ = kNoError;
   struct stat facts;
   return Stat(isAlias, &facts) ? static_cast<uint64_t>(facts.st_size) : 0;
 }
 
 bool FolderItemImpPOSIX::SetLength(uint64_t length) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   if (!std::in_range<off_t>(length)) {
-    mLastError = EFBIG;
+    lastError_ = EFBIG;
     return false;
   }
   return sys::truncate(PathBytes().c_str(), length) == 0 || Failed();
@@ -293,8 +293,8 @@ int32_t FolderItemImpPOSIX::GetPictureFormat() {
 // ---- Other items ----
 
 FileItem FolderItemImpPOSIX::GetParent() {
-  if (mPath.Bytes().size() <= 1) return nullptr;
-  std::string_view path = mPath.Bytes();
+  if (path_.Bytes().size() <= 1) return nullptr;
+  std::string_view path = path_.Bytes();
   size_t cut = ParentLength();
   // "/a" leaves "/", "/a/b/" leaves "/a/".
   return Make(TextFromFileSystem(path.substr(0, std::max<size_t>(cut, 1))));
@@ -323,23 +323,23 @@ FileItem FolderItemImpPOSIX::GetChildByName(const string& name, int32_t depth) {
   std::string bytes = ConvertForFileSystem(name);
   // A child is one piece of a path: a "/" would reach past the folder.
   if (HasZeroByte(bytes) || bytes.find('/') != bytes.npos) {
-    mLastError = EINVAL;
+    lastError_ = EINVAL;
     return nullptr;
   }
   if (!IsDirectory() || !Exists()) return nullptr;
-  if (EqualIgnoringASCIICase(bytes, ".")) return Resolved(Make(mPath), depth);
+  if (EqualIgnoringASCIICase(bytes, ".")) return Resolved(Make(path_), depth);
   if (EqualIgnoringASCIICase(bytes, "..")) return Resolved(GetParent(), depth);
   return Resolved(Make(ChildPath(bytes)), depth);
 }
 
 FileItem FolderItemImpPOSIX::ResolveAlias(int32_t) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   if (!IsAlias()) return nullptr;
   std::array<char, PATH_MAX> target{};
   ssize_t length = sys::readlink(PathBytes().c_str(), target.data(), target.size());
   if (length < 0) return Failed(), nullptr;
   if (length == std::ssize(target)) {
-    mLastError = ENAMETOOLONG;
+    lastError_ = ENAMETOOLONG;
     return nullptr;
   }
   std::string text(target.data(), length);
@@ -358,37 +358,37 @@ FileItem FolderItemImpPOSIX::ResolveAlias(int32_t) {
 
 FileStream FolderItemImpPOSIX::OpenFile(bool canRead, bool canWrite) {
   int mode = canRead && canWrite ? DataFile::kReadWrite : DataFile::kRead;
-  mLastError = kNoError;
-  return DataFile::OpenFromPath(mPath, mode, &mLastError);
+  lastError_ = kNoError;
+  return DataFile::OpenFromPath(path_, mode, &lastError_);
 }
 
 FileStream FolderItemImpPOSIX::CreateFile(const string&) {
   std::string path = PathBytes();
   if (path.ends_with('/')) path.pop_back();
-  mLastError = kNoError;
-  return DataFile::CreateFromPath(TextFromFileSystem(path), &mLastError);
+  lastError_ = kNoError;
+  return DataFile::CreateFromPath(TextFromFileSystem(path), &lastError_);
 }
 
 bool FolderItemImpPOSIX::CreateFolder() {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   return sys::mkdir(PathBytes().c_str(), 0777) == 0 || Failed();
 }
 
 bool FolderItemImpPOSIX::DeleteFile() {
   bool isFolder = IsDirectory();
-  mLastError = kNoError;
+  lastError_ = kNoError;
   return (isFolder ? rmdir : remove)(PathBytes().c_str()) == 0 || Failed();
 }
 
 bool FolderItemImpPOSIX::RunCommand(std::vector<std::string> arguments) {
   auto child = ChildProcess::Spawn(arguments);
   if (!child) {
-    mLastError = child.Status();
+    lastError_ = child.Status();
     return false;
   }
   // The command told on its standard error why it failed, and no errno goes with that.
   if (child->Wait() == 0) return true;
-  mLastError = EIO;
+  lastError_ = EIO;
   return false;
 }
 
@@ -400,7 +400,7 @@ bool FolderItemImpPOSIX::IsOwnTarget(const std::string& destination) {
 }
 
 bool FolderItemImpPOSIX::CopyFileTo(FolderItemImp* destination) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   if (!Verify(destination, "destination")) return false;
   if (destination->IsVirtual()) return FolderItemImp::CopyFileTo(destination);
   std::string target = ConvertForFileSystem(destination->GetPOSIXPath());
@@ -408,7 +408,7 @@ bool FolderItemImpPOSIX::CopyFileTo(FolderItemImp* destination) {
 }
 
 bool FolderItemImpPOSIX::MoveFileTo(FolderItemImp* destination) {
-  mLastError = kNoError;
+  lastError_ = kNoError;
   if (!Verify(destination, "destination")) return false;
   if (destination->IsVirtual()) return FolderItemImp::MoveFileTo(destination);
   std::string target = ConvertForFileSystem(destination->GetPOSIXPath());
@@ -431,7 +431,7 @@ bool FolderItemImpPOSIX::Launch(const string& parameters, bool) {
   if (!parameters.IsEmpty()) arguments.push_back(ConvertForFileSystem(parameters));
   FileStatus status = program ? LaunchProgram(*program, arguments) : program.Status();
   if (status == kFileOK) return true;
-  mLastError = status;
+  lastError_ = status;
   return false;
 }
 
@@ -499,7 +499,7 @@ string FolderItemImpPOSIX::GetSaveInfo(FolderItemImp* base, eSaveInfoMode mode) 
   constexpr int16_t kFormTag = 3, kFlagTag = 4;
   if (!base) mode = kSaveInfoAbsoluteMode;
   // Working out the relative path asks the system about this item, which would leave its answer as the last error.
-  int32_t lastError = mLastError;
+  int32_t lastError = lastError_;
   SaveInfoWriter info(mode);
   auto bytesOf = [](const string& text) { return std::string(text.Bytes().substr(0, text.Bytes().find('\0'))); };
   if (mode < kSaveInfoDefaultMode || mode > kSaveInfoAbsoluteMode) info.AddBareLength();
@@ -511,7 +511,7 @@ string FolderItemImpPOSIX::GetSaveInfo(FolderItemImp* base, eSaveInfoMode mode) 
   }
   info.AddChunk(kFormTag, "\1");
   info.AddChunk(kFlagTag, std::string(1, '\0'));
-  mLastError = lastError;
+  lastError_ = lastError;
   return info.Finish();
 }
 

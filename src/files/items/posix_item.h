@@ -33,13 +33,13 @@ class FolderItemImpPOSIX : public FolderItemImp {
   // `relPath` from the folder of `relFold`, or from `relFold` itself when it is a folder. Empty above the root.
   static string RelativePathToAbsolutePath(const string& relPath, FolderItemImp* relFold);
 
-  void MapError(int32_t code) { mLastError = code; }
+  void MapError(int32_t code) { lastError_ = code; }
   // A picture format from the name's extension, else 350 for a file that starts with "BM", else 0.
   int32_t GetPictureFormat();
   bool IsValidSoundFormat() { return true; }
 
   // The path as it was made or last renamed.
-  virtual string GetStoredPath() { return mPath; }
+  virtual string GetStoredPath() { return path_; }
   // From the folder of `base`, or from `base` itself when it is a folder; "../" climbs out of it.
   virtual string GetRelativePath(FolderItemImp* base);
 
@@ -58,7 +58,7 @@ class FolderItemImpPOSIX : public FolderItemImp {
   bool SetName(const string& name) override;
   string GetDisplayName() override { return GetName(); }
   bool SetDisplayName(const string& name) override { return SetName(name); }
-  string GetAbsolutePath() override { return mPath; }
+  string GetAbsolutePath() override { return path_; }
   string GetShellPath() override;
   // Relative to `base`, and absolute; with no base, only absolute.
   string GetSaveInfo(FolderItemImp* base, eSaveInfoMode mode) override;
@@ -113,12 +113,12 @@ class FolderItemImpPOSIX : public FolderItemImp {
 
  protected:
   struct Verbatim {};
-  FolderItemImpPOSIX(Verbatim, string path) : mPath(std::move(path)) {}
+  FolderItemImpPOSIX(Verbatim, string path) : path_(std::move(path)) {}
 
   // A new item of this back end, for a path that was worked out from this item's.
   virtual FileItem Make(const string& path) const;
   // What the system calls take.
-  std::string PathBytes() const { return std::string(mPath.Bytes()); }
+  std::string PathBytes() const { return std::string(path_.Bytes()); }
   // Records errno and gives false.
   bool Failed();
   // A child by its bytes, joined to this folder's path with one "/".
@@ -127,7 +127,7 @@ class FolderItemImpPOSIX : public FolderItemImp {
   size_t ParentLength() const;
   bool Rename(const string& newName);
 
-  string mPath;
+  string path_;
 
  private:
   bool Stat(bool ofLink, struct stat* facts);

@@ -60,11 +60,11 @@ string FolderItemImpMac::GetSaveInfo(FolderItemImp* relativeTo, eSaveInfoMode mo
     info.AddBareLength();
     return info.Finish();
   }
-  bool isMissing = StatItem(mItem).Status() == kFileNotFound;
-  CatalogItem target = isMissing ? mItem.Parent() : mItem;
+  bool isMissing = StatItem(item_).Status() == kFileNotFound;
+  CatalogItem target = isMissing ? item_.Parent() : item_;
   if (mode != kSaveInfoAbsoluteMode) info.AddChunk(kSaveInfoRelativeAlias, makePathInfoChunk(base, target));
   if (mode != kSaveInfoRelativeMode) info.AddChunk(kSaveInfoAbsoluteAlias, makePathInfoChunk({}, target));
-  if (isMissing) info.AddChunk(kSaveInfoChildName, mItem.Name());
+  if (isMissing) info.AddChunk(kSaveInfoChildName, item_.Name());
   return info.Finish();
 }
 

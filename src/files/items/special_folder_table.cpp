@@ -86,7 +86,7 @@ FileResult<CatalogItem> FindSpecialFolder(uint32_t code, const CatalogItem& near
 }
 
 FileItem FolderItemImpMac2::GetSpecialFolder(uint32_t code) {
-  auto folder = FindSpecialFolder(code, Exists() ? mItem : CatalogItem());
+  auto folder = FindSpecialFolder(code, Exists() ? item_ : CatalogItem());
   return SetLastErrorCode(folder.Status()) ? Resolved(New(*folder)) : nullptr;
 }
 

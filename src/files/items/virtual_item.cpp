@@ -161,7 +161,7 @@ FileStream FolderItemImpVirtual::OpenFile(bool, bool) {
   std::unique_ptr<VFile> stream = item.IsFile() ? Directory()->OpenFile(item) : nullptr;
   if (!stream) return nullptr;
   stream->SetVirtVolObject(volume_.get());
-  stream->mSwapBytes = stream->mSwapDoubles = true;
+  stream->swapBytes_ = stream->swapDoubles_ = true;
   return stream;
 }
 

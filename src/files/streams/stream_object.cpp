@@ -35,7 +35,7 @@ void StreamObject::Close() {
   std::unique_ptr<RandomAccessMechanism> closing = std::move(mechanism);
   if (!closing) return;
   closing->Close();
-  savedError = closing->mLastError;
+  savedError = closing->lastError_;
 }
 
 int32_t StreamObject::Handle(int32_t kind) const {

@@ -18,7 +18,7 @@ struct StreamObject : RuntimeObject {
   void AttachHandle(int32_t handle, int32_t kind);
   void Close();
 
-  int32_t LastError() const { return mechanism ? mechanism->mLastError : savedError; }
+  int32_t LastError() const { return mechanism ? mechanism->lastError_ : savedError; }
   int32_t Handle(int32_t kind) const;
 
   std::unique_ptr<RandomAccessMechanism> mechanism;  // null while closed

@@ -94,7 +94,7 @@ bool VFSVolume::Load() {
   nextFileID_ = LoadBigEndian<uint32_t>(&start[kCounterOffset]);
   auto first = ReadHeader(kFirstBlock);
   if (version_ > kNewestVersion || !first || first->fileID != kBookkeepingFile) return false;
-  if (first->mBlockLength < kBlockOverhead + sizeof(uint32_t)) return false;
+  if (first->blockLength_ < kBlockOverhead + sizeof(uint32_t)) return false;
 
   BlockMap stored = ReadStoredMap();
   BlockMap scanned = ScanBlocks(stored);
@@ -133,7 +133,7 @@ BlockMap VFSVolume::ScanBlocks(const BlockMap& stored) {
       headers_[start] = *header;
       map.AddEntry(header->fileID, start, header->fileID ? header->sequence : 0);
       nextFileID_ = std::max(nextFileID_, uint64_t{header->fileID} + 1);
-      appendAt_ = start += header->mBlockLength;
+      appendAt_ = start += header->blockLength_;
     } else if (auto next = knownStarts.upper_bound(start); next != knownStarts.end()) {
       start = *next;
     } else {
@@ -194,7 +194,7 @@ void VFSVolume::AppendHeader(std::string& out, const VFSBlockHeader& header) con
   out += kBlockTag;
   AppendBigEndian<uint32_t>(out, header.fileID);
   AppendBigEndian<uint32_t>(out, header.sequence);
-  for (double value : {header.mBlockLength, header.next}) {
+  for (double value : {header.blockLength_, header.next}) {
     AppendBigEndian<double>(out, version_ == 1 ? ByteSwapped(value) : value);
   }
 }
@@ -232,7 +232,7 @@ std::optional<VFSFileRef> VFSVolume::OpenFile(uint32_t fileID) {
   const VFSBlockHeader* first = start ? HeaderAt(*start) : nullptr;
   if (!first || first->fileID != fileID) return std::nullopt;
   Chain& chain = chains_[fileID];
-  if (chain.links.empty()) chain = {fileID, {{*start, 0}}, first->mBlockLength - kBlockOverhead};
+  if (chain.links.empty()) chain = {fileID, {{*start, 0}}, first->blockLength_ - kBlockOverhead};
   return VFSFileRef(this, &chain);
 }
 
@@ -273,9 +273,9 @@ bool VFSVolume::Follow(Chain& chain, uint64_t capacity) {
     const VFSBlockHeader& last = headers_[chain.links.back().blockStart];
     const VFSBlockHeader* next = last.next ? HeaderAt(last.next) : nullptr;
     if (!next || next->fileID != chain.fileID || next->sequence != uint64_t{last.sequence} + 1) return false;
-    if (uint64_t{chain.capacity} + next->mBlockLength > kMaxVolumeSize) return false;
+    if (uint64_t{chain.capacity} + next->blockLength_ > kMaxVolumeSize) return false;
     chain.links.push_back({last.next, chain.capacity});
-    chain.capacity += next->mBlockLength - kBlockOverhead;
+    chain.capacity += next->blockLength_ - kBlockOverhead;
   }
   return true;
 }
@@ -340,10 +340,10 @@ bool VFSVolume::Overwrite(const Chain& chain, uint32_t position, std::string_vie
     } else {
       AppendHeader(batch += kBlockTrailer, header);
     }
-    std::string_view piece = TakeFront(bytes, first + header.mBlockLength - kBlockOverhead - position);
+    std::string_view piece = TakeFront(bytes, first + header.blockLength_ - kBlockOverhead - position);
     batch += piece;
     position += piece.size();
-    if (!bytes.empty() && header.next == blockStart + header.mBlockLength && batch.size() < kBatchSize) continue;
+    if (!bytes.empty() && header.next == blockStart + header.blockLength_ && batch.size() < kBatchSize) continue;
     if (!disk_.Write(batchStart, batch)) return false;
     batch.clear();
   }
@@ -356,10 +356,10 @@ bool VFSVolume::Overwrite(const Chain& chain, uint32_t position, std::string_vie
 std::optional<uint32_t> VFSVolume::FindOrAllocateBlock(uint32_t fileID, uint32_t sequence, std::string_view& data) {
   auto start = FindFreeBlock();
   if (!start) return AppendBlocks(fileID, sequence, data);
-  VFSBlockHeader header{fileID, sequence, headers_[*start].mBlockLength, 0};
+  VFSBlockHeader header{fileID, sequence, headers_[*start].blockLength_, 0};
   std::string bytes;
   AppendHeader(bytes, header);
-  bytes += TakeFront(data, header.mBlockLength - kBlockOverhead);
+  bytes += TakeFront(data, header.blockLength_ - kBlockOverhead);
   if (!disk_.Write(*start, bytes)) return std::nullopt;
   headers_[*start] = header;
   map_.ChangeEntryByBlockStart(*start, fileID, sequence);
@@ -369,7 +369,7 @@ std::optional<uint32_t> VFSVolume::FindOrAllocateBlock(uint32_t fileID, uint32_t
 // The first fit in the order of the map.
 std::optional<uint32_t> VFSVolume::FindFreeBlock() const {
   for (auto index = map_.FindBlockStartByID(0); index; index = map_.FindBlockStartByID(0, *index + 1)) {
-    uint32_t start = map_.Entries()[*index].blockStart, length = headers_.at(start).mBlockLength;
+    uint32_t start = map_.Entries()[*index].blockStart, length = headers_.at(start).blockLength_;
     if (length >= smallBlockSize_ && length <= largeBlockSize_) return start;
   }
   return std::nullopt;

@@ -59,7 +59,7 @@ class VFSVolume {
   struct VFSBlockHeader {
     uint32_t fileID;
     uint32_t sequence;
-    uint32_t mBlockLength;  // with the header and the trailer
+    uint32_t blockLength_;  // with the header and the trailer
     uint32_t next;          // 0 in a file's last block
   };
 

@@ -12,7 +12,7 @@ namespace {
 
 // The volume's numbers are big-endian, whatever the version keeps inside its files.
 FileStream BigEndian(FileStream stream) {
-  if (stream) stream->mSwapBytes = stream->mSwapDoubles = true;
+  if (stream) stream->swapBytes_ = stream->swapDoubles_ = true;
   return stream;
 }
 

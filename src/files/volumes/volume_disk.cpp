@@ -15,7 +15,7 @@ constexpr size_t kLeastWindow = 1024;
 VolumeDisk::VolumeDisk(std::unique_ptr<RandomAccessMechanism> file)
     : file_(std::move(file)), length_(std::max<int64_t>(file_->GetLength(), 0)) {}
 
-int32_t VolumeDisk::LastError() const { return file_->mLastError ? file_->mLastError : EIO; }
+int32_t VolumeDisk::LastError() const { return file_->lastError_ ? file_->lastError_ : EIO; }
 
 std::string_view VolumeDisk::Read(uint64_t offset, size_t count, size_t readAhead) {
   if (offset > length_ || count > length_ - offset) return {};

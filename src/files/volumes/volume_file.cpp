@@ -22,7 +22,7 @@ uint32_t VFile::StoredLength() {
 }
 
 bool VFile::Fail() {
-  mLastError = file_ ? volume_->LastError() : EBADF;
+  lastError_ = file_ ? volume_->LastError() : EBADF;
   return false;
 }
 

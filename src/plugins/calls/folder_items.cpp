@@ -12,7 +12,7 @@ using namespace duzevu;
 FolderItemObject* ZADAGetProjectFolder() { return RuntimeGetFolderItem(nullptr, kPathTypeAbsolute); }
 
 uint8_t KRVXFSRefFromFolderItem(FolderItemObject* item, FSRef* ref, KRVXfileName* name) {
-  auto* onDisk = item ? dynamic_cast<FolderItemImpMac*>(item->mImp.get()) : nullptr;
+  auto* onDisk = item ? dynamic_cast<FolderItemImpMac*>(item->imp_.get()) : nullptr;
   HFSUniStr255 units = {};
   if (!onDisk || !onDisk->GetFSRef(ref, name ? &units : nullptr)) return false;
   if (name) *name = std::bit_cast<KRVXfileName>(units);

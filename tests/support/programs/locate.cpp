@@ -17,7 +17,7 @@ namespace {
 
 void Print(FolderItemObject* found) {
   Ref<FolderItemObject> item = Adopt(found);
-  std::puts(item ? item->mImp->GetPOSIXPath().CString() : "Nil");
+  std::puts(item ? item->imp_->GetPOSIXPath().CString() : "Nil");
 }
 
 void PrintSurroundings() {
