@@ -8,10 +8,10 @@ namespace duzevu {
 namespace {
 
 bool Resolve(void* library, Libgd& gd) {
-#define DUZEVU_RESOLVE(function) \
+#define DUZEVU_GD_RESOLVE(function) \
   if (!(gd.function = reinterpret_cast<decltype(gd.function)>(dlsym(library, #function)))) return false;
-  DUZEVU_LIBGD_FUNCTIONS(DUZEVU_RESOLVE)
-#undef DUZEVU_RESOLVE
+  DUZEVU_LIBGD_FUNCTIONS(DUZEVU_GD_RESOLVE)
+#undef DUZEVU_GD_RESOLVE
   return true;
 }
 
