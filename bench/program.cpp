@@ -16,7 +16,7 @@
 #include "duzevu/loop.h"
 #include "host/program.h"
 #include "platform/file_descriptor.h"
-#include "platform/process.h"
+#include "platform/processes/process.h"
 #include "threads/locks.h"
 #include "threads/scheduler.h"
 

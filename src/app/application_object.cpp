@@ -6,7 +6,7 @@
 #include "loop/windowless.h"
 #include "panes/focus.h"
 #include "panes/sub_pane.h"
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 #include "text/packed_values.h"
 
 ApplicationObject* gApplicationObject = nullptr;

@@ -11,7 +11,7 @@
 #include "duzevu/program.h"
 #include "files/folder_item.h"
 #include "loop/pollables.h"
-#include "platform/process.h"
+#include "platform/processes/process.h"
 #include "threads/scheduler.h"
 #include "threads/thread_class.h"
 

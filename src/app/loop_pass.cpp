@@ -18,7 +18,7 @@
 #include "net/socket_core.h"
 #include "panes/focus.h"
 #include "panes/pane.h"
-#include "platform/autorelease_pool.h"
+#include "platform/processes/autorelease_pool.h"
 #include "serial/serial.h"
 #include "threads/scheduler.h"
 

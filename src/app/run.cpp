@@ -16,7 +16,7 @@
 #include "loop/shutdown.h"
 #include "loop/windowless.h"
 #include "net/socket_core.h"
-#include "platform/internet_config.h"
+#include "platform/network/internet_config.h"
 #include "serial/serial.h"
 #include "threads/thread_class.h"
 

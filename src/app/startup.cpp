@@ -15,7 +15,7 @@
 #include "loop/background_tasks.h"
 #include "loop/event_queue.h"
 #include "net/socket_core.h"
-#include "platform/autorelease_pool.h"
+#include "platform/processes/autorelease_pool.h"
 #include "plugins/loader.h"
 #include "threads/scheduler.h"
 

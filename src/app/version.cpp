@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "duzevu/application.h"
-#include "platform/bundle.h"
+#include "platform/desktop/bundle.h"
 #include "text/encodings.h"
 
 namespace duzevu {

@@ -10,7 +10,7 @@
 #include "base/errors.h"
 #include "base/percent_escapes.h"
 #include "duzevu/apple_event_utilities.h"
-#include "platform/bundle.h"
+#include "platform/desktop/bundle.h"
 #include "platform/files/alias_record.h"
 #include "platform/files/records.h"
 #include "text/encodings.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/descriptors.h"
+#include "platform/desktop/descriptors.h"
 #include "text/string.h"
 
 namespace duzevu {

@@ -5,7 +5,7 @@
 
 #include "core/definitions/class_table.h"
 #include "duzevu/apple_events.h"
-#include "platform/descriptors.h"
+#include "platform/desktop/descriptors.h"
 #include "text/string.h"
 
 namespace duzevu {

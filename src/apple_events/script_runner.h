@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "duzevu/file_records.h"
-#include "platform/script_engine.h"
+#include "platform/desktop/script_engine.h"
 #include "text/string.h"
 
 namespace duzevu {

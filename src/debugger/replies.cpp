@@ -17,7 +17,7 @@
 #include "debugger/wire.h"
 #include "duzevu/arrays.h"
 #include "duzevu/variants.h"
-#include "platform/guarded_memory.h"
+#include "platform/processes/guarded_memory.h"
 #include "text/cf_string.h"
 #include "text/fields.h"
 #include "text/slicing.h"

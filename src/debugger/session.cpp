@@ -19,7 +19,7 @@
 #include "loop/shutdown.h"
 #include "loop/timers.h"
 #include "net/socket_core.h"
-#include "platform/loaded_code.h"
+#include "platform/processes/loaded_code.h"
 #include "serial/serial.h"
 #include "text/radix.h"
 #include "threads/inspection.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/pictures/image.h"
 
 namespace duzevu {
 

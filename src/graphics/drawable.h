@@ -6,7 +6,7 @@
 
 #include "base/memory.h"
 #include "graphics/counted.h"
-#include "platform/image.h"
+#include "platform/pictures/image.h"
 
 namespace duzevu {
 
@@ -16,7 +16,7 @@ struct FolderItemImp;
 struct drawableDescription {
   enum Kind : int32_t {
     kNothing = 0,
-    kGdBuffer = 9,  // see platform/image_codecs.h
+    kGdBuffer = 9,  // see platform/pictures/image_codecs.h
     kGdImage = 10,  // a gdImageStruct
   };
 

@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 #include "graphics/surfaces/graphics.h"
-#include "platform/image_codecs.h"
+#include "platform/pictures/image_codecs.h"
 
 namespace duzevu {
 

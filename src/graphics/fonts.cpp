@@ -5,7 +5,7 @@
 #include "base/immortal.h"
 #include "duzevu/exceptions.h"
 #include "duzevu/graphics.h"
-#include "platform/font_files.h"
+#include "platform/pictures/font_files.h"
 #include "text/string_map.h"
 
 namespace duzevu {

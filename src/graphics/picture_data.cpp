@@ -4,7 +4,7 @@
 
 #include "core/exceptions/exception_classes.h"
 #include "graphics/drawable_pane.h"
-#include "platform/image_codecs.h"
+#include "platform/pictures/image_codecs.h"
 #include "values/memory/memory_block.h"
 
 namespace duzevu {

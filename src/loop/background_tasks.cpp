@@ -3,7 +3,7 @@
 #include "base/immortal.h"
 #include "duzevu/program.h"
 #include "loop/service_list.h"
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 
 int32_t gDisableAutoWaitCursor = 0;
 uint8_t gDebugBuild = false;

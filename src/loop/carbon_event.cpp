@@ -1,6 +1,6 @@
 #include "loop/carbon_event.h"
 
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 
 namespace duzevu {
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "loop/event_queue.h"
-#include "platform/platform_event.h"
+#include "platform/desktop/platform_event.h"
 
 namespace duzevu {
 

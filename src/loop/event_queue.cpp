@@ -5,7 +5,7 @@
 #include "base/immortal.h"
 #include "core/exceptions/raise.h"
 #include "duzevu/windowless.h"
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 
 namespace duzevu {
 namespace {

@@ -6,7 +6,7 @@
 #include "binding/notifiers.h"
 #include "core/definitions/class_table.h"
 #include "core/exceptions/raise.h"
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 
 namespace duzevu {
 

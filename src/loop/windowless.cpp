@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/objects/ref.h"
-#include "platform/highlight_color.h"
-#include "platform/standard_streams.h"
+#include "platform/devices/standard_streams.h"
+#include "platform/pictures/highlight_color.h"
 
 namespace duzevu {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "duzevu/windowless.h"
 #include "loop/event_queue.h"
-#include "platform/geometry.h"
+#include "platform/pictures/geometry.h"
 #include "text/string_map.h"
 
 namespace duzevu {

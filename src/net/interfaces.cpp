@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/interface_list.h"
+#include "platform/network/interface_list.h"
 
 namespace duzevu {
 namespace {

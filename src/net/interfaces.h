@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "platform/socket_address.h"
+#include "platform/network/socket_address.h"
 #include "text/string.h"
 
 namespace duzevu {

@@ -5,7 +5,7 @@
 
 #include "base/real_to_integer.h"
 #include "net/udp_socket.h"
-#include "platform/resolver.h"
+#include "platform/network/resolver.h"
 #include "text/fields.h"
 #include "text/number_parsing.h"
 

@@ -6,7 +6,7 @@
 #include "loop/service_list.h"
 #include "net/interfaces.h"
 #include "net/socket_classes.h"
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 
 namespace duzevu {
 namespace {

@@ -15,7 +15,7 @@
 #include "duzevu/sockets.h"
 #include "net/socket_errors.h"
 #include "platform/file_descriptor.h"
-#include "platform/socket_address.h"
+#include "platform/network/socket_address.h"
 
 namespace duzevu {
 

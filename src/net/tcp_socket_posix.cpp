@@ -4,7 +4,7 @@
 #include "core/exceptions/raise.h"
 #include "net/server_pool.h"
 #include "net/socket_classes.h"
-#include "platform/socket_calls.h"
+#include "platform/network/socket_calls.h"
 
 namespace duzevu {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/exceptions/raise.h"
 #include "net/interfaces.h"
 #include "net/socket_classes.h"
-#include "platform/socket_calls.h"
+#include "platform/network/socket_calls.h"
 
 namespace duzevu {
 namespace {

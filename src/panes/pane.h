@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/geometry.h"
+#include "platform/pictures/geometry.h"
 #include "text/string.h"
 
 namespace duzevu {

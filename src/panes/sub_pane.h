@@ -13,7 +13,7 @@
 #include "core/exceptions/raise.h"
 #include "loop/windowless.h"
 #include "panes/pane.h"
-#include "platform/platform_event.h"
+#include "platform/desktop/platform_event.h"
 
 namespace duzevu {
 

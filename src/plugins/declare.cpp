@@ -4,9 +4,9 @@
 
 #include "base/immortal.h"
 #include "duzevu/declares.h"
-#include "platform/process.h"
-#include "platform/shared_library.h"
-#include "platform/user_folders.h"
+#include "platform/files/user_folders.h"
+#include "platform/processes/process.h"
+#include "platform/processes/shared_library.h"
 #include "text/string_map.h"
 
 namespace duzevu {

@@ -10,7 +10,7 @@
 #include "duzevu/resource_forks.h"
 #include "platform/files/listing.h"
 #include "platform/files/resource_file.h"
-#include "platform/shared_library.h"
+#include "platform/processes/shared_library.h"
 #include "plugins/class_building.h"
 
 namespace duzevu {

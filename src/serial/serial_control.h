@@ -7,7 +7,7 @@
 #include "core/definitions/event.h"
 #include "duzevu/serial.h"
 #include "net/memory_buffer.h"
-#include "platform/serial_device.h"
+#include "platform/devices/serial_device.h"
 
 namespace duzevu {
 

@@ -6,7 +6,7 @@
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
-#include "platform/key_store.h"
+#include "platform/secrets/key_store.h"
 
 namespace duzevu {
 

@@ -6,7 +6,7 @@
 #include "core/definitions/registry.h"
 #include "duzevu/exceptions.h"
 #include "loop/event_queue.h"
-#include "platform/input_source.h"
+#include "platform/devices/input_source.h"
 #include "system/system_module.h"
 
 namespace duzevu {

@@ -9,7 +9,7 @@
 #include "core/exceptions/raise.h"
 #include "duzevu/system.h"
 #include "duzevu/variants.h"
-#include "platform/speech_synthesizer.h"
+#include "platform/devices/speech_synthesizer.h"
 #include "text/string.h"
 
 namespace duzevu {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace duzevu {
 

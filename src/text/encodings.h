@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "platform/transcoder.h"
+#include "platform/text/transcoder.h"
 #include "text/string.h"
 
 namespace duzevu {

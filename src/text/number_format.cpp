@@ -7,7 +7,7 @@
 #include "base/immortal.h"
 #include "base/utf8.h"
 #include "duzevu/number_text.h"
-#include "platform/locale_symbols.h"
+#include "platform/text/locale_symbols.h"
 #include "text/byte_compare.h"
 #include "text/encodings.h"
 #include "text/fields.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "duzevu/strings.h"
-#include "platform/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace duzevu {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <ranges>
 
-#include "platform/case_folding.h"
+#include "platform/text/case_folding.h"
 
 namespace duzevu {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/definitions/class_table.h"
 #include "core/exceptions/exception_classes.h"
-#include "platform/lock_file.h"
+#include "platform/files/lock_file.h"
 #include "threads/wait_queue.h"
 
 namespace duzevu {

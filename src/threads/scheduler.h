@@ -12,7 +12,7 @@
 
 #include "core/exceptions/stack.h"
 #include "duzevu/threads.h"
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 
 namespace duzevu {
 

@@ -3,7 +3,7 @@
 #include "core/definitions/class_table.h"
 #include "core/exceptions/exception_classes.h"
 #include "core/names.h"
-#include "platform/autorelease_pool.h"
+#include "platform/processes/autorelease_pool.h"
 #include "threads/thread_record.h"
 
 namespace duzevu {

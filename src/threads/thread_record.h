@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/exceptions/raise.h"
-#include "platform/fiber.h"
+#include "platform/processes/fiber.h"
 #include "threads/priority_slots.h"
 #include "threads/scheduler.h"
 

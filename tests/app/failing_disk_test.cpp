@@ -20,7 +20,7 @@
 #include "files/volumes/virtual_volume.h"
 #include "platform/files/catalog_changes.h"
 #include "platform/files/resource_file.h"
-#include "platform/key_chain_file.h"
+#include "platform/secrets/key_chain_file.h"
 #include "streams/data_file.h"
 #include "support/failing_files.h"
 #include "support/files.h"

@@ -10,7 +10,7 @@
 #include "files/items/unix_helper.h"
 #include "item_operations.h"
 #include "platform/files/item_info.h"
-#include "platform/process.h"
+#include "platform/processes/process.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/testing.h"

@@ -1,4 +1,4 @@
-#include "platform/calendar.h"
+#include "platform/text/calendar.h"
 
 #include <unicode/ucal.h>
 #include <unicode/udat.h>

@@ -1,4 +1,4 @@
-#include "platform/descriptors.h"
+#include "platform/desktop/descriptors.h"
 
 #include <chrono>
 #include <random>

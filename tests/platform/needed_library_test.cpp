@@ -1,4 +1,4 @@
-#include "platform/needed_library.h"
+#include "platform/processes/needed_library.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/fiber.h"
-#include "platform/sodium.h"
+#include "platform/processes/fiber.h"
+#include "platform/secrets/sodium.h"
 #include "support/testing.h"
 
 namespace duzevu {

@@ -9,7 +9,7 @@
 #include "duzevu/resource_forks.h"
 #include "files/items/fsref_item.h"
 #include "platform/files/resource_file.h"
-#include "platform/process.h"
+#include "platform/processes/process.h"
 #include "plugins/loader.h"
 #include "plugins/registration.h"
 #include "plugins/shutdown_tasks.h"

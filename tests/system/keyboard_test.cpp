@@ -1,5 +1,5 @@
 #include "loop/event_queue.h"
-#include "platform/input_source.h"
+#include "platform/devices/input_source.h"
 #include "support/testing.h"
 #include "system/system_module.h"
 

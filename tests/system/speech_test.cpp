@@ -5,7 +5,7 @@
 
 #include "duzevu/system.h"
 #include "duzevu/variants.h"
-#include "platform/speech_synthesizer.h"
+#include "platform/devices/speech_synthesizer.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/testing.h"

@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
-#include "platform/input_source.h"
-#include "platform/localized_strings.h"
+#include "platform/devices/input_source.h"
+#include "platform/text/localized_strings.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/testing.h"

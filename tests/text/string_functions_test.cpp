@@ -4,7 +4,7 @@
 
 #include "duzevu/external_strings.h"
 #include "duzevu/number_text.h"
-#include "platform/case_folding.h"
+#include "platform/text/case_folding.h"
 #include "support/testing.h"
 #include "text/casing.h"
 #include "text/characters.h"

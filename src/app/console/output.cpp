@@ -7,7 +7,7 @@
 #include "core/definitions/registry.h"
 #include "net/socket_classes.h"
 #include "net/tcp_socket_posix.h"
-#include "platform/standard_streams.h"
+#include "platform/devices/standard_streams.h"
 #include "values/stream_interfaces.h"
 
 namespace duzevu {

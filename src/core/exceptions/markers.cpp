@@ -2,7 +2,7 @@
 
 #include "base/byte_order.h"
 #include "duzevu/exceptions.h"
-#include "platform/loaded_code.h"
+#include "platform/processes/loaded_code.h"
 
 namespace duzevu {
 namespace {

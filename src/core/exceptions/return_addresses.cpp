@@ -7,7 +7,7 @@
 #include "core/exceptions/dwarf.h"
 #include "core/exceptions/markers.h"
 #include "core/exceptions/stack.h"
-#include "platform/loaded_code.h"
+#include "platform/processes/loaded_code.h"
 
 namespace duzevu {
 namespace {

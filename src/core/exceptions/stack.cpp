@@ -1,6 +1,6 @@
 #include "core/exceptions/stack.h"
 
-#include "platform/loaded_code.h"
+#include "platform/processes/loaded_code.h"
 
 namespace duzevu {
 

@@ -4,7 +4,7 @@
 
 #include "core/definitions/class_table.h"
 #include "core/objects/objects.h"
-#include "platform/resident_memory.h"
+#include "platform/processes/resident_memory.h"
 
 namespace duzevu {
 

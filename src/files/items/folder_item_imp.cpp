@@ -6,10 +6,10 @@
 
 #include "files/items/path_text.h"
 #include "loop/background_tasks.h"
-#include "platform/child_process.h"
 #include "platform/files/catalog_changes.h"
 #include "platform/files/catalog_item.h"
 #include "platform/files/open_file.h"
+#include "platform/processes/child_process.h"
 #include "text/escapes.h"
 
 namespace duzevu {

@@ -7,7 +7,7 @@
 #include "base/errors.h"
 #include "core/exceptions/exception_classes.h"
 #include "files/items/path_text.h"
-#include "platform/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/files/catalog_changes.h"
 #include "platform/files/open_file.h"
 #include "platform/files/records.h"

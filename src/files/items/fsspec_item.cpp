@@ -5,7 +5,7 @@
 #include "base/errors.h"
 #include "files/items/path_text.h"
 #include "files/items/special_folder_table.h"
-#include "platform/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/files/forks.h"
 #include "platform/files/records.h"
 #include "platform/files/volumes.h"

@@ -6,7 +6,7 @@
 #include "files/items/path_text.h"
 #include "platform/files/records.h"
 #include "platform/files/volumes.h"
-#include "platform/process.h"
+#include "platform/processes/process.h"
 #include "text/byte_compare.h"
 #include "text/fields.h"
 

@@ -1,8 +1,8 @@
 #include "files/items/unix_helper.h"
 
 #include "files/items/path_text.h"
-#include "platform/child_process.h"
-#include "platform/shared_library.h"
+#include "platform/processes/child_process.h"
+#include "platform/processes/shared_library.h"
 
 namespace duzevu {
 

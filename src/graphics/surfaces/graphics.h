@@ -9,7 +9,7 @@
 
 #include "graphics/coordinates.h"
 #include "graphics/counted.h"
-#include "platform/rgb_color.h"
+#include "platform/pictures/rgb_color.h"
 #include "text/string.h"
 
 namespace duzevu {

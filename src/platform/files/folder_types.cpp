@@ -5,8 +5,8 @@
 #include "base/byte_order.h"
 #include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
+#include "platform/files/user_folders.h"
 #include "platform/files/volumes.h"
-#include "platform/user_folders.h"
 
 namespace duzevu {
 namespace {

@@ -10,8 +10,8 @@
 #include <climits>
 
 #include "base/byte_order.h"
-#include "platform/calendar.h"
 #include "platform/files/system_calls.h"
+#include "platform/text/calendar.h"
 
 namespace duzevu {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/calendar.h"
+#include "platform/text/calendar.h"
 #include "text/string.h"
 
 namespace duzevu {

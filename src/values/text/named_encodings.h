@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace duzevu {
 

@@ -5,7 +5,7 @@
 
 #include "core/objects/ref.h"
 #include "duzevu/encodings.h"
-#include "platform/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace duzevu {
 

@@ -13,7 +13,7 @@
 #include "duzevu/loop.h"
 #include "host/program.h"
 #include "loop/shutdown.h"
-#include "platform/loaded_code.h"
+#include "platform/processes/loaded_code.h"
 
 using namespace duzevu;
 

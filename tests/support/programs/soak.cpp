@@ -39,7 +39,7 @@
 #include "loop/timers.h"
 #include "net/socket_classes.h"
 #include "platform/files/open_file.h"
-#include "platform/resident_memory.h"
+#include "platform/processes/resident_memory.h"
 #include "text/encodings.h"
 #include "threads/locks.h"
 #include "values/dictionary/dictionary_class.h"

@@ -1,0 +1,86 @@
+#include "platform/devices/standard_streams.h"
+
+#include <fcntl.h>
+#include <termios.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/file_descriptor.h"
+#include "platform/processes/clock.h"
+
+namespace duzevu {
+namespace {
+
+bool sInputIsSetUp = false;
+bool sMadeNonBlocking = false;
+std::optional<termios> sTerminalSettings;
+
+bool sOutputFailed[2];
+
+FILE* FileOf(StandardStream stream) { return stream == StandardStream::kOutput ? stdout : stderr; }
+bool& FailureOf(StandardStream stream) { return sOutputFailed[static_cast<size_t>(stream)]; }
+
+bool IsReady(int descriptor, short events, int64_t milliseconds) {
+  pollfd wanted = {descriptor, events};
+  return WaitInKernel({&wanted, 1}, milliseconds);
+}
+
+}  // namespace
+
+void SetUpStandardInput() {
+  if (std::exchange(sInputIsSetUp, true)) return;
+  if (termios settings; tcgetattr(STDIN_FILENO, &settings) == 0) {
+    sTerminalSettings = settings;
+    settings.c_lflag &= ~ICANON;
+    tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  }
+  int flags = fcntl(STDIN_FILENO, F_GETFL);
+  sMadeNonBlocking = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
+  std::atexit(RestoreStandardInput);
+}
+
+void RestoreStandardInput() {
+  if (auto settings = std::exchange(sTerminalSettings, std::nullopt)) tcsetattr(STDIN_FILENO, TCSANOW, &*settings);
+  if (std::exchange(sMadeNonBlocking, false)) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) & ~O_NONBLOCK);
+}
+
+void StandardInput::Fill() {
+  if (atEnd_ || !IsReady(kDescriptor, POLLIN, 0)) return;
+  ssize_t count = RetryInterrupted([&] { return read(kDescriptor, buffer_, sizeof buffer_); });
+  if (count > 0) {
+    start_ = 0;
+    end_ = count;
+  } else if (count == 0 || errno != EAGAIN) {
+    atEnd_ = true;
+    failed_ = count < 0;
+  }
+}
+
+void WriteOutput(StandardStream stream, std::string_view bytes) {
+  FlushOutput(stream);
+  int descriptor = fileno(FileOf(stream));
+  while (!bytes.empty()) {
+    ssize_t count = RetryInterrupted([&] { return write(descriptor, bytes.data(), bytes.size()); });
+    if (count >= 0) {
+      bytes.remove_prefix(count);
+    } else if (errno == EAGAIN) {
+      // On a terminal all three streams share the flag that made standard input non-blocking.
+      IsReady(descriptor, POLLOUT, kNoTimeLimit);
+    } else {
+      FailureOf(stream) = true;
+      return;
+    }
+  }
+}
+
+void FlushOutput(StandardStream stream) { std::fflush(FileOf(stream)); }
+
+bool OutputFailed(StandardStream stream) { return FailureOf(stream) || std::ferror(FileOf(stream)); }
+
+void RingTerminalBell() {
+  if (isatty(STDERR_FILENO)) WriteOutput(StandardStream::kError, "\a");
+}
+
+}  // namespace duzevu

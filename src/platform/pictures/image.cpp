@@ -1,0 +1,151 @@
+#include "platform/pictures/image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/pictures/libgd.h"
+
+namespace duzevu {
+namespace {
+
+// libgd subtracts coordinates in 32 bits.
+int Reachable(int32_t coordinate) {
+  constexpr int32_t kFarthest = INT32_MAX / 2;
+  return std::clamp(coordinate, -kFarthest, kFarthest);
+}
+
+// libgd reads "&#65;" and its like as character references.
+std::string WithAmpersandsEscaped(std::string_view text) {
+  std::string escaped;
+  for (char byte : text) {
+    escaped += byte;
+    if (byte == '&') escaped += "#38;";
+  }
+  return escaped;
+}
+
+// Without an image the text is only measured.
+TextExtent RenderText(gdImage* image, const char* text, PixelPoint at, FontChoice font, Pixel colour) {
+  constexpr double kMaxPoints = Image::kMaxSide;
+  if (!Gd() || !(font.points >= 0 && font.points <= kMaxPoints)) return {};
+  std::string escaped;
+  if (std::strchr(text, '&')) {
+    escaped = WithAmpersandsEscaped(text);
+    text = escaped.c_str();
+  }
+  gdPoint box[4] = {};
+  const char* error = Gd()->gdImageStringFT(image, &box[0].x, colour, font.file, font.points, 0, Reachable(at.x),
+                                            Reachable(at.y), text);
+  if (error) return {};
+  auto [lowerLeft, lowerRight, upperRight, upperLeft] = box;
+  return {std::max(upperRight.x, lowerRight.x) - std::min(lowerLeft.x, upperLeft.x),
+          std::max(lowerRight.y, lowerLeft.y) - std::min(upperRight.y, upperLeft.y)};
+}
+
+}  // namespace
+
+TextExtent MeasureText(const char* text, FontChoice font) { return RenderText(nullptr, text, {}, font, 0); }
+
+void Image::Destroy::operator()(gdImageStruct* image) const { Gd()->gdImageDestroy(image); }
+
+Image Image::Filled(int64_t width, int64_t height, Pixel colour) {
+  if (std::min(width, height) < 1 || std::max(width, height) > kMaxSide || !Gd()) return {};
+  Image image(Gd()->gdImageCreateTrueColor(width, height));
+  if (colour == 0) return image;
+  for (int32_t y = 0; y < image.Height(); ++y) std::ranges::fill(image.Row(y), colour);
+  return image;
+}
+
+Image Image::Clone() const {
+  Image copy = Filled(Width(), Height(), 0);
+  for (int32_t y = 0; y < copy.Height(); ++y) std::ranges::copy(Row(y), copy.Row(y).begin());
+  return copy;
+}
+
+int32_t Image::Width() const { return image_ ? image_->sx : 0; }
+int32_t Image::Height() const { return image_ ? image_->sy : 0; }
+
+std::span<Pixel> Image::Row(int32_t y) const {
+  return {reinterpret_cast<Pixel*>(image_->tpixels[y]), static_cast<size_t>(image_->sx)};
+}
+
+void Image::SetSavesAlpha(bool saves) { image_->saveAlphaFlag = saves; }
+
+Rect Image::Clip() const {
+  return {static_cast<int16_t>(image_->cy1), static_cast<int16_t>(image_->cx1), static_cast<int16_t>(image_->cy2),
+          static_cast<int16_t>(image_->cx2)};
+}
+
+// Not gdImageSetClip, which moves a clip that misses the image onto its edge.
+void Image::SetClip(const Rect& clip) {
+  image_->cx1 = std::max<int>(clip.left, 0);
+  image_->cy1 = std::max<int>(clip.top, 0);
+  image_->cx2 = std::min<int>(clip.right, Width() - 1);
+  image_->cy2 = std::min<int>(clip.bottom, Height() - 1);
+}
+
+bool Image::Shows(Pixel colour) const {
+  return AlphaOf(colour) != kTransparentAlpha && image_->cx1 <= image_->cx2 && image_->cy1 <= image_->cy2;
+}
+
+// libgd's antialiasing ignores alpha.
+int Image::NativeColour(Ink ink) {
+  if (!ink.antialias || AlphaOf(ink.colour) != 0) return ink.colour;
+  Gd()->gdImageSetAntiAliased(get(), ink.colour);
+  return gdAntiAliased;
+}
+
+Pixel Image::GetPixel(int32_t x, int32_t y) const {
+  return x >= 0 && x < Width() && y >= 0 && y < Height() ? Row(y)[x] : 0;
+}
+
+void Image::SetPixel(int32_t x, int32_t y, Pixel colour) {
+  if (Shows(colour)) Gd()->gdImageSetPixel(get(), x, y, colour);
+}
+
+void Image::DrawLine(PixelPoint from, PixelPoint to, Ink ink) {
+  if (!Shows(ink.colour)) return;
+  Gd()->gdImageLine(get(), Reachable(from.x), Reachable(from.y), Reachable(to.x), Reachable(to.y), NativeColour(ink));
+}
+
+void Image::FrameRect(const Rect& rect, Pixel colour) {
+  if (Shows(colour)) Gd()->gdImageRectangle(get(), rect.left, rect.top, rect.right, rect.bottom, colour);
+}
+
+void Image::FillRect(const Rect& rect, Pixel colour) {
+  if (!Shows(colour)) return;
+  int left = std::max<int>(std::min(rect.left, rect.right), image_->cx1);
+  int top = std::max<int>(std::min(rect.top, rect.bottom), image_->cy1);
+  int right = std::min<int>(std::max(rect.left, rect.right), image_->cx2);
+  int bottom = std::min<int>(std::max(rect.top, rect.bottom), image_->cy2);
+  if (left > right || top > bottom) return;
+  if (AlphaOf(colour) != 0) return Gd()->gdImageFilledRectangle(get(), left, top, right, bottom, colour);
+  // libgd would go down the columns, with a call for each pixel.
+  for (int y = top; y <= bottom; ++y) std::ranges::fill(Row(y).subspan(left, right - left + 1), colour);
+}
+
+void Image::DrawArc(PixelPoint centre, int32_t width, int32_t height, int fromDegrees, int toDegrees, Ink ink) {
+  if (!Shows(ink.colour)) return;
+  Gd()->gdImageArc(get(), centre.x, centre.y, width, height, fromDegrees, toDegrees, NativeColour(ink));
+}
+
+void Image::FillEllipse(PixelPoint centre, int32_t width, int32_t height, Ink ink) {
+  if (Shows(ink.colour)) Gd()->gdImageFilledEllipse(get(), centre.x, centre.y, width, height, NativeColour(ink));
+}
+
+void Image::DrawPolygon(std::span<const PixelPoint> points, bool fill, Ink ink) {
+  if (points.empty() || !Shows(ink.colour)) return;
+  std::vector<gdPoint> corners;
+  corners.reserve(points.size());
+  for (auto [x, y] : points) corners.push_back({Reachable(x), Reachable(y)});
+  auto draw = fill ? Gd()->gdImageFilledPolygon : Gd()->gdImagePolygon;
+  draw(get(), corners.data(), corners.size(), NativeColour(ink));
+}
+
+void Image::DrawText(const char* text, PixelPoint baseline, FontChoice font, Pixel colour) {
+  if (Shows(colour)) RenderText(get(), text, baseline, font, colour);
+}
+
+}  // namespace duzevu

@@ -1,0 +1,49 @@
+#include "platform/processes/process.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "base/immortal.h"
+#include "duzevu/program.h"
+#include "platform/devices/standard_streams.h"
+
+int32_t gArgc = 0;
+char** gArgv = nullptr;
+
+// The dynamic loader hands a constructor what it will hand main.
+[[gnu::constructor]] static void RememberArguments(int argc, char** argv) {
+  gArgc = argc;
+  gArgv = argv;
+}
+
+// For an executable whose entry code is not called main.
+[[gnu::weak]] int main(int argc, char** argv) {
+  RememberArguments(argc, argv);
+  return 0;
+}
+
+namespace duzevu {
+
+std::span<char* const> ProcessArguments() { return {gArgv, static_cast<size_t>(gArgc)}; }
+
+const std::string& ExecutablePath() {
+  static Immortal<std::string> path([] {
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/exe", ignored).string();
+  }());
+  return *path;
+}
+
+bool DetachProcess() {
+  // The parent leaves without running its exit handlers.
+  std::fflush(nullptr);
+  RestoreStandardInput();
+  constexpr int kKeepFolder = 1, kKeepStreams = 0;
+  return daemon(kKeepFolder, kKeepStreams) == 0;
+}
+
+void ExecuteSelf() { execv(ExecutablePath().c_str(), gArgv); }
+
+}  // namespace duzevu

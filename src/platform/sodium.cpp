@@ -1,7 +1,0 @@
-#include "platform/sodium.h"
-
-namespace duzevu {
-
-const Libsodium& Sodium() { return Needed<Libsodium>(DUZEVU_SONAME_SODIUM, "The key chain"); }
-
-}  // namespace duzevu

@@ -1,0 +1,360 @@
+#include "platform/text/transcoder.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <initializer_list>
+
+#include "platform/text/icu.h"
+
+namespace duzevu {
+namespace {
+
+struct Charset {
+  TextEncoding encoding;
+  const char* icuName;
+  const char* iconvName;
+};
+
+constexpr Charset kCharsets[] = {
+    {kEncodingUTF8, "UTF-8", "UTF-8"},
+    {kEncodingUTF16BE, "UTF-16BE", "UTF-16BE"},
+    {kEncodingUTF16LE, "UTF-16LE", "UTF-16LE"},
+    {kEncodingUTF32BE, "UTF-32BE", "UTF-32BE"},
+    {kEncodingUTF32LE, "UTF-32LE", "UTF-32LE"},
+    {CreateTextEncoding(kEncodingUTF16, 0, 1), "UTF-7", nullptr},
+    {kEncodingASCII, "US-ASCII", "US-ASCII"},
+    {kEncodingMacRoman, "macintosh", "MAC"},
+    {6, "x-mac-greek", nullptr},
+    {7, "x-mac-cyrillic", "MACCYRILLIC"},
+    {21, "TIS-620", nullptr},
+    {29, "x-mac-centraleurroman", "MAC-CENTRALEUROPE"},
+    {35, "x-mac-turkish", nullptr},
+    {513, "ISO-8859-1", "ISO_8859-1"},
+    {514, "ISO-8859-2", "ISO_8859-2"},
+    {515, "ISO-8859-3", "ISO_8859-3"},
+    {516, "ISO-8859-4", "ISO_8859-4"},
+    {517, "ISO-8859-5", "ISO_8859-5"},
+    {518, "ISO-8859-6", "ISO_8859-6"},
+    {519, "ISO-8859-7", "ISO_8859-7"},
+    {520, "ISO-8859-8", "ISO_8859-8"},
+    {521, "ISO-8859-9", "ISO_8859-9"},
+    {522, "ISO-8859-10", nullptr},
+    {525, "ISO-8859-13", nullptr},
+    {526, "ISO-8859-14", nullptr},
+    {527, "ISO-8859-15", "ISO_8859-15:1998"},
+    {1024, "cp437", "CP437"},
+    {1029, "cp737", "CP737"},
+    {1030, "cp775", "CP775"},
+    {1040, "cp850", "CP850"},
+    {1041, "cp851", "CP851"},
+    {1042, "cp852", "CP852"},
+    {1043, "cp855", "CP855"},
+    {1044, "cp857", "CP857"},
+    {1045, "cp860", "CP860"},
+    {1046, "cp861", "CP861"},
+    {1047, "cp862", "CP862"},
+    {1048, "cp863", "CP863"},
+    {1049, "cp864", "CP864"},
+    {1050, "cp865", "CP865"},
+    {1051, "cp866", "CP866"},
+    {1052, "cp869", "CP869"},
+    {1053, "windows-874", "CP874"},
+    {1057, "GBK", "CP936"},
+    {1058, "windows-949", "CP949"},
+    {1059, "windows-950", "CP950"},
+    {1280, "windows-1252", "CP1252"},
+    {1281, "windows-1250", "CP1250"},
+    {1282, "windows-1251", "CP1251"},
+    {1283, "windows-1253", "CP1253"},
+    {1284, "windows-1254", "CP1254"},
+    {1285, "windows-1255", "CP1255"},
+    {1286, "windows-1256", "CP1256"},
+    {1287, "windows-1257", "CP1257"},
+    {1288, "windows-1258", "CP1258"},
+    {1296, nullptr, "CP1361"},
+    {1586, "GB18030", nullptr},
+    {2080, "ISO-2022-JP", "ISO-2022-JP"},
+    {2336, "EUC-JP", "EUCJP"},
+    {2352, "GB2312", nullptr},
+    {2368, "EUC-KR", nullptr},
+    {2561, "windows-31j", "CP932"},
+    {2562, "KOI8-R", "KOI8-R"},
+    {2563, "Big5", nullptr},
+    {2568, "KOI8-U", nullptr},
+    {3074, "cp037", "CP037"},
+    // Further numbers for the tables above, which a look-up by name should not find first.
+    {kEncodingUTF16, "UTF-16LE", "UTF-16LE"},  // the names without a byte order would add a mark
+    {kEncodingUTF32, "UTF-32LE", "UTF-32LE"},
+    {1, "windows-31j", nullptr},
+    {2, "Big5", nullptr},
+    {3, "EUC-KR", nullptr},
+    {25, "GB2312", nullptr},
+    {1056, "windows-31j", "CP932"},
+    {1585, "GBK", "CP936"},
+    {2564, "ISO-8859-1", nullptr},
+    {3073, "cp037", "CP037"},
+};
+
+Charset FindCharset(TextEncoding encoding) {
+  auto charset = std::ranges::find(kCharsets, PlainEncoding(encoding), &Charset::encoding);
+  return charset == std::end(kCharsets) ? Charset{} : *charset;
+}
+
+// One encoding's way to and from UTF-16.
+class IcuCodec {
+ public:
+  IcuCodec(TextEncoding encoding, bool* lossy) {
+    const char* name = FindCharset(encoding).icuName;
+    UErrorCode status = U_ZERO_ERROR;
+    if (name) converter_.reset(IcuCommon().ucnv_open(name, &status));
+    if (!IsOpen()) return;
+    char16_t probe = 0;
+    IcuCommon().ucnv_toUChars(converter_.get(), &probe, 1, "\x1A", 1, &status);
+    rotatesControls_ = ContainsASCII(encoding) && probe == 0x1C;
+    status = U_ZERO_ERROR;
+    IcuCommon().ucnv_setToUCallBack(converter_.get(), ReplaceMalformed, lossy, nullptr, nullptr, &status);
+    IcuCommon().ucnv_setFromUCallBack(converter_.get(), ReplaceUnmappable, lossy, nullptr, nullptr, &status);
+  }
+
+  bool IsOpen() const { return converter_ != nullptr; }
+
+  bool Decode(std::string_view bytes, std::u16string& units) {
+    bool decoded = Run(IcuCommon().ucnv_toUChars, bytes, units, bytes.size());
+    if (rotatesControls_) Rotate(units, {0x1C, 0x1A, 0x7F});
+    return decoded;
+  }
+
+  bool Encode(std::u16string& units, std::string& bytes) {
+    if (rotatesControls_) Rotate(units, {0x1A, 0x1C, 0x7F});
+    return Run(IcuCommon().ucnv_fromUChars, units, bytes,
+               units.size() * IcuCommon().ucnv_getMaxCharSize(converter_.get()));
+  }
+
+ private:
+  // Runs an ICU conversion, a second time when the guessed size was too small.
+  template <class Convert, class Input, class Output>
+  bool Run(Convert convert, const Input& input, Output& output, size_t guess) {
+    output.resize(std::min<size_t>(guess, INT32_MAX));
+    UErrorCode status;
+    do {
+      status = U_ZERO_ERROR;
+      int32_t size = convert(converter_.get(), output.data(), output.size(), input.data(), input.size(), &status);
+      if (size < 0) return false;
+      output.resize(size);
+    } while (status == U_BUFFER_OVERFLOW_ERROR);
+    return U_SUCCESS(status);
+  }
+
+  // Turns each unit of the cycle into the one after it.
+  static void Rotate(std::u16string& units, const char16_t (&cycle)[3]) {
+    for (char16_t& unit : units) {
+      unit = unit == cycle[0] ? cycle[1] : unit == cycle[1] ? cycle[2] : unit == cycle[2] ? cycle[0] : unit;
+    }
+  }
+
+  static bool NoteLoss(const void* lossy, UConverterCallbackReason reason, UErrorCode* status) {
+    if (reason > UCNV_IRREGULAR) return false;  // only a notice of a reset or a close
+    *status = U_ZERO_ERROR;
+    return *static_cast<bool*>(const_cast<void*>(lossy)) = true;
+  }
+
+  static void ReplaceMalformed(const void* lossy, UConverterToUnicodeArgs* arguments, const char*, int32_t,
+                               UConverterCallbackReason reason, UErrorCode* status) {
+    if (NoteLoss(lossy, reason, status)) IcuCommon().ucnv_cbToUWriteUChars(arguments, u"?", 1, 0, status);
+  }
+
+  static void ReplaceUnmappable(const void* lossy, UConverterFromUnicodeArgs* arguments, const UChar*, int32_t, UChar32,
+                                UConverterCallbackReason reason, UErrorCode* status) {
+    const UChar* mark = u"?";
+    if (NoteLoss(lossy, reason, status)) IcuCommon().ucnv_cbFromUWriteUChars(arguments, &mark, mark + 1, 0, status);
+  }
+
+  ConverterPointer converter_;
+  // ICU's tables for the DOS code pages exchange SUB, FS and DEL, as mainframe gateways want; nobody else does.
+  bool rotatesControls_ = false;
+};
+
+class IcuTranscoder final : public Transcoder {
+ public:
+  IcuTranscoder(TextEncoding source, TextEncoding target) : source_(source, &lossy_), target_(target, &lossy_) {}
+
+  bool IsOpen() const { return source_.IsOpen() && target_.IsOpen(); }
+
+  std::optional<TranscodedText> Convert(std::string_view bytes) override {
+    lossy_ = false;
+    std::u16string units;
+    std::string converted;
+    if (!bytes.empty() && !(source_.Decode(bytes, units) && target_.Encode(units, converted))) return std::nullopt;
+    return TranscodedText{std::move(converted), lossy_};
+  }
+
+ private:
+  bool lossy_ = false;
+  IcuCodec source_;
+  IcuCodec target_;
+};
+
+class IconvPass {
+ public:
+  IconvPass(const char* source, const char* target) : converter_(iconv_open(target, source)) {}
+  IconvPass(const IconvPass&) = delete;
+  ~IconvPass() {
+    if (IsOpen()) iconv_close(converter_);
+  }
+
+  bool IsOpen() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts from the front of the input until it is used up (true) or starts with something unconvertible. A null
+  // input returns to the initial shift state.
+  bool Feed(std::string_view& input, std::string& output) {
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    bool stopped;
+    int error;
+    do {
+      char buffer[4096];
+      char* out = buffer;
+      size_t outLeft = sizeof buffer;
+      stopped = iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1);
+      error = errno;
+      output.append(buffer, out);
+    } while (stopped && error == E2BIG);
+    input = {in, inLeft};
+    return !stopped;
+  }
+
+  // Whether the byte is only the start of a character.
+  bool WantsMoreAfter(char byte) {
+    char buffer[8];
+    char *in = &byte, *out = buffer;
+    size_t inLeft = 1, outLeft = sizeof buffer;
+    return iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) && errno == EINVAL;
+  }
+
+ private:
+  iconv_t converter_;
+};
+
+// Whether a converter of this kind remembers escapes or shifts between characters. Those that only read tables, or
+// compute one character at a time, do not.
+bool KeepsShiftState(UConverterType type) {
+  switch (type) {
+    case UCNV_SBCS:
+    case UCNV_DBCS:
+    case UCNV_MBCS:
+    case UCNV_LATIN_1:
+    case UCNV_US_ASCII:
+    case UCNV_UTF8:
+    case UCNV_CESU8:
+    case UCNV_UTF16_BigEndian:
+    case UCNV_UTF16_LittleEndian:
+    case UCNV_UTF32_BigEndian:
+    case UCNV_UTF32_LittleEndian: return false;
+    default: return true;
+  }
+}
+
+// How many of these bytes the converter holds back, waiting for the rest of a character, when they end the input.
+int32_t PendingAfter(UConverter* converter, std::initializer_list<char> bytes) {
+  IcuCommon().ucnv_reset(converter);
+  UChar units[8];
+  UChar* to = units;
+  const char* from = bytes.begin();
+  UErrorCode status = U_ZERO_ERROR;
+  IcuCommon().ucnv_toUnicode(converter, &to, std::end(units), &from, from + bytes.size(), nullptr, false, &status);
+  int32_t pending = IcuCommon().ucnv_toUCountPending(converter, &status);
+  return U_SUCCESS(status) ? pending : 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding target) {
+  auto transcoder = std::make_unique<IcuTranscoder>(source, target);
+  return transcoder->IsOpen() ? std::move(transcoder) : nullptr;
+}
+
+CharacterForms DescribeCharacterForms(TextEncoding encoding) {
+  Charset charset = FindCharset(encoding);
+  CharacterForms forms;
+  if (charset.icuName) {
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPointer converter(IcuCommon().ucnv_open(charset.icuName, &status));
+    if (U_FAILURE(status)) return forms;
+    forms.keepsShiftState = KeepsShiftState(IcuCommon().ucnv_getType(converter.get()));
+    if (forms.keepsShiftState) return forms;
+    UBool starters[256] = {};
+    IcuCommon().ucnv_getStarters(converter.get(), starters, &status);
+    for (int byte = 0; byte < 256; ++byte) {
+      if (!starters[byte]) continue;
+      // The longer forms of EUC: a shift byte, then two or three bytes of another set.
+      char first = static_cast<char>(byte);
+      forms.trailBytes[byte] = 1;
+      if (PendingAfter(converter.get(), {first, '\xA1'}) == 2) {
+        forms.trailBytes[byte] = PendingAfter(converter.get(), {first, '\xA1', '\xA1'}) == 3 ? 3 : 2;
+      }
+      if (PendingAfter(converter.get(), {first, '0', first}) == 3) forms.digitOpensFourBytes = true;
+    }
+  } else if (charset.iconvName) {
+    IconvPass decoder(charset.iconvName, "UTF-32LE");
+    for (int byte = 0x80; byte < 256 && decoder.IsOpen(); ++byte) forms.trailBytes[byte] = decoder.WantsMoreAfter(byte);
+  }
+  return forms;
+}
+
+const char* TextEncodingToIconvName(TextEncoding encoding) {
+  return FindCharset(encoding == kEncodingUnknown ? GetApplicationTextEncoding() : encoding).iconvName;
+}
+
+const char* InternetNameOfEncoding(TextEncoding encoding) {
+  if (PlainEncoding(encoding) == kEncodingUTF16) return "UTF-16";
+  if (PlainEncoding(encoding) == kEncodingUTF32) return "UTF-32";
+  const char* table = FindCharset(encoding).icuName;
+  if (!table) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  const char* name = IcuCommon().ucnv_getStandardName(table, "MIME", &status);
+  return name ? name : IcuCommon().ucnv_getStandardName(table, "IANA", &status);
+}
+
+TextEncoding EncodingOfInternetName(const char* name) {
+  auto tableOf = [](const char* alias) -> std::string_view {
+    UErrorCode status = U_ZERO_ERROR;
+    const char* table = alias ? IcuCommon().ucnv_getAlias(alias, 0, &status) : nullptr;
+    return table ? table : "";
+  };
+  std::string_view wanted = tableOf(name);
+  if (wanted.empty()) return kEncodingUnknown;
+  auto charset = std::ranges::find(kCharsets, wanted, [&](const Charset& it) { return tableOf(it.icuName); });
+  return charset == std::end(kCharsets) ? kEncodingUnknown : charset->encoding;
+}
+
+std::optional<TranscodedText> TranscodeWithIconv(std::string_view bytes, TextEncoding source, TextEncoding target) {
+  const char* sourceName = TextEncodingToIconvName(source);
+  const char* targetName = TextEncodingToIconvName(target);
+  if (!sourceName || !targetName) return std::nullopt;
+  // Going through UTF-32 lets the "?" be written in the target's own form and shift state, once for each character.
+  IconvPass decoder(sourceName, "UTF-32LE"), encoder("UTF-32LE", targetName);
+  if (!decoder.IsOpen() || !encoder.IsOpen()) return std::nullopt;
+  constexpr std::string_view kMark("?\0\0\0", 4);
+
+  TranscodedText result;
+  std::string_view end;
+  std::string characters;
+  while (!decoder.Feed(bytes, characters)) {
+    result.lossy = true;
+    characters += kMark;
+    bytes.remove_prefix(std::min<size_t>(CodeUnitSize(source), bytes.size()));
+    if (bytes.empty()) break;
+  }
+  decoder.Feed(end, characters);
+  for (std::string_view rest = characters; !encoder.Feed(rest, result.bytes); rest.remove_prefix(kMark.size())) {
+    result.lossy = true;
+    std::string_view mark = kMark;
+    encoder.Feed(mark, result.bytes);
+  }
+  encoder.Feed(end, result.bytes);
+  return result;
+}
+
+}  // namespace duzevu

@@ -1,0 +1,53 @@
+// Conversion between text encodings: ICU first, and iconv for the few that only it knows.
+
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text/text_encoding.h"
+
+namespace duzevu {
+
+struct TranscodedText {
+  std::string bytes;
+  bool lossy = false;  // a "?" stands for each character that the target lacks and for each malformed sequence
+};
+
+// Converts whole texts between one pair of encodings; nothing carries over from one text to the next.
+class Transcoder {
+ public:
+  // Null when ICU has no table for one of the two.
+  static std::unique_ptr<Transcoder> Open(TextEncoding source, TextEncoding target);
+  virtual ~Transcoder() = default;
+
+  // Nothing when the converter fails outright.
+  virtual std::optional<TranscodedText> Convert(std::string_view bytes) = 0;
+};
+
+// The registered name of an encoding that ICU has a table for, or null; and back from any of its aliases.
+const char* InternetNameOfEncoding(TextEncoding encoding);
+TextEncoding EncodingOfInternetName(const char* name);
+
+// Where the characters of an encoding begin and end.
+struct CharacterForms {
+  // For each byte, how many more belong to a character that starts with it: all 0 in a single-byte encoding.
+  std::array<uint8_t, 256> trailBytes{};
+  // Whether a digit after a byte that has trail bytes makes the character four bytes long, as in GB18030.
+  bool digitOpensFourBytes = false;
+  // Whether what a byte means depends on the escapes or shifts before it, as in ISO-2022-JP and UTF-7: then no
+  // sequence of bytes is a character by itself, and the trail bytes are all 0.
+  bool keepsShiftState = false;
+};
+CharacterForms DescribeCharacterForms(TextEncoding encoding);
+
+// iconv's name for the encoding, or null. The unknown encoding stands for the system's.
+const char* TextEncodingToIconvName(TextEncoding encoding);
+
+// Nothing when iconv lacks one of the encodings.
+std::optional<TranscodedText> TranscodeWithIconv(std::string_view bytes, TextEncoding source, TextEncoding target);
+
+}  // namespace duzevu
