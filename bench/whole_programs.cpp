@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "bench.h"
 #include "duzevu/application.h"
 #include "duzevu/dates.h"
@@ -149,7 +150,7 @@ void Raises(State& state) {
   RuntimeClass* runtimeException = RuntimeLookupClass(string("RuntimeException").get());
   for (auto _ : state) {
     for (int i = 0; i < kRaises; ++i) {
-      Ref<RuntimeExceptionObject> caught = host::Try([&] {
+      host::Owned<RuntimeExceptionObject> caught = host::Try([&] {
         Descend<3>([&] {
           RuntimeObject* exception = RuntimeNewObject(runtimeException);
           RuntimeRaiseException(exception);
