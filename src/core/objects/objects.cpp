@@ -30,14 +30,17 @@ PROBE_SEMAPHORE(object__lock);
 PROBE_SEMAPHORE(object__unlock);
 
 namespace duzevu {
+
+constinit RuntimeObject* live_objects::gNewest = nullptr;
+constinit int32_t live_objects::gCount = 0;
+constinit RuntimeObject* live_objects::gCursor = nullptr;
+
 namespace {
 
-RuntimeObject* sNewestObject = nullptr;
-int32_t sCurrentObjectCount = 0;
+using live_objects::gCount, live_objects::gCursor, live_objects::gNewest;
+
 RuntimeObjectHook sObjectDestructionMonitor = nullptr;
 
-// Where RuntimeDebugNthObject last stood. Any change to the list drops it.
-RuntimeObject* sCursor = nullptr;
 int32_t sCursorIndex = 0;
 
 // An object that dies inside a finalizer waits here, so that a long chain is freed by a loop and not by recursion.
@@ -72,10 +75,10 @@ bool RunDestructors(RuntimeObject* object) {
 
 // Off the list of live objects, and back to the free memory.
 inline void Unlist(RuntimeObject* object) {
-  (object->prevActive ? object->prevActive->nextActive : sNewestObject) = object->nextActive;
+  (object->prevActive ? object->prevActive->nextActive : gNewest) = object->nextActive;
   if (object->nextActive) object->nextActive->prevActive = object->prevActive;
-  sCursor = nullptr;
-  --sCurrentObjectCount;
+  gCursor = nullptr;
+  --gCount;
   DeallocateObject(object);
 }
 
@@ -156,40 +159,27 @@ void RaiseAllocationFailure() {
   raising = false;
 }
 
-void RegisterNewInstance(RuntimeObject* object, RuntimeClass* objectClass) {
-  *object = {objectClass->vtable, objectClass, objectClass->events.rows, 1, nullptr, sNewestObject};
-  if (sNewestObject) sNewestObject->prevActive = object;
-  sNewestObject = object;
-  sCursor = nullptr;
-  ++sCurrentObjectCount;
-}
-
-RuntimeObject* NewBareInstance(RuntimeClass* objectClass) {
-  auto* object = static_cast<RuntimeObject*>(AllocateSmallBlock(objectClass->instanceSize));
-  if (!object) {
-    RaiseAllocationFailure();
-    return nullptr;
-  }
-  RegisterNewInstance(object, objectClass);
-  OBJECT_PROBE(object__create, object, objectClass->instanceSize, object->refCount);
-  return object;
+void live_objects::FireCreateProbe(RuntimeObject* object) {
+  STAP_PROBEV(VIDurivoz, object__create, object, BytesOf(object->classPtr->name).data(), object->classPtr->instanceSize,
+              object->refCount);
 }
 
 void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass) {
   RegisterNewInstance(array, arrayClass);
-  OBJECT_PROBE(object__create, array, arrayClass->instanceSize, array->refCount);
+  if (VIDurivoz_object__create_semaphore) [[unlikely]]
+    live_objects::FireCreateProbe(array);
 }
 
-RuntimeObject* GetActiveObjectListHead() { return sNewestObject; }
+RuntimeObject* GetActiveObjectListHead() { return gNewest; }
 
-int32_t CountAllocatedObjects() { return sCurrentObjectCount; }
+int32_t CountAllocatedObjects() { return gCount; }
 
 RuntimeObject* RuntimeDebugNthObject(int32_t index) {
-  if (index < 0 || index >= sCurrentObjectCount) return nullptr;
-  if (!sCursor) sCursor = sNewestObject, sCursorIndex = 0;
-  for (; sCursorIndex < index; ++sCursorIndex) sCursor = sCursor->nextActive;
-  for (; sCursorIndex > index; --sCursorIndex) sCursor = sCursor->prevActive;
-  return sCursor;
+  if (index < 0 || index >= gCount) return nullptr;
+  if (!gCursor) gCursor = gNewest, sCursorIndex = 0;
+  for (; sCursorIndex < index; ++sCursorIndex) gCursor = gCursor->nextActive;
+  for (; sCursorIndex > index; --sCursorIndex) gCursor = gCursor->prevActive;
+  return gCursor;
 }
 
 RuntimeObjectHook DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHook destroy) {
@@ -217,7 +207,8 @@ RuntimeObject* RuntimeNewObject(RuntimeClass* objectClass) {
     return nullptr;
   }
   RegisterNewInstance(object, objectClass);
-  OBJECT_PROBE(object__create, object, objectClass->instanceSize, object->refCount);
+  if (VIDurivoz_object__create_semaphore) [[unlikely]]
+    live_objects::FireCreateProbe(object);
   RunConstructors(object, objectClass);
   return object;
 }

@@ -5,7 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/small_blocks.h"
 #include "core/objects/ref.h"
+
+// Raised by a tracer while it listens for the objects made.
+[[gnu::visibility("hidden")]] extern volatile uint16_t VIDurivoz_object__create_semaphore;
 
 namespace duzevu {
 
@@ -17,8 +21,28 @@ void DeallocateObject(RuntimeObject* object);
 // program ends.
 void RaiseAllocationFailure();
 
+namespace live_objects {
+
+// The live objects, newest first, and their number. Only the library's threads touch them, one at a time.
+[[gnu::visibility("hidden")]] extern RuntimeObject* gNewest;
+[[gnu::visibility("hidden")]] extern int32_t gCount;
+// Where RuntimeDebugNthObject last stood, or null. Any change to the list drops it.
+[[gnu::visibility("hidden")]] extern RuntimeObject* gCursor;
+
+// The creation probe, for an object just listed.
+void FireCreateProbe(RuntimeObject* object);
+
+}  // namespace live_objects
+
 // Bring an object that RuntimeNewObject did not make to life, with one reference. No constructor runs.
-void RegisterNewInstance(RuntimeObject* object, RuntimeClass* objectClass);
+[[gnu::always_inline]] inline void RegisterNewInstance(RuntimeObject* object, RuntimeClass* objectClass) {
+  using namespace live_objects;
+  *object = {objectClass->vtable, objectClass, objectClass->events.rows, 1, nullptr, gNewest};
+  if (gNewest) gNewest->prevActive = object;
+  gNewest = object;
+  gCursor = nullptr;
+  ++gCount;
+}
 void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
 
 // Whether RuntimeNewObject runs no code for an instance of the class, whose instances are then `size` bytes.
@@ -27,8 +51,18 @@ inline bool IsBareClass(const RuntimeClass* objectClass, size_t size) {
          objectClass->instanceSize == size;
 }
 // RuntimeNewObject for such a class, with the same count, place in the list and probe, but the data after the header
-// left for the caller to fill. Null, after raising, when memory runs out.
-RuntimeObject* NewBareInstance(RuntimeClass* objectClass);
+// left for the caller to fill. Null, after raising, when memory runs out. Inlined where boxes are made.
+[[gnu::always_inline]] inline RuntimeObject* NewBareInstance(RuntimeClass* objectClass) {
+  auto* object = static_cast<RuntimeObject*>(AllocateSmallBlock(objectClass->instanceSize));
+  if (!object) [[unlikely]] {
+    RaiseAllocationFailure();
+    return nullptr;
+  }
+  RegisterNewInstance(object, objectClass);
+  if (VIDurivoz_object__create_semaphore) [[unlikely]]
+    live_objects::FireCreateProbe(object);
+  return object;
+}
 
 // The newest live object; `nextActive` leads to the older ones.
 RuntimeObject* GetActiveObjectListHead();

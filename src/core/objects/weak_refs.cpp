@@ -8,9 +8,6 @@
 namespace duzevu {
 namespace {
 
-// The first weak reference of each target's chain.
-Immortal<IntMap<WeakRefObject*>> sWeakRefList;
-
 RuntimeClass* sWeakRefClass = nullptr;
 const ClassDestructionObserver kForgetClass([](RuntimeClass* doomed) {
   if (sWeakRefClass == doomed) sWeakRefClass = nullptr;
@@ -18,12 +15,13 @@ const ClassDestructionObserver kForgetClass([](RuntimeClass* doomed) {
 
 }  // namespace
 
-void ClearWeakRefsTo(RuntimeObject* target) {
-  if (sWeakRefList->IsEmpty()) return;
-  WeakRefObject** first = sWeakRefList->GetEntry(target);
+Immortal<IntMap<WeakRefObject*>> gWeakRefChains;
+
+void ForgetWeakRefsTo(RuntimeObject* target) {
+  WeakRefObject** first = gWeakRefChains->GetEntry(target);
   if (!first) return;
   for (WeakRefObject* ref = *first; ref; ref = std::exchange(ref->mNextWeakRef, nullptr)) ref->mTarget = nullptr;
-  sWeakRefList->RemoveEntry(target);
+  gWeakRefChains->RemoveEntry(target);
 }
 
 RuntimeClass* WeakRefClass() {
@@ -45,17 +43,17 @@ void RegisterWeakRef(WeakRefObject* ref, RuntimeObject* target) {
   if (!target) return;
   UnregisterWeakRef(ref);
   ref->mTarget = target;
-  if (WeakRefObject** first = sWeakRefList->GetEntry(target)) {
+  if (WeakRefObject** first = gWeakRefChains->GetEntry(target)) {
     ref->mNextWeakRef = std::exchange((*first)->mNextWeakRef, ref);
   } else {
     ref->mNextWeakRef = nullptr;
-    sWeakRefList->AddEntry(target, ref);
+    gWeakRefChains->AddEntry(target, ref);
   }
 }
 
 void UnregisterWeakRef(WeakRefObject* ref) {
   if (!ref->mTarget) return;
-  WeakRefObject** first = sWeakRefList->GetEntry(ref->mTarget);
+  WeakRefObject** first = gWeakRefChains->GetEntry(ref->mTarget);
   Require(first, "false");
   WeakRefObject** link = first;
   while (*link != ref) {
@@ -63,7 +61,7 @@ void UnregisterWeakRef(WeakRefObject* ref) {
     Require(*link, "temp->mNextWeakRef");
   }
   *link = std::exchange(ref->mNextWeakRef, nullptr);
-  if (!*first) sWeakRefList->RemoveEntry(ref->mTarget);
+  if (!*first) gWeakRefChains->RemoveEntry(ref->mTarget);
   ref->mTarget = nullptr;
 }
 

@@ -3,12 +3,20 @@
 
 #pragma once
 
+#include "base/immortal.h"
+#include "base/int_map.h"
 #include "core/objects/ref.h"
 
 namespace duzevu {
 
-// Makes every weak reference to the object read Nil.
-void ClearWeakRefsTo(RuntimeObject* target);
+// The first weak reference of each target's chain.
+[[gnu::visibility("hidden")]] extern Immortal<IntMap<WeakRefObject*>> gWeakRefChains;
+
+void ForgetWeakRefsTo(RuntimeObject* target);
+// Makes every weak reference to the object read Nil. Costs a test while no weak reference exists.
+inline void ClearWeakRefsTo(RuntimeObject* target) {
+  if (!gWeakRefChains->IsEmpty()) ForgetWeakRefsTo(target);
+}
 
 // The program's class "WeakRef", or null.
 RuntimeClass* WeakRefClass();

@@ -10,6 +10,7 @@
 #include "core/objects/objects.h"
 #include "text/radix.h"
 #include "values/variants/conversions.h"
+#include "values/variants/number_boxes.h"
 #include "values/variants/variant.h"
 
 namespace duzevu {
@@ -102,7 +103,15 @@ int32_t ColorOfText(const string& text) {
   }
 DUZEVU_BOXES(DEFINE_BOX_CLASS)
 
+namespace {
+constinit RuntimeClass* const kNoClass = nullptr;
+}  // namespace
+
+constinit NumberBoxClasses gNumberBoxClasses = {&kNoClass, &kNoClass, &kNoClass};
+
 void RegisterVariantClasses() {
+  gNumberBoxClasses = {&VariantInt32Class()->runtimeClass, &VariantInt64Class()->runtimeClass,
+                       &VariantDoubleClass()->runtimeClass};
 #define REGISTER_BOX_CLASS(Kind, type, TARGETS) addIntrinsicClass(Variant##Kind##Class());
   DUZEVU_BOXES(REGISTER_BOX_CLASS)
 }

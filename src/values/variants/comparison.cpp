@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "core/arrays/arrays.h"
 #include "duzevu/string_functions.h"
@@ -97,11 +98,11 @@ int32_t VariantObject::ComputeCommonType(int32_t a, int32_t b) {
 }
 
 std::optional<int32_t> CompareVariants(RuntimeObject* a, RuntimeObject* b) {
-  switch (CommonNumberBox(a, b)) {
+  switch (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common) {
     case NumberBox::kNone: break;
-    case NumberBox::kInt32: return kThreeWay(Int32OfBox(a), Int32OfBox(b));
-    case NumberBox::kInt64: return kThreeWay(Int64OfBox(a), Int64OfBox(b));
-    case NumberBox::kDouble: return kThreeWay(DoubleOfBox(a), DoubleOfBox(b));
+    case NumberBox::kInt32: return std::apply(kThreeWay, Int32Operands(a, b));
+    case NumberBox::kInt64: return std::apply(kThreeWay, Int64Operands(kinds, a, b));
+    case NumberBox::kDouble: return std::apply(kThreeWay, DoubleOperands(kinds, a, b));
   }
   if (IsStringBox(a) && IsStringBox(b)) return CompareStringBoxes(a, b);
   int32_t type = VariantCommonType(a, b);

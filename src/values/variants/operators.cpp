@@ -33,18 +33,40 @@ RuntimeObject* Compute(RuntimeObject* a, RuntimeObject* b, Conversion<T>& read, 
 
 // +, - and * on two number boxes, as Arithmetic below computes them.
 template <class Operation>
-RuntimeObject* BoxArithmetic(NumberBox common, RuntimeObject* a, RuntimeObject* b, Operation operation) {
-  switch (common) {
-    case NumberBox::kInt32: return Int32ToVariant(operation(uint64_t(Int32OfBox(a)), uint64_t(Int32OfBox(b))));
-    case NumberBox::kInt64: return Int64ToVariant(operation(uint64_t(Int64OfBox(a)), uint64_t(Int64OfBox(b))));
-    default: return DoubleToVariant(operation(DoubleOfBox(a), DoubleOfBox(b)));
+RuntimeObject* BoxArithmetic(const NumberOperands& kinds, RuntimeObject* a, RuntimeObject* b, Operation operation) {
+  switch (kinds.common) {
+    case NumberBox::kInt32: {
+      auto [x, y] = Int32Operands(a, b);
+      return Int32ToVariant(operation(uint64_t(x), uint64_t(y)));
+    }
+    case NumberBox::kInt64: {
+      auto [x, y] = Int64Operands(kinds, a, b);
+      return Int64ToVariant(operation(uint64_t(x), uint64_t(y)));
+    }
+    default: {
+      auto [x, y] = DoubleOperands(kinds, a, b);
+      return DoubleToVariant(operation(x, y));
+    }
   }
 }
 
-// \ and Mod on two number boxes, as WholeDivision below computes them.
-RuntimeObject* BoxDivision(NumberBox common, RuntimeObject* a, RuntimeObject* b, int64_t (*divide)(int64_t, int64_t)) {
-  if (common == NumberBox::kInt64) return Int64ToVariant(divide(Int64OfBox(a), Int64OfBox(b)));
-  return Int32ToVariant(divide(Int32OfBox(a), Int32OfBox(b)));
+// \ and Mod on two number boxes, as WholeDivision below computes them: a Double operand is read as an Integer.
+RuntimeObject* BoxDivision(const NumberOperands& kinds, RuntimeObject* a, RuntimeObject* b,
+                           int64_t (*divide)(int64_t, int64_t)) {
+  switch (kinds.common) {
+    case NumberBox::kInt32: {
+      auto [x, y] = Int32Operands(a, b);
+      return Int32ToVariant(divide(x, y));
+    }
+    case NumberBox::kInt64: {
+      auto [x, y] = Int64Operands(kinds, a, b);
+      return Int64ToVariant(divide(x, y));
+    }
+    default: {
+      auto whole = [](const auto& number) { return number.ToInt32(); };
+      return Int32ToVariant(divide(ReadNumberBox(kinds.first, a, whole), ReadNumberBox(kinds.second, b, whole)));
+    }
+  }
 }
 
 // +, - and *, for what has no rule of its own in them.
@@ -101,8 +123,8 @@ uint64_t SaturatedAddress(double x) { return x >= 0x1p64 ? UINT64_MAX : x > 0 ? 
 using namespace duzevu;
 
 RuntimeObject* VariantAdd(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
-    return BoxArithmetic(common, a, b, std::plus());
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxArithmetic(kinds, a, b, std::plus());
   }
   int32_t type = VariantCommonType(a, b);
   if (IsTextType(type)) {
@@ -122,15 +144,15 @@ RuntimeObject* VariantAdd(RuntimeObject* a, RuntimeObject* b) {
 }
 
 RuntimeObject* VariantSubtract(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
-    return BoxArithmetic(common, a, b, std::minus());
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxArithmetic(kinds, a, b, std::minus());
   }
   return Arithmetic(VariantCommonType(a, b), a, b, std::minus());
 }
 
 RuntimeObject* VariantMultiply(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
-    return BoxArithmetic(common, a, b, std::multiplies());
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxArithmetic(kinds, a, b, std::multiplies());
   }
   int32_t type = VariantCommonType(a, b);
   if (type != kTypeCurrency) return Arithmetic(type, a, b, std::multiplies());
@@ -146,16 +168,16 @@ RuntimeObject* VariantDivide(RuntimeObject* a, RuntimeObject* b) {
 }
 
 RuntimeObject* VariantIntegerDivide(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
-    return BoxDivision(common, a, b, RuntimeDivSInt64);
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxDivision(kinds, a, b, RuntimeDivSInt64);
   }
   int32_t type = VariantCommonType(a, b);
   return WholeDivision(type == kTypeCurrency ? kTypeLong : type, a, b, RuntimeDivSInt64);
 }
 
 RuntimeObject* VariantModulo(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberBox common = CommonNumberBox(a, b); common != NumberBox::kNone) {
-    return BoxDivision(common, a, b, RuntimeModSInt64);
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxDivision(kinds, a, b, RuntimeModSInt64);
   }
   return WholeDivision(VariantCommonType(a, b), a, b, RuntimeModSInt64);
 }
