@@ -35,6 +35,8 @@ enum {
 DUZEVU_API void SocketCoreCtor(SocketCoreControl* self);
 DUZEVU_API void TCPSocketCtor(SocketControl* self);
 DUZEVU_API void UDPSocketCtor(UDPSocketControl* self);
+// Drops the socket and the network interface.
+DUZEVU_API void SocketCoreFinalizer(SocketCoreControl* self);
 
 // ---- SocketCore ----
 

@@ -29,6 +29,7 @@ class IPCSocketEventManager final : public IPCSocketDelegate {
   IPCSocketControl* owner_;
 };
 
+// Members go in the reverse of their order here: the socket before the events that it tells.
 struct IPCSocketControl : RuntimeObject {
   std::unique_ptr<IPCSocketEventManager> events;
   std::unique_ptr<IPCSocket> imp;
@@ -101,12 +102,7 @@ void IPCSocketInitializer(IPCSocketControl* obj) {
   obj->imp = std::make_unique<IPCSocket>(obj->events.get(), obj);
 }
 
-void IPCSocketFinalizer(IPCSocketControl* obj) {
-  if (!Verify(obj, "obj")) return;
-  obj->path = {};
-  obj->imp.reset();
-  obj->events.reset();
-}
+void IPCSocketFinalizer(IPCSocketControl* obj) { DestroyMembersLast(obj); }
 
 void IPCSocketConnect(IPCSocketControl* ctl) { Start(ctl, &IPCSocket::Connect); }
 

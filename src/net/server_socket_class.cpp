@@ -67,9 +67,10 @@ void RuntimeServerSocketConstructor(ServerSocketControl* self) {
   self->socket = CreateTCPSocket(self, sEvents);
 }
 
+// The waiting sockets go, and the port is freed, before the members.
 void RuntimeServerSocketDestructor(ServerSocketControl* self) {
   ServerSocketClose(self);
-  ReleaseSocketFields(self);
+  DestroyMembersLast(self);
 }
 
 int32_t ServerSocketPortGetter(ServerSocketControl* ctl) {

@@ -11,10 +11,12 @@
 
 namespace duzevu {
 
+// Members go in the reverse of their order here, and a subclass's before these: the socket closes before the network
+// interface is let go.
 struct SocketCoreControl : RuntimeObject {
+  Ref<NetworkInterfaceObject> networkInterface;
   std::unique_ptr<SocketCore> socket;  // null in a plain SocketCore
   int32_t port;
-  Ref<NetworkInterfaceObject> networkInterface;
 };
 
 struct SocketControl : SocketCoreControl {
@@ -56,9 +58,6 @@ int32_t InterfaceIndexOf(const SocketCoreControl* object);
 
 // The Connect method, for a TCPSocket.
 void ConnectTCPSocket(SocketControl* object);
-
-// What the finalizers share. No event is raised.
-void ReleaseSocketFields(SocketCoreControl* object);
 
 // Received bytes as the result of an exported function: tagged with the encoding, if any, and never converted.
 stringStorage* ReceivedText(string bytes, TextEncodingObject* encoding);

@@ -21,6 +21,7 @@ SocketCore* SocketOf(SocketCoreControl* object) { return object ? object->socket
 
 ObjectDefinition* SocketCoreClass() {
   return DefineClass<SocketCoreControl>("SocketCore", [](auto& table) {
+    table.Finalizer(LINK(SocketCoreFinalizer));
     table.Event(sDataAvailable, "DataAvailable");
     table.Event(sError, "Error");
     table.Event(sSendComplete, "SendComplete", "userAborted as Boolean");
@@ -45,11 +46,6 @@ int32_t InterfaceIndexOf(const SocketCoreControl* object) {
   return object && object->networkInterface ? object->networkInterface->index : kDefaultInterface;
 }
 
-void ReleaseSocketFields(SocketCoreControl* object) {
-  object->socket.reset();
-  object->networkInterface = nullptr;
-}
-
 stringStorage* ReceivedText(string bytes, TextEncodingObject* encoding) {
   return std::move(bytes).Tagged(GetEncodingFromTEObject(encoding)).ExtractStringStorage();
 }
@@ -72,6 +68,8 @@ void LanguageSocketEvents::Error(SocketCore* socket) { sError.Fire(socket->Langu
 using namespace duzevu;
 
 void SocketCoreCtor(SocketCoreControl*) {}
+
+void SocketCoreFinalizer(SocketCoreControl* self) { DestroyMembersLast(self); }
 
 int32_t SocketPortGetter(SocketCoreControl* ctl) {
   Require(ctl, "ctl");

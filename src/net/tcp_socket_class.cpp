@@ -91,10 +91,7 @@ void TCPSocketCtor(SocketControl*) {}
 
 void RuntimeSocketConstructor(SocketControl* self) { self->socket = CreateTCPSocket(self, TheLanguageSocketEvents()); }
 
-void RuntimeSocketDestructor(SocketControl* self) {
-  self->address = {};
-  ReleaseSocketFields(self);
-}
+void RuntimeSocketDestructor(SocketControl* self) { DestroyMembersLast(self); }
 
 void SocketListen(SocketControl* self) {
   Ref<SocketControl> keepAlive(self);

@@ -71,13 +71,9 @@ void RuntimeUDPSocketConstructor(UDPSocketControl* self) {
   self->sendToSelf = true;
 }
 
-void RuntimeUDPSocketDestructor(UDPSocketControl* self) { ReleaseSocketFields(self); }
+void RuntimeUDPSocketDestructor(UDPSocketControl* self) { DestroyMembersLast(self); }
 
-void RuntimeDatagramFinalizer(DatagramObject* d) {
-  if (!Verify(d, "d")) return;
-  d->address = {};
-  d->data = {};
-}
+void RuntimeDatagramFinalizer(DatagramObject* d) { DestroyMembersLast(d); }
 
 void UDPSocketBind(UDPSocketControl* self) {
   UDPSocket* socket = SocketOf(self);

@@ -2,7 +2,6 @@
 // very record. So one object of each such built-in class is made and destroyed, and the member destructor that its
 // finalizers chose is compared with the one its definition noted.
 
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,17 +42,12 @@ std::string MemberFaultOf(ObjectDefinition* definition) {
   return chosen ? "destroys the members of another record" : "leaves the members of its record";
 }
 
-// The socket classes still reset their members by hand, in the order that their transports need; they leave this list
-// as they move to DestroyMembersLast.
-const std::set<std::string> kResetByHand = {"SocketCore", "TCPSocket",    "UDPSocket",
-                                            "Datagram",   "ServerSocket", "IPCSocket"};
-
 TEST(MemberDestruction, EveryBuiltInClassDestroysTheMembersOfItsRecord) {
   std::vector<std::string> faults;
   size_t checked = 0;
   for (const auto& entry : *gIntrinsicClassMap) {
     ObjectDefinition* definition = entry.value;
-    if (definition->isInterface || kResetByHand.contains(UTF8Of(definition->className))) continue;
+    if (definition->isInterface) continue;
     checked += definition->memberDestructor != nullptr;
     if (std::string fault = MemberFaultOf(definition); !fault.empty())
       faults.push_back(UTF8Of(definition->className) + " " + fault);
