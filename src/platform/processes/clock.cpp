@@ -47,6 +47,10 @@ bool sTicking = false;
 
 }  // namespace
 
+TickSignal gTickSignal;
+
+void RaiseTickSignal() { gTickSignal.raised.store(true, std::memory_order_relaxed); }
+
 void StartTickSignal() {
   if (std::exchange(sTicking, true)) return;
   static bool once = [] {

@@ -22,14 +22,19 @@ inline uint32_t TickCount() { return MonotonicTicks(); }
 // Raised at least once a tick, so that code that acts once a tick can skip the clock until then. A thread of its own
 // raises it just after each tick of the system's time begins, once StartTickSignal has run; a stand-in clock raises it
 // whenever its time moves. Taking it lowers it. The flag only says that a tick may have passed: compare the ticks.
-inline std::atomic<bool> gTickSignal = true;
+// Compiled loops take it on every turn, so it is the library's own symbol, reached without the symbol table, and has
+// a cache line to itself, which only the raising thread writes to between ticks. Only the library takes it.
+struct alignas(64) TickSignal {
+  std::atomic<bool> raised = true;
+};
+[[gnu::visibility("hidden")]] extern TickSignal gTickSignal;
 inline bool TakeTickSignal() {
-  if (!gTickSignal.load(std::memory_order_relaxed)) [[likely]]
+  if (!gTickSignal.raised.load(std::memory_order_relaxed)) [[likely]]
     return false;
-  gTickSignal.store(false, std::memory_order_relaxed);
+  gTickSignal.raised.store(false, std::memory_order_relaxed);
   return true;
 }
-inline void RaiseTickSignal() { gTickSignal.store(true, std::memory_order_relaxed); }
+void RaiseTickSignal();
 // Starts the thread, once in a process and again in a child made by fork.
 void StartTickSignal();
 
