@@ -1,9 +1,11 @@
 #include "platform/desktop/descriptors.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <span>
 
 #include "base/immortal.h"
@@ -33,6 +35,23 @@ bool IsCode(DescType type) { return type == kTypeType || type == kEnumType; }
 bool IsDataType(DescType type) {
   return IsOneOf(type, kNumberTypes) || IsOneOf(type, kFileTypes) || IsText(type) || IsCode(type) ||
          type == kNullType || type == kScriptType || type == kEventType;
+}
+
+// ---- Room for entries ----
+
+constexpr int kSmallestKeptShift = 12, kLargestKeptShift = 21;
+
+struct KeptBlocks {
+  std::mutex lock;
+  void* blocks[kLargestKeptShift - kSmallestKeptShift + 1] = {};
+};
+
+constinit Immortal<KeptBlocks> sKept;
+
+// The place of the size among the kept ones, or -1.
+int KeptShift(size_t bytes) {
+  if (bytes <= size_t{1} << (kSmallestKeptShift - 1) || bytes > size_t{1} << kLargestKeptShift) return -1;
+  return std::bit_width(bytes - 1);
 }
 
 // ---- Text ----
@@ -314,6 +333,25 @@ Destination DestinationOf(const Descriptor& target) {
 }
 
 }  // namespace
+
+void* TakeEntryBlock(size_t bytes) {
+  int shift = KeptShift(bytes);
+  if (shift < 0) return ::operator new(bytes);
+  {
+    std::lock_guard hold(sKept->lock);
+    if (void* block = std::exchange(sKept->blocks[shift - kSmallestKeptShift], nullptr)) return block;
+  }
+  return ::operator new (size_t{1} << shift);
+}
+
+void GiveEntryBlock(void* block, size_t bytes) {
+  int shift = KeptShift(bytes);
+  if (shift >= 0) {
+    std::lock_guard hold(sKept->lock);
+    block = std::exchange(sKept->blocks[shift - kSmallestKeptShift], block);
+  }
+  ::operator delete(block);
+}
 
 // ---- Descriptor ----
 

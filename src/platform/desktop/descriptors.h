@@ -44,6 +44,24 @@ inline constexpr DescType kEventClassAttribute = FourCharCode("evcl"), kEventIDA
 inline constexpr DescType kAddressAttribute = FourCharCode("addr"), kReturnIDAttribute = FourCharCode("rtid");
 inline constexpr DescType kTransactionAttribute = FourCharCode("tran"), kTimeoutAttribute = FourCharCode("timo");
 
+// Room for the entries of lists and records. A list of some thousand items is refilled again and again by a program
+// that builds one per event; the system would take each such block back when it is freed and fault its pages in again
+// when the list grows. So blocks from 4 KB to 2 MB come in sizes of powers of two, and the last block freed of each
+// size waits for the next list: at most 4 MB stay.
+void* TakeEntryBlock(size_t bytes);
+void GiveEntryBlock(void* block, size_t bytes);
+
+template <class T>
+struct EntryAllocator {
+  using value_type = T;
+  EntryAllocator() = default;
+  template <class U>
+  EntryAllocator(const EntryAllocator<U>&) {}
+  T* allocate(size_t count) { return static_cast<T*>(TakeEntryBlock(count * sizeof(T))); }
+  void deallocate(T* block, size_t count) { GiveEntryBlock(block, count * sizeof(T)); }
+  friend bool operator==(EntryAllocator, EntryAllocator) { return true; }
+};
+
 class Descriptor {
  public:
   enum class Shape : uint8_t { kData, kList, kRecord, kEvent };
@@ -99,7 +117,7 @@ class Descriptor {
   Shape shape_ = Shape::kData;
   uint16_t attributeCount_ = 0;  // an event's attributes come first among the entries
   std::string bytes_;
-  std::vector<Entry> entries_;
+  std::vector<Entry, EntryAllocator<Entry>> entries_;
 };
 
 struct Descriptor::Entry {
