@@ -50,6 +50,29 @@ size_t NextStagger() {
 
 Fiber* sArriving = nullptr;
 
+// Boost's switch leaves through an indirect jump to where the other stack stopped, not through a return. Reached by a
+// call, it would leave that call on the processor's list of expected returns, and the first return after the switch
+// would be predicted one frame off, and each after it. So it is reached by a jump, with the place to come back to
+// pushed by hand: the other stack comes back to that same place when it stopped here too, and the returns that follow
+// find the frames that the list expects. The push stays clear of the red zone of the code around it.
+inline context::transfer_t JumpTo(context::fcontext_t to, void* data) {
+  auto* jump = sBoostContext.load(std::memory_order_relaxed)->jump_fcontext;
+  context::transfer_t transfer;
+  asm volatile(
+      "lea -128(%%rsp), %%rsp\n\t"
+      "lea 1f(%%rip), %%rax\n\t"
+      "push %%rax\n\t"
+      "jmp *%[jump]\n"
+      "1:\n\t"
+      "lea 128(%%rsp), %%rsp"
+      : "=a"(transfer.fctx), "=d"(transfer.data), "+D"(to), "+S"(data), [jump] "+c"(jump)
+      :
+      : "r8", "r9", "r10", "r11", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+        "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)",
+        "st(6)", "st(7)", "memory", "cc");
+  return transfer;
+}
+
 }  // namespace
 
 // The second half of a switch, on the new stack.
@@ -99,7 +122,7 @@ bool Fiber::Create(size_t size, void (*entry)()) {
 inline void Fiber::Jump(Fiber& next, void** sanitizerState) {
   sArriving = &next;
   if constexpr (kSanitized) __sanitizer_start_switch_fiber(sanitizerState, next.stack_, next.size_);
-  context::transfer_t transfer = sBoostContext.load(std::memory_order_relaxed)->jump_fcontext(next.context_, this);
+  context::transfer_t transfer = JumpTo(next.context_, this);
   Arrival::Complete(transfer, *sanitizerState);
 }
 
