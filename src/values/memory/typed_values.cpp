@@ -1,6 +1,7 @@
 // The numbers, pointers, colours and texts inside a MemoryBlock.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -16,15 +17,30 @@ constexpr size_t kLongestPString = 255;
 constexpr int64_t kWideUnit = sizeof(uint32_t);
 constexpr int32_t kColorMask = 0xFFFFFF;
 
+// The usual case, tested at once: a block of the library's own, in the machine's byte order, with room at the offset.
+// A negative offset, taken as unsigned, lies beyond the largest block.
 template <class Stored>
-Stored Get(const MemoryBlockObject* block, int64_t offset) {
+bool IsPlainReach(const MemoryBlockObject* block, int32_t offset) {
+  bool within = uint64_t{static_cast<uint32_t>(offset)} + sizeof(Stored) <= static_cast<uint64_t>(block->size);
+  bool native = (block->littleEndian != 0) == (std::endian::native == std::endian::little);
+  return block->owned && native && within;
+}
+
+template <class Stored>
+Stored Get(const MemoryBlockObject* block, int32_t offset) {
+  Stored value;
+  if (IsPlainReach<Stored>(block, offset)) [[likely]]
+    return std::memcpy(&value, block->data + offset, sizeof value), value;
   const char* place = block->Reach(offset, sizeof(Stored));
   return place ? block->Load<Stored>(place) : Stored();
 }
 
 template <class Stored>
-void Set(MemoryBlockObject* block, int64_t offset, std::type_identity_t<Stored> value) {
-  if (char* place = block->Reach(offset, sizeof(Stored))) block->Store<Stored>(place, value);
+void Set(MemoryBlockObject* block, int32_t offset, std::type_identity_t<Stored> value) {
+  if (IsPlainReach<Stored>(block, offset)) [[likely]]
+    std::memcpy(block->data + offset, &value, sizeof value);
+  else if (char* place = block->Reach(offset, sizeof(Stored)))
+    block->Store<Stored>(place, value);
 }
 
 stringStorage* GetText(const MemoryBlockObject* block, int64_t offset, int64_t length, TextEncoding encoding) {
