@@ -104,6 +104,26 @@ TEST(Descriptors, KeepItemsAndKeysApart) {
   EXPECT_EQ(Descriptor(kTextType, "x").PutAttribute(kTimeoutAttribute, Descriptor()), kAENotAnEvent);
 }
 
+// Lists from a few entries to more than the largest kept block, several alive at once, each filled twice, and copied.
+TEST(Descriptors, KeepEveryItemOfLongLists) {
+  for (int32_t count : {1, 60, 1'000, 9'000, 40'000}) {
+    std::vector<Descriptor> lists(3, Descriptor::List());
+    for (int round = 0; round < 2; ++round) {
+      for (Descriptor& list : lists) {
+        list = Descriptor::List();
+        for (int32_t i = 0; i < count; ++i) list.PutItem(0, Descriptor::Of(kLongType, i ^ round));
+      }
+      Descriptor copy = lists[1];
+      lists.pop_back();
+      for (const Descriptor* list : {&lists[0], &copy}) {
+        ASSERT_EQ(list->Count(), count);
+        for (int32_t i = 0; i < count; ++i) ASSERT_EQ(list->Item(i + 1)->As<int32_t>(), i ^ round) << count;
+      }
+      lists.push_back(std::move(copy));
+    }
+  }
+}
+
 TEST(Descriptors, CoerceFileReferences) {
   TemporaryFolder folder;
   WriteWholeFile(folder / "a b%.txt", "x");
