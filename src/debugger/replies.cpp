@@ -10,8 +10,10 @@
 
 #include "base/byte_order.h"
 #include "base/code.h"
+#include "core/definitions/global_functions.h"
 #include "core/exceptions/stack.h"
 #include "core/names.h"
+#include "core/objects/classes.h"
 #include "core/objects/objects.h"
 #include "debugger/session.h"
 #include "debugger/wire.h"
@@ -176,6 +178,29 @@ void KeepWhileStopped(RuntimeObject* object) {
 bool HasGetter(const RuntimeClass* owner, RuntimeCode code) {
   std::span rows(owner->properties.rows, owner->properties.count);
   return std::ranges::any_of(rows, [&](const RuntimeProperty& row) { return row.getter == code; });
+}
+
+// A method that takes an index and gives an Integer, "(Index As Integer) As Integer": a global function of the
+// language, or a shared method of a class or module, the program's own among them. Nothing else in the name table can
+// be called with an Integer: its code may take an address there, or a Double in another register.
+bool IsIndexMethod(RuntimeCode code) {
+  auto takesIndex = [](const PropertyMethod& row) {
+    return row.returnType == &integerType && row.parameters.size() == 1 &&
+           row.parameters[0].parameterType == &integerType && !row.parameters[0].byRef;
+  };
+  for (int32_t i = 0; i < CountIntrinsicFunctions(); ++i) {
+    const PropertyMethod* row = GetIntrinsicFunction(i);
+    if (row->function.toc == code && takesIndex(*row)) return true;
+  }
+  for (RuntimeClass* owner = RuntimeGetClassList(); owner; owner = owner->next) {
+    for (const RuntimeMethod& row : RowsOf(owner->methods)) {
+      if (row.code != code || !(row.flags & kMethodShared) || (row.flags & kMethodAssigns)) continue;
+      string signature(row.signature);
+      std::string_view types = signature.Bytes();
+      if (types.ends_with("%i4%i4") && types.find('%') == types.size() - 6) return true;
+    }
+  }
+  return false;
 }
 
 template <class Result>
@@ -417,7 +442,7 @@ void ReplyGetter(GetterKind kind, const string& payload) {
 
 void ReplyGlobalMethod(const string& payload) {
   const RelocEntry* method = resolveRelocEntry(Field(payload, 1));
-  if (!method) return;
+  if (!method || !IsIndexMethod(method->code)) return;
   auto index = ReadDigits<int32_t>(Field(payload, 2));
   Answer("VALMVI", payload, Digits(CodeAs<int32_t(int32_t)>(method->code)(index)));
 }

@@ -410,6 +410,12 @@ TEST_F(DebuggerCommands, CallsGetters) {
   }
   EXPECT_TRUE(Silent("DPVB", "00000000 Probe.Byte.Get 00000000"));
   EXPECT_TRUE(Silent("DMVI", "Nothing 00000000"));
+  // Of the name table, only a method that takes an Integer and gives one is called with the index.
+  EXPECT_EQ(Ask("DMVI", "RuntimeDebugObjectRefs 7FFFFFFF"), "VALMVI RuntimeDebugObjectRefs 7FFFFFFF 00000000");
+  for (const char* name : {"PicturePacker", "RuntimeUnlockString", "RuntimeDebugObjectClass", "memoryBlockGetSize",
+                           "RecordSetColumnType", "RuntimeCvtSInt32ToReal64"}) {
+    EXPECT_TRUE(Silent("DMVI", std::string(name) + " 12345678")) << name;
+  }
 }
 
 // An object that only the getter's result holds lives until the program resumes; one held elsewhere keeps its count.
