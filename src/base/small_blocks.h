@@ -11,16 +11,14 @@
 #include <cstdlib>
 
 #include "base/memory.h"
+#include "base/sanitizers.h"
 
 namespace duzevu {
 namespace small_blocks {
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer watches malloc's blocks, and would not see a slot used after it was freed.
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
+// The sanitizer watches malloc's blocks, and would neither see a slot used after it was freed nor, since it does not
+// scan the spans, the blocks that a pooled one points to.
+constexpr bool kPooled = !kAddressSanitized;
 
 constexpr size_t kGranule = 16, kLargest = 256;
 constexpr int kSpanBits = 16;

@@ -11,6 +11,7 @@
 #include <boost/context/detail/fcontext.hpp>
 #include <cstdlib>
 
+#include "base/sanitizers.h"
 #include "platform/processes/needed_library.h"
 
 using boost::context::detail::jump_fcontext;
@@ -31,11 +32,7 @@ struct LibboostContext {
 // Set by the first Create: a switch goes to a fiber that Create made, or back to one that switched away before.
 std::atomic<const LibboostContext*> sBoostContext = nullptr;
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = kAddressSanitized;
 
 constexpr size_t kPageSize = 4096;
 // Wide enough that no ordinary frame can step over it.
