@@ -26,14 +26,21 @@ struct Records {
   const char* Keep(std::string_view text) { return texts.emplace_back(text).c_str(); }
 };
 
+// An object larger than this takes as long to clear as its size says, which slows the fuzzer and finds nothing; so a
+// class of larger objects is registered and finished but not made. Every size reaches the library as it is.
+constexpr uint32_t kMostObjectMade = 1 << 20;
+
+intptr_t DataSize(Input& input) {
+  uint64_t high = static_cast<uint32_t>(input.Int32());
+  return static_cast<intptr_t>(high << 32 | static_cast<uint32_t>(input.Int32()));
+}
+
 void Exercise(Input& input) {
   static std::deque<Records> kept;
   Records& records = kept.emplace_back();
   RuntimeCode code = AsCode(Nothing);
   uint8_t counts = input.Byte();
-  // Sizes from -32 KiB to 32 KiB: a program's object of a larger class takes as long to clear as the size says, which
-  // slows the fuzzer and finds nothing.
-  intptr_t dataSize = static_cast<int16_t>(input.Int32());
+  intptr_t dataSize = DataSize(input);
   const char* name = records.Keep(input.Text());
   const char* super = records.Keep(input.Text());
   records.global = {code, nullptr, records.Keep(input.Text())};
@@ -66,20 +73,21 @@ void Exercise(Input& input) {
     PluginRegisterClass(&records.record);
   }
   FinishLoadedClasses();
-  Adopt(PluginNewInstance(name));
+  LoadedClass* loaded = FindLoadedClass(string(name, kEncodingUTF8));
+  if (!loaded || loaded->definition.objectSize <= kMostObjectMade) Adopt(PluginNewInstance(name));
   RuntimeLookupPluginEntrypoint(string(lookUp, kEncodingUTF8).get());
   RuntimeLookupPluginEntrypoint(string(records.global.declaration, kEncodingUTF8).get());
 }
 
-// A byte of counts (properties, methods, events and shared methods, two bits each), the data size, the name, the super,
-// the global method, then each row's texts.
+// A byte of counts (properties, methods, events and shared methods, two bits each), the data size in eight bytes, the
+// name, the super, the global method, then each row's texts.
 void MakeSeeds(Seeds& seeds) {
   auto nul = std::string_view("\0", 1);
-  seeds.Add({std::string_view("\x55\0\0\0\x10", 5), "Shape", nul, "", nul,
+  seeds.Add({std::string_view("\x55\0\0\0\0\0\0\0\x10", 9), "Shape", nul, "", nul,
              "Function Area(scale As Double = 1.5, ParamArray names() As String) As Double", nul, "Width", nul,
              "Integer", nul, "Sub Resize(ByRef w As Int64, h As Single)", nul, "Changed(reason As String) As Boolean",
              nul, "Area(scale As Double = 1.5, ParamArray names() As String) As Double"});
-  seeds.Add({std::string_view("\xe6\0\0\0\x08", 5),
+  seeds.Add({std::string_view("\xe6\0\0\0\0\0\0\0\x08", 9),
              "Tick",
              nul,
              "Timer",

@@ -48,9 +48,8 @@ void Exercise(Input& input) {
   engine.TakeLog();
   if (!records) return;
   ColumnNamesOf(records.get());
-  for (int row = 0; row < 1000 && !cursorEOFGetter(records.get()); ++row, cursorMoveNext(records.get())) {
-    CurrentRow(records.get());
-  }
+  // At most four tables of at most four rows give 256 rows a product; a cursor that goes on past its rows is a fault.
+  for (; !cursorEOFGetter(records.get()); cursorMoveNext(records.get())) CurrentRow(records.get());
 }
 
 void MakeSeeds(Seeds& seeds) {
