@@ -74,6 +74,9 @@ void Exercise(Input& input) {
   }
   FinishLoadedClasses();
   LoadedClass* loaded = FindLoadedClass(string(name, kEncodingUTF8));
+  // A finished class holds exactly the data that its record asks for: a size that no object can have leaves it out.
+  bool isThis = loaded && loaded->record == &records.record && records.record.dataOffset != 0;
+  if (isThis && loaded->definition.objectSize != records.record.dataOffset + dataSize) __builtin_trap();
   if (!loaded || loaded->definition.objectSize <= kMostObjectMade) Adopt(PluginNewInstance(name));
   RuntimeLookupPluginEntrypoint(string(lookUp, kEncodingUTF8).get());
   RuntimeLookupPluginEntrypoint(string(records.global.declaration, kEncodingUTF8).get());
