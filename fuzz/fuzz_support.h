@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/objects/ref.h"
 #include "duzevu/folder_items.h"
 #include "duzevu/program.h"
 #include "host/host.h"

@@ -4,6 +4,7 @@
 #include "duzevu/apple_events.h"
 #include "apple_events/apple_event_object.h"
 #include "core/definitions/class_table.h"
+#include "core/definitions/registry.h"
 #include "duzevu/apple_event_records.h"
 #include "duzevu/apple_event_utilities.h"
 #include "fuzz_support.h"

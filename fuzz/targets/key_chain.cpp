@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/byte_order.h"
+#include "class_of_definition.h"
 #include "duzevu/key_chain.h"
 #include "fuzz_support.h"
 #include "system/key_chain.h"
@@ -30,8 +31,8 @@ Chain& TheChain() {
   static Chain chain = [] {
     fs::path data = Scratch() / "data";
     setenv("XDG_DATA_HOME", data.c_str(), true);
-    host::ClassOf(KeyChainClass());
-    host::ClassOf(KeyChainItemClass());
+    ClassOfDefinition(KeyChainClass());
+    ClassOfDefinition(KeyChainItemClass());
     Chain made{Adopt(systemGetDefaultKeyChain()), data / "duzevu/keychains/login.keychain"};
     KeyChainUnlock(made.object.get(), string(kPassword).get());
     std::ifstream in(made.file, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "base/code.h"
 #include "duzevu/plugins.h"
 #include "fuzz_support.h"
 #include "plugins/class_building.h"
