@@ -18,6 +18,8 @@
 #include "debugger/session.h"
 #include "debugger/wire.h"
 #include "duzevu/arrays.h"
+#include "duzevu/sockets.h"
+#include "duzevu/threads.h"
 #include "duzevu/variants.h"
 #include "platform/processes/guarded_memory.h"
 #include "text/cf_string.h"
@@ -201,6 +203,22 @@ bool IsIndexMethod(RuntimeCode code) {
     }
   }
   return false;
+}
+
+// The link's own helpers in the name table, which the environment calls with no object: the lookups give the thread
+// or socket object of an index, and take a first argument only to be called as getters; the counts take nothing.
+bool IsLinkLookup(RuntimeCode code) {
+  return code == AsCode(DebuggerThreadLookup) || code == AsCode(DebuggerSocketLookup);
+}
+bool IsLinkCount(RuntimeCode code) {
+  return code == AsCode(DebuggerThreadCount) || code == AsCode(DebuggerSocketCount);
+}
+
+// "0 DebuggerThreadLookup index" and its like, which no object answers.
+std::optional<DebuggerGetter> ResolveLinkLookup(const string& payload) {
+  const RelocEntry* entry = resolveRelocEntry(Field(payload, 2));
+  if (!entry || !IsLinkLookup(entry->code)) return std::nullopt;
+  return DebuggerGetter{entry->code, nullptr, ReadDigits<int32_t>(Field(payload, 3))};
 }
 
 template <class Result>
@@ -402,7 +420,8 @@ void ReplyArray(const string& payload) {
 }
 
 void ReplyGetter(GetterKind kind, const string& payload) {
-  auto getter = ResolveDebuggerGetter(payload);
+  auto getter = kind == GetterKind::kObject ? ResolveLinkLookup(payload) : std::nullopt;
+  if (!getter) getter = ResolveDebuggerGetter(payload);
   if (!getter) return;
   auto text = [&](TextKind textKind) {
     if (auto result = PointedText(textKind, CallGetter<const void*>(*getter))) {
@@ -442,7 +461,7 @@ void ReplyGetter(GetterKind kind, const string& payload) {
 
 void ReplyGlobalMethod(const string& payload) {
   const RelocEntry* method = resolveRelocEntry(Field(payload, 1));
-  if (!method || !IsIndexMethod(method->code)) return;
+  if (!method || !(IsIndexMethod(method->code) || IsLinkCount(method->code))) return;
   auto index = ReadDigits<int32_t>(Field(payload, 2));
   Answer("VALMVI", payload, Digits(CodeAs<int32_t(int32_t)>(method->code)(index)));
 }

@@ -10,6 +10,7 @@
 #include "core/arrays/arrays.h"
 #include "debugger/session.h"
 #include "debugger/wire.h"
+#include "duzevu/threads.h"
 #include "duzevu/variants.h"
 #include "net/socket_core.h"
 #include "peer.h"
@@ -412,6 +413,12 @@ TEST_F(DebuggerCommands, CallsGetters) {
   EXPECT_TRUE(Silent("DMVI", "Nothing 00000000"));
   // Of the name table, only a method that takes an Integer and gives one is called with the index.
   EXPECT_EQ(Ask("DMVI", "RuntimeDebugObjectRefs 7FFFFFFF"), "VALMVI RuntimeDebugObjectRefs 7FFFFFFF 00000000");
+  // The link's own helpers answer with no object: how many threads there are, and the object of each.
+  EXPECT_EQ(Ask("DMVI", "DebuggerThreadCount 00000000"),
+            "VALMVI DebuggerThreadCount 00000000 " + std::string(Digits(DebuggerThreadCount()).Bytes()));
+  EXPECT_THAT(Ask("DPVO", "00000000 DebuggerThreadLookup 00000000"),
+              testing::StartsWith("VALPVO 00000000 DebuggerThreadLookup 00000000 "));
+  EXPECT_TRUE(Silent("DPVI", "00000000 DebuggerThreadLookup 00000000"));
   for (const char* name : {"PicturePacker", "RuntimeUnlockString", "RuntimeDebugObjectClass", "memoryBlockGetSize",
                            "RecordSetColumnType", "RuntimeCvtSInt32ToReal64"}) {
     EXPECT_TRUE(Silent("DMVI", std::string(name) + " 12345678")) << name;
