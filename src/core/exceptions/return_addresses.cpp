@@ -1,6 +1,7 @@
 #include "core/exceptions/return_addresses.h"
 
 #include <array>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/immortal.h"
@@ -25,10 +26,13 @@ struct Facts {
 constexpr int kSlotBits = 10;
 constinit Immortal<std::array<Facts, size_t{1} << kSlotBits>> sFacts;
 constinit ImageChanges sChangesSeen;
+// Until a slot holds an address there is nothing to forget, and the table's pages, which are most of it, stay
+// untouched.
+constinit bool sHoldsAny = false;
 
 Facts& FactsOf(uintptr_t returnAddress) {
   Facts& facts = (*sFacts)[(returnAddress * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
-  if (facts.returnAddress != returnAddress) facts = {returnAddress};
+  if (facts.returnAddress != returnAddress) facts = {returnAddress}, sHoldsAny = true;
   return facts;
 }
 
@@ -59,7 +63,9 @@ void RefreshReturnAddresses() {
   }
 }
 
-void ForgetReturnAddresses() { sFacts->fill({}); }
+void ForgetReturnAddresses() {
+  if (std::exchange(sHoldsAny, false)) sFacts->fill({});
+}
 
 const string& FunctionNameAt(uintptr_t returnAddress) {
   Facts& facts = FactsOf(returnAddress);
