@@ -137,9 +137,10 @@ TEST(Variant, BoxesLiveAndDieAsObjects) {
   boxClass->finalizer = LogBox<'f'>;
   box = Adopt(Int32ToVariant(6));
   EXPECT_EQ(VariantToInt32(box.get()), 6);
+  EXPECT_EQ(Shown(Adopt(VariantModulo(box.get(), V(4).get()))), "Int32 2");  // the operators' own boxes too
   box = nullptr;
   boxClass->constructor = boxClass->destructor = boxClass->finalizer = nullptr;
-  EXPECT_EQ(sBoxLog, "cdf");
+  EXPECT_EQ(sBoxLog, "cccdfdfdf");
 
   sBoxLog.clear();
   auto* counted = host::ClassBuilder("CountedInteger", boxClass).Destructor(LogBox<'d'>).Build();
@@ -414,6 +415,7 @@ Ref<> Twin(RuntimeObject* box) {
 TEST(Variant, ComputeNumberBoxesAsAnyOtherNumbers) {
   ObjectLeakCheck leaks;
   Ref<> numbers[] = {V(0),          V(-7),
+                     V(-1),         V(1),
                      V(INT32_MAX),  V(INT32_MIN),
                      V(int64_t{3}), V(INT64_MAX),
                      V(INT64_MIN),  V(int64_t{1} << 31),

@@ -54,16 +54,10 @@ void AddReleasingRows(BoxTable& table, VariantType type) {
 // program gave more goes the whole way.
 template <class Instance, class Value>
 Instance* NewBox(ObjectDefinition* definition, Value value) {
-  Instance* box;
-  if (RuntimeClass* boxClass = definition->runtimeClass; IsBareClass(boxClass, sizeof(Instance))) [[likely]] {
-    box = static_cast<Instance*>(NewBareInstance(boxClass));
-    if (!box) return nullptr;
-    std::memset(static_cast<RuntimeObject*>(box) + 1, 0, sizeof(Instance) - sizeof(RuntimeObject));
-  } else {
-    box = static_cast<Instance*>(CreateInstance(definition));
-    if (!box) return nullptr;
-  }
-  box->value = value;
+  if (RuntimeClass* boxClass = definition->runtimeClass; IsBareClass(boxClass, sizeof(Instance))) [[likely]]
+    return NewBareBox<Instance>(boxClass, value);
+  auto* box = static_cast<Instance*>(CreateInstance(definition));
+  if (box) box->value = value;
   return box;
 }
 

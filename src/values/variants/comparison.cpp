@@ -97,12 +97,23 @@ int32_t VariantObject::ComputeCommonType(int32_t a, int32_t b) {
   return column < 0 ? kNoCommonType : kCommonTypes[row][column];
 }
 
-std::optional<int32_t> CompareVariants(RuntimeObject* a, RuntimeObject* b) {
-  switch (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common) {
-    case NumberBox::kNone: break;
+namespace {
+
+// The order of two number boxes; `kinds.common` is not kNone.
+[[gnu::always_inline]] inline Order CompareNumberBoxes(const NumberOperands& kinds, RuntimeObject* a,
+                                                       RuntimeObject* b) {
+  switch (kinds.common) {
     case NumberBox::kInt32: return std::apply(kThreeWay, Int32Operands(a, b));
     case NumberBox::kInt64: return std::apply(kThreeWay, Int64Operands(kinds, a, b));
-    case NumberBox::kDouble: return std::apply(kThreeWay, DoubleOperands(kinds, a, b));
+    default: return std::apply(kThreeWay, DoubleOperands(kinds, a, b));
+  }
+}
+
+}  // namespace
+
+std::optional<int32_t> CompareVariants(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return CompareNumberBoxes(kinds, a, b);
   }
   if (IsStringBox(a) && IsStringBox(b)) return CompareStringBoxes(a, b);
   int32_t type = VariantCommonType(a, b);
@@ -134,6 +145,16 @@ int32_t VariantCommonType(RuntimeObject* a, RuntimeObject* b) {
   return a && b ? VariantObject::ComputeCommonType(VarType(a), VarType(b)) : kTypeNil;
 }
 
-int32_t VariantCompare(RuntimeObject* a, RuntimeObject* b) { return CompareVariants(a, b).value_or(0); }
+int32_t VariantCompare(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return CompareNumberBoxes(kinds, a, b).value_or(0);
+  }
+  return CompareVariants(a, b).value_or(0);
+}
 
-uint8_t VariantEqual(RuntimeObject* a, RuntimeObject* b) { return CompareVariants(a, b) == 0; }
+uint8_t VariantEqual(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return CompareNumberBoxes(kinds, a, b) == 0;
+  }
+  return CompareVariants(a, b) == 0;
+}

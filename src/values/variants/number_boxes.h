@@ -4,9 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "core/definitions/definition.h"
+#include "core/objects/objects.h"
 #include "values/variants/boxes.h"
 #include "values/variants/variant.h"
 
@@ -70,6 +72,36 @@ template <class Read>
                                                                        RuntimeObject* b) {
   auto real = [](const auto& number) { return number.ToDouble(); };
   return {ReadNumberBox(kinds.first, a, real), ReadNumberBox(kinds.second, b, real)};
+}
+
+// A box of a class that IsBareClass accepts for it, holding the value, or null after raising when memory runs out.
+template <class Instance, class Value>
+[[gnu::always_inline]] inline Instance* NewBareBox(RuntimeClass* boxClass, Value value) {
+  auto* box = static_cast<Instance*>(NewBareInstance(boxClass));
+  if (!box) [[unlikely]]
+    return nullptr;
+  std::memset(static_cast<RuntimeObject*>(box) + 1, 0, sizeof(Instance) - sizeof(RuntimeObject));
+  box->value = value;
+  return box;
+}
+
+// What Int32ToVariant and its siblings make, made inline where an operator computes it. A class with more to run, or
+// none made yet, goes through `boxing`.
+template <class Instance, class Value>
+[[gnu::always_inline]] inline RuntimeObject* NewNumberBox(RuntimeClass* const* boxClass, Value value,
+                                                          RuntimeObject* (*boxing)(Value)) {
+  if (RuntimeClass* objectClass = *boxClass; IsBareClass(objectClass, sizeof(Instance))) [[likely]]
+    return NewBareBox<Instance>(objectClass, value);
+  return boxing(value);
+}
+[[gnu::always_inline]] inline RuntimeObject* NewInt32Box(int32_t value) {
+  return NewNumberBox<Int32Box>(gNumberBoxClasses.int32, value, Int32ToVariant);
+}
+[[gnu::always_inline]] inline RuntimeObject* NewInt64Box(int64_t value) {
+  return NewNumberBox<Int64Box>(gNumberBoxClasses.int64, value, Int64ToVariant);
+}
+[[gnu::always_inline]] inline RuntimeObject* NewDoubleBox(double value) {
+  return NewNumberBox<DoubleBox>(gNumberBoxClasses.real, value, DoubleToVariant);
 }
 
 }  // namespace duzevu

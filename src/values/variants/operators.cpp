@@ -33,38 +33,41 @@ RuntimeObject* Compute(RuntimeObject* a, RuntimeObject* b, Conversion<T>& read, 
 
 // +, - and * on two number boxes, as Arithmetic below computes them.
 template <class Operation>
-RuntimeObject* BoxArithmetic(const NumberOperands& kinds, RuntimeObject* a, RuntimeObject* b, Operation operation) {
+[[gnu::always_inline]] inline RuntimeObject* BoxArithmetic(const NumberOperands& kinds, RuntimeObject* a,
+                                                           RuntimeObject* b, Operation operation) {
   switch (kinds.common) {
     case NumberBox::kInt32: {
       auto [x, y] = Int32Operands(a, b);
-      return Int32ToVariant(operation(uint64_t(x), uint64_t(y)));
+      return NewInt32Box(operation(uint64_t(x), uint64_t(y)));
     }
     case NumberBox::kInt64: {
       auto [x, y] = Int64Operands(kinds, a, b);
-      return Int64ToVariant(operation(uint64_t(x), uint64_t(y)));
+      return NewInt64Box(operation(uint64_t(x), uint64_t(y)));
     }
     default: {
       auto [x, y] = DoubleOperands(kinds, a, b);
-      return DoubleToVariant(operation(x, y));
+      return NewDoubleBox(operation(x, y));
     }
   }
 }
 
-// \ and Mod on two number boxes, as WholeDivision below computes them: a Double operand is read as an Integer.
-RuntimeObject* BoxDivision(const NumberOperands& kinds, RuntimeObject* a, RuntimeObject* b,
-                           int64_t (*divide)(int64_t, int64_t)) {
+// \ and Mod on two number boxes, as WholeDivision below computes them: a Double operand is read as an Integer. Two
+// Integers whose divisor is neither 0 nor -1 divide in 32 bits as they would in 64, and cannot trap.
+template <int64_t (*divide)(int64_t, int64_t), class Operation>
+[[gnu::always_inline]] inline RuntimeObject* BoxDivision(const NumberOperands& kinds, RuntimeObject* a,
+                                                         RuntimeObject* b, Operation operation) {
   switch (kinds.common) {
     case NumberBox::kInt32: {
       auto [x, y] = Int32Operands(a, b);
-      return Int32ToVariant(divide(x, y));
+      return NewInt32Box(y != 0 && y != -1 ? operation(x, y) : divide(x, y));
     }
     case NumberBox::kInt64: {
       auto [x, y] = Int64Operands(kinds, a, b);
-      return Int64ToVariant(divide(x, y));
+      return NewInt64Box(divide(x, y));
     }
     default: {
       auto whole = [](const auto& number) { return number.ToInt32(); };
-      return Int32ToVariant(divide(ReadNumberBox(kinds.first, a, whole), ReadNumberBox(kinds.second, b, whole)));
+      return NewInt32Box(divide(ReadNumberBox(kinds.first, a, whole), ReadNumberBox(kinds.second, b, whole)));
     }
   }
 }
@@ -122,10 +125,10 @@ uint64_t SaturatedAddress(double x) { return x >= 0x1p64 ? UINT64_MAX : x > 0 ? 
 
 using namespace duzevu;
 
-RuntimeObject* VariantAdd(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
-    return BoxArithmetic(kinds, a, b, std::plus());
-  }
+namespace {
+
+// The operators on what is not two number boxes, apart so that the boxes' path keeps a small frame.
+[[gnu::noinline]] RuntimeObject* AddOthers(RuntimeObject* a, RuntimeObject* b) {
   int32_t type = VariantCommonType(a, b);
   if (IsTextType(type)) {
     return WithValues(a, b, ConvertObjectToString, [](auto& x, auto& y) { return StringToVariant((x + y).get()); });
@@ -143,20 +146,46 @@ RuntimeObject* VariantAdd(RuntimeObject* a, RuntimeObject* b) {
   }
 }
 
+[[gnu::noinline]] RuntimeObject* SubtractOthers(RuntimeObject* a, RuntimeObject* b) {
+  return Arithmetic(VariantCommonType(a, b), a, b, std::minus());
+}
+
+[[gnu::noinline]] RuntimeObject* MultiplyOthers(RuntimeObject* a, RuntimeObject* b) {
+  int32_t type = VariantCommonType(a, b);
+  if (type != kTypeCurrency) return Arithmetic(type, a, b, std::multiplies());
+  return Compute<int64_t>(a, b, ConvertObjectToCurrency, RuntimeMulCurrency, CurrencyToVariant);
+}
+
+[[gnu::noinline]] RuntimeObject* IntegerDivideOthers(RuntimeObject* a, RuntimeObject* b) {
+  int32_t type = VariantCommonType(a, b);
+  return WholeDivision(type == kTypeCurrency ? kTypeLong : type, a, b, RuntimeDivSInt64);
+}
+
+[[gnu::noinline]] RuntimeObject* ModuloOthers(RuntimeObject* a, RuntimeObject* b) {
+  return WholeDivision(VariantCommonType(a, b), a, b, RuntimeModSInt64);
+}
+
+}  // namespace
+
+RuntimeObject* VariantAdd(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxArithmetic(kinds, a, b, std::plus());
+  }
+  return AddOthers(a, b);
+}
+
 RuntimeObject* VariantSubtract(RuntimeObject* a, RuntimeObject* b) {
   if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
     return BoxArithmetic(kinds, a, b, std::minus());
   }
-  return Arithmetic(VariantCommonType(a, b), a, b, std::minus());
+  return SubtractOthers(a, b);
 }
 
 RuntimeObject* VariantMultiply(RuntimeObject* a, RuntimeObject* b) {
   if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
     return BoxArithmetic(kinds, a, b, std::multiplies());
   }
-  int32_t type = VariantCommonType(a, b);
-  if (type != kTypeCurrency) return Arithmetic(type, a, b, std::multiplies());
-  return Compute<int64_t>(a, b, ConvertObjectToCurrency, RuntimeMulCurrency, CurrencyToVariant);
+  return MultiplyOthers(a, b);
 }
 
 RuntimeObject* VariantDivide(RuntimeObject* a, RuntimeObject* b) {
@@ -169,17 +198,16 @@ RuntimeObject* VariantDivide(RuntimeObject* a, RuntimeObject* b) {
 
 RuntimeObject* VariantIntegerDivide(RuntimeObject* a, RuntimeObject* b) {
   if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
-    return BoxDivision(kinds, a, b, RuntimeDivSInt64);
+    return BoxDivision<RuntimeDivSInt64>(kinds, a, b, std::divides());
   }
-  int32_t type = VariantCommonType(a, b);
-  return WholeDivision(type == kTypeCurrency ? kTypeLong : type, a, b, RuntimeDivSInt64);
+  return IntegerDivideOthers(a, b);
 }
 
 RuntimeObject* VariantModulo(RuntimeObject* a, RuntimeObject* b) {
   if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
-    return BoxDivision(kinds, a, b, RuntimeModSInt64);
+    return BoxDivision<RuntimeModSInt64>(kinds, a, b, std::modulus());
   }
-  return WholeDivision(VariantCommonType(a, b), a, b, RuntimeModSInt64);
+  return ModuloOthers(a, b);
 }
 
 RuntimeObject* VariantPower(RuntimeObject* a, RuntimeObject* b) {
