@@ -1,11 +1,32 @@
 #include "text/casing.h"
 
 #include "duzevu/string_functions.h"
+#include "text/byte_compare.h"
 #include "text/characters.h"
 
 namespace duzevu {
+namespace {
+
+// In ASCII and UTF-8 a byte below 0x80 is that ASCII character, and Unicode gives its other case as the ASCII one.
+bool IsASCIIText(std::string_view bytes, TextEncoding encoding) {
+  return (encoding == kEncodingASCII || IsUTF8(encoding)) && ContainsOnlyLowBytes(bytes);
+}
+
+string ChangeASCIICase(std::string_view bytes, TextEncoding encoding, Casing casing) {
+  string result = string::AllocateBuffer(bytes.size(), encoding);
+  char* to = result.MutableBytes();
+  if (casing == Casing::kLower) {
+    for (char byte : bytes) *to++ = ASCIIToLower(byte);
+  } else {
+    for (char byte : bytes) *to++ = ASCIIToUpper(byte);
+  }
+  return result;
+}
+
+}  // namespace
 
 string ChangeCase(std::string_view bytes, TextEncoding encoding, Casing casing) {
+  if (casing != Casing::kTitle && IsASCIIText(bytes, encoding)) return ChangeASCIICase(bytes, encoding, casing);
   if (KeepsShiftState(encoding)) {
     return OnCodePoints({bytes, encoding},
                         [&](const string& all) { return ChangeCase(all.Bytes(), all.Encoding(), casing); });

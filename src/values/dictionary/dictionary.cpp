@@ -10,13 +10,14 @@
 namespace duzevu {
 namespace {
 
-// The largest prime below each power of two.
 constexpr int32_t kPrimes[] = {7,         13,        31,        61,         127,       251,      509,      1021,
                                2039,      4093,      8191,      16381,      32749,     65521,    131071,   262139,
                                524287,    1048573,   2097143,   4194301,    8388593,   16777213, 33554393, 67108859,
                                134217689, 268435399, 536870909, 1073741789, 2147483647};
 constexpr int32_t kLastShownBinCount = 65521;
+constexpr size_t kFewestBins = 8;
 
+// The number that programs see: the largest prime below a power of two.
 int32_t PrimeAtLeast(int64_t count) { return *std::lower_bound(kPrimes, std::end(kPrimes) - 1, count); }
 
 }  // namespace
@@ -79,8 +80,12 @@ bool Dictionary::WalkBin(RuntimeObject* key, Search* search) {
   return true;
 }
 
-// The rotation undoes that of a number's hash, so that neighbouring Integers get neighbouring bins.
-int32_t& Dictionary::BinOf(uint32_t hash) { return bins_[std::rotr(hash, 16) % static_cast<uint32_t>(bins_.size())]; }
+// The real bins are a power of two, and the top bits of a multiplication by the golden ratio pick one: every bit of the
+// hash counts, and no division is needed. The entries keep their own order, so the bins decide nothing a program sees.
+int32_t& Dictionary::BinOf(uint32_t hash) {
+  int bits = std::countr_zero(bins_.size());
+  return bins_[(uint64_t{hash} * 0x9E3779B97F4A7C15) >> (64 - bits)];
+}
 
 // The head of a bin or the `next` of an entry, whichever leads to this entry.
 int32_t& Dictionary::LinkTo(int32_t index) {
@@ -95,8 +100,9 @@ void Dictionary::Link(int32_t index) { entries_[index].next = std::exchange(BinO
 bool Dictionary::Reserve(size_t capacity) {
   std::vector<Entry> entries;
   try {
-    entries.reserve(PrimeAtLeast(capacity));
-    bins_ = std::vector<int32_t>(entries.capacity(), kNone);
+    size_t bins = std::bit_ceil(std::max(capacity, kFewestBins));
+    entries.reserve(bins);
+    bins_ = std::vector<int32_t>(bins, kNone);
   } catch (const std::bad_alloc&) {
     return false;
   }
