@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/errors.h"
-#include "base/memory.h"
+#include "base/small_blocks.h"
 #include "base/utf8.h"
 #include "text/byte_compare.h"
 #include "text/encodings.h"
@@ -31,7 +31,9 @@ void SetLength(stringStorage* storage, size_t length) {
   Require(length <= string::kMaxLength, "length <= kMaxLength");
   // One byte of slack before the length byte puts the text at an even address.
   size_t size = sizeof(stringStorage) + 2 + length + kTerminatorSize;
-  auto* storage = static_cast<stringStorage*>(TryAllocate(size));
+  // Most texts are short and short-lived, and only the library's threads, which share one system thread, make and free
+  // them, so the small ones come from the blocks that objects use.
+  auto* storage = static_cast<stringStorage*>(AllocateSmallBlock(size));
   Require(storage, "storage");
   storage->count = 1;
   storage->buffer = reinterpret_cast<uint8_t*>(storage + 1) + 1;
@@ -225,7 +227,7 @@ void RuntimeUnlockString(stringStorage* text) {
   STRING_PROBE(string__unlock, text);
   if (text->count != 0) return;
   STRING_PROBE(string__destroy, text);
-  std::free(text);
+  duzevu::FreeSmallBlock(text);
 }
 
 void RuntimeLockUnlockStrings(stringStorage* newText, stringStorage* oldText) {
