@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/exceptions/exception_classes.h"
+#include "values/variants/boxes.h"
 #include "values/variants/variant.h"
 
 namespace duzevu {
@@ -32,14 +33,30 @@ struct Dictionary::Search {
   };
 
   uint32_t hash;
+  stringStorage* text;  // as in Entry
   Outcome outcome = Outcome::kMissing;
   int32_t index = kNone;
   std::vector<Verdict> verdicts;
 };
 
+namespace {
+
+stringStorage* TextOfStringBox(RuntimeObject* key) {
+  return IsStringBox(key) ? static_cast<StringBox*>(key)->value.get() : nullptr;
+}
+
+// The same bytes in the same encoding are one text, however a comparison folds case.
+bool SameText(const stringStorage* a, const stringStorage* b) {
+  return a == b || (a->encoding == b->encoding && BytesOf(a) == BytesOf(b));
+}
+
+}  // namespace
+
 Dictionary::Search Dictionary::Find(RuntimeObject* key) {
-  Search search = {static_cast<uint32_t>(VariantHash(key))};
-  if (ExceptionPending()) {
+  // A String box hashes its text, which runs no program code and cannot raise.
+  stringStorage* text = TextOfStringBox(key);
+  Search search = {static_cast<uint32_t>(text ? HashText(BytesOf(text)) : VariantHash(key)), text};
+  if (!text && ExceptionPending()) {
     search.outcome = Outcome::kRaised;
   } else {
     while (!WalkBin(key, &search)) continue;
@@ -49,12 +66,18 @@ Dictionary::Search Dictionary::Find(RuntimeObject* key) {
 
 // False when the table changed on the way.
 bool Dictionary::WalkBin(RuntimeObject* key, Search* search) {
-  bool textKey = IsStringBox(key);
+  bool textKey = search->text || IsStringBox(key);
   for (int32_t index = bins_.empty() ? kNone : BinOf(search->hash); index != kNone; index = entries_[index].next) {
-    if (entries_[index].hash != search->hash) continue;
+    const Entry& entry = entries_[index];
+    if (entry.hash != search->hash) continue;
+    if (search->text && entry.text && SameText(search->text, entry.text)) {
+      search->outcome = Outcome::kFound;
+      search->index = index;
+      break;
+    }
     // The table cannot change while two texts are compared, so the key needs no hold and no verdict.
-    if (textKey && IsStringBox(entries_[index].key.get())) {
-      if (CompareStringBoxes(key, entries_[index].key.get()) != 0) continue;
+    if (textKey && IsStringBox(entry.key.get())) {
+      if (CompareStringBoxes(key, entry.key.get()) != 0) continue;
       search->outcome = Outcome::kFound;
       search->index = index;
       break;
@@ -129,6 +152,7 @@ void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
     return RaiseExceptionClass(OutOfMemoryExceptionClass());
   }
   entry.hash = search.hash;
+  entry.text = search.text;
   entries_.push_back(std::move(entry));
   Link(entries_.size() - 1);
   ++changes_;

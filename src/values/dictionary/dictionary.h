@@ -21,6 +21,9 @@ class Dictionary {
     Ref<> value;
     uint32_t hash;
     int32_t next;  // in the same bin
+    // The text of a key that is a String box, which never changes, so that a search need not visit the box; null for
+    // any other key and for the empty text.
+    stringStorage* text;
   };
 
   enum class Outcome { kFound, kMissing, kRaised };
