@@ -1,5 +1,6 @@
 #include "duzevu/string_functions.h"
 
+#include <cctype>
 #include <random>
 
 #include "duzevu/external_strings.h"
@@ -18,6 +19,32 @@ namespace {
 
 constexpr TextEncoding kWindows1252 = 1280, kShiftJIS = 2561, kEUCJapanese = 2336, kJohab = 1296, kEBCDIC = 3074,
                        kMacTamil = 14;
+
+// Every ASCII character against the C library's case, alone and beside a letter that needs the whole walk.
+TEST(StringFunctions, ChangeTheCaseOfASCIILikeTheCLibrary) {
+  std::string all, lower, upper;
+  for (int byte = 1; byte < 0x80; ++byte) {
+    all += static_cast<char>(byte);
+    lower += static_cast<char>(std::tolower(byte));
+    upper += static_cast<char>(std::toupper(byte));
+  }
+  struct {
+    TextEncoding encoding;
+    std::string small, capital;
+  } cases[] = {
+      {kEncodingASCII, "", ""}, {kEncodingUTF8, "é", "É"}, {kEncodingMacRoman, "é", "É"},
+      {kWindows1252, "š", "Š"}, {kShiftJIS, "ｂ", "Ｂ"},   {kEncodingUTF16, "я", "Я"},
+  };
+  for (auto& [encoding, small, capital] : cases) {
+    SCOPED_TRACE(encoding);
+    string text = Text(all, encoding);
+    EXPECT_EQ(UTF8Of(Lowercase(text)), lower);
+    EXPECT_EQ(UTF8Of(Uppercase(text)), upper);
+    EXPECT_EQ(Lowercase(text).Encoding(), encoding);
+    EXPECT_EQ(UTF8Of(Lowercase(Text(all + capital, encoding))), lower + small);
+    EXPECT_EQ(UTF8Of(Uppercase(Text(small + all, encoding))), capital + upper);
+  }
+}
 
 TEST(StringFunctions, WorkByCharactersInEveryEncoding) {
   // In Shift-JIS the second byte of 表 is a backslash and that of Ｂ is an "a".
