@@ -89,6 +89,20 @@ TEST_F(DictionaryTest, MatchesTextKeysIgnoringCaseWithinTheirHash) {
   EXPECT_EQ(Value(V(Text("CAFé"))), "Int32 4");
 }
 
+// Short keys and long ones are searched in different ways; the rule is the same.
+TEST_F(DictionaryTest, MatchesTextKeysOfAnyLength) {
+  const std::string texts[] = {"eleven byte", "twelve bytes", "a key of many more bytes"};
+  for (const std::string& text : texts) {
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Store(V(Text(text)), V(1));
+    Store(V(Text(upper, kEncodingMacRoman)), V(2));
+    EXPECT_EQ(Value(V(Text(upper))), "Int32 2") << text;
+    EXPECT_EQ(Raised([&] { Value(V(Text(text + "s"))); }), "KeyNotFoundException") << text;
+  }
+  EXPECT_EQ(dictionaryCount(self), std::ssize(texts));
+}
+
 TEST_F(DictionaryTest, KeepsItsOrderWhileGrowingAndShrinking) {
   std::mt19937 random(1);
   std::vector<int32_t> order;

@@ -16,6 +16,32 @@ TEST(TextBindings, SplitAndJoinUseStringArrays) {
   EXPECT_EQ(StringJoin(nullptr, nullptr), nullptr);
 }
 
+TEST(TextBindings, SplitGivesEachPieceInTheSourceEncoding) {
+  ObjectLeakCheck leaks;
+  struct Case {
+    const char* text;
+    const char* delimiter;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"", " ", {}},
+      {"word", " ", {"word"}},
+      {" a  Bé ", " ", {"", "a", "", "Bé", ""}},
+      {"aXéxc", "x", {"a", "é", "c"}},
+  };
+  for (TextEncoding encoding : {kEncodingUTF8, kEncodingUTF16}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(encoding));
+      auto fields = Adopt(StringSplit(Text(c.text, encoding).get(), string(c.delimiter).get()));
+      EXPECT_THAT(TextsOf(fields.get()), testing::ElementsAreArray(c.pieces));
+      for (int32_t i = 0; i < ElementCount(fields.get()); ++i) {
+        string piece = GetElement<string>(fields.get(), i);
+        EXPECT_TRUE(piece.IsEmpty() || piece.Encoding() == encoding) << i;
+      }
+    }
+  }
+}
+
 TEST(TextBindings, EndOfLineActsAsALineFeed) {
   auto endOfLine = Adopt(RuntimeGetEndOfLineObject());
   EXPECT_EQ(host::ClassNameOf(endOfLine.get()), "EndOfLine");

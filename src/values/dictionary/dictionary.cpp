@@ -45,9 +45,22 @@ stringStorage* TextOfStringBox(RuntimeObject* key) {
   return IsStringBox(key) ? static_cast<StringBox*>(key)->value.get() : nullptr;
 }
 
-// The same bytes in the same encoding are one text, however a comparison folds case.
-bool SameText(const stringStorage* a, const stringStorage* b) {
-  return a == b || (a->encoding == b->encoding && BytesOf(a) == BytesOf(b));
+// The same bytes in the same encoding are one text, however a comparison folds case. Only an entry's text that is
+// not kept whole is visited.
+bool SameText(const stringStorage* text, const Dictionary::Entry& entry) {
+  if (entry.shortLength) {
+    return text->encoding == entry.shortEncoding &&
+           BytesOf(text) == std::string_view(entry.shortBytes, entry.shortLength);
+  }
+  return text == entry.text || (text->encoding == entry.text->encoding && BytesOf(text) == BytesOf(entry.text));
+}
+
+void KeepText(stringStorage* text, Dictionary::Entry* entry) {
+  entry->text = text;
+  if (!text || text->length > Dictionary::Entry::kShortText) return;
+  entry->shortEncoding = text->encoding;
+  entry->shortLength = text->length;
+  std::ranges::copy(BytesOf(text), entry->shortBytes);
 }
 
 }  // namespace
@@ -70,7 +83,7 @@ bool Dictionary::WalkBin(RuntimeObject* key, Search* search) {
   for (int32_t index = bins_.empty() ? kNone : BinOf(search->hash); index != kNone; index = entries_[index].next) {
     const Entry& entry = entries_[index];
     if (entry.hash != search->hash) continue;
-    if (search->text && entry.text && SameText(search->text, entry.text)) {
+    if (search->text && entry.text && SameText(search->text, entry)) {
       search->outcome = Outcome::kFound;
       search->index = index;
       break;
@@ -143,7 +156,7 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, Ref<>* value) {
 
 void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
   // The caller may have borrowed both from an entry that the search removes.
-  Entry entry = {Ref(key), Ref(value)};
+  Entry entry = {.key = Ref(key), .value = Ref(value)};
   Search search = Find(key);
   if (search.outcome == Outcome::kRaised) return;
   if (search.outcome == Outcome::kFound) return std::swap(entries_[search.index].value, entry.value);
@@ -152,7 +165,7 @@ void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
     return RaiseExceptionClass(OutOfMemoryExceptionClass());
   }
   entry.hash = search.hash;
-  entry.text = search.text;
+  KeepText(search.text, &entry);
   entries_.push_back(std::move(entry));
   Link(entries_.size() - 1);
   ++changes_;

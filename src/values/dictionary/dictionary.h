@@ -16,14 +16,22 @@ namespace duzevu {
 
 class Dictionary {
  public:
+  // What a search reads comes first, so that it mostly stays within one cache line.
   struct Entry {
-    Ref<> key;
-    Ref<> value;
-    uint32_t hash;
-    int32_t next;  // in the same bin
+    static constexpr size_t kShortText = 11;
+
+    uint32_t hash = 0;
+    int32_t next = -1;  // in the same bin
+    // A text key of at most kShortText bytes, kept whole, so that finding it visits neither the box nor the text. A
+    // length of 0 holds nothing.
+    uint32_t shortEncoding = 0;
+    uint8_t shortLength = 0;
+    char shortBytes[kShortText] = {};
     // The text of a key that is a String box, which never changes, so that a search need not visit the box; null for
     // any other key and for the empty text.
-    stringStorage* text;
+    stringStorage* text = nullptr;
+    Ref<> key;
+    Ref<> value;
   };
 
   enum class Outcome { kFound, kMissing, kRaised };

@@ -7,9 +7,12 @@
 namespace duzevu {
 namespace {
 
-RuntimeArray* NewStringArray(const std::vector<string>& texts) {
+// A new array is a plain one, with nothing in its elements yet, so each text's reference moves straight in.
+RuntimeArray* NewStringArray(std::vector<string> texts) {
   Ref<RuntimeArray> array = NewArray(kArrayString, texts.size());
-  for (size_t i = 0; array && i < texts.size(); ++i) SetElement(array.get(), i, texts[i]);
+  if (!array || texts.empty()) return array.Detach();
+  auto* elements = static_cast<stringStorage**>(array->data);
+  for (size_t i = 0; i < texts.size(); ++i) elements[i] = std::move(texts[i]).ExtractStringStorage();
   return array.Detach();
 }
 
