@@ -53,6 +53,8 @@ struct Writer {
   std::function<bool(const fs::path& folder)> write;
   // Whether all that it promised is there, and whether what was there before still is; both asked without faults.
   std::function<bool(const fs::path&folder)> whole, intact;
+  // Whether a write that is cut short and followed by a failure is walked too.
+  bool torn = true;
 };
 
 bool WriteVolume(const fs::path& folder) {
@@ -163,6 +165,15 @@ std::vector<std::string> ResourcesIn(const fs::path& path) {
   return found;
 }
 
+// Narrower than a new file's, so that only a fork that kept its mode has it.
+constexpr fs::perms kForkMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+
+// The resources of the file's fork, while the fork keeps its mode and nothing else is left beside it.
+std::vector<std::string> ForkResources(const fs::path& folder) {
+  bool alone = std::distance(fs::directory_iterator(folder), fs::directory_iterator()) == 2;
+  return alone && HasMode(folder / "._file", kForkMode) ? ResourcesIn(folder / "file") : std::vector<std::string>();
+}
+
 const std::vector<std::string> kOldResources = {"128 old"}, kNewResources = {"128 old", "7 " + kPayload};
 
 void AddResource(ResourceForkObject* fork, const string& data, int32_t id) {
@@ -174,6 +185,8 @@ void PrepareFork(const fs::path& folder) {
   ASSERT_EQ(CreateResourceFork(file, 1, 2), kFileOK);
   Ref<ResourceForkObject> fork = NewResourceFork(OpenResourceFork(file, ResourceAccess::kWriteIfAllowed).value());
   AddResource(fork.get(), "old", 128);
+  resourceForkClose(fork.get());
+  fs::permissions(folder / "._file", kForkMode);
 }
 
 constexpr std::string_view kPassword = "walk";
@@ -336,8 +349,9 @@ const Writer kWriters[] = {
        return Holds(folder / "target", "old") ||
               (Holds(folder / "target", kPayload) && HasMode(folder / "target", kPrivateMode));
      }},
+    // A new volume torn while it is first written does not open afterwards.
     {"a virtual volume", [](auto&) {}, WriteVolume, [](const fs::path& folder) { return VolumeOpens(folder, true); },
-     [](const fs::path& folder) { return VolumeOpens(folder, false); }},
+     [](const fs::path& folder) { return VolumeOpens(folder, false); }, false},
     {"CopyFileTo", PrepareSource,
      [](const fs::path& folder) {
        FileItem source = ItemAt(folder / "source"), into = ItemAt(folder / "into");
@@ -414,10 +428,10 @@ const Writer kWriters[] = {
        return true;
      },
      [](const fs::path& folder) {
-       std::vector<std::string> found = ResourcesIn(folder / "file");
+       std::vector<std::string> found = ForkResources(folder);
        return found == kNewResources || found == kOldResources;
      },
-     [](const fs::path& folder) { return ResourcesIn(folder / "file") == kOldResources; }},
+     [](const fs::path& folder) { return ForkResources(folder) == kOldResources; }},
     {"the key chain", [](auto&) { WriteWholeFile(Chain().chain.Path(), Chain().start); },
      [](auto&) { return Chain().chain.Create() == kKeyChainOK && Chain().AddRecord("new") == kKeyChainOK; },
      [](auto&) {
@@ -449,7 +463,8 @@ TEST_P(FailingDisk, ReportsEveryFailureAndLosesNothing) {
     ASSERT_TRUE(writer.whole(folder.Path()));
   }
   ASSERT_GT(points, 0);
-  for (int error : {EIO, ENOSPC, EACCES, FailingFiles::kShortWrite}) {
+  for (int error : {EIO, ENOSPC, EACCES, FailingFiles::kShortWrite, FailingFiles::kShortWriteThenFail}) {
+    if (error == FailingFiles::kShortWriteThenFail && !writer.torn) continue;
     for (int point = 1; point <= points; ++point) {
       TemporaryFolder folder;
       writer.prepare(folder.Path());
@@ -463,7 +478,9 @@ TEST_P(FailingDisk, ReportsEveryFailureAndLosesNothing) {
       }
       if (struck.empty()) continue;
       SCOPED_TRACE(testing::Message() << writer.name << ": call " << point << ", " << struck << ", "
-                                      << (error == FailingFiles::kShortWrite ? "short" : strerror(error)));
+                                      << (error == FailingFiles::kShortWrite           ? "short"
+                                          : error == FailingFiles::kShortWriteThenFail ? "short, then EIO"
+                                                                                       : strerror(error)));
       // The system may always write less than it was asked to; the writer writes the rest.
       EXPECT_FALSE(reported && error == FailingFiles::kShortWrite) << "a short write taken for a failure";
       if (reported) {

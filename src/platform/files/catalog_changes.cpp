@@ -118,7 +118,7 @@ FileStatus CopyContents(const CatalogItem& item, const ItemInfo& info, const Cat
 }
 
 // A program must not come to run with the rights of whoever copied it or saved over it.
-mode_t ModeFor(const ItemInfo& source, bool sameOwners) {
+mode_t ModeFor(const ItemStatus& source, bool sameOwners) {
   return sameOwners ? source.mode : source.mode & ~(S_ISUID | S_ISGID);
 }
 
@@ -228,6 +228,16 @@ FileStatus CopyItem(const CatalogItem& item, const CatalogItem& target) {
   return status;
 }
 
+FileStatus GiveOwnerAndMode(int descriptor, const ItemStatus& like) {
+  mode_t mode = ModeFor(like, sys::fchown(descriptor, like.owner, like.group) == 0);
+  if (sys::fchmod(descriptor, mode) == 0) return kFileOK;
+  int error = errno;
+  struct stat facts;
+  if (sys::fstat(descriptor, &facts) != 0) return LastFileFailure();
+  errno = error;
+  return (facts.st_mode & ALLPERMS) == mode ? kFileOK : LastFileFailure();
+}
+
 FileStatus ExchangeFiles(const CatalogItem& target, const CatalogItem& replacement) {
   auto info = FSpGetItemInfo(target);
   if (!info) return info.Status();
@@ -238,13 +248,7 @@ FileStatus ExchangeFiles(const CatalogItem& target, const CatalogItem& replaceme
 
   info->creationDate = info->CreationDate();
   SetAttributesOfOpenFile(file->get(), *info);
-  mode_t mode = ModeFor(*info, sys::fchown(file->get(), info->owner, info->group) == 0);
-  if (struct stat facts; sys::fchmod(file->get(), mode) != 0) {
-    int error = errno;
-    if (sys::fstat(file->get(), &facts) != 0) return LastFileFailure();
-    errno = error;
-    if (FileStatus failure = ModeFailure(facts.st_mode, mode)) return failure;
-  }
+  if (FileStatus failure = GiveOwnerAndMode(file->get(), *info)) return failure;
   if (sys::fdatasync(file->get()) != 0) return LastFileFailure();
 
   std::string from = replacement.Path(), to = target.Path();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/files/catalog_item.h"
+#include "platform/files/item_info.h"
 
 namespace duzevu {
 
@@ -22,6 +23,10 @@ FileStatus MoveItem(const CatalogItem& item, const CatalogItem& target);
 
 // Makes `target` a copy, with all that a folder holds and with modes, dates and attributes. A failure leaves no target.
 FileStatus CopyItem(const CatalogItem& item, const CatalogItem& target);
+
+// Gives an open file the owner and the mode of `like`, as far as this process may. A file that cannot take the owner
+// goes without set-ID bits; a file system that keeps no modes is no failure where the file has the mode already.
+FileStatus GiveOwnerAndMode(int descriptor, const ItemStatus& like);
 
 // The safe save: puts `replacement` on the disk and exchanges the two files' contents in one step. The target keeps its
 // mode, its attributes and its resource fork.

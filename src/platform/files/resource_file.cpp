@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
 
 #include "base/immortal.h"
 #include "base/tokens.h"
+#include "platform/files/catalog_changes.h"
 #include "platform/files/numbered_table.h"
 #include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
@@ -20,6 +23,7 @@ constexpr int kCompanionFlags = O_NOFOLLOW | O_NONBLOCK;
 
 struct OpenResources {
   FileDescriptor writableFile;  // none for a read-only file
+  CatalogItem fork;             // the file that writableFile holds
   ResourceList resources;
   std::set<std::shared_ptr<Resource>> handedOut;
   bool modified = false;
@@ -60,7 +64,8 @@ bool SameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return strncasecmp(&x, &y, 1) == 0; });
 }
 
-FileResult<ResourceFileNumber> Load(FileResult<FileDescriptor> file, bool writable) {
+// A writable file is written back to `fork`.
+FileResult<ResourceFileNumber> Load(FileResult<FileDescriptor> file, const CatalogItem* fork) {
   if (!file) return file.Status();
   auto length = LengthOfOpenFile(file->get());
   if (!length) return length.Status();
@@ -73,18 +78,36 @@ FileResult<ResourceFileNumber> Load(FileResult<FileDescriptor> file, bool writab
   std::optional<ResourceList> resources = DecodeResources(bytes);
   if (!resources) return kBadResourceMap;
 
-  auto number = sFiles->Add({writable ? std::move(*file) : FileDescriptor(), std::move(*resources)});
+  auto number =
+      sFiles->Add({fork ? std::move(*file) : FileDescriptor(), fork ? *fork : CatalogItem(), std::move(*resources)});
   if (number) sChain->push_back(sFiles->Find(*number));
   return number;
 }
 
-FileStatus Store(FileDescriptor file, const ResourceList& resources) {
+// The fork stays whole whatever fails: the new resources go to a file of their own beside it, which takes the fork's
+// name only once it is on the disk. It is locked before it has the name, so that whoever opens the fork meets a locked
+// file for as long as `held`, the fork's writer, lives.
+FileStatus Store(const CatalogItem& fork, FileDescriptor held, const ResourceList& resources) {
   if (!ResourcesFit(resources)) return kBadResourceMap;
-  std::string bytes = EncodeResources(resources);
-  // With the room claimed first, a full disk leaves the old resources whole.
-  if (int error = sys::posix_fallocate(file.get(), 0, bytes.size())) return StatusOfErrno(error);
-  if (FileStatus failure = WriteAt(file.get(), 0, bytes)) return failure;
-  if (sys::ftruncate(file.get(), bytes.size()) != 0) return LastFileFailure();
+  auto old = StatItem(fork);
+  if (!old) return old.Status();
+  struct stat facts;
+  if (sys::fstat(held.get(), &facts) != 0) return LastFileFailure();
+  // What has the name now is somebody else's.
+  if (old->device != facts.st_dev || old->inode != facts.st_ino) return kFileNotFound;
+
+  std::string path = fork.Path(), temporary = path + ".XXXXXX";
+  FileDescriptor file(sys::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file) return LastFileFailure();
+  FileStatus status = StatusOfCall(sys::flock(file.get(), LOCK_EX | LOCK_NB));
+  if (status == kFileOK) status = GiveOwnerAndMode(file.get(), *old);
+  if (status == kFileOK) status = WriteAt(file.get(), 0, EncodeResources(resources));
+  if (status == kFileOK) status = StatusOfCall(sys::fsync(file.get()));
+  if (status == kFileOK) status = StatusOfCall(sys::rename(temporary.c_str(), path.c_str()));
+  if (status != kFileOK) {
+    sys::unlink(temporary.c_str());
+    return status;
+  }
   return CloseFile(std::move(file));
 }
 
@@ -100,14 +123,15 @@ FileResult<ResourceFileNumber> OpenResourceFork(const CatalogItem& file, Resourc
   auto info = FSpGetItemInfo(file);
   if (!info) return info.Status();
   if (!ResourceForkLength(file)) return kEndOfFile;
+  CatalogItem fork = CompanionOf(file);
   if (access == ResourceAccess::kWriteIfAllowed && CheckWritable(file, *info) == kFileOK) {
-    if (auto fork = OpenFileItem(CompanionOf(file), O_RDWR | kCompanionFlags)) return Load(std::move(fork), true);
+    if (auto writable = OpenFileItem(fork, O_RDWR | kCompanionFlags)) return Load(std::move(writable), &fork);
   }
-  return Load(OpenFileItem(CompanionOf(file), O_RDONLY | kCompanionFlags), false);
+  return Load(OpenFileItem(fork, O_RDONLY | kCompanionFlags), nullptr);
 }
 
 FileResult<ResourceFileNumber> OpenResourceFile(const CatalogItem& file) {
-  return Load(OpenFileItem(file, O_RDONLY | O_NONBLOCK), false);
+  return Load(OpenFileItem(file, O_RDONLY | O_NONBLOCK), nullptr);
 }
 
 FileStatus CreateResourceFork(const CatalogItem& file, uint32_t creator, uint32_t type) {
@@ -116,15 +140,16 @@ FileStatus CreateResourceFork(const CatalogItem& file, uint32_t creator, uint32_
   if (!info) return created != kFileOK ? created : info.Status();
   if (info->kind != ItemStatus::kFile) return kNotAFile;
   if (FileStatus failure = CheckWritable(file, *info)) return failure;
-  auto fork = OpenFileItem(CompanionOf(file), O_RDWR | O_CREAT | kCompanionFlags, info->mode & kSharedFileMode);
-  return fork ? Store(std::move(*fork), {}) : fork.Status();
+  CatalogItem fork = CompanionOf(file);
+  auto held = OpenFileItem(fork, O_RDWR | O_CREAT | kCompanionFlags, info->mode & kSharedFileMode);
+  return held ? Store(fork, std::move(*held), {}) : held.Status();
 }
 
 FileStatus CloseResourceFile(ResourceFileNumber number) {
   OpenResources* file = sFiles->Find(number);
   if (!file) return kBadForkNumber;
   bool due = file->modified && file->writableFile;
-  FileStatus status = due ? Store(std::move(file->writableFile), file->resources) : kFileOK;
+  FileStatus status = due ? Store(file->fork, std::move(file->writableFile), file->resources) : kFileOK;
   for (const auto& resource : file->handedOut) RevokeToken(resource.get());
   std::erase(*sChain, file);
   sFiles->Remove(number);
