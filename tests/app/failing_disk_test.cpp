@@ -189,6 +189,14 @@ void PrepareFork(const fs::path& folder) {
   fs::permissions(folder / "._file", kForkMode);
 }
 
+// A file with a fork, replaced by an empty one; nothing of the replacement's making is left beside it.
+bool Replaced(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".~")) return false;
+  }
+  return Holds(folder / "file", "") && !fs::exists(folder / "._file");
+}
+
 constexpr std::string_view kPassword = "walk";
 
 KeyChainRecord Record(std::string_view account) {
@@ -432,6 +440,23 @@ const Writer kWriters[] = {
        return found == kNewResources || found == kOldResources;
      },
      [](const fs::path& folder) { return ForkResources(folder) == kOldResources; }},
+    // What stood there goes only once its replacement can take the name.
+    {"CreateBinaryFile over a file",
+     [](const fs::path& folder) {
+       PrepareFork(folder);
+       WriteWholeFile(folder / "file", "old");
+     },
+     [](const fs::path& folder) {
+       Ref<FolderItemObject> item = NewFolderItem(ItemAt(folder / "file"));
+       Ref<BinaryStreamObject> stream = Adopt(FolderItemCreateBinaryFile(item.get(), string().get()));
+       if (!stream) return false;
+       BinaryStreamClose(stream.get());
+       return BinaryStreamLastErrorGetter(stream.get()) == 0;
+     },
+     Replaced,
+     [](const fs::path& folder) {
+       return (Holds(folder / "file", "old") && ForkResources(folder) == kOldResources) || Replaced(folder);
+     }},
     {"the key chain", [](auto&) { WriteWholeFile(Chain().chain.Path(), Chain().start); },
      [](auto&) { return Chain().chain.Create() == kKeyChainOK && Chain().AddRecord("new") == kKeyChainOK; },
      [](auto&) {

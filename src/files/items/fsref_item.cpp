@@ -218,13 +218,16 @@ bool FolderItemImpMac2::CreateFolder() { return Changed(CreateFolderItem(item_))
 
 FileStatus FolderItemImpMac2::CreateOrReplace(ItemAttributes attributes) {
   mode_t mode = kSharedFileMode;
-  if (auto old = FSpGetItemInfo(item_)) {
+  auto old = FSpGetItemInfo(item_);
+  if (old) {
     extensionHidden_ = old->extensionHidden;
     // What was private stays so.
     if (old->kind == ItemStatus::kFile) mode = (old->mode & kSharedFileMode) | kPrivateFileMode;
-    if (FileStatus failure = DeleteItem(item_)) return failure;
   }
   attributes.extensionHidden = extensionHidden_;
+  // What stood here is lost only once the new file can take its place; an empty folder makes way first.
+  if (old && old->kind != ItemStatus::kFolder) return ReplaceWithNewFile(item_, attributes, mode);
+  if (FileStatus failure = old ? DeleteItem(item_) : kFileOK) return failure;
   return CreateFileItem(item_, attributes, mode).Status();
 }
 

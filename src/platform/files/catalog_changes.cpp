@@ -4,9 +4,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/files/listing.h"
@@ -57,10 +59,20 @@ FileStatus RenameWithoutReplacing(const CatalogItem& item, const CatalogItem& ta
   return StatItem(target) ? kDuplicateFileName : StatusOfCall(sys::rename(from.c_str(), to.c_str()));
 }
 
+// Whether a file has a resource fork. Unlike ResourceForkLength, a fork that cannot be looked at is a failure here, so
+// that a change never leaves one behind its file; one whose name would be too long cannot be.
+FileResult<bool> HasFork(const CatalogItem& item) {
+  auto companion = StatItem(CompanionOf(item));
+  FileStatus why = companion.Status();
+  if (!companion) return why == kFileNotFound || why == kBadFileName ? FileResult<bool>(false) : why;
+  return companion->kind == ItemStatus::kFile;
+}
+
 FileStatus RenameWithCompanion(const CatalogItem& item, const CatalogItem& target) {
-  bool hasFork = ResourceForkLength(item).has_value();
+  auto hasFork = HasFork(item);
+  if (!hasFork) return hasFork.Status();
   if (FileStatus failure = RenameWithoutReplacing(item, target)) return failure;
-  FileStatus status = hasFork ? RenameWithoutReplacing(CompanionOf(item), CompanionOf(target)) : kFileOK;
+  FileStatus status = *hasFork ? RenameWithoutReplacing(CompanionOf(item), CompanionOf(target)) : kFileOK;
   if (status != kFileOK) RenameWithoutReplacing(target, item);
   return status;
 }
@@ -161,6 +173,25 @@ bool DeleteQuickly(const FileDescriptor& folder, const std::string& name) {
          sys::unlinkat(folder.get(), onDisk.c_str(), 0) == 0;
 }
 
+FileStatus CheckDeletable(const CatalogItem& item, const ItemInfo& info, bool hasFork) {
+  if (info.locked) return kFileLocked;
+  if ((info.kind == ItemStatus::kFile && IsFileBusy(item)) || (hasFork && IsFileBusy(CompanionOf(item)))) {
+    return kFileBusy;
+  }
+  return kFileOK;
+}
+
+// A new file beside `item`, under a name of its own that no program asked for.
+FileResult<FileDescriptor> CreateSpare(const CatalogItem& item, const ItemAttributes& attributes, mode_t mode,
+                                       CatalogItem& spare) {
+  static std::atomic<uint32_t> sCount;
+  while (true) {
+    spare = item.Sibling(".~" + std::to_string(getpid()) + '-' + std::to_string(++sCount));
+    auto file = CreateFileItem(spare, attributes, mode);
+    if (file.Status() != kDuplicateFileName) return file;
+  }
+}
+
 FileStatus CheckTarget(const CatalogItem& item, const CatalogItem& target) {
   if (!item.IsValid() || !target.IsValid()) return kBadFileName;
   if (target.IsRoot()) return kDuplicateFileName;
@@ -169,9 +200,11 @@ FileStatus CheckTarget(const CatalogItem& item, const CatalogItem& target) {
 
 FileStatus MoveAcrossDevices(const CatalogItem& item, const ItemInfo& info, const CatalogItem& target) {
   if (info.kind == ItemStatus::kFile && IsFileBusy(item)) return kFileBusy;
+  auto hasFork = HasFork(item);
+  if (!hasFork) return hasFork.Status();
   if (FileStatus failure = CopyItem(item, target)) return failure;
   if (FileStatus failure = RemoveTree(item)) return failure;
-  return ResourceForkLength(item) ? RemoveTree(CompanionOf(item)) : kFileOK;
+  return *hasFork ? RemoveTree(CompanionOf(item)) : kFileOK;
 }
 
 }  // namespace
@@ -183,14 +216,12 @@ FileStatus CreateFolderItem(const CatalogItem& folder) {
 FileStatus DeleteItem(const CatalogItem& item) {
   auto info = FSpGetItemInfo(item);
   if (!info) return info.Status();
-  if (info->locked) return kFileLocked;
-  bool hasFork = ResourceForkLength(item).has_value();
-  if ((info->kind == ItemStatus::kFile && IsFileBusy(item)) || (hasFork && IsFileBusy(CompanionOf(item)))) {
-    return kFileBusy;
-  }
+  auto hasFork = HasFork(item);
+  if (!hasFork) return hasFork.Status();
+  if (FileStatus failure = CheckDeletable(item, *info, *hasFork)) return failure;
   int flags = info->kind == ItemStatus::kFolder ? AT_REMOVEDIR : 0;
   if (sys::unlinkat(AT_FDCWD, item.Path().c_str(), flags) != 0) return LastFileFailure();
-  return hasFork ? StatusOfCall(sys::unlink(CompanionOf(item).Path().c_str())) : kFileOK;
+  return *hasFork ? StatusOfCall(sys::unlink(CompanionOf(item).Path().c_str())) : kFileOK;
 }
 
 FileStatus DeleteFolderTree(const CatalogItem& folder) {
@@ -222,10 +253,36 @@ FileStatus MoveItem(const CatalogItem& item, const CatalogItem& target) {
 
 FileStatus CopyItem(const CatalogItem& item, const CatalogItem& target) {
   if (FileStatus failure = CheckTarget(item, target)) return failure;
+  auto hasFork = HasFork(item);
+  if (!hasFork) return hasFork.Status();
   if (FileStatus failure = CopyTree(item, target)) return failure;
-  FileStatus status = ResourceForkLength(item) ? CopyTree(CompanionOf(item), CompanionOf(target)) : kFileOK;
+  FileStatus status = *hasFork ? CopyTree(CompanionOf(item), CompanionOf(target)) : kFileOK;
   if (status != kFileOK) RemoveTree(target);
   return status;
+}
+
+FileStatus ReplaceWithNewFile(const CatalogItem& item, const ItemAttributes& attributes, mode_t mode) {
+  auto info = FSpGetItemInfo(item);
+  if (!info) return info.Status();
+  if (info->kind == ItemStatus::kFolder) return kNotAFile;
+  auto hasFork = HasFork(item);
+  if (!hasFork) return hasFork.Status();
+  if (FileStatus failure = CheckDeletable(item, *info, *hasFork)) return failure;
+  CatalogItem spare;
+  auto file = CreateSpare(item, attributes, mode, spare);
+  if (!file) return file.Status();
+  // The old fork steps aside first, so that the new file never has it, and comes back when the new file cannot come.
+  std::string fork = CompanionOf(item).Path(), oldFork = CompanionOf(spare).Path();
+  bool aside = !*hasFork || sys::rename(fork.c_str(), oldFork.c_str()) == 0;
+  if (!aside || sys::rename(spare.Path().c_str(), item.Path().c_str()) != 0) {
+    FileStatus failure = LastFileFailure();
+    if (*hasFork && aside) sys::rename(oldFork.c_str(), fork.c_str());
+    sys::unlink(spare.Path().c_str());
+    return failure;
+  }
+  // Past this point the old fork belongs to no file, whatever becomes of it.
+  if (*hasFork) sys::unlink(oldFork.c_str());
+  return kFileOK;
 }
 
 FileStatus GiveOwnerAndMode(int descriptor, const ItemStatus& like) {

@@ -1,7 +1,9 @@
-// Making, deleting, moving and copying items. Nothing here overwrites an item or follows an alias, and a file's
-// resource fork goes wherever the file goes. Files are made by CreateFileItem of open_file.h.
+// Making, deleting, moving and copying items. Nothing here overwrites an item unless it says so, or follows an alias; a
+// file's resource fork goes wherever the file goes. Files are made by CreateFileItem of open_file.h.
 
 #pragma once
+
+#include <sys/types.h>
 
 #include "platform/files/catalog_item.h"
 #include "platform/files/item_info.h"
@@ -23,6 +25,10 @@ FileStatus MoveItem(const CatalogItem& item, const CatalogItem& target);
 
 // Makes `target` a copy, with all that a folder holds and with modes, dates and attributes. A failure leaves no target.
 FileStatus CopyItem(const CatalogItem& item, const CatalogItem& target);
+
+// Puts a new empty file in the place of a file or an alias, which is lost, with its resource fork, only once the new
+// file has taken its name. kNotAFile for a folder; kFileLocked and kFileBusy as DeleteItem gives them.
+FileStatus ReplaceWithNewFile(const CatalogItem& item, const ItemAttributes& attributes, mode_t mode);
 
 // Gives an open file the owner and the mode of `like`, as far as this process may. A file that cannot take the owner
 // goes without set-ID bits; a file system that keeps no modes is no failure where the file has the mode already.
