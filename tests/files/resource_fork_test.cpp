@@ -3,7 +3,9 @@
 #include <random>
 
 #include "base/tokens.h"
+#include "platform/files/catalog_changes.h"
 #include "platform/files/item_info.h"
+#include "platform/files/open_file.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/testing.h"
@@ -85,6 +87,29 @@ TEST_F(ResourceForks, FailedWritesKeepTheOldResources) {
     Reopen();
   }
   EXPECT_EQ(Get(128), "first");
+}
+
+// The fork is written where its file has gone, and whoever opens it meanwhile finds it held.
+TEST_F(ResourceForks, AreWrittenWhereTheirFileWent) {
+  Add("changed", text, 7, "");
+  CatalogItem moved = folder.Item("moved");
+  ASSERT_EQ(MoveItem(item, moved), kFileOK);
+  EXPECT_TRUE(IsFileBusy(CompanionOf(moved)));
+  resourceForkClose(fork.get());
+  EXPECT_FALSE(IsFileBusy(CompanionOf(moved)));
+  fork = Open(moved);
+  EXPECT_EQ(Get(7), "changed");
+  EXPECT_EQ(Get(128), "first");
+}
+
+TEST_F(ResourceForks, AreWrittenForNamesAsLongAsNamesGo) {
+  CatalogItem file = folder.Item(std::string(NAME_MAX - kCompanionPrefix.size(), 'n'));
+  ASSERT_EQ(CreateResourceFork(file, 1, 2), kFileOK);
+  fork = Open(file);
+  Add("long", text, 1, "");
+  resourceForkClose(fork.get());
+  fork = Open(file);
+  EXPECT_EQ(Get(1), "long");
 }
 
 TEST_F(ResourceForks, HandlesLiveUntilReleasedOrClosed) {

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
+#include <string>
 
 #include "base/immortal.h"
 #include "base/tokens.h"
@@ -84,23 +86,41 @@ FileResult<ResourceFileNumber> Load(FileResult<FileDescriptor> file, const Catal
   return number;
 }
 
+struct Place {
+  CatalogItem item;
+  ItemStatus status;
+};
+
+// Where the open file is now, which is elsewhere when it was moved while open; `fork` is where it was opened.
+FileResult<Place> WhereNow(int descriptor, const CatalogItem& fork) {
+  struct stat facts;
+  if (sys::fstat(descriptor, &facts) != 0) return LastFileFailure();
+  char path[PATH_MAX];
+  std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+  ssize_t length = sys::readlink(link.c_str(), path, sizeof path);
+  auto found = length > 0 && length < PATH_MAX ? CatalogItem::AtPath(std::string(path, length)) : fork;
+  if (!found) return found.Status();
+  auto named = StatItem(*found);
+  if (!named) return named.Status();
+  // A fork that was deleted or replaced is not written.
+  if (named->device != facts.st_dev || named->inode != facts.st_ino) return kFileNotFound;
+  return Place{*found, *named};
+}
+
 // The fork stays whole whatever fails: the new resources go to a file of their own beside it, which takes the fork's
 // name only once it is on the disk. It is locked before it has the name, so that whoever opens the fork meets a locked
 // file for as long as `held`, the fork's writer, lives.
-FileStatus Store(const CatalogItem& fork, FileDescriptor held, const ResourceList& resources) {
+FileStatus Store(const CatalogItem& opened, FileDescriptor held, const ResourceList& resources) {
   if (!ResourcesFit(resources)) return kBadResourceMap;
-  auto old = StatItem(fork);
-  if (!old) return old.Status();
-  struct stat facts;
-  if (sys::fstat(held.get(), &facts) != 0) return LastFileFailure();
-  // What has the name now is somebody else's.
-  if (old->device != facts.st_dev || old->inode != facts.st_ino) return kFileNotFound;
+  auto fork = WhereNow(held.get(), opened);
+  if (!fork) return fork.Status();
 
-  std::string path = fork.Path(), temporary = path + ".XXXXXX";
+  // A short name, so that a fork whose own name is as long as names go can have one too.
+  std::string path = fork->item.Path(), temporary = fork->item.Sibling(".~XXXXXX").Path();
   FileDescriptor file(sys::mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) return LastFileFailure();
   FileStatus status = StatusOfCall(sys::flock(file.get(), LOCK_EX | LOCK_NB));
-  if (status == kFileOK) status = GiveOwnerAndMode(file.get(), *old);
+  if (status == kFileOK) status = GiveOwnerAndMode(file.get(), fork->status);
   if (status == kFileOK) status = WriteAt(file.get(), 0, EncodeResources(resources));
   if (status == kFileOK) status = StatusOfCall(sys::fsync(file.get()));
   if (status == kFileOK) status = StatusOfCall(sys::rename(temporary.c_str(), path.c_str()));
