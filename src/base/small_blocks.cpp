@@ -5,13 +5,14 @@
 namespace duzevu::small_blocks {
 
 constinit SizeClass gClasses[kLargest / kGranule + 1];
-constinit char* gBase = nullptr;
-constinit char* gLimit = nullptr;
-constinit uint8_t gSpanClasses[kReservedSize >> kSpanBits];
+constinit uintptr_t gBase = kNoRange;
+constinit uint8_t gSpanClasses[kSpanCount];
 
 namespace {
 
+// The part of the range that no span has yet, up to its end.
 constinit char* sUnused = nullptr;
+constinit char* sLimit = nullptr;
 constinit bool sTriedToReserve = false;
 
 bool Reserve() {
@@ -21,8 +22,9 @@ bool Reserve() {
   if (range == MAP_FAILED) return false;
   // Huge pages would give a small program megabytes that it never asked for.
   madvise(range, kReservedSize, MADV_NOHUGEPAGE);
-  gBase = sUnused = static_cast<char*>(range);
-  gLimit = gBase + kReservedSize;
+  sUnused = static_cast<char*>(range);
+  sLimit = sUnused + kReservedSize;
+  gBase = reinterpret_cast<uintptr_t>(range);
   return true;
 }
 
@@ -30,9 +32,9 @@ bool Reserve() {
 
 [[gnu::noinline]] void* CutNewSpan(size_t sizeClass) {
   if (!sTriedToReserve) Reserve();
-  if (sUnused == gLimit) return TryAllocate(sizeClass * kGranule);
+  if (sUnused == sLimit) return TryAllocate(sizeClass * kGranule);
   SizeClass& blocks = gClasses[sizeClass];
-  gSpanClasses[(sUnused - gBase) >> kSpanBits] = sizeClass;
+  gSpanClasses[(reinterpret_cast<uintptr_t>(sUnused) - gBase) >> kSpanBits] = sizeClass;
   blocks.next = sUnused;
   blocks.end = sUnused + kSpanSize / (sizeClass * kGranule) * (sizeClass * kGranule);
   sUnused += kSpanSize;

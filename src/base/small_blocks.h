@@ -39,27 +39,39 @@ struct SizeClass {
 
 // Only the library's threads make objects, and they take turns on one system thread.
 [[gnu::visibility("hidden")]] extern SizeClass gClasses[kLargest / kGranule + 1];
-// The reserved range, empty until the first span is cut.
-[[gnu::visibility("hidden")]] extern char* gBase;
-[[gnu::visibility("hidden")]] extern char* gLimit;
+constexpr size_t kSpanCount = kReservedSize >> kSpanBits;
+// The address of the reserved range. Until the first span is cut, and if the range could not be had, it stands so far
+// up that no block lies in it: the offset of a block from it is then never below kReservedSize, and one comparison
+// tells a block of a span from one of malloc.
+constexpr uintptr_t kNoRange = -uintptr_t{kReservedSize};
+[[gnu::visibility("hidden")]] extern uintptr_t gBase;
 // The class of each span, by its index in the range.
-[[gnu::visibility("hidden")]] extern uint8_t gSpanClasses[kReservedSize >> kSpanBits];
+[[gnu::visibility("hidden")]] extern uint8_t gSpanClasses[kSpanCount];
 
 // The size class's next block from a new span, or from malloc once the range is used up.
 void* CutNewSpan(size_t sizeClass);
 
 }  // namespace small_blocks
 
+// A block of that size that was freed, or null when none waits or the size is not pooled. Takes no call.
+[[gnu::always_inline]] inline void* TakeFreedSmallBlock(size_t size) {
+  using namespace small_blocks;
+  if (!kPooled || size > kLargest) return nullptr;
+  SizeClass& blocks = gClasses[(size + kGranule - 1) / kGranule];
+  FreeSlot* slot = blocks.freed;
+  if (slot) [[likely]]
+    blocks.freed = slot->next;
+  return slot;
+}
+
 // Null when memory runs out.
 [[gnu::always_inline]] inline void* AllocateSmallBlock(size_t size) {
   using namespace small_blocks;
+  if (void* block = TakeFreedSmallBlock(size)) [[likely]]
+    return block;
   if (!kPooled || size > kLargest) return TryAllocate(size);
   size_t sizeClass = (size + kGranule - 1) / kGranule;
   SizeClass& blocks = gClasses[sizeClass];
-  if (FreeSlot* slot = blocks.freed) [[likely]] {
-    blocks.freed = slot->next;
-    return slot;
-  }
   if (blocks.next != blocks.end) {
     void* block = blocks.next;
     blocks.next += sizeClass * kGranule;
@@ -68,16 +80,30 @@ void* CutNewSpan(size_t sizeClass);
   return CutNewSpan(sizeClass);
 }
 
-// Takes a block of AllocateSmallBlock, or null.
-[[gnu::always_inline]] inline void FreeSmallBlock(void* block) {
+namespace small_blocks {
+// The index of the block's span, or kSpanCount for a block of malloc, and for null.
+[[gnu::always_inline]] inline size_t SpanOf(const void* block) {
+  return kPooled ? (reinterpret_cast<uintptr_t>(block) - gBase) >> kSpanBits : kSpanCount;
+}
+}  // namespace small_blocks
+
+// Whether a block of AllocateSmallBlock came from a span, where FreePooledBlock puts it back.
+[[gnu::always_inline]] inline bool IsPooledBlock(const void* block) {
+  return small_blocks::SpanOf(block) < small_blocks::kSpanCount;
+}
+[[gnu::always_inline]] inline void FreePooledBlock(void* block) {
   using namespace small_blocks;
-  auto* at = static_cast<char*>(block);
-  if (!kPooled || at < gBase || at >= gLimit) [[unlikely]]
-    return std::free(block);
-  SizeClass& blocks = gClasses[gSpanClasses[(at - gBase) >> kSpanBits]];
+  SizeClass& blocks = gClasses[gSpanClasses[SpanOf(block)]];
   auto* slot = static_cast<FreeSlot*>(block);
   slot->next = blocks.freed;
   blocks.freed = slot;
+}
+
+// Takes a block of AllocateSmallBlock, or null.
+[[gnu::always_inline]] inline void FreeSmallBlock(void* block) {
+  if (IsPooledBlock(block)) [[likely]]
+    return FreePooledBlock(block);
+  std::free(block);
 }
 
 }  // namespace duzevu

@@ -41,11 +41,15 @@ using live_objects::gCount, live_objects::gCursor, live_objects::gNewest;
 
 RuntimeObjectHook sObjectDestructionMonitor = nullptr;
 
+// What keeps every object from leaving quietly, whatever its class: a destruction under way, which must finish first,
+// and a monitor, which must see it. One word, so that a release tests both at once.
+enum : uint8_t { kDestroying = 1, kMonitored = 2 };
+uint8_t sWatched = 0;
+
 int32_t sCursorIndex = 0;
 
 // An object that dies inside a finalizer waits here, so that a long chain is freed by a loop and not by recursion.
 constinit Immortal<std::vector<RuntimeObject*>> sPendingDestruction;
-bool sDestroying = false;
 
 // The object whose finalizers are running, and what destroys its record's members after them. Finalizations never
 // nest: an object that dies meanwhile waits in sPendingDestruction.
@@ -73,12 +77,17 @@ bool RunDestructors(RuntimeObject* object) {
   return true;
 }
 
-// Off the list of live objects, and back to the free memory.
-inline void Unlist(RuntimeObject* object) {
+// Off the list of live objects.
+[[gnu::always_inline]] inline void Unlink(RuntimeObject* object) {
   (object->prevActive ? object->prevActive->nextActive : gNewest) = object->nextActive;
   if (object->nextActive) object->nextActive->prevActive = object->prevActive;
   gCursor = nullptr;
   --gCount;
+}
+
+// Off the list, and back to the free memory.
+inline void Unlist(RuntimeObject* object) {
+  Unlink(object);
   DeallocateObject(object);
 }
 
@@ -108,25 +117,21 @@ inline void Unlist(RuntimeObject* object) {
 
 // An instance whose classes run no code on its way out, and whose going nothing watches or waits for, leaves at once:
 // no destructor, finalizer or monitor to call, no probe listening, no event table of its own, no destruction under
-// way that would have to finish first. Its weak references still read Nil afterwards.
-inline bool LeavesQuietly(const RuntimeObject* object) {
+// way that would have to finish first. Its weak references still read Nil afterwards. The class's hooks are read
+// together, as one test, since a program may set them at any time.
+[[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object) {
   const RuntimeClass* objectClass = object->classPtr;
-  return !(objectClass->superclass || objectClass->destructor || objectClass->finalizer) && !sDestroying &&
-         !sObjectDestructionMonitor && !VIDurivoz_object__destroy_semaphore &&
-         object->eventTable == objectClass->events.rows;
+  auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+  uintptr_t hooks = bits(objectClass->superclass) | bits(objectClass->destructor) | bits(objectClass->finalizer);
+  return !(hooks | sWatched | VIDurivoz_object__destroy_semaphore) && object->eventTable == objectClass->events.rows;
 }
 
-void FreeQuietly(RuntimeObject* object) {
-  ClearWeakRefsTo(object);
-  Unlist(object);
-}
-
-[[gnu::noinline]] void DestroyInstance(RuntimeObject* object) {
+void DestroyInstance(RuntimeObject* object) {
   if (!RunDestructors(object)) return;
   ClearWeakRefsTo(object);
-  if (sDestroying) return sPendingDestruction->push_back(object);
+  if (sWatched & kDestroying) return sPendingDestruction->push_back(object);
 
-  sDestroying = true;
+  sWatched |= kDestroying;
   Finalize(object);
   while (!sPendingDestruction->empty()) {
     RuntimeObject* next = sPendingDestruction->back();
@@ -134,7 +139,25 @@ void FreeQuietly(RuntimeObject* object) {
     Finalize(next);
     if (sPendingDestruction->empty() && sPendingDestruction->capacity() > 1024) sPendingDestruction->shrink_to_fit();
   }
-  sDestroying = false;
+  sWatched &= ~kDestroying;
+}
+
+// An object at count 0 that cannot leave without a call: its weak references to clear, memory of malloc's, or code
+// to run.
+[[gnu::noinline]] void ReleaseWithCalls(RuntimeObject* object) {
+  if (!LeavesQuietly(object)) return DestroyInstance(object);
+  ClearWeakRefsTo(object);
+  Unlist(object);
+}
+
+// The usual end of a box or any other instance that runs no code is handled inline, with no call, so that it needs no
+// frame of its own.
+[[gnu::always_inline]] inline void Release(RuntimeObject* object) {
+  if (LeavesQuietly(object) && gWeakRefChains->IsEmpty() && IsPooledBlock(object)) [[likely]] {
+    Unlink(object);
+    return FreePooledBlock(object);
+  }
+  ReleaseWithCalls(object);
 }
 
 [[gnu::always_inline]] inline RuntimeObject* NewObjectMemory(size_t size) {
@@ -188,7 +211,10 @@ RuntimeObjectHook DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHoo
   return sMemberDestructor;
 }
 
-void SetObjectDestructionMonitor(RuntimeObjectHook monitor) { sObjectDestructionMonitor = monitor; }
+void SetObjectDestructionMonitor(RuntimeObjectHook monitor) {
+  sObjectDestructionMonitor = monitor;
+  sWatched = monitor ? sWatched | kMonitored : sWatched & ~kMonitored;
+}
 
 }  // namespace duzevu
 
@@ -223,7 +249,7 @@ void RuntimeUnlockObject(RuntimeObject* object) {
   if (!object || object->refCount <= 0) return;
   int32_t count = --object->refCount;
   OBJECT_PROBE(object__unlock, object, count);
-  if (count == 0) LeavesQuietly(object) ? FreeQuietly(object) : DestroyInstance(object);
+  if (count == 0) Release(object);
 }
 
 void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject* oldObject) {

@@ -46,9 +46,12 @@ void FireCreateProbe(RuntimeObject* object);
 void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
 
 // Whether RuntimeNewObject runs no code for an instance of the class, whose instances are then `size` bytes.
-inline bool IsBareClass(const RuntimeClass* objectClass, size_t size) {
-  return objectClass && !objectClass->superclass && !objectClass->constructor && !objectClass->isAnInterface &&
-         objectClass->instanceSize == size;
+// The fields are read together, as one test, since a program may set them at any time.
+[[gnu::always_inline]] inline bool IsBareClass(const RuntimeClass* objectClass, size_t size) {
+  if (!objectClass) return false;
+  auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+  return !(bits(objectClass->superclass) | bits(objectClass->constructor) | objectClass->isAnInterface |
+           (objectClass->instanceSize ^ size));
 }
 // RuntimeNewObject for such a class, with the same count, place in the list and probe, but the data after the header
 // left for the caller to fill. Null, after raising, when memory runs out. Inlined where boxes are made.
@@ -61,6 +64,17 @@ inline bool IsBareClass(const RuntimeClass* objectClass, size_t size) {
   RegisterNewInstance(object, objectClass);
   if (VIDurivoz_object__create_semaphore) [[unlikely]]
     live_objects::FireCreateProbe(object);
+  return object;
+}
+
+// NewBareInstance for a class that IsBareClass accepts with `size`, where that takes no call: a freed block of the size
+// is at hand and no tracer listens. Else null, with nothing done, and NewBareInstance is the way.
+[[gnu::always_inline]] inline RuntimeObject* NewBareInstanceWithoutCalls(RuntimeClass* objectClass, size_t size) {
+  if (VIDurivoz_object__create_semaphore) [[unlikely]]
+    return nullptr;
+  auto* object = static_cast<RuntimeObject*>(TakeFreedSmallBlock(size));
+  if (object) [[likely]]
+    RegisterNewInstance(object, objectClass);
   return object;
 }
 

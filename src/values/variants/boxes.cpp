@@ -61,6 +61,13 @@ Instance* NewBox(ObjectDefinition* definition, Value value) {
   return box;
 }
 
+// NewBox out of line, for the definition that `definition` gives the first time.
+template <class Instance, class Definition, class Value>
+[[gnu::noinline]] Instance* NewBoxInFull(Definition definition, Value value) {
+  static ObjectDefinition* const kDefinition = definition();
+  return NewBox<Instance>(kDefinition, value);
+}
+
 }  // namespace
 
 string FullPrecisionText(double value) {
@@ -121,10 +128,11 @@ using namespace duzevu;
   int32_t Kind##ObjectHash(RuntimeObject* box) { return static_cast<Kind##Box*>(box)->Hash(); }
 DUZEVU_BOXES(DEFINE_BOX_METHODS)
 
-#define DEFINE_BOXING(Kind, Type)                                       \
-  RuntimeObject* Kind##ToVariant(Type value) {                          \
-    static ObjectDefinition* const definition = Variant##Kind##Class(); \
-    return NewBox<Kind##Box>(definition, value);                        \
+// A number box is made inline when it can be without a call, and the first box of a kind also finds its definition.
+#define DEFINE_BOXING(Kind, Type)                                                    \
+  RuntimeObject* Kind##ToVariant(Type value) {                                       \
+    if (RuntimeObject* box = NewNumberBoxWithoutCalls<Kind##Box>(value)) return box; \
+    return NewBoxInFull<Kind##Box>([] { return Variant##Kind##Class(); }, value);    \
   }
 DUZEVU_VARIANT_VALUES(DEFINE_BOXING)
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "core/definitions/definition.h"
@@ -74,34 +75,71 @@ template <class Read>
   return {ReadNumberBox(kinds.first, a, real), ReadNumberBox(kinds.second, b, real)};
 }
 
+// The header's place in a new box is filled; the rest is zeroed and takes the value.
+template <class Instance, class Value>
+[[gnu::always_inline]] inline Instance* FillBox(RuntimeObject* object, Value value) {
+  std::memset(object + 1, 0, sizeof(Instance) - sizeof(RuntimeObject));
+  auto* box = static_cast<Instance*>(object);
+  box->value = value;
+  return box;
+}
+
 // A box of a class that IsBareClass accepts for it, holding the value, or null after raising when memory runs out.
 template <class Instance, class Value>
 [[gnu::always_inline]] inline Instance* NewBareBox(RuntimeClass* boxClass, Value value) {
-  auto* box = static_cast<Instance*>(NewBareInstance(boxClass));
-  if (!box) [[unlikely]]
+  RuntimeObject* object = NewBareInstance(boxClass);
+  if (!object) [[unlikely]]
     return nullptr;
-  std::memset(static_cast<RuntimeObject*>(box) + 1, 0, sizeof(Instance) - sizeof(RuntimeObject));
-  box->value = value;
-  return box;
+  return FillBox<Instance>(object, value);
+}
+
+// Where the class of the number boxes whose records are `Instance` is kept; null for the other boxes.
+template <class Instance>
+constexpr RuntimeClass* const* NumberBoxClassOf() {
+  if constexpr (std::is_same_v<Instance, Int32Box>) return gNumberBoxClasses.int32;
+  if constexpr (std::is_same_v<Instance, Int64Box>) return gNumberBoxClasses.int64;
+  if constexpr (std::is_same_v<Instance, DoubleBox>) return gNumberBoxClasses.real;
+  return nullptr;
+}
+
+// What Int32ToVariant and its siblings make, where that takes no call: the box class is registered and runs nothing,
+// and a freed block waits. Else null, with nothing done. Code that tries this first and makes the box in full only
+// after it, out of line, keeps a usual path that needs no frame.
+template <class Instance, class Value>
+[[gnu::always_inline]] inline RuntimeObject* NewNumberBoxWithoutCalls(Value value) {
+  RuntimeClass* const* where = NumberBoxClassOf<Instance>();
+  if (!where) return nullptr;
+  RuntimeClass* objectClass = *where;
+  if (!IsBareClass(objectClass, sizeof(Instance))) [[unlikely]]
+    return nullptr;
+  RuntimeObject* object = NewBareInstanceWithoutCalls(objectClass, sizeof(Instance));
+  if (!object) [[unlikely]]
+    return nullptr;
+  return FillBox<Instance>(object, value);
 }
 
 // What Int32ToVariant and its siblings make, made inline where an operator computes it. A class with more to run, or
 // none made yet, goes through `boxing`.
 template <class Instance, class Value>
-[[gnu::always_inline]] inline RuntimeObject* NewNumberBox(RuntimeClass* const* boxClass, Value value,
-                                                          RuntimeObject* (*boxing)(Value)) {
-  if (RuntimeClass* objectClass = *boxClass; IsBareClass(objectClass, sizeof(Instance))) [[likely]]
+[[gnu::always_inline]] inline RuntimeObject* NewNumberBox(Value value, RuntimeObject* (*boxing)(Value)) {
+  if (RuntimeClass* objectClass = *NumberBoxClassOf<Instance>(); IsBareClass(objectClass, sizeof(Instance))) [[likely]]
     return NewBareBox<Instance>(objectClass, value);
   return boxing(value);
 }
-[[gnu::always_inline]] inline RuntimeObject* NewInt32Box(int32_t value) {
-  return NewNumberBox<Int32Box>(gNumberBoxClasses.int32, value, Int32ToVariant);
-}
-[[gnu::always_inline]] inline RuntimeObject* NewInt64Box(int64_t value) {
-  return NewNumberBox<Int64Box>(gNumberBoxClasses.int64, value, Int64ToVariant);
-}
-[[gnu::always_inline]] inline RuntimeObject* NewDoubleBox(double value) {
-  return NewNumberBox<DoubleBox>(gNumberBoxClasses.real, value, DoubleToVariant);
-}
+
+// How an operator makes its result: in full, or only where that takes no call (else null, and the operator starts
+// again in full, out of line).
+struct BoxesInFull {
+  static constexpr bool kMayCall = true;
+  static RuntimeObject* Int32(int32_t value) { return NewNumberBox<Int32Box>(value, Int32ToVariant); }
+  static RuntimeObject* Int64(int64_t value) { return NewNumberBox<Int64Box>(value, Int64ToVariant); }
+  static RuntimeObject* Double(double value) { return NewNumberBox<DoubleBox>(value, DoubleToVariant); }
+};
+struct BoxesWithoutCalls {
+  static constexpr bool kMayCall = false;
+  static RuntimeObject* Int32(int32_t value) { return NewNumberBoxWithoutCalls<Int32Box>(value); }
+  static RuntimeObject* Int64(int64_t value) { return NewNumberBoxWithoutCalls<Int64Box>(value); }
+  static RuntimeObject* Double(double value) { return NewNumberBoxWithoutCalls<DoubleBox>(value); }
+};
 
 }  // namespace duzevu

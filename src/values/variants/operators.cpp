@@ -31,43 +31,50 @@ RuntimeObject* Compute(RuntimeObject* a, RuntimeObject* b, Conversion<T>& read, 
   return WithValues(a, b, read, [&](Operand x, Operand y) { return box(operation(x, y)); });
 }
 
-// +, - and * on two number boxes, as Arithmetic below computes them.
-template <class Operation>
+// +, - and * on two number boxes, as Arithmetic below computes them, with their result made by `Boxes`.
+template <class Boxes, class Operation>
 [[gnu::always_inline]] inline RuntimeObject* BoxArithmetic(const NumberOperands& kinds, RuntimeObject* a,
                                                            RuntimeObject* b, Operation operation) {
   switch (kinds.common) {
     case NumberBox::kInt32: {
       auto [x, y] = Int32Operands(a, b);
-      return NewInt32Box(operation(uint64_t(x), uint64_t(y)));
+      return Boxes::Int32(operation(uint64_t(x), uint64_t(y)));
     }
     case NumberBox::kInt64: {
       auto [x, y] = Int64Operands(kinds, a, b);
-      return NewInt64Box(operation(uint64_t(x), uint64_t(y)));
+      return Boxes::Int64(operation(uint64_t(x), uint64_t(y)));
     }
     default: {
       auto [x, y] = DoubleOperands(kinds, a, b);
-      return NewDoubleBox(operation(x, y));
+      return Boxes::Double(operation(x, y));
     }
   }
 }
 
 // \ and Mod on two number boxes, as WholeDivision below computes them: a Double operand is read as an Integer. Two
-// Integers whose divisor is neither 0 nor -1 divide in 32 bits as they would in 64, and cannot trap.
-template <int64_t (*divide)(int64_t, int64_t), class Operation>
+// whole numbers whose divisor is neither 0 nor -1 divide in their own width as `divide` would, and cannot trap; the
+// rest takes `divide`, which only BoxesInFull may call.
+template <int64_t (*divide)(int64_t, int64_t), class Boxes, class Operation>
 [[gnu::always_inline]] inline RuntimeObject* BoxDivision(const NumberOperands& kinds, RuntimeObject* a,
                                                          RuntimeObject* b, Operation operation) {
+  auto plain = [](auto y) { return y != 0 && y != -1; };
   switch (kinds.common) {
     case NumberBox::kInt32: {
       auto [x, y] = Int32Operands(a, b);
-      return NewInt32Box(y != 0 && y != -1 ? operation(x, y) : divide(x, y));
+      if (plain(y)) return Boxes::Int32(operation(x, y));
+      if constexpr (Boxes::kMayCall) return Boxes::Int32(divide(x, y));
+      return nullptr;
     }
     case NumberBox::kInt64: {
       auto [x, y] = Int64Operands(kinds, a, b);
-      return NewInt64Box(divide(x, y));
+      if (plain(y)) return Boxes::Int64(operation(x, y));
+      if constexpr (Boxes::kMayCall) return Boxes::Int64(divide(x, y));
+      return nullptr;
     }
     default: {
+      if constexpr (!Boxes::kMayCall) return nullptr;
       auto whole = [](const auto& number) { return number.ToInt32(); };
-      return NewInt32Box(divide(ReadNumberBox(kinds.first, a, whole), ReadNumberBox(kinds.second, b, whole)));
+      return Boxes::Int32(divide(ReadNumberBox(kinds.first, a, whole), ReadNumberBox(kinds.second, b, whole)));
     }
   }
 }
@@ -127,8 +134,12 @@ using namespace duzevu;
 
 namespace {
 
-// The operators on what is not two number boxes, apart so that the boxes' path keeps a small frame.
-[[gnu::noinline]] RuntimeObject* AddOthers(RuntimeObject* a, RuntimeObject* b) {
+// The operators in full, apart so that the usual path of two number boxes keeps no frame: each exported operator first
+// tries that path without calls, and comes here when it cannot.
+[[gnu::noinline]] RuntimeObject* AddInFull(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxArithmetic<BoxesInFull>(kinds, a, b, std::plus());
+  }
   int32_t type = VariantCommonType(a, b);
   if (IsTextType(type)) {
     return WithValues(a, b, ConvertObjectToString, [](auto& x, auto& y) { return StringToVariant((x + y).get()); });
@@ -146,46 +157,69 @@ namespace {
   }
 }
 
-[[gnu::noinline]] RuntimeObject* SubtractOthers(RuntimeObject* a, RuntimeObject* b) {
+[[gnu::noinline]] RuntimeObject* SubtractInFull(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxArithmetic<BoxesInFull>(kinds, a, b, std::minus());
+  }
   return Arithmetic(VariantCommonType(a, b), a, b, std::minus());
 }
 
-[[gnu::noinline]] RuntimeObject* MultiplyOthers(RuntimeObject* a, RuntimeObject* b) {
+[[gnu::noinline]] RuntimeObject* MultiplyInFull(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxArithmetic<BoxesInFull>(kinds, a, b, std::multiplies());
+  }
   int32_t type = VariantCommonType(a, b);
   if (type != kTypeCurrency) return Arithmetic(type, a, b, std::multiplies());
   return Compute<int64_t>(a, b, ConvertObjectToCurrency, RuntimeMulCurrency, CurrencyToVariant);
 }
 
-[[gnu::noinline]] RuntimeObject* IntegerDivideOthers(RuntimeObject* a, RuntimeObject* b) {
+[[gnu::noinline]] RuntimeObject* IntegerDivideInFull(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxDivision<RuntimeDivSInt64, BoxesInFull>(kinds, a, b, std::divides());
+  }
   int32_t type = VariantCommonType(a, b);
   return WholeDivision(type == kTypeCurrency ? kTypeLong : type, a, b, RuntimeDivSInt64);
 }
 
-[[gnu::noinline]] RuntimeObject* ModuloOthers(RuntimeObject* a, RuntimeObject* b) {
+[[gnu::noinline]] RuntimeObject* ModuloInFull(RuntimeObject* a, RuntimeObject* b) {
+  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
+    return BoxDivision<RuntimeModSInt64, BoxesInFull>(kinds, a, b, std::modulus());
+  }
   return WholeDivision(VariantCommonType(a, b), a, b, RuntimeModSInt64);
+}
+
+// Two number boxes, computed on and boxed without a call, or null.
+template <class Operation>
+[[gnu::always_inline]] inline RuntimeObject* ArithmeticWithoutCalls(RuntimeObject* a, RuntimeObject* b,
+                                                                    Operation operation) {
+  NumberOperands kinds = NumberOperandsOf(a, b);
+  return kinds.common == NumberBox::kNone ? nullptr : BoxArithmetic<BoxesWithoutCalls>(kinds, a, b, operation);
+}
+template <int64_t (*divide)(int64_t, int64_t), class Operation>
+[[gnu::always_inline]] inline RuntimeObject* DivisionWithoutCalls(RuntimeObject* a, RuntimeObject* b,
+                                                                  Operation operation) {
+  NumberOperands kinds = NumberOperandsOf(a, b);
+  return kinds.common == NumberBox::kNone ? nullptr : BoxDivision<divide, BoxesWithoutCalls>(kinds, a, b, operation);
 }
 
 }  // namespace
 
 RuntimeObject* VariantAdd(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
-    return BoxArithmetic(kinds, a, b, std::plus());
-  }
-  return AddOthers(a, b);
+  if (RuntimeObject* sum = ArithmeticWithoutCalls(a, b, std::plus())) [[likely]]
+    return sum;
+  return AddInFull(a, b);
 }
 
 RuntimeObject* VariantSubtract(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
-    return BoxArithmetic(kinds, a, b, std::minus());
-  }
-  return SubtractOthers(a, b);
+  if (RuntimeObject* difference = ArithmeticWithoutCalls(a, b, std::minus())) [[likely]]
+    return difference;
+  return SubtractInFull(a, b);
 }
 
 RuntimeObject* VariantMultiply(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
-    return BoxArithmetic(kinds, a, b, std::multiplies());
-  }
-  return MultiplyOthers(a, b);
+  if (RuntimeObject* product = ArithmeticWithoutCalls(a, b, std::multiplies())) [[likely]]
+    return product;
+  return MultiplyInFull(a, b);
 }
 
 RuntimeObject* VariantDivide(RuntimeObject* a, RuntimeObject* b) {
@@ -197,17 +231,15 @@ RuntimeObject* VariantDivide(RuntimeObject* a, RuntimeObject* b) {
 }
 
 RuntimeObject* VariantIntegerDivide(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
-    return BoxDivision<RuntimeDivSInt64>(kinds, a, b, std::divides());
-  }
-  return IntegerDivideOthers(a, b);
+  if (RuntimeObject* quotient = DivisionWithoutCalls<RuntimeDivSInt64>(a, b, std::divides())) [[likely]]
+    return quotient;
+  return IntegerDivideInFull(a, b);
 }
 
 RuntimeObject* VariantModulo(RuntimeObject* a, RuntimeObject* b) {
-  if (NumberOperands kinds = NumberOperandsOf(a, b); kinds.common != NumberBox::kNone) {
-    return BoxDivision<RuntimeModSInt64>(kinds, a, b, std::modulus());
-  }
-  return ModuloOthers(a, b);
+  if (RuntimeObject* rest = DivisionWithoutCalls<RuntimeModSInt64>(a, b, std::modulus())) [[likely]]
+    return rest;
+  return ModuloInFull(a, b);
 }
 
 RuntimeObject* VariantPower(RuntimeObject* a, RuntimeObject* b) {
