@@ -114,6 +114,22 @@ TEST_F(Objects, DieAfterTheirOwnerAndLastQueuedFirst) {
   for (int i = 0; i < 1'000'000; ++i) chain = NewNode(0, chain);
 }
 
+// One that runs nothing of its own, and could leave at once, still waits for the destruction under way.
+TEST_F(Objects, WaitForTheDestructionUnderWayThoughTheyRunNothing) {
+  static int32_t countInFinalizer;
+  auto finalizer = +[](Node* self) {
+    self->first = nullptr;
+    countInFinalizer = CountAllocatedObjects();
+  };
+  auto owner =
+      Adopt(static_cast<Node*>(RuntimeNewObject(ClassBuilder("Owner", NodeClass()).Finalizer(finalizer).Build())));
+  owner->first = Adopt(RuntimeNewObject(ClassBuilder("Plain").Build()));
+  int32_t count = CountAllocatedObjects();
+  owner = nullptr;
+  EXPECT_EQ(countInFinalizer, count);
+  EXPECT_EQ(CountAllocatedObjects(), count - 2);
+}
+
 TEST_F(Objects, AreOutOfReachOfWeakReferencesWhileQueued) {
   static Ref<WeakRefObject> weak;
   auto finalizer = +[](Node* self) {

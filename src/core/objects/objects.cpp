@@ -42,9 +42,12 @@ using live_objects::gCount, live_objects::gCursor, live_objects::gNewest;
 RuntimeObjectHook sObjectDestructionMonitor = nullptr;
 
 // What keeps every object from leaving quietly, whatever its class: a destruction under way, which must finish first,
-// and a monitor, which must see it. One word, so that a release tests both at once.
-enum : uint8_t { kDestroying = 1, kMonitored = 2 };
+// and a monitor, which must see it. And what keeps it from leaving without a call: weak references, among which its
+// own must be looked for. One word, so that a release tests them all at once.
+enum : uint8_t { kDestroying = 1, kMonitored = 2, kWeakRefs = 4 };
 uint8_t sWatched = 0;
+
+void Watch(uint8_t reason, bool on) { sWatched = on ? sWatched | reason : sWatched & ~reason; }
 
 int32_t sCursorIndex = 0;
 
@@ -118,12 +121,13 @@ inline void Unlist(RuntimeObject* object) {
 // An instance whose classes run no code on its way out, and whose going nothing watches or waits for, leaves at once:
 // no destructor, finalizer or monitor to call, no probe listening, no event table of its own, no destruction under
 // way that would have to finish first. Its weak references still read Nil afterwards. The class's hooks are read
-// together, as one test, since a program may set them at any time.
-[[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object) {
+// together, as one test, since a program may set them at any time; `watched` is what counts of sWatched.
+[[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object,
+                                                 uint8_t watched = sWatched & (kDestroying | kMonitored)) {
   const RuntimeClass* objectClass = object->classPtr;
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
   uintptr_t hooks = bits(objectClass->superclass) | bits(objectClass->destructor) | bits(objectClass->finalizer);
-  return !(hooks | sWatched | VIDurivoz_object__destroy_semaphore) && object->eventTable == objectClass->events.rows;
+  return !(hooks | watched | VIDurivoz_object__destroy_semaphore) && object->eventTable == objectClass->events.rows;
 }
 
 void DestroyInstance(RuntimeObject* object) {
@@ -131,7 +135,7 @@ void DestroyInstance(RuntimeObject* object) {
   ClearWeakRefsTo(object);
   if (sWatched & kDestroying) return sPendingDestruction->push_back(object);
 
-  sWatched |= kDestroying;
+  Watch(kDestroying, true);
   Finalize(object);
   while (!sPendingDestruction->empty()) {
     RuntimeObject* next = sPendingDestruction->back();
@@ -139,7 +143,7 @@ void DestroyInstance(RuntimeObject* object) {
     Finalize(next);
     if (sPendingDestruction->empty() && sPendingDestruction->capacity() > 1024) sPendingDestruction->shrink_to_fit();
   }
-  sWatched &= ~kDestroying;
+  Watch(kDestroying, false);
 }
 
 // An object at count 0 that cannot leave without a call: its weak references to clear, memory of malloc's, or code
@@ -153,7 +157,7 @@ void DestroyInstance(RuntimeObject* object) {
 // The usual end of a box or any other instance that runs no code is handled inline, with no call, so that it needs no
 // frame of its own.
 [[gnu::always_inline]] inline void Release(RuntimeObject* object) {
-  if (LeavesQuietly(object) && gWeakRefChains->IsEmpty() && IsPooledBlock(object)) [[likely]] {
+  if (LeavesQuietly(object, sWatched) && IsPooledBlock(object)) [[likely]] {
     Unlink(object);
     return FreePooledBlock(object);
   }
@@ -213,8 +217,10 @@ RuntimeObjectHook DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHoo
 
 void SetObjectDestructionMonitor(RuntimeObjectHook monitor) {
   sObjectDestructionMonitor = monitor;
-  sWatched = monitor ? sWatched | kMonitored : sWatched & ~kMonitored;
+  Watch(kMonitored, monitor != nullptr);
 }
+
+void NoteWeakRefsExist(bool exist) { Watch(kWeakRefs, exist); }
 
 }  // namespace duzevu
 

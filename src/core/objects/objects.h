@@ -91,6 +91,9 @@ RuntimeObject* RuntimeDebugNthObject(int32_t index);
 // outside the finalization, so that a check can see which one the finalizers chose.
 RuntimeObjectHook DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHook destroy);
 
+// Told by the weak references whether any exists: while one does, an object at count 0 looks for its own.
+void NoteWeakRefsExist(bool exist);
+
 // The monitor sees every object after its finalizers, just before it is freed. Null removes it.
 void SetObjectDestructionMonitor(RuntimeObjectHook monitor);
 

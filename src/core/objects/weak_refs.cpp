@@ -4,6 +4,7 @@
 #include "base/immortal.h"
 #include "base/int_map.h"
 #include "core/objects/classes.h"
+#include "core/objects/objects.h"
 
 namespace duzevu {
 namespace {
@@ -17,11 +18,20 @@ const ClassDestructionObserver kForgetClass([](RuntimeClass* doomed) {
 
 Immortal<IntMap<WeakRefObject*>> gWeakRefChains;
 
+namespace {
+
+void RemoveChain(RuntimeObject* target) {
+  gWeakRefChains->RemoveEntry(target);
+  NoteWeakRefsExist(!gWeakRefChains->IsEmpty());
+}
+
+}  // namespace
+
 void ForgetWeakRefsTo(RuntimeObject* target) {
   WeakRefObject** first = gWeakRefChains->GetEntry(target);
   if (!first) return;
   for (WeakRefObject* ref = *first; ref; ref = std::exchange(ref->mNextWeakRef, nullptr)) ref->mTarget = nullptr;
-  gWeakRefChains->RemoveEntry(target);
+  RemoveChain(target);
 }
 
 RuntimeClass* WeakRefClass() {
@@ -48,6 +58,7 @@ void RegisterWeakRef(WeakRefObject* ref, RuntimeObject* target) {
   } else {
     ref->mNextWeakRef = nullptr;
     gWeakRefChains->AddEntry(target, ref);
+    NoteWeakRefsExist(true);
   }
 }
 
@@ -61,7 +72,7 @@ void UnregisterWeakRef(WeakRefObject* ref) {
     Require(*link, "temp->mNextWeakRef");
   }
   *link = std::exchange(ref->mNextWeakRef, nullptr);
-  if (!*first) gWeakRefChains->RemoveEntry(ref->mTarget);
+  if (!*first) RemoveChain(ref->mTarget);
   ref->mTarget = nullptr;
 }
 
