@@ -4,7 +4,8 @@
 
 namespace duzevu::small_blocks {
 
-constinit SizeClass gClasses[kLargest / kGranule + 1];
+constinit SizeClass gClasses[kSizeClasses];
+constinit FreeSlot* gFreed[kSizeClasses];
 constinit uintptr_t gBase = kNoRange;
 constinit uint8_t gSpanClasses[kSpanCount];
 

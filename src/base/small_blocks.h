@@ -30,15 +30,17 @@ struct FreeSlot {
   FreeSlot* next;
 };
 
-// The blocks of one size: those freed, and the rest of the span being cut up.
+// The rest of the span being cut up for one size.
 struct SizeClass {
-  FreeSlot* freed = nullptr;
   char* next = nullptr;
   char* end = nullptr;
 };
 
 // Only the library's threads make objects, and they take turns on one system thread.
-[[gnu::visibility("hidden")]] extern SizeClass gClasses[kLargest / kGranule + 1];
+constexpr size_t kSizeClasses = kLargest / kGranule + 1;
+[[gnu::visibility("hidden")]] extern SizeClass gClasses[kSizeClasses];
+// The freed blocks of each size, the last freed first; apart from the rest, so that one index reaches a list.
+[[gnu::visibility("hidden")]] extern FreeSlot* gFreed[kSizeClasses];
 constexpr size_t kSpanCount = kReservedSize >> kSpanBits;
 // The address of the reserved range. Until the first span is cut, and if the range could not be had, it stands so far
 // up that no block lies in it: the offset of a block from it is then never below kReservedSize, and one comparison
@@ -57,10 +59,10 @@ void* CutNewSpan(size_t sizeClass);
 [[gnu::always_inline]] inline void* TakeFreedSmallBlock(size_t size) {
   using namespace small_blocks;
   if (!kPooled || size > kLargest) return nullptr;
-  SizeClass& blocks = gClasses[(size + kGranule - 1) / kGranule];
-  FreeSlot* slot = blocks.freed;
+  FreeSlot*& freed = gFreed[(size + kGranule - 1) / kGranule];
+  FreeSlot* slot = freed;
   if (slot) [[likely]]
-    blocks.freed = slot->next;
+    freed = slot->next;
   return slot;
 }
 
@@ -93,10 +95,10 @@ namespace small_blocks {
 }
 [[gnu::always_inline]] inline void FreePooledBlock(void* block) {
   using namespace small_blocks;
-  SizeClass& blocks = gClasses[gSpanClasses[SpanOf(block)]];
+  FreeSlot*& freed = gFreed[gSpanClasses[SpanOf(block)]];
   auto* slot = static_cast<FreeSlot*>(block);
-  slot->next = blocks.freed;
-  blocks.freed = slot;
+  slot->next = freed;
+  freed = slot;
 }
 
 // Takes a block of AllocateSmallBlock, or null.
