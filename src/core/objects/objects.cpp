@@ -154,8 +154,8 @@ void DestroyInstance(RuntimeObject* object) {
   Unlist(object);
 }
 
-// The usual end of a box or any other instance that runs no code is handled inline, with no call, so that it needs no
-// frame of its own.
+// The usual end of a box, or of any other instance that runs no code, takes no call, so that RuntimeUnlockObject needs
+// no frame on its way.
 [[gnu::always_inline]] inline void Release(RuntimeObject* object) {
   if (LeavesQuietly(object, sWatched) && IsPooledBlock(object)) [[likely]] {
     Unlink(object);

@@ -93,29 +93,34 @@ template <class Instance, class Value>
   return FillBox<Instance>(object, value);
 }
 
-// Where the class of the number boxes whose records are `Instance` is kept; null for the other boxes.
 template <class Instance>
-constexpr RuntimeClass* const* NumberBoxClassOf() {
+constexpr bool kIsNumberBox =
+    std::is_same_v<Instance, Int32Box> || std::is_same_v<Instance, Int64Box> || std::is_same_v<Instance, DoubleBox>;
+
+// Where the class of the number boxes whose records are `Instance` is kept.
+template <class Instance>
+requires kIsNumberBox<Instance> RuntimeClass* const* NumberBoxClassOf() {
   if constexpr (std::is_same_v<Instance, Int32Box>) return gNumberBoxClasses.int32;
   if constexpr (std::is_same_v<Instance, Int64Box>) return gNumberBoxClasses.int64;
   if constexpr (std::is_same_v<Instance, DoubleBox>) return gNumberBoxClasses.real;
-  return nullptr;
 }
 
 // What Int32ToVariant and its siblings make, where that takes no call: the box class is registered and runs nothing,
-// and a freed block waits. Else null, with nothing done. Code that tries this first and makes the box in full only
-// after it, out of line, keeps a usual path that needs no frame.
+// and a freed block waits. Else null, with nothing done; always null for the other boxes. Code that tries this first
+// and makes the box in full only after it, out of line, keeps a usual path that needs no frame.
 template <class Instance, class Value>
 [[gnu::always_inline]] inline RuntimeObject* NewNumberBoxWithoutCalls(Value value) {
-  RuntimeClass* const* where = NumberBoxClassOf<Instance>();
-  if (!where) return nullptr;
-  RuntimeClass* objectClass = *where;
-  if (!IsBareClass(objectClass, sizeof(Instance))) [[unlikely]]
+  if constexpr (!kIsNumberBox<Instance>) {
     return nullptr;
-  RuntimeObject* object = NewBareInstanceWithoutCalls(objectClass, sizeof(Instance));
-  if (!object) [[unlikely]]
-    return nullptr;
-  return FillBox<Instance>(object, value);
+  } else {
+    RuntimeClass* objectClass = *NumberBoxClassOf<Instance>();
+    if (!IsBareClass(objectClass, sizeof(Instance))) [[unlikely]]
+      return nullptr;
+    RuntimeObject* object = NewBareInstanceWithoutCalls(objectClass, sizeof(Instance));
+    if (!object) [[unlikely]]
+      return nullptr;
+    return FillBox<Instance>(object, value);
+  }
 }
 
 // What Int32ToVariant and its siblings make, made inline where an operator computes it. A class with more to run, or
