@@ -61,11 +61,15 @@ Instance* NewBox(ObjectDefinition* definition, Value value) {
   return box;
 }
 
-// NewBox out of line, for the definition that `definition` gives the first time.
-template <class Instance, class Definition, class Value>
-[[gnu::noinline]] Instance* NewBoxInFull(Definition definition, Value value) {
-  static ObjectDefinition* const kDefinition = definition();
-  return NewBox<Instance>(kDefinition, value);
+// NewBox, for the definition that `define` gives the first time.
+template <class Instance, ObjectDefinition* (*define)(), class Value>
+Instance* NewBoxOf(Value value) {
+  static ObjectDefinition* const definition = define();
+  return NewBox<Instance>(definition, value);
+}
+template <class Instance, ObjectDefinition* (*define)(), class Value>
+[[gnu::noinline]] Instance* NewBoxOutOfLine(Value value) {
+  return NewBoxOf<Instance, define>(value);
 }
 
 }  // namespace
@@ -128,11 +132,16 @@ using namespace duzevu;
   int32_t Kind##ObjectHash(RuntimeObject* box) { return static_cast<Kind##Box*>(box)->Hash(); }
 DUZEVU_BOXES(DEFINE_BOX_METHODS)
 
-// A number box is made inline when it can be without a call, and the first box of a kind also finds its definition.
-#define DEFINE_BOXING(Kind, Type)                                                    \
-  RuntimeObject* Kind##ToVariant(Type value) {                                       \
-    if (RuntimeObject* box = NewNumberBoxWithoutCalls<Kind##Box>(value)) return box; \
-    return NewBoxInFull<Kind##Box>([] { return Variant##Kind##Class(); }, value);    \
+// A number box is made inline when that takes no call, and otherwise out of line, so that the inline way keeps no
+// frame.
+#define DEFINE_BOXING(Kind, Type)                                                      \
+  RuntimeObject* Kind##ToVariant(Type value) {                                         \
+    if constexpr (kIsNumberBox<Kind##Box>) {                                           \
+      if (RuntimeObject* box = NewNumberBoxWithoutCalls<Kind##Box>(value)) return box; \
+      return NewBoxOutOfLine<Kind##Box, Variant##Kind##Class>(value);                  \
+    } else {                                                                           \
+      return NewBoxOf<Kind##Box, Variant##Kind##Class>(value);                         \
+    }                                                                                  \
   }
 DUZEVU_VARIANT_VALUES(DEFINE_BOXING)
 

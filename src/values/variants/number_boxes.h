@@ -106,21 +106,17 @@ requires kIsNumberBox<Instance> RuntimeClass* const* NumberBoxClassOf() {
 }
 
 // What Int32ToVariant and its siblings make, where that takes no call: the box class is registered and runs nothing,
-// and a freed block waits. Else null, with nothing done; always null for the other boxes. Code that tries this first
+// and a freed block waits. Else null, with nothing done. Code that tries this first
 // and makes the box in full only after it, out of line, keeps a usual path that needs no frame.
 template <class Instance, class Value>
 [[gnu::always_inline]] inline RuntimeObject* NewNumberBoxWithoutCalls(Value value) {
-  if constexpr (!kIsNumberBox<Instance>) {
+  RuntimeClass* objectClass = *NumberBoxClassOf<Instance>();
+  if (!IsBareClass(objectClass, sizeof(Instance))) [[unlikely]]
     return nullptr;
-  } else {
-    RuntimeClass* objectClass = *NumberBoxClassOf<Instance>();
-    if (!IsBareClass(objectClass, sizeof(Instance))) [[unlikely]]
-      return nullptr;
-    RuntimeObject* object = NewBareInstanceWithoutCalls(objectClass, sizeof(Instance));
-    if (!object) [[unlikely]]
-      return nullptr;
-    return FillBox<Instance>(object, value);
-  }
+  RuntimeObject* object = NewBareInstanceWithoutCalls(objectClass, sizeof(Instance));
+  if (!object) [[unlikely]]
+    return nullptr;
+  return FillBox<Instance>(object, value);
 }
 
 // What Int32ToVariant and its siblings make, made inline where an operator computes it. A class with more to run, or
