@@ -2,6 +2,8 @@
 
 #include "app/startup.h"
 
+#include <optional>
+
 #include "app/console_application.h"
 #include "app/loop_pass.h"
 #include "app/tables.h"
@@ -27,6 +29,15 @@ constexpr int32_t kSuppliedSystemVersion = 0x1060;
 
 constinit Immortal<string> gFakeApplicationPath;
 
+// Start-up asks twice where the executable lies, and each answer reads every link on its path, so it is worked out
+// once.
+constinit Immortal<std::optional<FileResult<CatalogItem>>> sExecutable;
+
+const FileResult<CatalogItem>& StartingExecutable() {
+  if (!*sExecutable) *sExecutable = ExecutableItem();
+  return **sExecutable;
+}
+
 }  // namespace
 
 int32_t gMacSystemVersion = 0;
@@ -34,7 +45,7 @@ int32_t gMacSystemVersion = 0;
 void RuntimeStartup(StackFrame* entryFrame) {
   InitGlobals();
   SetUnhandledExceptionHook(UnhandledExceptionFilter);
-  if (gFakeApplicationPath->IsEmpty()) LocateApplicationFile();
+  if (gFakeApplicationPath->IsEmpty()) LocateApplicationFile(StartingExecutable());
   OpenApplicationResources();
   InstallEventQueue();
   SetDebugBuildStep(ServeDebugBuild);
@@ -74,7 +85,7 @@ void RuntimeInitExternalClasses() {
   CreateApplicationClass();
   CreateControlClasses();
   CreateIntrinsicFunctions();
-  LoadPlugins(ExecutableItem().value_or(CatalogItem()));
+  LoadPlugins(StartingExecutable().value_or(CatalogItem()));
 }
 
 void RuntimeRegisterConsoleAppObject(RuntimeObject* app, uint8_t isService) {

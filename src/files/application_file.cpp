@@ -31,8 +31,7 @@ std::optional<int64_t> ReadEntry(ForkNumber fork, int64_t position) {
 
 }  // namespace
 
-void LocateApplicationFile() {
-  auto executable = ExecutableItem();
+void LocateApplicationFile(const FileResult<CatalogItem>& executable) {
   Require(executable.has_value(), "appl");
   applSpec = MakeFSSpec(*executable);
 }

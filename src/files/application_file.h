@@ -3,12 +3,14 @@
 #pragma once
 
 #include "duzevu/application_file.h"
+#include "platform/files/catalog_item.h"
 #include "text/string.h"
 
 namespace duzevu {
 
-// These two set applSpec. A colon path that names a folder puts the application inside it.
-void LocateApplicationFile();
+// These two set applSpec, to the executable or to a path. A colon path that names a folder puts the application inside
+// it.
+void LocateApplicationFile(const FileResult<CatalogItem>& executable);
 void SetApplicationFile(const string& path);
 
 // Sets gApplResFile, to 0 when there is no "Resources.rsrc" beside the application's file.
