@@ -28,14 +28,15 @@ RuntimeClass* MakeClass(const DuzevuCatalogClass& it, const std::vector<RuntimeC
   if (it.isInterface) builder.AsInterface();
   builder.Reserve(it.methodCount, it.propertyCount);
   for (const DuzevuCatalogMethod& method : std::span(it.methods, it.methodCount)) {
-    builder.Method(method.signature, method.function, method.flags);
+    builder.Method(LastingText{method.signature}, method.function, method.flags);
   }
   for (const DuzevuCatalogProperty& property : std::span(it.properties, it.propertyCount)) {
-    builder.Property(property.name, property.typeCode, property.getter, property.setter, property.argument);
+    builder.Property(LastingText{property.name}, LastingText{property.typeCode}, property.getter, property.setter,
+                     property.argument);
   }
-  for (const DuzevuCatalogEvent& event : std::span(it.events, it.ownEventCount)) builder.Event(event.name);
+  for (const DuzevuCatalogEvent& event : std::span(it.events, it.ownEventCount)) builder.Event(LastingText{event.name});
   for (const DuzevuCatalogHandler& handler : std::span(it.handlers, it.handlerCount)) {
-    builder.Handles(handler.event, handler.function);
+    builder.Handles(LastingText{handler.event}, handler.function);
   }
   for (int32_t interface : std::span(it.interfaces, it.interfaceCount)) builder.Implements(made[interface]);
   return builder.Build();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "duzevu/external_strings.h"
@@ -12,9 +13,18 @@ namespace duzevu::host {
 namespace {
 
 // Names and signatures are ASCII, and match ignoring case.
-bool Same(stringStorage* text, const std::string& name) { return strcasecmp(StringToCString(text), name.c_str()) == 0; }
+bool Same(stringStorage* text, std::string_view name) {
+  const char* have = StringToCString(text);
+  return std::strlen(have) == name.size() && strncasecmp(have, name.data(), name.size()) == 0;
+}
 
-stringStorage* NewText(const std::string& text) { return StringFromCString(text.c_str()); }
+stringStorage* NewText(std::string_view text) {
+  char shortText[128];
+  if (text.size() >= sizeof shortText) return StringFromCString(std::string(text).c_str());
+  std::memcpy(shortText, text.data(), text.size());
+  shortText[text.size()] = '\0';
+  return StringFromCString(shortText);
+}
 
 template <class Table>
 auto RowsOf(const Table& table) {
@@ -27,7 +37,7 @@ std::span<RuntimeInterface> InterfacesOf(RuntimeClass* objectClass) {
 }
 
 // The row of that signature, or null.
-RuntimeMethod* FindSignature(std::span<RuntimeMethod> rows, const std::string& signature) {
+RuntimeMethod* FindSignature(std::span<RuntimeMethod> rows, std::string_view signature) {
   for (RuntimeMethod& row : rows) {
     if (Same(row.signature, signature)) return &row;
   }
@@ -36,7 +46,7 @@ RuntimeMethod* FindSignature(std::span<RuntimeMethod> rows, const std::string& s
 
 // The last row of that name, so that a subclass's member hides an inherited one; null when there is none.
 template <class Row>
-Row* FindLastRow(std::span<Row> rows, const std::string& name) {
+Row* FindLastRow(std::span<Row> rows, std::string_view name) {
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
     if (Same(row->name, name)) return &*row;
   }
@@ -44,7 +54,7 @@ Row* FindLastRow(std::span<Row> rows, const std::string& name) {
 }
 
 // The assigning form of a method has "=" before its name.
-std::string NameIn(const std::string& signature) {
+std::string_view NameIn(std::string_view signature) {
   size_t start = signature[0] == '=';
   return signature.substr(start, signature.find('%') - start);
 }
@@ -74,10 +84,16 @@ ClassBuilder& ClassBuilder::Finalizer(Code hook) {
   return own_.finalizer = reinterpret_cast<RuntimeObjectHook>(hook.address), *this;
 }
 
+LastingText ClassBuilder::Keep(std::string text) { return {kept_.emplace_front(std::move(text)).c_str()}; }
+
 ClassBuilder& ClassBuilder::Method(std::string signature, Code code, uint32_t flags) {
-  RuntimeMethod* overridden = FindSignature(RowsOf(inherited_.methods), signature);
+  return Method(Keep(std::move(signature)), code, flags);
+}
+
+ClassBuilder& ClassBuilder::Method(LastingText signature, Code code, uint32_t flags) {
+  RuntimeMethod* overridden = FindSignature(RowsOf(inherited_.methods), signature.text);
   int32_t index = overridden ? overridden - inherited_.methods.rows : own_.methods.count++;
-  methods_.push_back({std::move(signature), code.address, flags, index});
+  methods_.push_back({signature.text, code.address, flags, index});
   return *this;
 }
 
@@ -89,13 +105,24 @@ ClassBuilder& ClassBuilder::Reserve(size_t methods, size_t properties) {
 
 ClassBuilder& ClassBuilder::Property(std::string name, std::string typeCode, Code getter, Code setter,
                                      intptr_t argument) {
-  return properties_.push_back({std::move(name), std::move(typeCode), getter.address, setter.address, argument}), *this;
+  return Property(Keep(std::move(name)), Keep(std::move(typeCode)), getter, setter, argument);
 }
 
-ClassBuilder& ClassBuilder::Event(std::string name) { return events_.push_back(std::move(name)), *this; }
+ClassBuilder& ClassBuilder::Property(LastingText name, LastingText typeCode, Code getter, Code setter,
+                                     intptr_t argument) {
+  return properties_.push_back({name.text, typeCode.text, getter.address, setter.address, argument}), *this;
+}
+
+ClassBuilder& ClassBuilder::Event(std::string name) { return Event(Keep(std::move(name))); }
+
+ClassBuilder& ClassBuilder::Event(LastingText name) { return events_.push_back(name.text), *this; }
 
 ClassBuilder& ClassBuilder::Handles(std::string event, Code handler) {
-  return handlers_.emplace_back(std::move(event), handler.address), *this;
+  return Handles(Keep(std::move(event)), handler);
+}
+
+ClassBuilder& ClassBuilder::Handles(LastingText event, Code handler) {
+  return handlers_.emplace_back(event.text, handler.address), *this;
 }
 
 ClassBuilder& ClassBuilder::Implements(RuntimeClass* interface) { return interfaces_.push_back(interface), *this; }
@@ -131,10 +158,14 @@ void ClassBuilder::FillMethods(RuntimeClass* out) const {
 
 void ClassBuilder::FillEvents(RuntimeClass* out) const {
   RuntimeEvent* next = out->events.rows + inherited_.events.count;
-  for (const std::string& name : events_) next++->name = NewText(name);
+  for (std::string_view name : events_) next++->name = NewText(name);
   for (const auto& [event, handler] : handlers_) {
     RuntimeEvent* row = FindLastRow(RowsOf(out->events).first(inherited_.events.count), event);
-    if (!row) std::fprintf(stderr, "%s handles %s, which it does not inherit\n", name_.c_str(), event.c_str()), abort();
+    if (!row) {
+      std::fprintf(stderr, "%s handles %.*s, which it does not inherit\n", name_.c_str(),
+                   static_cast<int>(event.size()), event.data());
+      abort();
+    }
     row->code = handler;
   }
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <forward_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "duzevu/objects.h"
@@ -19,9 +21,17 @@ struct Code {
   RuntimeCode address = nullptr;
 };
 
+// Text that outlives the builder, such as the class catalogue's: the rows keep the pointer and copy nothing.
+struct LastingText {
+  const char* text;
+};
+
 class ClassBuilder {
  public:
   explicit ClassBuilder(std::string name, RuntimeClass* superclass = nullptr);
+  // The rows point into the builder's own texts.
+  ClassBuilder(const ClassBuilder&) = delete;
+  ClassBuilder(ClassBuilder&&) = default;
 
   // The instance record; by default the superclass's.
   template <class T>
@@ -38,12 +48,16 @@ class ClassBuilder {
   // The signature is "Name%result%parameters" in type codes, such as "Area%f8%i4&s". A method with an inherited
   // signature replaces the inherited row.
   ClassBuilder& Method(std::string signature, Code code, uint32_t flags = 0);
+  ClassBuilder& Method(LastingText signature, Code code, uint32_t flags = 0);
   // Room for that many method and property rows, so that adding them moves none.
   ClassBuilder& Reserve(size_t methods, size_t properties);
   ClassBuilder& Property(std::string name, std::string typeCode, Code getter, Code setter, intptr_t argument = 0);
+  ClassBuilder& Property(LastingText name, LastingText typeCode, Code getter, Code setter, intptr_t argument = 0);
   ClassBuilder& Event(std::string name);
+  ClassBuilder& Event(LastingText name);
   // Implements an inherited event for every instance.
   ClassBuilder& Handles(std::string event, Code handler);
+  ClassBuilder& Handles(LastingText event, Code handler);
   // The interface's table is filled from the methods, by signature or else by name.
   ClassBuilder& Implements(RuntimeClass* interface);
 
@@ -51,16 +65,19 @@ class ClassBuilder {
 
  private:
   struct MethodRow {
-    std::string signature;
+    std::string_view signature;
     RuntimeCode code;
     uint32_t flags;
     int32_t index;
   };
   struct PropertyRow {
-    std::string name, typeCode;
+    std::string_view name, typeCode;
     RuntimeCode getter, setter;
     intptr_t argument;
   };
+
+  // A text that the caller handed over, kept as long as the builder.
+  LastingText Keep(std::string text);
 
   void FillMethods(RuntimeClass* out) const;
   void FillEvents(RuntimeClass* out) const;
@@ -73,9 +90,10 @@ class ClassBuilder {
   RuntimeClass own_ = {};  // the size, the hooks and the method count
   std::vector<MethodRow> methods_;
   std::vector<PropertyRow> properties_;
-  std::vector<std::string> events_;
-  std::vector<std::pair<std::string, RuntimeCode>> handlers_;
+  std::vector<std::string_view> events_;
+  std::vector<std::pair<std::string_view, RuntimeCode>> handlers_;
   std::vector<RuntimeClass*> interfaces_;
+  std::forward_list<std::string> kept_;  // where the rows' views of handed-over texts point: its items never move
 };
 
 // The run-time class that the host made for a built-in class or interface of the catalogue; null for another name.
