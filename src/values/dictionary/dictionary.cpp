@@ -16,7 +16,7 @@ constexpr int32_t kPrimes[] = {7,         13,        31,        61,         127,
                                524287,    1048573,   2097143,   4194301,    8388593,   16777213, 33554393, 67108859,
                                134217689, 268435399, 536870909, 1073741789, 2147483647};
 constexpr int32_t kLastShownBinCount = 65521;
-constexpr size_t kFewestBins = 8;
+constexpr size_t kFewestEntries = 8;
 
 // The number that programs see: the largest prime below a power of two.
 int32_t PrimeAtLeast(int64_t count) { return *std::lower_bound(kPrimes, std::end(kPrimes) - 1, count); }
@@ -65,24 +65,37 @@ void KeepText(stringStorage* text, Dictionary::Entry* entry) {
 
 }  // namespace
 
-Dictionary::Search Dictionary::Find(RuntimeObject* key) {
+int32_t Dictionary::Recall(const stringStorage* text) const {
+  if (!text || found_ == kNone || foundAt_ != changes_) return kNone;
+  const Entry& entry = entries_[found_];
+  return entry.text && SameText(text, entry) ? found_ : kNone;
+}
+
+// `text` is the key's, when it is a String box.
+Dictionary::Search Dictionary::Find(RuntimeObject* key, stringStorage* text) {
+  if (int32_t index = Recall(text); index != kNone) return {entries_[index].hash, text, Outcome::kFound, index};
   // A String box hashes its text, which runs no program code and cannot raise.
-  stringStorage* text = TextOfStringBox(key);
   Search search = {static_cast<uint32_t>(text ? HashText(BytesOf(text)) : VariantHash(key)), text};
   if (!text && ExceptionPending()) {
     search.outcome = Outcome::kRaised;
   } else {
-    while (!WalkBin(key, &search)) continue;
+    while (!WalkSlots(key, &search)) continue;
+  }
+  if (search.outcome == Outcome::kFound) {
+    found_ = search.index;
+    foundAt_ = changes_;
   }
   return search;
 }
 
 // False when the table changed on the way.
-bool Dictionary::WalkBin(RuntimeObject* key, Search* search) {
+bool Dictionary::WalkSlots(RuntimeObject* key, Search* search) {
+  if (slots_.empty()) return true;
   bool textKey = search->text || IsStringBox(key);
-  for (int32_t index = bins_.empty() ? kNone : BinOf(search->hash); index != kNone; index = entries_[index].next) {
+  for (size_t at = HomeOf(search->hash); slots_[at].index != kNone; at = (at + 1) & (slots_.size() - 1)) {
+    if (slots_[at].hash != search->hash) continue;
+    int32_t index = slots_[at].index;
     const Entry& entry = entries_[index];
-    if (entry.hash != search->hash) continue;
     if (search->text && entry.text && SameText(search->text, entry)) {
       search->outcome = Outcome::kFound;
       search->index = index;
@@ -95,7 +108,7 @@ bool Dictionary::WalkBin(RuntimeObject* key, Search* search) {
       search->index = index;
       break;
     }
-    Ref<> candidate = entries_[index].key;
+    Ref<> candidate = entry.key;
     uint64_t changesBefore = changes_;
     auto known = std::ranges::find(search->verdicts, candidate, &Search::Verdict::key);
     auto order = known != search->verdicts.end() ? !known->equal : CompareVariants(key, candidate.get());
@@ -116,29 +129,46 @@ bool Dictionary::WalkBin(RuntimeObject* key, Search* search) {
   return true;
 }
 
-// The real bins are a power of two, and the top bits of a multiplication by the golden ratio pick one: every bit of the
-// hash counts, and no division is needed. The entries keep their own order, so the bins decide nothing a program sees.
-int32_t& Dictionary::BinOf(uint32_t hash) {
-  int bits = std::countr_zero(bins_.size());
-  return bins_[(uint64_t{hash} * 0x9E3779B97F4A7C15) >> (64 - bits)];
+// The top bits of a multiplication by the golden ratio pick the first slot to look at: every bit of the hash counts,
+// and no division is needed. The entries keep their own order, so the slots decide nothing a program sees.
+size_t Dictionary::HomeOf(uint32_t hash) const {
+  int bits = std::countr_zero(slots_.size());
+  return (uint64_t{hash} * 0x9E3779B97F4A7C15) >> (64 - bits);
 }
 
-// The head of a bin or the `next` of an entry, whichever leads to this entry.
-int32_t& Dictionary::LinkTo(int32_t index) {
-  int32_t* link = &BinOf(entries_[index].hash);
-  while (*link != index) link = &entries_[*link].next;
-  return *link;
+Dictionary::Slot& Dictionary::SlotOf(int32_t index) {
+  size_t at = HomeOf(entries_[index].hash);
+  while (slots_[at].index != index) at = (at + 1) & (slots_.size() - 1);
+  return slots_[at];
 }
 
-void Dictionary::Link(int32_t index) { entries_[index].next = std::exchange(BinOf(entries_[index].hash), index); }
+void Dictionary::Link(int32_t index) {
+  size_t at = HomeOf(entries_[index].hash);
+  while (slots_[at].index != kNone) at = (at + 1) & (slots_.size() - 1);
+  slots_[at] = {entries_[index].hash, index};
+}
 
-// Makes room for about that many entries, with one bin for each. Without memory it changes nothing and gives false.
+// Each slot that follows, up to a free one, moves back into the gap unless that would put it before its home, so that
+// every entry stays reachable from its home without a mark for what was removed.
+void Dictionary::Unlink(Slot& slot) {
+  size_t mask = slots_.size() - 1;
+  size_t gap = &slot - slots_.data();
+  for (size_t at = (gap + 1) & mask; slots_[at].index != kNone; at = (at + 1) & mask) {
+    if (((at - HomeOf(slots_[at].hash)) & mask) >= ((at - gap) & mask)) {
+      slots_[gap] = slots_[at];
+      gap = at;
+    }
+  }
+  slots_[gap].index = kNone;
+}
+
+// Makes room for at least that many entries. Without memory it changes nothing and gives false.
 bool Dictionary::Reserve(size_t capacity) {
   std::vector<Entry> entries;
   try {
-    size_t bins = std::bit_ceil(std::max(capacity, kFewestBins));
-    entries.reserve(bins);
-    bins_ = std::vector<int32_t>(bins, kNone);
+    std::vector<Slot> slots(std::bit_ceil(std::max(capacity, kFewestEntries) * 4 / 3 + 1));
+    entries.reserve(slots.size() / 4 * 3);
+    slots_ = std::move(slots);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -149,45 +179,52 @@ bool Dictionary::Reserve(size_t capacity) {
 }
 
 Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, Ref<>* value) {
-  Search search = Find(key);
+  Search search = Find(key, TextOfStringBox(key));
   if (search.outcome == Outcome::kFound) *value = entries_[search.index].value;
   return search.outcome;
 }
 
 void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
+  stringStorage* text = TextOfStringBox(key);
+  // The entry found last is found again without running program code, so nothing borrowed can go away.
+  if (int32_t index = Recall(text); index != kNone) {
+    Ref<> replaced = std::exchange(entries_[index].value, Ref(value));
+    return;
+  }
   // The caller may have borrowed both from an entry that the search removes.
-  Entry entry = {.key = Ref(key), .value = Ref(value)};
-  Search search = Find(key);
+  Ref<> heldKey(key), heldValue(value);
+  Search search = Find(key, text);
   if (search.outcome == Outcome::kRaised) return;
-  if (search.outcome == Outcome::kFound) return std::swap(entries_[search.index].value, entry.value);
+  if (search.outcome == Outcome::kFound) return std::swap(entries_[search.index].value, heldValue);
 
-  if (entries_.size() == bins_.size() && !Reserve(entries_.size() + 1)) {
+  if (entries_.size() == Capacity() && !Reserve(entries_.size() + 1)) {
     return RaiseExceptionClass(OutOfMemoryExceptionClass());
   }
-  entry.hash = search.hash;
+  Entry entry = {.value = std::move(heldValue), .key = std::move(heldKey), .hash = search.hash};
   KeepText(search.text, &entry);
   entries_.push_back(std::move(entry));
   Link(entries_.size() - 1);
-  ++changes_;
+  found_ = entries_.size() - 1;
+  foundAt_ = ++changes_;
   if (!binCountIsSet_ && shownBinCount_ < kLastShownBinCount && std::ssize(entries_) > shownBinCount_ * 3 / 4) {
     ResizeBinArray(0);
   }
 }
 
 Dictionary::Outcome Dictionary::Remove(RuntimeObject* key) {
-  Search search = Find(key);
+  Search search = Find(key, TextOfStringBox(key));
   if (search.outcome != Outcome::kFound) return search.outcome;
 
   int32_t last = entries_.size() - 1;
-  LinkTo(search.index) = entries_[search.index].next;
+  Unlink(SlotOf(search.index));
   Entry removed = std::move(entries_[search.index]);
   if (search.index != last) {
-    LinkTo(last) = search.index;
+    SlotOf(last).index = search.index;
     entries_[search.index] = std::move(entries_[last]);
   }
   entries_.pop_back();
   ++changes_;
-  if (bins_.size() > kFirstBinCount && entries_.size() < bins_.size() / 8) Reserve(entries_.size() * 2);
+  if (Capacity() > kFirstBinCount && entries_.size() < Capacity() / 8) Reserve(entries_.size() * 2);
   return Outcome::kFound;
 }
 

@@ -1,4 +1,6 @@
-// The table behind the class Dictionary: entries side by side in their visible order, chained into bins by index.
+// The table behind the class Dictionary: entries side by side in their visible order, found through an index of
+// slots that each hold an entry's hash and position, open-addressed, so that a search reads the entry it finds and
+// seldom another.
 //
 // Hashing or comparing a key can run a program's code, and so can releasing a key or a value. That code may use the
 // same dictionary or yield to a thread that does. So nothing is locked and nobody waits: a search notices that the
@@ -16,12 +18,10 @@ namespace duzevu {
 
 class Dictionary {
  public:
-  // What a search reads comes first, so that it mostly stays within one cache line.
+  // What a search reads, and the value it finds, come first: in 32 bytes, which mostly lie within one cache line.
   struct Entry {
     static constexpr size_t kShortText = 11;
 
-    uint32_t hash = 0;
-    int32_t next = -1;  // in the same bin
     // A text key of at most kShortText bytes, kept whole, so that finding it visits neither the box nor the text. A
     // length of 0 holds nothing.
     uint32_t shortEncoding = 0;
@@ -30,8 +30,9 @@ class Dictionary {
     // The text of a key that is a String box, which never changes, so that a search need not visit the box; null for
     // any other key and for the empty text.
     stringStorage* text = nullptr;
-    Ref<> key;
     Ref<> value;
+    Ref<> key;
+    uint32_t hash = 0;
   };
 
   enum class Outcome { kFound, kMissing, kRaised };
@@ -53,18 +54,31 @@ class Dictionary {
   static constexpr int32_t kNone = -1;
   static constexpr int32_t kFirstBinCount = 61;
 
+  struct Slot {
+    uint32_t hash;
+    int32_t index = kNone;  // of the entry
+  };
   struct Search;
-  Search Find(RuntimeObject* key);
-  bool WalkBin(RuntimeObject* key, Search* search);
 
-  int32_t& BinOf(uint32_t hash);
-  int32_t& LinkTo(int32_t index);
+  // The entry found last, when it holds this text; kNone otherwise.
+  int32_t Recall(const stringStorage* text) const;
+  Search Find(RuntimeObject* key, stringStorage* text);
+  bool WalkSlots(RuntimeObject* key, Search* search);
+
+  size_t HomeOf(uint32_t hash) const;
+  Slot& SlotOf(int32_t index);
   void Link(int32_t index);
+  void Unlink(Slot& slot);
+  size_t Capacity() const { return slots_.size() / 4 * 3; }
   bool Reserve(size_t capacity);
 
   std::vector<Entry> entries_;
-  std::vector<int32_t> bins_;  // the first entry of each; no bins until there is an entry
-  uint64_t changes_ = 0;       // counts whatever adds, removes or moves an entry
+  std::vector<Slot> slots_;  // a power of two of them, at most three quarters used; none until there is an entry
+  uint64_t changes_ = 0;     // counts whatever adds, removes or moves an entry
+  // The entry that the last search found, while `changes_` is `foundAt_`: the Store that follows a look-up of the same
+  // key then need not search again.
+  int32_t found_ = kNone;
+  uint64_t foundAt_ = 0;
   int32_t shownBinCount_ = kFirstBinCount;
   bool binCountIsSet_ = false;
 };
