@@ -1,5 +1,7 @@
 #include "text/casing.h"
 
+#include <algorithm>
+
 #include "duzevu/string_functions.h"
 #include "text/byte_compare.h"
 #include "text/characters.h"
@@ -8,25 +10,38 @@ namespace duzevu {
 namespace {
 
 // In ASCII and UTF-8 a byte below 0x80 is that ASCII character, and Unicode gives its other case as the ASCII one.
-bool IsASCIIText(std::string_view bytes, TextEncoding encoding) {
-  return (encoding == kEncodingASCII || IsUTF8(encoding)) && ContainsOnlyLowBytes(bytes);
+bool IsASCIIEncoding(TextEncoding encoding) { return encoding == kEncodingASCII || IsUTF8(encoding); }
+
+char ChangeASCIICase(char byte, Casing casing) {
+  return casing == Casing::kLower ? ASCIIToLower(byte) : ASCIIToUpper(byte);
 }
 
 string ChangeASCIICase(std::string_view bytes, TextEncoding encoding, Casing casing) {
   string result = string::AllocateBuffer(bytes.size(), encoding);
-  char* to = result.MutableBytes();
-  if (casing == Casing::kLower) {
-    for (char byte : bytes) *to++ = ASCIIToLower(byte);
-  } else {
-    for (char byte : bytes) *to++ = ASCIIToUpper(byte);
-  }
+  std::ranges::transform(bytes, result.MutableBytes(), [&](char byte) { return ChangeASCIICase(byte, casing); });
   return result;
 }
 
 }  // namespace
 
+string ChangeCase(const string& text, Casing casing) {
+  std::string_view bytes = text.Bytes();
+  if (casing == Casing::kTitle || !IsASCIIEncoding(text.Encoding())) return ChangeCase(bytes, text.Encoding(), casing);
+  // ASCII text in which no letter changes is shared, not copied. Words are short, so one pass without a branch to
+  // mispredict tells both.
+  bool ascii = true, changes = false;
+  for (char byte : bytes) {
+    ascii &= (byte & 0x80) == 0;
+    changes |= ChangeASCIICase(byte, casing) != byte;
+  }
+  if (!ascii) return ChangeCase(bytes, text.Encoding(), casing);
+  return changes ? ChangeASCIICase(bytes, text.Encoding(), casing) : text;
+}
+
 string ChangeCase(std::string_view bytes, TextEncoding encoding, Casing casing) {
-  if (casing != Casing::kTitle && IsASCIIText(bytes, encoding)) return ChangeASCIICase(bytes, encoding, casing);
+  if (casing != Casing::kTitle && IsASCIIEncoding(encoding) && ContainsOnlyLowBytes(bytes)) {
+    return ChangeASCIICase(bytes, encoding, casing);
+  }
   if (KeepsShiftState(encoding)) {
     return OnCodePoints({bytes, encoding},
                         [&](const string& all) { return ChangeCase(all.Bytes(), all.Encoding(), casing); });

@@ -12,10 +12,12 @@ namespace duzevu {
 enum class Casing { kUpper, kLower, kTitle };
 
 string ChangeCase(std::string_view bytes, TextEncoding encoding, Casing casing);
+// The same, except that text which does not change may come back shared.
+string ChangeCase(const string& text, Casing casing);
 
-inline string Uppercase(const string& text) { return ChangeCase(text.Bytes(), text.Encoding(), Casing::kUpper); }
-inline string Lowercase(const string& text) { return ChangeCase(text.Bytes(), text.Encoding(), Casing::kLower); }
-inline string Titlecase(const string& text) { return ChangeCase(text.Bytes(), text.Encoding(), Casing::kTitle); }
+inline string Uppercase(const string& text) { return ChangeCase(text, Casing::kUpper); }
+inline string Lowercase(const string& text) { return ChangeCase(text, Casing::kLower); }
+inline string Titlecase(const string& text) { return ChangeCase(text, Casing::kTitle); }
 
 // Whether no character has another case.
 bool IsCaseless(std::string_view bytes, TextEncoding encoding);

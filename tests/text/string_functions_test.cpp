@@ -43,6 +43,8 @@ TEST(StringFunctions, ChangeTheCaseOfASCIILikeTheCLibrary) {
     EXPECT_EQ(Lowercase(text).Encoding(), encoding);
     EXPECT_EQ(UTF8Of(Lowercase(Text(all + capital, encoding))), lower + small);
     EXPECT_EQ(UTF8Of(Uppercase(Text(small + all, encoding))), capital + upper);
+    EXPECT_EQ(UTF8Of(Lowercase(Text(lower + capital, encoding))), lower + small);
+    EXPECT_EQ(UTF8Of(Uppercase(Text(upper, encoding))), upper);
   }
 }
 
