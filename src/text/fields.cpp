@@ -123,6 +123,7 @@ int32_t CountOfFields(const string& text, const Finder& separator) {
 
 std::vector<string> AllFields(const string& text, const Finder& separator) {
   std::vector<string> fields;
+  fields.reserve(separator.Count(text.Bytes()) + 1);
   ForEachField(text, separator, [&](size_t offset, size_t length) {
     fields.push_back(mid(text, offset, length));
     return true;

@@ -5,6 +5,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -49,6 +50,13 @@ size_t Scan(const char* text, size_t from, size_t last, Probe head, Probe tail, 
     if (head.Fits(text + from) && tail.Fits(text + from) && matchesAt(from)) return from;
   }
   return kNotFound;
+}
+
+size_t CountByte(std::string_view text, char byte) {
+  Probe probe = {0, byte};
+  size_t count = 0, from = 0;
+  for (; from + kBlockSize <= text.size(); from += kBlockSize) count += std::popcount(probe.FitsInBlock(&text[from]));
+  return count + std::ranges::count(text.substr(from), byte);
 }
 
 size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
@@ -116,6 +124,14 @@ size_t Finder::Find(std::string_view text, size_t from) const {
   std::string_view needle = needle_.Bytes();
   if (needle.empty() || from + needle.size() > text.size()) return kNotFound;
   return byCharacters_ ? FindCharacters(text, needle, from, encoding_) : FindBytes(text, needle, from);
+}
+
+size_t Finder::Count(std::string_view text) const {
+  std::string_view needle = needle_.Bytes();
+  if (!byCharacters_ && needle.size() == 1) return CountByte(text, needle.front());
+  size_t count = 0;
+  for (size_t at = Find(text); at != kNotFound; at = Find(text, at + needle.size())) ++count;
+  return count;
 }
 
 int64_t InStrB(int64_t start, const string& text, const string& needle) {

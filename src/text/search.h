@@ -23,6 +23,8 @@ class Finder {
 
   // The byte offset of the first match that starts at `from` or later; `from` is taken to start a character.
   size_t Find(std::string_view text, size_t from = 0) const;
+  // The number of matches that do not overlap.
+  size_t Count(std::string_view text) const;
 
  private:
   string needle_;

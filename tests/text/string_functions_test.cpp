@@ -227,6 +227,13 @@ TEST(Search, AgreesWithAPlainSearch) {
     ASSERT_EQ(InStrB(start, Text(small), Text(needle)), expected);
     ASSERT_EQ(InStr(start, Text(mixed), Text(needle)), expected);
     ASSERT_EQ(InStr(start, Text(mixed, kEncodingUTF16BE), needle.c_str()), expected);
+
+    size_t matches = 0;
+    for (size_t at = small.find(needle); at != std::string::npos; at = small.find(needle, at + needle.size()))
+      ++matches;
+    ASSERT_EQ(Finder(Text(needle)).Count(small), matches) << small << " " << needle;
+    ASSERT_EQ(Finder(Text(needle), kEncodingUTF8).Count(mixed), matches) << mixed << " " << needle;
+    ASSERT_EQ(Finder(Text("b")).Count(small), std::ranges::count(small, 'b')) << small;
   }
 }
 
