@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
 
 #include "core/exceptions/exception_classes.h"
@@ -23,6 +24,32 @@ int32_t PrimeAtLeast(int64_t count) { return *std::lower_bound(kPrimes, std::end
 
 }  // namespace
 
+static_assert(sizeof(Dictionary::ShortText) == 16, "compared as one block");
+
+bool Dictionary::ShortText::operator==(const ShortText& other) const {
+  return std::memcmp(this, &other, sizeof *this) == 0;
+}
+
+// The text of a key that is a String box, in both the forms that an entry keeps; null for any other key.
+struct Dictionary::TextKey {
+  explicit TextKey(RuntimeObject* key) : text(IsStringBox(key) ? static_cast<StringBox*>(key)->value.get() : nullptr) {
+    if (!text || text->length > ShortText::kLongest) return;
+    shortText.length = text->length;
+    shortText.encoding = text->encoding;
+    std::ranges::copy(BytesOf(text), shortText.bytes);
+  }
+
+  // The same bytes in the same encoding are one text, however a comparison folds case. Only an entry's text that is
+  // not kept whole is visited.
+  bool SameAs(const Entry& entry) const {
+    if (entry.shortText.length) return shortText == entry.shortText;
+    return text == entry.text || (text->encoding == entry.text->encoding && BytesOf(text) == BytesOf(entry.text));
+  }
+
+  stringStorage* text;
+  ShortText shortText;
+};
+
 // It may hold the last reference to a key, so `index` must be used before the Search ends.
 struct Dictionary::Search {
   // What a comparison found while the table changed. It is not asked for again, or a key that changes the table each
@@ -33,50 +60,23 @@ struct Dictionary::Search {
   };
 
   uint32_t hash;
-  stringStorage* text;  // as in Entry
+  TextKey text;
   Outcome outcome = Outcome::kMissing;
   int32_t index = kNone;
   std::vector<Verdict> verdicts;
 };
 
-namespace {
-
-stringStorage* TextOfStringBox(RuntimeObject* key) {
-  return IsStringBox(key) ? static_cast<StringBox*>(key)->value.get() : nullptr;
-}
-
-// The same bytes in the same encoding are one text, however a comparison folds case. Only an entry's text that is
-// not kept whole is visited.
-bool SameText(const stringStorage* text, const Dictionary::Entry& entry) {
-  if (entry.shortLength) {
-    return text->encoding == entry.shortEncoding &&
-           BytesOf(text) == std::string_view(entry.shortBytes, entry.shortLength);
-  }
-  return text == entry.text || (text->encoding == entry.text->encoding && BytesOf(text) == BytesOf(entry.text));
-}
-
-void KeepText(stringStorage* text, Dictionary::Entry* entry) {
-  entry->text = text;
-  if (!text || text->length > Dictionary::Entry::kShortText) return;
-  entry->shortEncoding = text->encoding;
-  entry->shortLength = text->length;
-  std::ranges::copy(BytesOf(text), entry->shortBytes);
-}
-
-}  // namespace
-
-int32_t Dictionary::Recall(const stringStorage* text) const {
-  if (!text || found_ == kNone || foundAt_ != changes_) return kNone;
+int32_t Dictionary::Recall(const TextKey& text) const {
+  if (!text.text || found_ == kNone || foundAt_ != changes_) return kNone;
   const Entry& entry = entries_[found_];
-  return entry.text && SameText(text, entry) ? found_ : kNone;
+  return entry.text && text.SameAs(entry) ? found_ : kNone;
 }
 
-// `text` is the key's, when it is a String box.
-Dictionary::Search Dictionary::Find(RuntimeObject* key, stringStorage* text) {
+Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text) {
   if (int32_t index = Recall(text); index != kNone) return {entries_[index].hash, text, Outcome::kFound, index};
   // A String box hashes its text, which runs no program code and cannot raise.
-  Search search = {static_cast<uint32_t>(text ? HashText(BytesOf(text)) : VariantHash(key)), text};
-  if (!text && ExceptionPending()) {
+  Search search = {static_cast<uint32_t>(text.text ? HashText(BytesOf(text.text)) : VariantHash(key)), text};
+  if (!text.text && ExceptionPending()) {
     search.outcome = Outcome::kRaised;
   } else {
     while (!WalkSlots(key, &search)) continue;
@@ -91,12 +91,12 @@ Dictionary::Search Dictionary::Find(RuntimeObject* key, stringStorage* text) {
 // False when the table changed on the way.
 bool Dictionary::WalkSlots(RuntimeObject* key, Search* search) {
   if (slots_.empty()) return true;
-  bool textKey = search->text || IsStringBox(key);
+  bool textKey = search->text.text || IsStringBox(key);
   for (size_t at = HomeOf(search->hash); slots_[at].index != kNone; at = (at + 1) & (slots_.size() - 1)) {
     if (slots_[at].hash != search->hash) continue;
     int32_t index = slots_[at].index;
     const Entry& entry = entries_[index];
-    if (search->text && entry.text && SameText(search->text, entry)) {
+    if (search->text.text && entry.text && search->text.SameAs(entry)) {
       search->outcome = Outcome::kFound;
       search->index = index;
       break;
@@ -179,13 +179,13 @@ bool Dictionary::Reserve(size_t capacity) {
 }
 
 Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, Ref<>* value) {
-  Search search = Find(key, TextOfStringBox(key));
+  Search search = Find(key, TextKey(key));
   if (search.outcome == Outcome::kFound) *value = entries_[search.index].value;
   return search.outcome;
 }
 
 void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
-  stringStorage* text = TextOfStringBox(key);
+  TextKey text(key);
   // The entry found last is found again without running program code, so nothing borrowed can go away.
   if (int32_t index = Recall(text); index != kNone) {
     Ref<> replaced = std::exchange(entries_[index].value, Ref(value));
@@ -200,9 +200,11 @@ void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
   if (entries_.size() == Capacity() && !Reserve(entries_.size() + 1)) {
     return RaiseExceptionClass(OutOfMemoryExceptionClass());
   }
-  Entry entry = {.value = std::move(heldValue), .key = std::move(heldKey), .hash = search.hash};
-  KeepText(search.text, &entry);
-  entries_.push_back(std::move(entry));
+  entries_.push_back({.shortText = text.shortText,
+                      .text = text.text,
+                      .value = std::move(heldValue),
+                      .key = std::move(heldKey),
+                      .hash = search.hash});
   Link(entries_.size() - 1);
   found_ = entries_.size() - 1;
   foundAt_ = ++changes_;
@@ -212,7 +214,7 @@ void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
 }
 
 Dictionary::Outcome Dictionary::Remove(RuntimeObject* key) {
-  Search search = Find(key, TextOfStringBox(key));
+  Search search = Find(key, TextKey(key));
   if (search.outcome != Outcome::kFound) return search.outcome;
 
   int32_t last = entries_.size() - 1;

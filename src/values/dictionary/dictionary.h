@@ -18,15 +18,21 @@ namespace duzevu {
 
 class Dictionary {
  public:
+  // A text key of at most kLongest bytes, kept whole and padded with zeros, so that finding it visits neither the box
+  // nor the text and compares 16 bytes at once. A length of 0 holds nothing.
+  struct ShortText {
+    static constexpr size_t kLongest = 11;
+
+    bool operator==(const ShortText& other) const;
+
+    char bytes[kLongest] = {};
+    uint8_t length = 0;
+    uint32_t encoding = 0;
+  };
+
   // What a search reads, and the value it finds, come first: in 32 bytes, which mostly lie within one cache line.
   struct Entry {
-    static constexpr size_t kShortText = 11;
-
-    // A text key of at most kShortText bytes, kept whole, so that finding it visits neither the box nor the text. A
-    // length of 0 holds nothing.
-    uint32_t shortEncoding = 0;
-    uint8_t shortLength = 0;
-    char shortBytes[kShortText] = {};
+    ShortText shortText;
     // The text of a key that is a String box, which never changes, so that a search need not visit the box; null for
     // any other key and for the empty text.
     stringStorage* text = nullptr;
@@ -58,11 +64,12 @@ class Dictionary {
     uint32_t hash;
     int32_t index = kNone;  // of the entry
   };
+  struct TextKey;
   struct Search;
 
   // The entry found last, when it holds this text; kNone otherwise.
-  int32_t Recall(const stringStorage* text) const;
-  Search Find(RuntimeObject* key, stringStorage* text);
+  int32_t Recall(const TextKey& text) const;
+  Search Find(RuntimeObject* key, const TextKey& text);
   bool WalkSlots(RuntimeObject* key, Search* search);
 
   size_t HomeOf(uint32_t hash) const;
