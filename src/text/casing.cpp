@@ -1,7 +1,6 @@
 #include "text/casing.h"
 
-#include <algorithm>
-
+#include "base/byte_order.h"
 #include "duzevu/string_functions.h"
 #include "text/byte_compare.h"
 #include "text/characters.h"
@@ -12,13 +11,39 @@ namespace {
 // In ASCII and UTF-8 a byte below 0x80 is that ASCII character, and Unicode gives its other case as the ASCII one.
 bool IsASCIIEncoding(TextEncoding encoding) { return encoding == kEncodingASCII || IsUTF8(encoding); }
 
-char ChangeASCIICase(char byte, Casing casing) {
-  return casing == Casing::kLower ? ASCIIToLower(byte) : ASCIIToUpper(byte);
+constexpr uint64_t kEachByte = 0x0101010101010101, kTopBits = kEachByte * 0x80;
+
+// Calls visit(word, offset, Word{}) with words that together hold every byte, some maybe twice, and never one beyond.
+// Words of text are short, so this seldom loops.
+template <class Visit>
+void ForEachWord(std::string_view bytes, Visit visit) {
+  auto at = [&]<class Word>(size_t offset, Word) { visit(LoadLittleEndian<Word>(&bytes[offset]), offset, Word{}); };
+  size_t size = bytes.size();
+  if (size >= 8) {
+    for (size_t offset = 0; offset + 8 < size; offset += 8) at(offset, uint64_t{});
+    at(size - 8, uint64_t{});
+  } else if (size >= 4) {
+    at(0, uint32_t{});
+    at(size - 4, uint32_t{});
+  } else {
+    for (size_t offset = 0; offset < size; ++offset) at(offset, uint8_t{});
+  }
 }
 
+// The top bit of each byte that is a letter the casing changes, in a word of bytes below 0x80: adding 0x80 - 'A' sets
+// it from 'A' up, adding 0x7F - 'Z' from past 'Z' up, and neither carries into the next byte.
+uint64_t LettersToChange(uint64_t word, Casing casing) {
+  uint64_t first = casing == Casing::kLower ? 'A' : 'a', last = first + 25;
+  return (word + kEachByte * (0x80 - first)) & ~(word + kEachByte * (0x7F - last)) & kTopBits;
+}
+
+// `bytes` are all below 0x80. The case of an ASCII letter is its bit 0x20: the top bit, two places down.
 string ChangeASCIICase(std::string_view bytes, TextEncoding encoding, Casing casing) {
   string result = string::AllocateBuffer(bytes.size(), encoding);
-  std::ranges::transform(bytes, result.MutableBytes(), [&](char byte) { return ChangeASCIICase(byte, casing); });
+  char* to = result.MutableBytes();
+  ForEachWord(bytes, [&]<class Word>(uint64_t word, size_t offset, Word) {
+    StoreLittleEndian<Word>(to + offset, word ^ LettersToChange(word, casing) >> 2);
+  });
   return result;
 }
 
@@ -27,15 +52,14 @@ string ChangeASCIICase(std::string_view bytes, TextEncoding encoding, Casing cas
 string ChangeCase(const string& text, Casing casing) {
   std::string_view bytes = text.Bytes();
   if (casing == Casing::kTitle || !IsASCIIEncoding(text.Encoding())) return ChangeCase(bytes, text.Encoding(), casing);
-  // ASCII text in which no letter changes is shared, not copied. Words are short, so one pass without a branch to
-  // mispredict tells both.
-  bool ascii = true, changes = false;
-  for (char byte : bytes) {
-    ascii &= (byte & 0x80) == 0;
-    changes |= ChangeASCIICase(byte, casing) != byte;
-  }
-  if (!ascii) return ChangeCase(bytes, text.Encoding(), casing);
-  return changes ? ChangeASCIICase(bytes, text.Encoding(), casing) : text;
+  // ASCII text in which no letter changes is shared, not copied.
+  uint64_t high = 0, letters = 0;
+  ForEachWord(bytes, [&](uint64_t word, size_t, auto) {
+    high |= word & kTopBits;
+    letters |= LettersToChange(word, casing);
+  });
+  if (high) return ChangeCase(bytes, text.Encoding(), casing);
+  return letters ? ChangeASCIICase(bytes, text.Encoding(), casing) : text;
 }
 
 string ChangeCase(std::string_view bytes, TextEncoding encoding, Casing casing) {

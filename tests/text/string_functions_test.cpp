@@ -48,6 +48,28 @@ TEST(StringFunctions, ChangeTheCaseOfASCIILikeTheCLibrary) {
   }
 }
 
+// Short texts are read a word at a time, so every ASCII character, and one beyond ASCII, at each place of each length.
+TEST(StringFunctions, ChangeTheCaseOfShortTextsAtEveryPlace) {
+  std::vector<std::string> odd = {"é"};
+  for (int byte = 1; byte < 0x80; ++byte) odd.emplace_back(1, static_cast<char>(byte));
+  for (size_t length = 1; length <= 17; ++length) {
+    for (size_t place = 0; place < length; ++place) {
+      for (const std::string& character : odd) {
+        std::string text = std::string(place, 'm') + character + std::string(length - place - 1, 'M');
+        std::string lower = text, upper = text;
+        for (char& c : lower) c = static_cast<char>(c & 0x80 ? c : std::tolower(c));
+        for (char& c : upper) c = static_cast<char>(c & 0x80 ? c : std::toupper(c));
+        if (character == "é") upper.replace(place, character.size(), "É");
+        for (TextEncoding encoding : {kEncodingASCII, kEncodingUTF8}) {
+          if (character == "é" && encoding == kEncodingASCII) continue;
+          ASSERT_EQ(UTF8Of(Lowercase(Text(text, encoding))), lower) << text;
+          ASSERT_EQ(UTF8Of(Uppercase(Text(text, encoding))), upper) << text;
+        }
+      }
+    }
+  }
+}
+
 TEST(StringFunctions, WorkByCharactersInEveryEncoding) {
   // In Shift-JIS the second byte of 表 is a backslash and that of Ｂ is an "a".
   struct {
