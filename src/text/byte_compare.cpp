@@ -39,9 +39,7 @@ int CompareUnits(std::string_view a, std::string_view b, bool ignoreCase, bool b
 
 uint8_t utoupper(uint8_t byte) { return kMacRomanCapitals[byte]; }
 
-bool EqualIgnoringASCIICase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a == b || CompareUnits<uint8_t>(a, b, true, false) == 0);
-}
+bool EqualFoldingASCII(std::string_view a, std::string_view b) { return CompareUnits<uint8_t>(a, b, true, false) == 0; }
 
 int CompareBytes(std::string_view a, std::string_view b, bool ignoreCase, TextEncoding encoding) {
   if (a.size() == b.size()) {

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -28,15 +29,32 @@ class StringMapKey {
 
   std::string_view Bytes() const { return bytes_; }
 
-  // The bytes count as signed.
+  // hash * 31 + each byte, made a capital and counted as signed. Eight bytes at a time give the same sum with a
+  // shorter chain of steps that each wait for the one before.
   uint32_t hashString() const {
     uint32_t hash = 0;
-    for (char byte : bytes_) hash = hash * 31 + static_cast<int8_t>(ASCIIToUpper(byte));
+    size_t at = 0;
+    for (; bytes_.size() - at >= 8; at += 8) {
+      hash = hash * kPowersOf31[8] + SumOfWord(ASCIIToUpperInWord(LoadLittleEndian<uint64_t>(&bytes_[at])));
+    }
+    for (; at < bytes_.size(); ++at) hash = hash * 31 + static_cast<int8_t>(ASCIIToUpper(bytes_[at]));
     return hash;
   }
   bool StringsMatch(const string& key) const { return EqualIgnoringASCIICase(bytes_, key.Bytes()); }
 
  private:
+  static constexpr auto kPowersOf31 = [] {
+    std::array<uint32_t, 9> powers{1};
+    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 31;
+    return powers;
+  }();
+
+  // What eight steps of the hash add, from zero, for the word's bytes, the lowest first.
+  static uint32_t SumOfWord(uint64_t word) {
+    auto term = [&](int i) { return static_cast<uint32_t>(static_cast<int8_t>(word >> 8 * i)) * kPowersOf31[7 - i]; };
+    return ((term(0) + term(1)) + (term(2) + term(3))) + ((term(4) + term(5)) + (term(6) + term(7)));
+  }
+
   std::string_view bytes_;
   string converted_;
 };
@@ -94,7 +112,7 @@ class StringMap {
   void DeleteEntry(const StringMapKey& key) {
     Node* node = Find(key);
     if (!node) return;
-    Node** link = &bins_[node->hash % binCount_];
+    Node** link = &bins_[BinOf(node->hash)];
     while (*link != node) link = &(*link)->nextInBin;
     *link = node->nextInBin;
     for (StringMapIterator<V>* iterator : iterators_) {
@@ -142,16 +160,21 @@ class StringMap {
   };
 
   Node* Find(const StringMapKey& key) const { return Find(key, key.hashString()); }
-  Node* Find(const StringMapKey& key, uint32_t hash) const {
+  [[gnu::always_inline]] Node* Find(const StringMapKey& key, uint32_t hash) const {
     if (bins_.empty()) return nullptr;
-    Node* node = bins_[hash % binCount_];
+    Node* node = bins_[BinOf(hash)];
     while (node && !(node->hash == hash && key.StringsMatch(node->key))) node = node->nextInBin;
     return node;
   }
 
   Node* After(Node* node) { return std::next(node->self) == nodes_.end() ? nullptr : &*std::next(node->self); }
 
-  void AddToBin(Node& node) { node.nextInBin = std::exchange(bins_[node.hash % binCount_], &node); }
+  // hash % binCount_, without a division when the count is a power of two, as the usual ones and their doublings are.
+  uint32_t BinOf(uint32_t hash) const {
+    return (binCount_ & (binCount_ - 1)) == 0 ? hash & (binCount_ - 1) : hash % binCount_;
+  }
+
+  void AddToBin(Node& node) { node.nextInBin = std::exchange(bins_[BinOf(node.hash)], &node); }
 
   void ResizeBinArray(uint32_t binCount) {
     bins_.assign(binCount_ = binCount, nullptr);

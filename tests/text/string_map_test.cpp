@@ -16,6 +16,39 @@ TEST(StringMap, MatchesKeysAcrossASCIICaseAndEncodings) {
   EXPECT_FALSE(map.HasEntry(Text("CAFÉ")));
 }
 
+// The hash places keys in bins, and so fixes the order of a walk by bins: a word at a time must give what a byte at a
+// time gives. The neighbours of the letters, and the letters with the high bit set, differ from them by 0x20 too.
+TEST(StringMap, HashesAndMatchesLongKeysAsByteByByte) {
+  struct {
+    std::string_view key, other;
+    bool same;
+  } cases[] = {
+      {"PropertyName17", "pROPERTYnAME17", true},
+      {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true},
+      {"@@@@@@@@[[[[", "````````{{{{", false},
+      {"\xC1\xDA\xC1\xDA\xC1\xDA\xC1\xDA"
+       "A",
+       "\xE1\xFA\xE1\xFA\xE1\xFA\xE1\xFA"
+       "a",
+       false},
+      {"\x80\xFF\x7F\x01"
+       "zZaA",
+       "\x80\xFF\x7F\x01"
+       "ZzAa",
+       true},
+  };
+  auto byteByByte = [](std::string_view key) {
+    uint32_t hash = 0;
+    for (char byte : key) hash = hash * 31 + static_cast<int8_t>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
+    return hash;
+  };
+  for (auto [key, other, same] : cases) {
+    EXPECT_EQ(StringMapKey(key).hashString(), byteByByte(key)) << key;
+    EXPECT_EQ(StringMapKey(other).hashString(), byteByByte(other)) << other;
+    EXPECT_EQ(EqualIgnoringASCIICase(key, other), same) << key;
+  }
+}
+
 TEST(StringMap, DoublesItsBinsBeyondThreeQuarters) {
   StringMap<int> map;
   for (int i = 1; i <= 193; ++i) {
