@@ -52,6 +52,16 @@ TEST_F(Objects, RunTheirHooksInOrder) {
   EXPECT_EQ(sLog, "CcdDfFm");
 }
 
+TEST_F(Objects, RunTheHooksOfAClassAboveOneWithout) {
+  auto* destroyed = ClassBuilder("Destroyed").Destructor(Log<'D'>).Build();
+  auto* finalized = ClassBuilder("Finalized").Finalizer(Log<'F'>).Build();
+  for (auto [base, log] : {std::pair{destroyed, "D"}, {finalized, "F"}}) {
+    sLog.clear();
+    RuntimeUnlockObject(RuntimeNewObject(ClassBuilder("Plain", ClassBuilder("Between", base).Build()).Build()));
+    EXPECT_EQ(sLog, log);
+  }
+}
+
 // Logs its letter as it goes.
 struct Mark {
   char letter;

@@ -118,16 +118,28 @@ inline void Unlist(RuntimeObject* object) {
   Unlist(object);
 }
 
-// An instance whose classes run no code on its way out, and whose going nothing watches or waits for, leaves at once:
-// no destructor, finalizer or monitor to call, no probe listening, no event table of its own, no destruction under
-// way that would have to finish first. Its weak references still read Nil afterwards. The class's hooks are read
-// together, as one test, since a program may set them at any time; `watched` is what counts of sWatched.
+// Whether any class above this one runs code on an instance's way out.
+[[gnu::noinline]] bool RunsCodeAbove(const RuntimeClass* objectClass) {
+  for (const RuntimeClass* level = objectClass->superclass; level; level = level->superclass) {
+    if (level->destructor || level->finalizer) return true;
+  }
+  return false;
+}
+
+// An instance none of whose classes runs code on its way out, and whose going nothing watches or waits for, leaves at
+// once: no destructor, finalizer or monitor to call, no probe listening, no event table of its own, no destruction
+// under way that would have to finish first. Its weak references still read Nil afterwards. The class's own hooks are
+// read together, as one test, since a program may set them at any time; a class with a superclass then has the
+// classes above it looked at. `watched` is what counts of sWatched.
 [[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object,
                                                  uint8_t watched = sWatched & (kDestroying | kMonitored)) {
   const RuntimeClass* objectClass = object->classPtr;
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
-  uintptr_t hooks = bits(objectClass->superclass) | bits(objectClass->destructor) | bits(objectClass->finalizer);
-  return !(hooks | watched | VIDurivoz_object__destroy_semaphore) && object->eventTable == objectClass->events.rows;
+  uintptr_t hooks = bits(objectClass->destructor) | bits(objectClass->finalizer);
+  if (hooks | watched | VIDurivoz_object__destroy_semaphore || object->eventTable != objectClass->events.rows) {
+    return false;
+  }
+  return !objectClass->superclass || !RunsCodeAbove(objectClass);
 }
 
 void DestroyInstance(RuntimeObject* object) {
