@@ -30,19 +30,25 @@ class StringMapKey {
   std::string_view Bytes() const { return bytes_; }
 
   // hash * 31 + each byte, made a capital and counted as signed. Eight bytes at a time give the same sum with a
-  // shorter chain of steps that each wait for the one before.
+  // shorter chain of steps that each wait for the one before; a table gives the step of each byte left over.
   uint32_t hashString() const {
     uint32_t hash = 0;
     size_t at = 0;
     for (; bytes_.size() - at >= 8; at += 8) {
       hash = hash * kPowersOf31[8] + SumOfWord(ASCIIToUpperInWord(LoadLittleEndian<uint64_t>(&bytes_[at])));
     }
-    for (; at < bytes_.size(); ++at) hash = hash * 31 + static_cast<int8_t>(ASCIIToUpper(bytes_[at]));
+    for (; at < bytes_.size(); ++at) hash = hash * 31 + kSteps[static_cast<uint8_t>(bytes_[at])];
     return hash;
   }
   bool StringsMatch(const string& key) const { return EqualIgnoringASCIICase(bytes_, key.Bytes()); }
 
  private:
+  // What one step adds for each byte.
+  static constexpr auto kSteps = [] {
+    std::array<uint32_t, 256> steps{};
+    for (int byte = 0; byte < 256; ++byte) steps[byte] = static_cast<int8_t>(ASCIIToUpper(static_cast<char>(byte)));
+    return steps;
+  }();
   static constexpr auto kPowersOf31 = [] {
     std::array<uint32_t, 9> powers{1};
     for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 31;

@@ -11,7 +11,7 @@ namespace duzevu {
 namespace {
 
 using enum ValueKind;
-using PropertyMap = StringMap<std::optional<PropertyInfo>>;
+using property_lookup::Answers, property_lookup::gLastAnswers, property_lookup::gLastClass;
 
 // By how the type code starts.
 constexpr std::pair<std::string_view, ValueKind> kKindsOfCodes[] = {
@@ -41,15 +41,11 @@ constexpr std::pair<std::string_view, ValueKind> kKindsOfCodes[] = {
 
 constexpr uint32_t kFirstBinCount = 32;
 
-Immortal<std::unordered_map<RuntimeClass*, PropertyMap>> sPropertiesOfClasses;
-
-// A plug-in tends to ask about one class many times in a row.
-RuntimeClass* sLastClass = nullptr;
-PropertyMap* sLastProperties = nullptr;
+Immortal<std::unordered_map<RuntimeClass*, Answers>> sPropertiesOfClasses;
 
 const ClassDestructionObserver kForgetClass([](RuntimeClass* doomed) {
   sPropertiesOfClasses->erase(doomed);
-  sLastClass = nullptr;
+  gLastClass = nullptr;
 });
 
 ValueKind KindOfCode(std::string_view code) {
@@ -72,16 +68,21 @@ std::optional<PropertyInfo> SearchClass(RuntimeClass* objectClass, const string&
 
 }  // namespace
 
-const PropertyInfo* FindPluginProperty(RuntimeObject* object, const char* name) {
-  if (!object || !name) return nullptr;
-  if (object->classPtr != sLastClass) {
-    sLastClass = object->classPtr;
-    sLastProperties = &sPropertiesOfClasses->try_emplace(sLastClass, kFirstBinCount).first->second;
-  }
-  std::optional<PropertyInfo>* known = sLastProperties->GetEntry(name);
-  if (!known) [[unlikely]]
-    known = &sLastProperties->AddEntry(name, SearchClass(sLastClass, name));
-  return *known ? &**known : nullptr;
+namespace property_lookup {
+
+constinit RuntimeClass* gLastClass = nullptr;
+constinit Answers* gLastAnswers = nullptr;
+
+Answers& AnswersFor(RuntimeClass* objectClass) {
+  gLastClass = objectClass;
+  gLastAnswers = &sPropertiesOfClasses->try_emplace(objectClass, kFirstBinCount).first->second;
+  return *gLastAnswers;
 }
+
+std::optional<PropertyInfo>& Answer(const char* name) {
+  return gLastAnswers->AddEntry(name, SearchClass(gLastClass, name));
+}
+
+}  // namespace property_lookup
 
 }  // namespace duzevu

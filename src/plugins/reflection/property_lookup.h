@@ -2,8 +2,11 @@
 
 #pragma once
 
+#include <optional>
+
 #include "duzevu/objects.h"
 #include "text/string.h"
+#include "text/string_map.h"
 
 namespace duzevu {
 
@@ -39,7 +42,32 @@ struct PropertyInfo {
   intptr_t parameter;
 };
 
-// The first visible property of that name; null for none and for Nil. It holds until the class is destroyed.
-const PropertyInfo* FindPluginProperty(RuntimeObject* object, const char* name);
+namespace property_lookup {
+
+// What each class has been asked, by name: the property, or none.
+using Answers = StringMap<std::optional<PropertyInfo>>;
+
+// A plug-in tends to ask about one class many times in a row.
+[[gnu::visibility("hidden")]] extern RuntimeClass* gLastClass;
+[[gnu::visibility("hidden")]] extern Answers* gLastAnswers;
+
+// The answers for the object's class, which then is the last one.
+Answers& AnswersFor(RuntimeClass* objectClass);
+// Searches the last class for a name it was never asked.
+std::optional<PropertyInfo>& Answer(const char* name);
+
+}  // namespace property_lookup
+
+// The first visible property of that name; null for none and for Nil. It holds until the class is destroyed. Inline,
+// since plug-ins read properties this way in their loops.
+inline const PropertyInfo* FindPluginProperty(RuntimeObject* object, const char* name) {
+  using namespace property_lookup;
+  if (!object || !name) return nullptr;
+  Answers& answers = object->classPtr == gLastClass ? *gLastAnswers : AnswersFor(object->classPtr);
+  std::optional<PropertyInfo>* known = answers.GetEntry(name);
+  if (!known) [[unlikely]]
+    known = &Answer(name);
+  return *known ? &**known : nullptr;
+}
 
 }  // namespace duzevu
