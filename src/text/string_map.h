@@ -165,7 +165,7 @@ class StringMap {
     typename std::list<Node>::iterator self = {};
   };
 
-  Node* Find(const StringMapKey& key) const { return Find(key, key.hashString()); }
+  [[gnu::always_inline]] Node* Find(const StringMapKey& key) const { return Find(key, key.hashString()); }
   [[gnu::always_inline]] Node* Find(const StringMapKey& key, uint32_t hash) const {
     if (bins_.empty()) return nullptr;
     Node* node = bins_[BinOf(hash)];
