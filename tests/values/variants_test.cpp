@@ -142,6 +142,22 @@ TEST(Variant, BoxesLiveAndDieAsObjects) {
   boxClass->constructor = boxClass->destructor = boxClass->finalizer = nullptr;
   EXPECT_EQ(sBoxLog, "cccdfdfdf");
 
+  // A String box leaves as quickly, but still under the same watch, and by a destructor that a program gave it.
+  sBoxLog.clear();
+  auto text = Adopt(StringToVariant(string("words").get()));
+  EXPECT_NE(VariantToWString(text.get()), nullptr);
+  weak = NewWeakRef(text.get());
+  text = nullptr;
+  EXPECT_EQ(ResolveWeakRef(weak.get()), nullptr);
+  SetObjectDestructionMonitor(LogBox<'m'>);
+  RuntimeUnlockObject(StringToVariant(string("words").get()));
+  SetObjectDestructionMonitor(nullptr);
+  RuntimeClass* textClass = RuntimeClassOf(V("words").get());
+  RuntimeObjectHook textDestructor = std::exchange(textClass->destructor, LogBox<'d'>);
+  RuntimeUnlockObject(StringToVariant(string("words").get()));
+  textClass->destructor = textDestructor;
+  EXPECT_EQ(sBoxLog, "md");
+
   sBoxLog.clear();
   auto* counted = host::ClassBuilder("CountedInteger", boxClass).Destructor(LogBox<'d'>).Build();
   auto sub = Adopt(RuntimeNewObject(counted));

@@ -49,6 +49,8 @@ uint8_t sWatched = 0;
 
 void Watch(uint8_t reason, bool on) { sWatched = on ? sWatched | reason : sWatched & ~reason; }
 
+constinit RuntimeClass* const kNoQuietClass = nullptr;
+
 int32_t sCursorIndex = 0;
 
 // An object that dies inside a finalizer waits here, so that a long chain is freed by a loop and not by recursion.
@@ -158,10 +160,30 @@ void DestroyInstance(RuntimeObject* object) {
   Watch(kDestroying, false);
 }
 
+// The class whose destructor only gives back memory of the library's own, and whose finalizer does the same again.
+QuietDestructor sQuietDestructor = {&kNoQuietClass, nullptr, nullptr};
+
+// An instance of that class whose hooks are still those, with nothing else to run and nothing that watches or waits:
+// the rules of LeavesQuietly, but the destructor is known to run no program code, and runs once.
+[[gnu::always_inline]] inline bool LeavesByQuietDestructor(const RuntimeObject* object) {
+  const RuntimeClass* objectClass = object->classPtr;
+  if (objectClass != *sQuietDestructor.objectClass) return false;
+  auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+  uintptr_t differences = bits(objectClass->superclass) |
+                          (bits(objectClass->destructor) ^ bits(sQuietDestructor.destructor)) |
+                          (bits(objectClass->finalizer) ^ bits(sQuietDestructor.finalizer));
+  return !(differences | (sWatched & (kDestroying | kMonitored)) | VIDurivoz_object__destroy_semaphore) &&
+         object->eventTable == objectClass->events.rows;
+}
+
 // An object at count 0 that cannot leave without a call: its weak references to clear, memory of malloc's, or code
 // to run.
 [[gnu::noinline]] void ReleaseWithCalls(RuntimeObject* object) {
-  if (!LeavesQuietly(object)) return DestroyInstance(object);
+  if (LeavesByQuietDestructor(object)) {
+    sQuietDestructor.destructor(object);
+  } else if (!LeavesQuietly(object)) {
+    return DestroyInstance(object);
+  }
   ClearWeakRefsTo(object);
   Unlist(object);
 }
@@ -233,6 +255,10 @@ void SetObjectDestructionMonitor(RuntimeObjectHook monitor) {
 }
 
 void NoteWeakRefsExist(bool exist) { Watch(kWeakRefs, exist); }
+
+void SetQuietDestructor(const QuietDestructor& quiet) {
+  sQuietDestructor = quiet.objectClass ? quiet : QuietDestructor{&kNoQuietClass, nullptr, nullptr};
+}
 
 }  // namespace duzevu
 

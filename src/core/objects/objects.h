@@ -94,6 +94,16 @@ RuntimeObjectHook DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHoo
 // Told by the weak references whether any exists: while one does, an object at count 0 looks for its own.
 void NoteWeakRefsExist(bool exist);
 
+// A class whose destructor gives back memory of the library's own and runs no program code, and whose finalizer does
+// no more than it again: while the class keeps both, no superclass, and its own event table, an instance leaves by one
+// call of the destructor, without the steps that code run on the way out needs. `objectClass` is where the class is
+// kept, null until made; a null `objectClass` forgets it.
+struct QuietDestructor {
+  RuntimeClass* const* objectClass;
+  RuntimeObjectHook destructor, finalizer;
+};
+void SetQuietDestructor(const QuietDestructor& quiet);
+
 // The monitor sees every object after its finalizers, just before it is freed. Null removes it.
 void SetObjectDestructionMonitor(RuntimeObjectHook monitor);
 

@@ -113,10 +113,14 @@ constinit RuntimeClass* const kNoClass = nullptr;
 }  // namespace
 
 constinit NumberBoxClasses gNumberBoxClasses = {&kNoClass, &kNoClass, &kNoClass};
+constinit RuntimeClass* const* gStringBoxClass = &kNoClass;
 
 void RegisterVariantClasses() {
   gNumberBoxClasses = {&VariantInt32Class()->runtimeClass, &VariantInt64Class()->runtimeClass,
                        &VariantDoubleClass()->runtimeClass};
+  gStringBoxClass = &VariantStringClass()->runtimeClass;
+  // A String box's destructor and finalizer give back its text and wide copy, which runs no program code.
+  SetQuietDestructor({gStringBoxClass, StringObjectDestructor, StringObjectFinalizer});
 #define REGISTER_BOX_CLASS(Kind, type, TARGETS) addIntrinsicClass(Variant##Kind##Class());
   DUZEVU_BOXES(REGISTER_BOX_CLASS)
 }

@@ -81,8 +81,6 @@ Order CompareWindowPtrs(RuntimeObject* a, RuntimeObject* b) {
 
 }  // namespace
 
-bool IsStringBox(RuntimeObject* variant) { return variant && variant->classPtr == VariantStringClass()->runtimeClass; }
-
 int32_t CompareStringBoxes(RuntimeObject* a, RuntimeObject* b) {
   stringStorage* first = static_cast<StringBox*>(a)->value.get();
   stringStorage* second = static_cast<StringBox*>(b)->value.get();

@@ -31,9 +31,13 @@ constexpr bool IsTextType(int32_t type) {
   return type == kTypeString || (type >= kTypeCString && type <= kTypeCFStringRef);
 }
 
+// Where the library's own String class is kept, which is null until made and again once gone. Until the box classes
+// are registered it points at a null class, which no object has.
+[[gnu::visibility("hidden")]] extern RuntimeClass* const* gStringBoxClass;
+
 // Whether the variant is a box of the library's own String class. Two of them compare by their texts alone, which runs
 // no program code.
-bool IsStringBox(RuntimeObject* variant);
+inline bool IsStringBox(const RuntimeObject* variant) { return variant && variant->classPtr == *gStringBoxClass; }
 // VariantCompare of two such boxes.
 int32_t CompareStringBoxes(RuntimeObject* a, RuntimeObject* b);
 
