@@ -439,6 +439,13 @@ TEST(Variant, ComputeNumberBoxesAsAnyOtherNumbers) {
                      V(1e300),      V(NAN),
                      V(-INFINITY),  V(double{INT32_MAX} + 2)};
   using Operation = RuntimeObject* (*)(RuntimeObject*, RuntimeObject*);
+  for (auto& a : numbers) {
+    Ref<> twin = Twin(a.get());
+    EXPECT_EQ(VariantToInt32(a.get()), VariantToInt32(twin.get())) << Shown(a);
+    EXPECT_EQ(VariantToInt64(a.get()), VariantToInt64(twin.get())) << Shown(a);
+    double real = VariantToDouble(a.get()), twinReal = VariantToDouble(twin.get());
+    EXPECT_TRUE(real == twinReal || (std::isnan(real) && std::isnan(twinReal))) << Shown(a);
+  }
   for (Operation operation :
        {VariantAdd, VariantSubtract, VariantMultiply, VariantIntegerDivide, VariantModulo, VariantSubtractRight}) {
     bool divides = operation == VariantIntegerDivide || operation == VariantModulo;

@@ -11,6 +11,7 @@
 #include "duzevu/variant_boxes.h"
 #include "values/dates/date.h"
 #include "values/variants/class_traits.h"
+#include "values/variants/number_boxes.h"
 
 namespace duzevu {
 namespace {
@@ -99,10 +100,30 @@ bool ConvertObjectToDate(RuntimeObject* variant, Ref<DateObject>* out) {
 
 using namespace duzevu;
 
-#define DEFINE_UNBOXING(Target, Type)                                                                                \
-  Type VariantTo##Target(RuntimeObject* variant) {                                                                   \
-    return WithValue(variant, ConvertObjectTo##Target, [](Held<Type> value) { return Exported(std::move(value)); }); \
+namespace {
+
+// The library's own number boxes are read as numbers by their own rules, without looking for their class's conversion.
+template <ConversionTarget target, class Type, Conversion<Held<Type>>& convert>
+[[gnu::always_inline]] inline Type Unbox(RuntimeObject* variant) {
+  if constexpr (target == kToInt32 || target == kToInt64 || target == kToDouble) {
+    if (NumberBox kind = variant ? NumberBoxOf(variant) : NumberBox::kNone; kind != NumberBox::kNone) {
+      return ReadNumberBox(kind, variant, [](const auto& number) -> Type {
+        if constexpr (target == kToInt32)
+          return number.ToInt32();
+        else if constexpr (target == kToInt64)
+          return number.ToInt64();
+        else
+          return number.ToDouble();
+      });
+    }
   }
+  return WithValue(variant, convert, [](Held<Type> value) { return Exported(std::move(value)); });
+}
+
+}  // namespace
+
+#define DEFINE_UNBOXING(Target, Type) \
+  Type VariantTo##Target(RuntimeObject* variant) { return Unbox<kTo##Target, Type, ConvertObjectTo##Target>(variant); }
 DUZEVU_VARIANT_VALUES(DEFINE_UNBOXING)
 
 RuntimeObject* VariantToObject(RuntimeObject* variant) { return Retained(variant); }
