@@ -62,6 +62,24 @@ void Check(std::initializer_list<TextCase> cases) {
   }
 }
 
+// A String's hash is `hash * 31 + byte` over its bytes, each taken as signed with ASCII small letters made capitals.
+TEST(Variant, HashesTextOneByteAtATime) {
+  auto byByte = [](std::string_view bytes) {
+    uint32_t hash = 0;
+    for (char byte : bytes) hash = hash * 31 + static_cast<int8_t>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
+    return static_cast<int32_t>(hash);
+  };
+  // Every byte value, in every place of a word and at every length up to a few words.
+  std::string bytes;
+  for (int i = 0; i < 600; ++i) bytes += static_cast<char>((i * 167 + 'a') % 256);
+  for (size_t length = 0; length <= 27; ++length) {
+    for (size_t start = 0; start + length <= bytes.size(); start += 1 + length % 5) {
+      std::string_view text = std::string_view(bytes).substr(start, length);
+      ASSERT_EQ(VariantHash(V(string(text, kEncodingUTF8)).get()), byByte(text)) << start << "+" << length;
+    }
+  }
+}
+
 TEST(Variant, KnowsItsTypeAndHash) {
   auto date = dbDateToKXDate("1904-01-01 00:00:01");
   struct {

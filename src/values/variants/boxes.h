@@ -10,6 +10,7 @@
 #include "duzevu/number_text.h"
 #include "duzevu/numbers.h"
 #include "duzevu/objects.h"
+#include "text/byte_compare.h"
 #include "text/number_text.h"
 #include "text/packed_values.h"
 #include "values/variants/hashing.h"

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
 
-#include "text/byte_compare.h"
+#include "base/byte_order.h"
 
 namespace duzevu {
 
@@ -28,10 +29,68 @@ int32_t HashBits(T value) {
   return HashValueWords(&value, sizeof value);
 }
 
-// Over the bytes as they are stored, ignoring ASCII case.
+namespace text_hash {
+
+// 31 to the powers 0 to 8, as 32-bit products.
+constexpr auto kPowersOf31 = [] {
+  std::array<uint32_t, 9> powers{1};
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 31;
+  return powers;
+}();
+
+// Eight bytes, the first lowest, with their ASCII small letters made capitals: adding 0x80 - 'a' to the low seven bits
+// of a byte sets its top bit from 'a' up, adding 0x7F - 'z' from past 'z' up, and neither carries into the next byte.
+// A byte with its own top bit set is no letter.
+inline uint64_t ASCIICapitals(uint64_t word) {
+  constexpr uint64_t kEachByte = 0x0101010101010101, kTopBits = kEachByte * 0x80;
+  uint64_t low = word & ~kTopBits;
+  uint64_t letters = (low + kEachByte * (0x80 - 'a')) & ~(low + kEachByte * (0x7F - 'z')) & ~word & kTopBits;
+  return word ^ letters >> 2;
+}
+
+// What eight steps of `hash * 31 + byte` add to a hash of 0, the bytes taken unsigned. Neighbours are joined in
+// lanes that hold their sums without carrying: pairs in 16 bits (at most 31 * 255 + 255), fours in 32.
+inline uint32_t UnsignedSteps(uint64_t word) {
+  constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FF, kLowHalves = 0x0000FFFF0000FFFF;
+  uint64_t pairs = (word & kLowBytes) * 31 + (word >> 8 & kLowBytes);
+  uint64_t fours = (pairs & kLowHalves) * (31 * 31) + (pairs >> 16 & kLowHalves);
+  return static_cast<uint32_t>(fours) * kPowersOf31[4] + static_cast<uint32_t>(fours >> 32);
+}
+
+// The same with each byte taken as signed and made a capital: a byte from 0x80 up counts 256 less.
+inline uint32_t StepsOfWord(uint64_t word) {
+  constexpr uint64_t kTopBits = 0x8080808080808080;
+  word = ASCIICapitals(word);
+  uint32_t sum = UnsignedSteps(word);
+  if (word & kTopBits) [[unlikely]]
+    sum -= 256 * UnsignedSteps((word & kTopBits) >> 7);
+  return sum;
+}
+
+// The last `count` bytes, 1 to 8, in the top of a word, with zero bytes below them, which add nothing to StepsOfWord.
+// Reads no byte outside the text.
+inline uint64_t LastBytesOnTop(std::string_view bytes, size_t count) {
+  const char* end = bytes.data() + bytes.size();
+  auto byteAt = [&](size_t index, size_t place) { return uint64_t{static_cast<uint8_t>(end[index - count])} << place; };
+  if (bytes.size() >= 8) return LoadLittleEndian<uint64_t>(end - 8) & ~uint64_t{0} << 8 * (8 - count);
+  if (count >= 4) {
+    return uint64_t{LoadLittleEndian<uint32_t>(end - 4)} << 32 | uint64_t{LoadLittleEndian<uint32_t>(end - count)}
+                                                                     << 8 * (8 - count);
+  }
+  return byteAt(0, 8 * (8 - count)) | byteAt(count / 2, 8 * (8 - count + count / 2)) | byteAt(count - 1, 56);
+}
+
+}  // namespace text_hash
+
+// Over the bytes as they are stored, ignoring ASCII case: `hash * 31 + byte` for each byte, taken as signed and made a
+// capital, from a hash of 0. Eight steps at a time are one sum of products.
 inline int32_t HashText(std::string_view bytes) {
+  using namespace text_hash;
   uint32_t hash = 0;
-  for (char byte : bytes) hash = hash * 31 + static_cast<int8_t>(ASCIIToUpper(byte));
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8)
+    hash = hash * kPowersOf31[8] + StepsOfWord(LoadLittleEndian<uint64_t>(&bytes[at]));
+  if (size_t rest = bytes.size() - at) hash = hash * kPowersOf31[rest] + StepsOfWord(LastBytesOnTop(bytes, rest));
   return hash;
 }
 
