@@ -121,13 +121,18 @@ int32_t CountOfFields(const string& text, const Finder& separator) {
   return count;
 }
 
+// The separators are all found first, so that the fields are gathered without growing.
 std::vector<string> AllFields(const string& text, const Finder& separator) {
   std::vector<string> fields;
-  fields.reserve(separator.Count(text.Bytes()) + 1);
-  ForEachField(text, separator, [&](size_t offset, size_t length) {
-    fields.push_back(mid(text, offset, length));
-    return true;
-  });
+  if (text.IsEmpty()) return fields;
+  std::vector<size_t> matches = separator.FindAll(text.Bytes());
+  fields.reserve(matches.size() + 1);
+  size_t start = 0;
+  for (size_t match : matches) {
+    fields.push_back(mid(text, start, match - start));
+    start = match + separator.Needle().Length();
+  }
+  fields.push_back(mid(text, start, text.Length() - start));
   return fields;
 }
 

@@ -134,6 +134,27 @@ size_t Finder::Count(std::string_view text) const {
   return count;
 }
 
+std::vector<size_t> Finder::FindAll(std::string_view text) const {
+  std::vector<size_t> matches;
+  std::string_view needle = needle_.Bytes();
+  if (byCharacters_ || needle.size() != 1) {
+    for (size_t at = Find(text); at != kNotFound; at = Find(text, at + needle.size())) matches.push_back(at);
+    return matches;
+  }
+  matches.reserve(CountByte(text, needle.front()));
+  Probe probe = {0, needle.front()};
+  size_t from = 0;
+  for (; from + kBlockSize <= text.size(); from += kBlockSize) {
+    for (uint32_t fits = probe.FitsInBlock(&text[from]); fits; fits &= fits - 1) {
+      matches.push_back(from + std::countr_zero(fits));
+    }
+  }
+  for (; from < text.size(); ++from) {
+    if (probe.Fits(&text[from])) matches.push_back(from);
+  }
+  return matches;
+}
+
 int64_t InStrB(int64_t start, const string& text, const string& needle) {
   if (text.IsEmpty()) return -1;
   if (needle.IsEmpty()) return start;

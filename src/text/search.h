@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "text/string.h"
 
@@ -25,6 +26,8 @@ class Finder {
   size_t Find(std::string_view text, size_t from = 0) const;
   // The number of matches that do not overlap.
   size_t Count(std::string_view text) const;
+  // Their offsets, in order. A needle of one byte is looked for in one pass.
+  std::vector<size_t> FindAll(std::string_view text) const;
 
  private:
   string needle_;

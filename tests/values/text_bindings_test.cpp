@@ -28,6 +28,9 @@ TEST(TextBindings, SplitGivesEachPieceInTheSourceEncoding) {
       {"word", " ", {"word"}},
       {" a  Bé ", " ", {"", "a", "", "Bé", ""}},
       {"aXéxc", "x", {"a", "é", "c"}},
+      // Separators on either side of the sixteen bytes that are looked at together, and last.
+      {"0123456789abcde  fghijklmnopqrs tuvwxyz ", " ", {"0123456789abcde", "", "fghijklmnopqrs", "tuvwxyz", ""}},
+      {"0123456789abcdefXghijklmnopqrstuvwxyzx", "x", {"0123456789abcdef", "ghijklmnopqrstuvw", "yz", ""}},
   };
   for (TextEncoding encoding : {kEncodingUTF8, kEncodingUTF16}) {
     for (const Case& c : cases) {
