@@ -19,6 +19,16 @@ TEST(Strings, ServeThreeViewsFromOneBlock) {
   EXPECT_DEATH(string::AllocateBuffer(UINT32_MAX), "failed assertion");
 }
 
+TEST(Strings, CopyTextsOfEveryLength) {
+  std::string source;
+  for (int i = 0; i < 64; ++i) source += static_cast<char>('!' + i);
+  for (size_t length = 1; length <= 40; ++length) {
+    std::string_view bytes = std::string_view(source).substr(length % 7, length);
+    string text(bytes, kEncodingUTF8);
+    EXPECT_EQ(std::string_view(text.CString(), length + 1), std::string(bytes) + '\0') << length;
+  }
+}
+
 TEST(Strings, SliceWithinTheText) {
   string text("abcde", kEncodingMacRoman);
   std::pair<string, std::string_view> cases[] = {
