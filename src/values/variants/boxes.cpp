@@ -136,17 +136,35 @@ using namespace duzevu;
   int32_t Kind##ObjectHash(RuntimeObject* box) { return static_cast<Kind##Box*>(box)->Hash(); }
 DUZEVU_BOXES(DEFINE_BOX_METHODS)
 
-// A number box is made inline when that takes no call, and otherwise out of line, so that the inline way keeps no
-// frame.
-#define DEFINE_BOXING(Kind, Type)                                                      \
-  RuntimeObject* Kind##ToVariant(Type value) {                                         \
-    if constexpr (kIsNumberBox<Kind##Box>) {                                           \
-      if (RuntimeObject* box = NewNumberBoxWithoutCalls<Kind##Box>(value)) return box; \
-      return NewBoxOutOfLine<Kind##Box, Variant##Kind##Class>(value);                  \
-    } else {                                                                           \
-      return NewBoxOf<Kind##Box, Variant##Kind##Class>(value);                         \
-    }                                                                                  \
+namespace {
+
+// A String box, made as a number box is where that takes no call, or null.
+[[gnu::always_inline]] inline RuntimeObject* NewStringBoxWithoutCalls(stringStorage* value) {
+  RuntimeClass* objectClass = *gStringBoxClass;
+  if (!IsBareClass(objectClass, sizeof(StringBox))) [[unlikely]]
+    return nullptr;
+  RuntimeObject* object = NewBareInstanceWithoutCalls(objectClass, sizeof(StringBox));
+  return object ? FillBox<StringBox>(object, value) : nullptr;
+}
+
+// A number or String box is made inline when that takes no call, and otherwise out of line, so that the inline way
+// keeps no frame.
+template <class Instance, ObjectDefinition* (*define)(), class Value>
+[[gnu::always_inline]] inline RuntimeObject* Boxed(Value value) {
+  if constexpr (kIsNumberBox<Instance>) {
+    if (RuntimeObject* box = NewNumberBoxWithoutCalls<Instance>(value)) return box;
+  } else if constexpr (std::is_same_v<Instance, StringBox>) {
+    if (RuntimeObject* box = NewStringBoxWithoutCalls(value)) return box;
+  } else {
+    return NewBoxOf<Instance, define>(value);
   }
+  return NewBoxOutOfLine<Instance, define>(value);
+}
+
+}  // namespace
+
+#define DEFINE_BOXING(Kind, Type) \
+  RuntimeObject* Kind##ToVariant(Type value) { return Boxed<Kind##Box, Variant##Kind##Class>(value); }
 DUZEVU_VARIANT_VALUES(DEFINE_BOXING)
 
 RuntimeObject* StructureToVariant(stringStorage* name, stringStorage* bytes) {
