@@ -3,19 +3,32 @@
 #include "core/definitions/global_functions.h"
 
 namespace duzevu {
+namespace {
+
+void FillMethodRow(PropertyMethod& row, const char* name, const PropertyType* result, MethodImplementation function,
+                   MethodImplementation setter, std::initializer_list<const Parameter*> parameters) {
+  row.name = name;
+  row.returnType = result;
+  row.function = function;
+  row.setter = setter;
+  row.parameters.reserve(parameters.size());
+  for (const Parameter* parameter : parameters) row.parameters.push_back(*parameter);
+}
+
+}  // namespace
 
 template <>
 MethodRow::~PendingRow() {
-  if (definition_) {
-    FillMethods(definition_, {&row_, 1});
-  } else {
-    AddIntrinsicFunction(std::move(row_));
-  }
+  if (definition_) static_cast<MemberTraits&>(static_cast<ObjectMethod&>(row_)) = MemberTraits::FromRow(row_.flags);
 }
 
 template <>
 PropertyRow::~PendingRow() {
-  definition_->properties.splice(definition_->properties.end(), FillInstances({&row_, 1}));
+  constexpr uint32_t kRowHasDefault = 0x2000;
+  auto& property = static_cast<InstanceVariable&>(row_);
+  static_cast<MemberTraits&>(property) = MemberTraits::FromRow(row_.flags);
+  if (row_.flags & kRowHasDefault) property.memberFlags |= kMemberHasDefault;
+  if (!row_.setter.toc) property.accessFlags = InstanceVariable::kReadOnly;
 }
 
 template <>
@@ -23,17 +36,28 @@ EventRow::~PendingRow() {
   FillHooks(definition_, {&row_, 1});
 }
 
+// Without a definition, the row is a global function, whose link names are registered as it is added.
 MethodRow TableBase::AddMethod(const char* name, const PropertyType* result, MethodImplementation function,
                                MethodImplementation setter, std::initializer_list<const Parameter*> parameters) {
-  PropertyMethod row{name, result, {}, function, setter};
-  row.parameters.reserve(parameters.size());
-  for (const Parameter* parameter : parameters) row.parameters.push_back(*parameter);
-  return {definition_, std::move(row)};
+  if (!definition_) {
+    PropertyMethod row;
+    FillMethodRow(row, name, result, function, setter, parameters);
+    return {nullptr, AddIntrinsicFunction(std::move(row))};
+  }
+  PropertyMethod& row = definition_->methods.emplace_back();
+  FillMethodRow(row, name, result, function, setter, parameters);
+  return {definition_, row};
 }
 
 PropertyRow TableBase::AddProperty(const char* name, const PropertyType* type, MethodImplementation getter,
                                    MethodImplementation setter, intptr_t argument) {
-  return {definition_, {name, type, getter, setter, argument}};
+  ObjectInstanceTemplate& row = definition_->properties.emplace_back();
+  row.name = name;
+  row.type = type;
+  row.getter = getter;
+  row.setter = setter;
+  row.argument = argument;
+  return {definition_, row};
 }
 
 bool BeginDefinition(ObjectDefinition* definition, const char* name, DefinitionFunction super, size_t objectSize) {

@@ -28,6 +28,7 @@
 
 #include <bit>
 #include <memory>
+#include <type_traits>
 
 #include "base/errors.h"
 #include "base/immortal.h"
@@ -58,11 +59,14 @@ void DestroyMembersLast(Instance* self) {
   DestroyAfterFinalizers(self, DestroyMembers<Instance>);
 }
 
-// A row on its way into the definition, where it arrives at the end of the statement.
+// A row as its statement writes it. Methods and properties are made in their place in the definition, where the rest
+// of the statement may still set their flags and argument; an event is kept here, and numbered at the end of the
+// statement.
 template <class Row>
 class PendingRow {
  public:
-  PendingRow(ObjectDefinition* definition, Row row) : definition_(definition), row_(std::move(row)) {}
+  PendingRow(ObjectDefinition* definition, Row& row) : definition_(definition), row_(row) {}
+  PendingRow(ObjectDefinition* definition, Row&& row) : definition_(definition), row_(std::move(row)) {}
   PendingRow(const PendingRow&) = delete;
   ~PendingRow();
 
@@ -77,7 +81,7 @@ class PendingRow {
 
  private:
   ObjectDefinition* definition_;
-  Row row_;
+  std::conditional_t<std::is_same_v<Row, ObjectHookTemplate>, Row, Row&> row_;
 };
 
 using MethodRow = PendingRow<PropertyMethod>;
@@ -208,7 +212,7 @@ class ClassTable : public MemberTable<Self<Instance>*> {
   EventRow Event(duzevu::Event<Prototype>& event, const char* name, const char* parameters = "",
                  const char* result = "") {
     Require(definition_->methods.empty() && definition_->properties.empty(), "events come first in a class table");
-    return {definition_, {name, parameters, result, &event.hook}};
+    return {definition_, ObjectHookTemplate{name, parameters, result, &event.hook}};
   }
 
   // The class's own handler of an inherited event.

@@ -47,24 +47,6 @@ bool ObjectDefinition::RebuildVTable() {
   return complete;
 }
 
-void FillMethods(ObjectDefinition* definition, std::span<PropertyMethod> rows) {
-  for (PropertyMethod& row : rows) {
-    MemberTraits traits = MemberTraits::FromRow(row.flags);
-    definition->methods.push_back({std::move(row), traits});
-  }
-}
-
-std::list<InstanceVariable> FillInstances(std::span<const ObjectInstanceTemplate> rows) {
-  constexpr uint32_t kRowHasDefault = 0x2000;
-  std::list<InstanceVariable> properties;
-  for (const ObjectInstanceTemplate& row : rows) {
-    InstanceVariable& property = properties.emplace_back(InstanceVariable{row, MemberTraits::FromRow(row.flags)});
-    if (row.flags & kRowHasDefault) property.memberFlags |= kMemberHasDefault;
-    if (!row.setter.toc) property.accessFlags = InstanceVariable::kReadOnly;
-  }
-  return properties;
-}
-
 void FillHooks(ObjectDefinition* definition, std::span<const ObjectHookTemplate> rows) {
   int32_t index = 0;
   for (ObjectDefinition* level = definition; level; level = level->super) index += level->hooks.size();

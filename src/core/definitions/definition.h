@@ -60,10 +60,8 @@ struct ObjectDefinition : PropertyType {
 // Fills its definition on the first call and returns the same record ever after.
 using DefinitionFunction = ObjectDefinition* (*)();
 
-// Turn rows into members, after those that the definition has; method rows are used up. Events are numbered after all
-// inherited ones, handlers end up in reverse order, and constants are kept in row order.
-void FillMethods(ObjectDefinition* definition, std::span<PropertyMethod> rows);
-std::list<InstanceVariable> FillInstances(std::span<const ObjectInstanceTemplate> rows);
+// Turn rows into members, after those that the definition has. Events are numbered after all inherited ones, handlers
+// end up in reverse order, and constants are kept in row order.
 void FillHooks(ObjectDefinition* definition, std::span<const ObjectHookTemplate> rows);
 void FillHookInstances(ObjectDefinition* definition, std::span<const ObjectHookInstanceTemplate> rows);
 void FillConstants(ObjectDefinition* definition, std::span<const ObjectConstantTemplate> rows);

@@ -12,10 +12,10 @@ Immortal<std::deque<PropertyMethod>> sIntrinsicFunctions;
 
 }  // namespace
 
-void AddIntrinsicFunction(PropertyMethod row) {
+PropertyMethod& AddIntrinsicFunction(PropertyMethod row) {
   RegisterLinkName(row.function);
   RegisterLinkName(row.setter);
-  sIntrinsicFunctions->push_back(std::move(row));
+  return sIntrinsicFunctions->emplace_back(std::move(row));
 }
 
 void AddIntrinsicFunctions(std::span<const PropertyMethod> rows) {

@@ -8,8 +8,8 @@
 
 namespace duzevu {
 
-// Appends to the list and registers the link names.
-void AddIntrinsicFunction(PropertyMethod row);
+// Appends to the list and registers the link names. The row keeps its address.
+PropertyMethod& AddIntrinsicFunction(PropertyMethod row);
 void AddIntrinsicFunctions(std::span<const PropertyMethod> rows);
 
 int32_t CountIntrinsicFunctions();
