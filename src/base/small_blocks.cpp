@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include "base/errors.h"
+
 namespace duzevu::small_blocks {
 
 constinit SizeClass gClasses[kSizeClasses];
@@ -45,3 +47,15 @@ bool Reserve() {
 }
 
 }  // namespace duzevu::small_blocks
+
+namespace duzevu {
+
+void* AllocateItemBlock(size_t size) {
+  void* block = AllocateSmallBlock(size);
+  Require(block, "block");
+  return block;
+}
+
+void FreeItemBlock(void* block) { FreeSmallBlock(block); }
+
+}  // namespace duzevu

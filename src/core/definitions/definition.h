@@ -11,6 +11,9 @@
 namespace duzevu {
 
 // Members lie in lists so that their addresses hold.
+template <class Member>
+using MemberList = std::list<Member, SmallBlockAllocator<Member>>;
+
 struct ObjectDefinition : PropertyType {
   ObjectDefinition() : PropertyType{kClass} {}
   ObjectDefinition(const ObjectDefinition&) = delete;
@@ -24,8 +27,8 @@ struct ObjectDefinition : PropertyType {
   // Null when there is no property.
   InstanceVariable* GetPropertyListHead() { return properties.empty() ? nullptr : &properties.front(); }
   InstanceVariable* GetPropertyListTail() { return properties.empty() ? nullptr : &properties.back(); }
-  std::list<InstanceVariable>* GetPropertyListHeadPtr() { return properties.empty() ? nullptr : &properties; }
-  void SetPropertyListHead(std::list<InstanceVariable> list) { properties = std::move(list); }
+  MemberList<InstanceVariable>* GetPropertyListHeadPtr() { return properties.empty() ? nullptr : &properties; }
+  void SetPropertyListHead(MemberList<InstanceVariable> list) { properties = std::move(list); }
 
   // Numbers the properties that have a run-time row, after the inherited ones.
   void CalculatePropertyTableIndexes();
@@ -47,10 +50,10 @@ struct ObjectDefinition : PropertyType {
   // Destroys the C++ members of a record that has them; its finalizer must end with DestroyMembersLast, which passes
   // this same function. Null for a record of plain C fields.
   RuntimeObjectHook memberDestructor = nullptr;
-  std::list<ObjectMethod> methods;
-  std::list<InstanceVariable> properties;
-  std::list<ObjectHook> hooks;
-  std::list<ObjectHookInstance> hookInstances;
+  MemberList<ObjectMethod> methods;
+  MemberList<InstanceVariable> properties;
+  MemberList<ObjectHook> hooks;
+  MemberList<ObjectHookInstance> hookInstances;
   std::list<ObjectMenuHandler> menuHandlers;
   std::list<ObjectDefinitionInterface> interfaces;
   std::vector<ObjectConstantTemplate> constants;  // for the compiler alone: the library never reads them

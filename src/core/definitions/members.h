@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/small_blocks.h"
 #include "core/definitions/types.h"
 #include "duzevu/objects.h"
 
@@ -26,6 +27,9 @@ struct Parameter {
   bool paramArray = false;
 };
 
+// A member's parameters; start-up makes a thousand such lists.
+using Parameters = std::vector<Parameter, SmallBlockAllocator<Parameter>>;
+
 // ---- Rows ----
 
 // The flags of nearly every row.
@@ -37,7 +41,7 @@ struct PropertyMethod {
 
   string name;
   const PropertyType* returnType = nullptr;
-  std::vector<Parameter> parameters;
+  Parameters parameters;
   MethodImplementation function;
   MethodImplementation setter;  // the assigning form: takes the parameters, then a value of the return type
   uint32_t kind = 0;            // whether it extends its first parameter and assigns its last
@@ -132,7 +136,7 @@ struct ObjectHook : MemberTraits {
   string returnTypeText;
   int32_t index = 0;  // its row in an object's event table
   uint32_t mask = 0;
-  std::vector<Parameter> parameters;
+  Parameters parameters;
 };
 
 struct ObjectHookInstance : ObjectHookInstanceTemplate {
