@@ -18,12 +18,15 @@ bool Same(stringStorage* text, std::string_view name) {
   return std::strlen(have) == name.size() && strncasecmp(have, name.data(), name.size()) == 0;
 }
 
-stringStorage* NewText(std::string_view text) {
-  char shortText[128];
-  if (text.size() >= sizeof shortText) return StringFromCString(std::string(text).c_str());
-  std::memcpy(shortText, text.data(), text.size());
-  shortText[text.size()] = '\0';
-  return StringFromCString(shortText);
+stringStorage* NewText(const char* text) { return StringFromCString(text); }
+
+// A part of a text, such as the name in a signature, made from a length byte and the bytes where it is that short.
+stringStorage* NewPart(std::string_view part) {
+  uint8_t counted[256];
+  if (part.size() >= sizeof counted) return StringFromCString(std::string(part).c_str());
+  counted[0] = part.size();
+  std::memcpy(counted + 1, part.data(), part.size());
+  return StringFromPString(counted);
 }
 
 template <class Table>
@@ -131,7 +134,7 @@ RuntimeClass* ClassBuilder::Build() const {
   RuntimeClass* out =
       RuntimeNewClass(superclass_, own_.methods.count, inherited_.interfaceCount + interfaces_.size(),
                       inherited_.events.count + events_.size(), 0, inherited_.properties.count + properties_.size(), 0);
-  out->name = NewText(name_);
+  out->name = NewText(name_.c_str());
   out->instanceSize = own_.instanceSize;
   out->isAnInterface = own_.isAnInterface;
   out->constructor = own_.constructor;
@@ -148,7 +151,7 @@ void ClassBuilder::FillMethods(RuntimeClass* out) const {
   for (const MethodRow& method : methods_) {
     RuntimeMethod& row = out->methods.rows[method.index];
     if (!row.name) {
-      row.name = NewText(NameIn(method.signature));
+      row.name = NewPart(NameIn(method.signature));
       row.signature = NewText(method.signature);
     }
     row.flags = method.flags;
@@ -158,12 +161,11 @@ void ClassBuilder::FillMethods(RuntimeClass* out) const {
 
 void ClassBuilder::FillEvents(RuntimeClass* out) const {
   RuntimeEvent* next = out->events.rows + inherited_.events.count;
-  for (std::string_view name : events_) next++->name = NewText(name);
+  for (const char* name : events_) next++->name = NewText(name);
   for (const auto& [event, handler] : handlers_) {
     RuntimeEvent* row = FindLastRow(RowsOf(out->events).first(inherited_.events.count), event);
     if (!row) {
-      std::fprintf(stderr, "%s handles %.*s, which it does not inherit\n", name_.c_str(),
-                   static_cast<int>(event.size()), event.data());
+      std::fprintf(stderr, "%s handles %s, which it does not inherit\n", name_.c_str(), event);
       abort();
     }
     row->code = handler;

@@ -64,14 +64,15 @@ class ClassBuilder {
   RuntimeClass* Build() const;
 
  private:
+  // Every text that a row holds ends in a zero byte.
   struct MethodRow {
-    std::string_view signature;
+    const char* signature;
     RuntimeCode code;
     uint32_t flags;
     int32_t index;
   };
   struct PropertyRow {
-    std::string_view name, typeCode;
+    const char *name, *typeCode;
     RuntimeCode getter, setter;
     intptr_t argument;
   };
@@ -90,8 +91,8 @@ class ClassBuilder {
   RuntimeClass own_ = {};  // the size, the hooks and the method count
   std::vector<MethodRow> methods_;
   std::vector<PropertyRow> properties_;
-  std::vector<std::string_view> events_;
-  std::vector<std::pair<std::string_view, RuntimeCode>> handlers_;
+  std::vector<const char*> events_;
+  std::vector<std::pair<const char*, RuntimeCode>> handlers_;
   std::vector<RuntimeClass*> interfaces_;
   std::forward_list<std::string> kept_;  // where the rows' views of handed-over texts point: its items never move
 };
