@@ -42,7 +42,7 @@ ObjectDefinition* AnimalClass() {
     table.Function("Weigh", doubleType, LINK(Weigh), Param("scales", ArrayOf(doubleType, 2)), Optional("pal", DogClass),
                    Optional("tare", integerType, -1), Optional("unit", stringType, "kg"));
     table.Function("Age", integerType, LINK(GetAge), LINK(SetAge), Param("calendar", integerType));
-    table.Sub("Speak", LINK(Speak));
+    table.Sub("Speak", LINK(Speak)).Flags(0x14804);
     table.Field("Legs", integerType, &Animal::legs).Flags(0x14004);
   });
 }
@@ -52,7 +52,7 @@ ObjectDefinition* DogClass() {
     table.Event(sBark, "Bark");
     table.Handles("hunger", OnHunger);
     table.Implements(SpeakerInterface);
-    table.ReadOnlyField("Paws", integerType, &Dog::legs);
+    table.ReadOnlyField("Paws", integerType, &Dog::legs).Flags(0x2004);
   });
 }
 
@@ -72,6 +72,18 @@ TEST(Definitions, SpellOutTheirMembers) {
   ReportCatcher reports;
   EXPECT_TRUE(formType.BuildLinkNameTypeCode().IsEmpty());
   EXPECT_THAT(reports.Take(), ElementsAre("0: Unknown type name: Form"));
+}
+
+// What follows a row in its statement reaches the member.
+TEST(Definitions, KeepTheFlagsOfTheirRows) {
+  const ObjectMethod& speak = AnimalClass()->methods.back();
+  EXPECT_EQ(speak.memberFlags, kMemberPrivate);
+  EXPECT_EQ(speak.flagBytes, (std::array<bool, 3>{true, false, true}));
+  const InstanceVariable &legs = AnimalClass()->properties.front(), &paws = DogClass()->properties.front();
+  EXPECT_EQ(legs.accessFlags, 0u);
+  EXPECT_FALSE(legs.HasDefaultValue());
+  EXPECT_EQ(paws.accessFlags, InstanceVariable::kReadOnly);
+  EXPECT_TRUE(paws.HasDefaultValue());
 }
 
 TEST(Definitions, BecomeClassesWithTheirAncestors) {
