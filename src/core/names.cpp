@@ -58,7 +58,8 @@ const TokenTable* sTokenTable = nullptr;
 Immortal<std::deque<RelocEntry>> sDynamicRelocTable;
 Immortal<RelocIndex> sIndex;
 
-Immortal<std::vector<RelocEntry>> sLaterEntries;
+// Start-up adds some thousand, which a deque takes without moving the ones before.
+Immortal<std::deque<RelocEntry>> sLaterEntries;
 
 // Enters the rows that wait, in their order, so that the table reads as if each had been added at once.
 void EnterLaterEntries() {
