@@ -290,6 +290,32 @@ TEST(PropertyAccess, AnObjectMustFitTheProperty) {
   EXPECT_FALSE(Put<RuntimeObject*>(ZADASetPropValueObject, circle.get(), "o<Date>"));
 }
 
+int32_t ArgumentOf(RuntimeObject*, intptr_t argument) { return static_cast<int32_t>(argument); }
+
+TEST(PropertyAccess, NamesMatchFoldingOnlyASCIILetters) {
+  // Names of each length that is read in its own way, and pairs whose bytes differ only where a letter's case does.
+  // clang-format off
+  const char* names[] = {"x", "Ab", "Tag", "Left", "Height", "TabIndex", "TextSizes", "BorderWidth", "a@b", "a[b",
+                         "\xC3\xA9t\xC3\xA9", "Field~1", "ALongerPropertyName"};
+  const std::pair<const char*, int32_t> cases[] = {
+      {"X", 1}, {"aB", 2}, {"TAG", 3}, {"left", 4}, {"hEIGHT", 5}, {"tabindex", 6}, {"TEXTSIZES", 7},
+      {"borderwidtH", 8}, {"alongerpropertyname", 13}, {"ALongerPropertyNamE", 13},
+      {"A@B", 9}, {"a`b", 0}, {"a[B", 10}, {"a{b", 0}, {"field~1", 12}, {"Field^1", 0},
+      {"\xC3\xA9T\xC3\xA9", 11}, {"\xC3\x89t\xC3\x89", 0},
+      {"ALongerPropertyNam", 0}, {"Lefts", 0}, {"Lef", 0}, {"", 0},
+  };
+  // clang-format on
+  ClassBuilder builder("Named");
+  for (intptr_t i = 0; i < std::ssize(names); ++i) builder.Property(names[i], "i4", ArgumentOf, nullptr, i + 1);
+  auto object = New(builder);
+  // Asking again finds what the first time remembered, and so do many more names asked in between.
+  for (int round = 0; round < 3; ++round) {
+    for (auto [name, expected] : cases) EXPECT_EQ(Got(ZADAGetPropValueInt, object, name).value_or(0), expected) << name;
+    for (int i = 0; i < 100; ++i)
+      Got(ZADAGetPropValueInt, object, ("Missing" + std::to_string(round * 100 + i)).c_str());
+  }
+}
+
 TEST(PropertyAccess, ForgetsADestroyedClass) {
   // Each class is likely to get the address of the one before.
   for (int32_t round = 0; round < 20; ++round) {

@@ -39,8 +39,6 @@ constexpr std::pair<std::string_view, ValueKind> kKindsOfCodes[] = {
     {"?<CFStringRef>", kCFStringRef},
 };
 
-constexpr uint32_t kFirstBinCount = 32;
-
 Immortal<std::unordered_map<RuntimeClass*, Answers>> sPropertiesOfClasses;
 
 const ClassDestructionObserver kForgetClass([](RuntimeClass* doomed) {
@@ -55,9 +53,9 @@ ValueKind KindOfCode(std::string_view code) {
   return kUnreachable;
 }
 
-std::optional<PropertyInfo> SearchClass(RuntimeClass* objectClass, const string& name) {
+std::optional<PropertyInfo> SearchClass(RuntimeClass* objectClass, std::string_view name) {
   for (const RuntimeProperty& row : RowsOf(objectClass->properties)) {
-    if (!StringMapKey(row.name).StringsMatch(name) || !IsMemberVisible(row)) continue;
+    if (!EqualIgnoringASCIICase(StringMapKey(row.name).Bytes(), name) || !IsMemberVisible(row)) continue;
     std::string_view code = BytesOf(row.typeCode);
     ValueKind kind = KindOfCode(code);
     string typeName(PluginTypeName(code), string(row.typeCode).Encoding());
@@ -73,14 +71,35 @@ namespace property_lookup {
 constinit RuntimeClass* gLastClass = nullptr;
 constinit Answers* gLastAnswers = nullptr;
 
+const std::optional<PropertyInfo>& Answers::Add(std::string_view name, uint64_t hash,
+                                                std::optional<PropertyInfo> property) {
+  const Answer& answer = answers_.emplace_back(std::string(name), std::move(property));
+  if (2 * answers_.size() > slots_.size()) {
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(2 * slots_.size()));
+    mask_ = slots_.size() - 1;
+    --shift_;
+    for (const Slot& slot : old) {
+      if (slot.answer) Place(slot.hash, slot.answer);
+    }
+  }
+  Place(hash, &answer);
+  return answer.property;
+}
+
+void Answers::Place(uint64_t hash, const Answer* answer) {
+  size_t at = hash >> shift_;
+  while (slots_[at].answer) at = (at + 1) & mask_;
+  slots_[at] = {hash, answer};
+}
+
 Answers& AnswersFor(RuntimeClass* objectClass) {
   gLastClass = objectClass;
-  gLastAnswers = &sPropertiesOfClasses->try_emplace(objectClass, kFirstBinCount).first->second;
+  gLastAnswers = &(*sPropertiesOfClasses)[objectClass];
   return *gLastAnswers;
 }
 
-std::optional<PropertyInfo>& Answer(const char* name) {
-  return gLastAnswers->AddEntry(name, SearchClass(gLastClass, name));
+const std::optional<PropertyInfo>& Answer(std::string_view name, uint64_t hash) {
+  return gLastAnswers->Add(name, hash, SearchClass(gLastClass, name));
 }
 
 }  // namespace property_lookup
