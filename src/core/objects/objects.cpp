@@ -131,17 +131,19 @@ inline void Unlist(RuntimeObject* object) {
 // An instance none of whose classes runs code on its way out, and whose going nothing watches or waits for, leaves at
 // once: no destructor, finalizer or monitor to call, no probe listening, no event table of its own, no destruction
 // under way that would have to finish first. Its weak references still read Nil afterwards. The class's own hooks are
-// read together, as one test, since a program may set them at any time; a class with a superclass then has the
-// classes above it looked at. `watched` is what counts of sWatched.
+// read together, as one test, since a program may set them at any time; then the classes above it are looked at, or,
+// where `alone`, a class with a superclass is refused, which spares a call. `watched` is what counts of sWatched.
+template <bool alone = false>
 [[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object,
                                                  uint8_t watched = sWatched & (kDestroying | kMonitored)) {
   const RuntimeClass* objectClass = object->classPtr;
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
-  uintptr_t hooks = bits(objectClass->destructor) | bits(objectClass->finalizer);
+  uintptr_t hooks =
+      bits(objectClass->destructor) | bits(objectClass->finalizer) | (alone ? bits(objectClass->superclass) : 0);
   if (hooks | watched | VIDurivoz_object__destroy_semaphore || object->eventTable != objectClass->events.rows) {
     return false;
   }
-  return !objectClass->superclass || !RunsCodeAbove(objectClass);
+  return alone || !objectClass->superclass || !RunsCodeAbove(objectClass);
 }
 
 void DestroyInstance(RuntimeObject* object) {
@@ -188,10 +190,10 @@ QuietDestructor sQuietDestructor = {&kNoQuietClass, nullptr, nullptr};
   Unlist(object);
 }
 
-// The usual end of a box, or of any other instance that runs no code, takes no call, so that RuntimeUnlockObject needs
-// no frame on its way.
+// The usual end of a box, or of any other instance of a class of its own that runs no code, takes no call, so that
+// RuntimeUnlockObject needs no frame on its way.
 [[gnu::always_inline]] inline void Release(RuntimeObject* object) {
-  if (LeavesQuietly(object, sWatched) && IsPooledBlock(object)) [[likely]] {
+  if (LeavesQuietly<true>(object, sWatched) && IsPooledBlock(object)) [[likely]] {
     Unlink(object);
     return FreePooledBlock(object);
   }
