@@ -56,6 +56,6 @@ void* AllocateItemBlock(size_t size) {
   return block;
 }
 
-void FreeItemBlock(void* block) { FreeSmallBlock(block); }
+void FreeItemBlock(void* block, size_t) { FreeSmallBlock(block); }
 
 }  // namespace duzevu

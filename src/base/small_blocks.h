@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/block_allocator.h"
 #include "base/memory.h"
 #include "base/sanitizers.h"
 
@@ -108,27 +109,14 @@ namespace small_blocks {
   std::free(block);
 }
 
-// A block of AllocateSmallBlock, out of line for code outside the library. Running out of memory is fatal.
+// A block of AllocateSmallBlock, out of line for code outside the library. Running out of memory is fatal. The size
+// given back is not needed, and is there for BlockAllocator.
 void* AllocateItemBlock(size_t size);
-void FreeItemBlock(void* block);
+void FreeItemBlock(void* block, size_t size = 0);
 
 // For containers of many small items that only the library's threads touch, such as the members of a class
 // definition: an item costs a few instructions instead of a malloc call.
 template <class T>
-struct SmallBlockAllocator {
-  using value_type = T;
-
-  SmallBlockAllocator() = default;
-  template <class U>
-  SmallBlockAllocator(const SmallBlockAllocator<U>&) {}
-
-  T* allocate(size_t count) { return static_cast<T*>(AllocateItemBlock(count * sizeof(T))); }
-  void deallocate(T* block, size_t) { FreeItemBlock(block); }
-
-  template <class U>
-  bool operator==(const SmallBlockAllocator<U>&) const {
-    return true;
-  }
-};
+using SmallBlockAllocator = BlockAllocator<T, AllocateItemBlock, FreeItemBlock>;
 
 }  // namespace duzevu

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/block_allocator.h"
 #include "base/byte_order.h"
 #include "duzevu/apple_event_records.h"
 
@@ -52,15 +53,7 @@ void* TakeEntryBlock(size_t bytes);
 void GiveEntryBlock(void* block, size_t bytes);
 
 template <class T>
-struct EntryAllocator {
-  using value_type = T;
-  EntryAllocator() = default;
-  template <class U>
-  EntryAllocator(const EntryAllocator<U>&) {}
-  T* allocate(size_t count) { return static_cast<T*>(TakeEntryBlock(count * sizeof(T))); }
-  void deallocate(T* block, size_t count) { GiveEntryBlock(block, count * sizeof(T)); }
-  friend bool operator==(EntryAllocator, EntryAllocator) { return true; }
-};
+using EntryAllocator = BlockAllocator<T, TakeEntryBlock, GiveEntryBlock>;
 
 class Descriptor {
  public:
