@@ -85,9 +85,11 @@ void ServeUntil(int64_t deadline) {
     descriptors->clear();
     AddSocketDescriptors(*descriptors);
     AddSerialDescriptors(*descriptors);
-    // At least a millisecond, so that a timer that is due but must wait for its time to pass strictly is no spin.
-    int64_t wait = std::clamp<int64_t>(MsecTillNextTimer(), 1, (left + 999) / 1000);
-    WaitInKernel(*descriptors, wait);
+    // At least a millisecond for a timer, so that one that is due but must wait for its time to pass strictly is no
+    // spin; the deadline itself is kept to the microsecond, since a whole millisecond more is a long time to a program
+    // that loops on short waits.
+    int64_t wait = std::min<int64_t>(std::max<int64_t>(MsecTillNextTimer(), 1) * 1000, left);
+    WaitInKernelMicroseconds(*descriptors, wait);
     // For this pass only: what the wait saw is stale by the next.
     NoteSocketReadiness(*descriptors);
     bool raised = std::ranges::any_of(kServingSteps, [](auto step) {

@@ -88,6 +88,13 @@ bool WaitInKernel(std::span<pollfd> descriptors, int64_t milliseconds) {
   return false;
 }
 
+bool WaitInKernelMicroseconds(std::span<pollfd> descriptors, int64_t microseconds) {
+  if (sClock || microseconds <= 0) return WaitInKernel(descriptors, (std::max<int64_t>(microseconds, 0) + 999) / 1000);
+  timespec limit = {microseconds / kMicrosecondsPerSecond,
+                    microseconds % kMicrosecondsPerSecond * (kNanosecondsPerSecond / kMicrosecondsPerSecond)};
+  return ppoll(descriptors.data(), descriptors.size(), &limit, nullptr) > 0;
+}
+
 void SleepInKernel(int64_t milliseconds) {
   if (milliseconds <= 0) return;
   if (sClock) return sClock->Pass(milliseconds);

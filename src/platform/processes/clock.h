@@ -41,6 +41,9 @@ void StartTickSignal();
 // Stops the whole process until a descriptor is ready or the time is up, and returns whether one is. A signal may end
 // the wait sooner. Code that should let other threads run uses threads/scheduler.h.
 bool WaitInKernel(std::span<pollfd> descriptors, int64_t milliseconds);
+// The same with a limit in microseconds, for a wait that is to end close to a deadline rather than on the next whole
+// millisecond after it. A stand-in clock passes whole milliseconds, rounded up.
+bool WaitInKernelMicroseconds(std::span<pollfd> descriptors, int64_t microseconds);
 // The same for the whole time, whatever signals come.
 void SleepInKernel(int64_t milliseconds);
 
