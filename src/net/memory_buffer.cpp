@@ -1,14 +1,9 @@
 #include "net/memory_buffer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace duzevu {
-namespace {
-
-// Shorter texts are copied, so that those written one after another leave together.
-constexpr int32_t kShortestSharedText = 64 * 1024;
-
-}  // namespace
 
 void MemoryBuffer::AppendData(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -20,7 +15,7 @@ void MemoryBuffer::AppendData(std::string_view bytes) {
 }
 
 void MemoryBuffer::AppendText(const string& text) {
-  if (count_ > 0 || text.Length() < kShortestSharedText) return AppendData(text.Bytes());
+  if (count_ > 0 || text.Bytes().size() < kShortestSharedText) return AppendData(text.Bytes());
   shared_ = text;
   count_ = text.Length();
 }
@@ -55,6 +50,10 @@ size_t MemoryBuffer::CopyData(std::span<char> destination, bool remove) {
 
 string MemoryBuffer::CopyText(int64_t count, bool remove) {
   size_t length = std::clamp<int64_t>(count, 0, std::min<int64_t>(count_, string::kMaxLength));
+  if (remove && sharedStart_ == 0 && length == count_ && length == static_cast<size_t>(shared_.Length())) {
+    count_ = 0;
+    return std::exchange(shared_, {}).Tagged(kEncodingUnknown);
+  }
   string text = string::AllocateBuffer(length);
   CopyData({text.MutableBytes(), length}, remove);
   return text;

@@ -19,6 +19,9 @@ namespace duzevu {
 class MemoryBuffer {
  public:
   static constexpr size_t kNodeSize = 1 << 20;
+  // Texts as long as this are queued as they are; shorter ones are copied, so that those written one after another
+  // leave together.
+  static constexpr size_t kShortestSharedText = 64 * 1024;
 
   size_t Count() const { return count_; }
   // As a program sees it: at most the greatest Integer.
@@ -35,7 +38,7 @@ class MemoryBuffer {
   std::string_view GetDataPointer() const;
   // Copies the oldest bytes, and returns how many there were room for.
   size_t CopyData(std::span<char> destination, bool remove);
-  // The same as untagged text of at most `count` bytes.
+  // The same as untagged text of at most `count` bytes. A queued text that is taken whole is handed over, uncopied.
   string CopyText(int64_t count, bool remove);
   // Takes away the oldest bytes, or all when there are fewer.
   void DeleteBytes(size_t howMany);

@@ -153,11 +153,31 @@ SocketErrorCode TCPSocketPosix::ConfirmConnection() {
 }
 
 SocketErrorCode TCPSocketPosix::RecvToBuffer() {
+  if (receivesInBulk_ && receiveBuffer_.Count() == 0) return RecvWholeText();
   std::span<char> room = receiveBuffer_.Room();
   ssize_t count = ReceiveBytes(GetHandle(), room);
   drained_ = count >= 0 && static_cast<size_t>(count) < room.size();
   if (count <= 0) return count == 0 ? kLostConnection : FailureUnlessWouldBlock();
   receiveBuffer_.Commit(count);
+  receivesInBulk_ = static_cast<size_t>(count) >= MemoryBuffer::kShortestSharedText;
+  pending_ |= kSocketDataAvailable;
+  return kNoSocketError;
+}
+
+// A stream of long blocks would otherwise be copied twice on its way to the program: into the queue and out again.
+SocketErrorCode TCPSocketPosix::RecvWholeText() {
+  int waiting = BytesWaiting(GetHandle());
+  if (waiting < static_cast<int>(MemoryBuffer::kShortestSharedText)) {
+    receivesInBulk_ = false;
+    return RecvToBuffer();
+  }
+  size_t size = std::min<size_t>(waiting, MemoryBuffer::kNodeSize);
+  string text = string::AllocateBuffer(size);
+  ssize_t count = ReceiveBytes(GetHandle(), {text.MutableBytes(), size});
+  drained_ = count >= 0 && count == waiting;
+  if (count <= 0) return count == 0 ? kLostConnection : FailureUnlessWouldBlock();
+  text.Truncate(count);
+  receiveBuffer_.AppendText(text);
   pending_ |= kSocketDataAvailable;
   return kNoSocketError;
 }

@@ -40,6 +40,7 @@ class TCPSocketPosix final : public TCPSocket {
   SocketErrorCode DoAccept();
   SocketErrorCode ConfirmConnection();
   SocketErrorCode RecvToBuffer();
+  SocketErrorCode RecvWholeText();
   SocketErrorCode SendFromBuffer();
 
   bool IsLocal() const { return !localPath_.IsEmpty(); }
@@ -47,6 +48,8 @@ class TCPSocketPosix final : public TCPSocket {
   bool receives_ = true;
   // The turn's receive took less than there was room for, so the kernel held no more then.
   bool drained_ = false;
+  // The last receive was long, so the next, into an empty queue, takes a text of its own that a read hands over.
+  bool receivesInBulk_ = false;
   string localPath_;
   string pathInUse_;  // by the open descriptor
 };

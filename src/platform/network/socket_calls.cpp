@@ -33,9 +33,9 @@ ssize_t WriteWithoutSignal(int descriptor, std::string_view bytes) {
 
 }  // namespace
 
-bool HasBytesWaiting(int descriptor) {
+int BytesWaiting(int descriptor) {
   int count = 0;
-  return ioctl(descriptor, FIONREAD, &count) == 0 && count > 0;
+  return ioctl(descriptor, FIONREAD, &count) == 0 ? count : -1;
 }
 
 FileDescriptor OpenStreamSocket(int family) {

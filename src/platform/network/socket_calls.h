@@ -14,7 +14,9 @@ namespace duzevu {
 // Whether the last call failed only because it would have had to wait.
 inline bool IsWouldBlockError() { return errno == EAGAIN || errno == EINPROGRESS || errno == EALREADY; }
 
-bool HasBytesWaiting(int descriptor);
+// How many bytes a read could take at once, or -1 when the descriptor cannot tell.
+int BytesWaiting(int descriptor);
+inline bool HasBytesWaiting(int descriptor) { return BytesWaiting(descriptor) > 0; }
 
 // ---- Streams. Their descriptors never block. ----
 
