@@ -55,11 +55,11 @@ class MemoryBuffer {
 
   std::string_view SharedBytes() const { return shared_.Bytes().substr(sharedStart_); }
 
-  string shared_;  // comes before the chain
+  size_t count_ = 0;  // first, for a socket's look at its queue in every pass of the loop
+  string shared_;     // comes before the chain
   size_t sharedStart_ = 0;
   std::list<Node> chain_;
   std::list<Node> spares_;
-  size_t count_ = 0;
 };
 
 }  // namespace duzevu

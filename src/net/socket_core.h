@@ -19,7 +19,7 @@
 
 namespace duzevu {
 
-class SocketCore {
+class alignas(64) SocketCore {
  public:
   SocketCore(const SocketCore&) = delete;
   virtual ~SocketCore();
@@ -85,10 +85,12 @@ class SocketCore {
   // The address of the language object's NetworkInterface, if it has one.
   std::optional<IPv4Address> ChosenInterface() const;
 
+  // A pass of the loop reads a few fields of every socket, most of which are idle, and their kernel side for the poll:
+  // the fields it reads lie together, at the start of a cache line, and end with the bytes that a subclass can use
+  // for its own.
   FileDescriptor descriptor_;
   uint32_t pending_ = 0;
   uint32_t fired_ = 0;
-  bool connected_ = false;
   SocketErrorCode lastError_ = kNoSocketError;
   SocketErrorCode errorCode_ = kNoSocketError;
 
@@ -101,9 +103,12 @@ class SocketCore {
   bool TakeTurn();
 
   std::optional<short> readiness_;  // from the one system call that starts a walk of the list
-  bool listed_ = false;
   SocketCoreControl* control_;
   RuntimeObject* owner_;
+  bool listed_ = false;
+
+ protected:
+  bool connected_ = false;
 };
 
 // The sockets that are connecting, connected, listening, bound or waiting in a pool, oldest first.

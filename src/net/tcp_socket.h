@@ -96,9 +96,12 @@ class TCPSocket : public SocketCore {
   // Whether Error is being raised, so that the socket is about to be shut down.
   bool IsFailing() const { return failing_; }
 
-  MemoryBuffer receiveBuffer_;
-  MemoryBuffer sendBuffer_;
+  // What Interest reads, first, beside the fields of every socket that the loop reads.
   bool listening_ = false;
+  // Whether what can be read from the descriptor comes from its other end.
+  bool receives_ = true;
+  MemoryBuffer sendBuffer_;
+  MemoryBuffer receiveBuffer_;
 
  private:
   friend ServerSocketPackage;

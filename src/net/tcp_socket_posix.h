@@ -45,7 +45,6 @@ class TCPSocketPosix final : public TCPSocket {
 
   bool IsLocal() const { return !localPath_.IsEmpty(); }
 
-  bool receives_ = true;
   // The turn's receive took less than there was room for, so the kernel held no more then.
   bool drained_ = false;
   // The last receive was long, so the next, into an empty queue, takes a text of its own that a read hands over.
