@@ -96,10 +96,15 @@ short SocketCore::CheckReadiness() const {
 
 void SocketCore::CheckReadinessOfAll(bool skipOwned) {
   static constinit Immortal<std::vector<pollfd>> batch;
-  auto takesPart = [=](SocketCore* socket) { return socket->descriptor_ && !(skipOwned && socket->control_); };
+  static constinit Immortal<std::vector<SocketCore*>> members;
   batch->clear();
+  members->clear();
   for (SocketCore* socket : SocketList()) {
-    if (takesPart(socket)) batch->push_back({socket->descriptor_.get(), socket->Interest()});
+    if (!socket->descriptor_ || (skipOwned && socket->control_)) continue;
+    batch->push_back({socket->descriptor_.get(), socket->Interest()});
+    members->push_back(socket);
+    // Most are idle, so only the few that the answer finds ready are visited again.
+    socket->readiness_ = 0;
   }
   // A wait that the loop has just made may have asked the same of the same sockets.
   std::vector<pollfd>& noted = *sNotedReadiness;
@@ -109,9 +114,8 @@ void SocketCore::CheckReadinessOfAll(bool skipOwned) {
   noted.clear();
   if (batch->empty()) return;
   if (!seen) WaitInKernel(*batch, 0);
-  auto answer = batch->begin();
-  for (SocketCore* socket : SocketList()) {
-    if (takesPart(socket)) socket->readiness_ = (answer++)->revents;
+  for (size_t i = 0; i < batch->size(); ++i) {
+    if (short ready = (*batch)[i].revents) (*members)[i]->readiness_ = ready;
   }
 }
 
