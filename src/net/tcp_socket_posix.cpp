@@ -91,6 +91,7 @@ void TCPSocketPosix::Shutdown(bool full) {
   descriptor_ = {};  // first, or this socket would pass for the listener that keeps the file
   if (!pathInUse_.IsEmpty()) RemoveStaleSocketFile(FileSystemPath(std::exchange(pathInUse_, {})));
   receives_ = true;
+  receivesInBulk_ = false;
   TCPSocket::Shutdown(full);
 }
 
