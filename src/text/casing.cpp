@@ -47,11 +47,34 @@ string ChangeASCIICase(std::string_view bytes, TextEncoding encoding, Casing cas
   return result;
 }
 
+// A text of up to eight bytes, most words, is read and written as one word. Its storage ends in four zero bytes, and
+// so does the new one: a text shorter than four is taken as four bytes and one of four to eight as eight, with what
+// lies beyond the text masked off.
+string ChangeWordCase(const string& text, Casing casing) {
+  std::string_view bytes = text.Bytes();
+  if (bytes.empty()) return text;
+  bool wide = bytes.size() >= 4;
+  uint64_t word = wide ? LoadLittleEndian<uint64_t>(bytes.data()) : LoadLittleEndian<uint32_t>(bytes.data());
+  word &= ~uint64_t{0} >> (64 - 8 * bytes.size());
+  if (word & kTopBits) return ChangeCase(bytes, text.Encoding(), casing);
+  uint64_t letters = LettersToChange(word, casing);
+  if (!letters) return text;
+  string result = string::AllocateBuffer(bytes.size(), text.Encoding());
+  word ^= letters >> 2;
+  if (wide) {
+    StoreLittleEndian<uint64_t>(result.MutableBytes(), word);
+  } else {
+    StoreLittleEndian<uint32_t>(result.MutableBytes(), word);
+  }
+  return result;
+}
+
 }  // namespace
 
 string ChangeCase(const string& text, Casing casing) {
   std::string_view bytes = text.Bytes();
   if (casing == Casing::kTitle || !IsASCIIEncoding(text.Encoding())) return ChangeCase(bytes, text.Encoding(), casing);
+  if (bytes.size() <= 8) return ChangeWordCase(text, casing);
   // ASCII text in which no letter changes is shared, not copied.
   uint64_t high = 0, letters = 0;
   ForEachWord(bytes, [&](uint64_t word, size_t, auto) {

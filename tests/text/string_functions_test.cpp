@@ -1,6 +1,7 @@
 #include "duzevu/string_functions.h"
 
 #include <cctype>
+#include <cstring>
 #include <random>
 
 #include "duzevu/external_strings.h"
@@ -48,7 +49,8 @@ TEST(StringFunctions, ChangeTheCaseOfASCIILikeTheCLibrary) {
   }
 }
 
-// Short texts are read a word at a time, so every ASCII character, and one beyond ASCII, at each place of each length.
+// Short texts are read and written a word at a time, so every ASCII character, and one beyond ASCII, at each place of
+// each length, and the zero bytes that end the new text.
 TEST(StringFunctions, ChangeTheCaseOfShortTextsAtEveryPlace) {
   std::vector<std::string> odd = {"é"};
   for (int byte = 1; byte < 0x80; ++byte) odd.emplace_back(1, static_cast<char>(byte));
@@ -62,8 +64,11 @@ TEST(StringFunctions, ChangeTheCaseOfShortTextsAtEveryPlace) {
         if (character == "é") upper.replace(place, character.size(), "É");
         for (TextEncoding encoding : {kEncodingASCII, kEncodingUTF8}) {
           if (character == "é" && encoding == kEncodingASCII) continue;
-          ASSERT_EQ(UTF8Of(Lowercase(Text(text, encoding))), lower) << text;
-          ASSERT_EQ(UTF8Of(Uppercase(Text(text, encoding))), upper) << text;
+          string lowered = Lowercase(Text(text, encoding)), raised = Uppercase(Text(text, encoding));
+          ASSERT_EQ(UTF8Of(lowered), lower) << text;
+          ASSERT_EQ(UTF8Of(raised), upper) << text;
+          ASSERT_EQ(std::memcmp(lowered.CString() + lowered.Length(), "\0\0\0", 4), 0) << text;
+          ASSERT_EQ(std::memcmp(raised.CString() + raised.Length(), "\0\0\0", 4), 0) << text;
         }
       }
     }
