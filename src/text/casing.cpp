@@ -123,8 +123,20 @@ bool IsCaseless(std::string_view bytes, TextEncoding encoding) {
 
 using namespace duzevu;
 
-stringStorage* StringUCase(stringStorage* text) { return Uppercase(text).ExtractStringStorage(); }
+namespace {
 
-stringStorage* StringLCase(stringStorage* text) { return Lowercase(text).ExtractStringStorage(); }
+// Changing the case runs no program code, so the caller's reference keeps the text alive and it needs no other.
+stringStorage* ChangeCaseOfBorrowed(stringStorage* text, Casing casing) {
+  string borrowed = string::Adopt(text);
+  stringStorage* changed = ChangeCase(borrowed, casing).ExtractStringStorage();
+  static_cast<void>(std::move(borrowed).ExtractStringStorage());
+  return changed;
+}
 
-stringStorage* StringTitleCase(stringStorage* text) { return Titlecase(text).ExtractStringStorage(); }
+}  // namespace
+
+stringStorage* StringUCase(stringStorage* text) { return ChangeCaseOfBorrowed(text, Casing::kUpper); }
+
+stringStorage* StringLCase(stringStorage* text) { return ChangeCaseOfBorrowed(text, Casing::kLower); }
+
+stringStorage* StringTitleCase(stringStorage* text) { return ChangeCaseOfBorrowed(text, Casing::kTitle); }

@@ -126,13 +126,18 @@ std::vector<string> AllFields(const string& text, const Finder& separator) {
   std::vector<string> fields;
   if (text.IsEmpty()) return fields;
   std::vector<size_t> matches = separator.FindAll(text.Bytes());
+  if (matches.empty()) return {text};
   fields.reserve(matches.size() + 1);
+  // With a separator in the text, no field is the whole of it, so each is a copy or empty.
+  auto field = [&](size_t start, size_t end) {
+    fields.push_back(end > start ? string(text.Bytes().substr(start, end - start), text.Encoding()) : string());
+  };
   size_t start = 0;
   for (size_t match : matches) {
-    fields.push_back(mid(text, start, match - start));
+    field(start, match);
     start = match + separator.Needle().Length();
   }
-  fields.push_back(mid(text, start, text.Length() - start));
+  field(start, text.Length());
   return fields;
 }
 

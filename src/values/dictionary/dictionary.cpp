@@ -82,6 +82,8 @@ Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text) {
     while (!WalkSlots(key, &search)) continue;
   }
   if (search.outcome == Outcome::kFound) {
+    // The caller takes a reference to the value next: its header is fetched while the search returns.
+    __builtin_prefetch(entries_[search.index].value.get(), 1);
     found_ = search.index;
     foundAt_ = changes_;
   }
