@@ -121,24 +121,45 @@ int32_t CountOfFields(const string& text, const Finder& separator) {
   return count;
 }
 
-// The separators are all found first, so that the fields are gathered without growing.
-std::vector<string> AllFields(const string& text, const Finder& separator) {
-  std::vector<string> fields;
-  if (text.IsEmpty()) return fields;
-  std::vector<size_t> matches = separator.FindAll(text.Bytes());
-  if (matches.empty()) return {text};
-  fields.reserve(matches.size() + 1);
-  // With a separator in the text, no field is the whole of it, so each is a copy or empty.
+// The separators are all found first, so that the fields are placed without growing anything. With a separator in the
+// text, no field is the whole of it, so each is a copy or empty.
+void AllFields(const string& text, const Finder& separator, FieldSink& sink) {
+  std::string_view bytes = text.Bytes();
+  std::vector<size_t> matches = bytes.empty() ? std::vector<size_t>() : separator.FindAll(bytes);
+  if (!sink.Reserve(bytes.empty() ? 0 : matches.size() + 1) || bytes.empty()) return;
+  if (matches.empty()) return sink.Put(0, text);
   auto field = [&](size_t start, size_t end) {
-    fields.push_back(end > start ? string(text.Bytes().substr(start, end - start), text.Encoding()) : string());
+    return end > start ? string(bytes.substr(start, end - start), text.Encoding()) : string();
   };
-  size_t start = 0;
+  size_t start = 0, index = 0;
   for (size_t match : matches) {
-    field(start, match);
+    sink.Put(index++, field(start, match));
     start = match + separator.Needle().Length();
   }
-  field(start, text.Length());
-  return fields;
+  sink.Put(index, field(start, bytes.size()));
+}
+
+// The fields gathered in a vector.
+class VectorSink final : public FieldSink {
+ public:
+  bool Reserve(size_t count) override {
+    fields.resize(count);
+    return true;
+  }
+  void Put(size_t index, string field) override { fields[index] = std::move(field); }
+
+  std::vector<string> fields;
+};
+
+std::vector<string> AllFields(const string& text, const Finder& separator) {
+  VectorSink sink;
+  AllFields(text, separator, sink);
+  return std::move(sink.fields);
+}
+
+void PutAll(std::vector<string> fields, FieldSink& sink) {
+  if (!sink.Reserve(fields.size())) return;
+  for (size_t index = 0; index < fields.size(); ++index) sink.Put(index, std::move(fields[index]));
 }
 
 std::vector<string> AllCharacters(const string& text) {
@@ -207,12 +228,18 @@ string ReplaceLineEndings(const string& text, const string& replacement) {
   return Substitute(source, endings, inserted).Tagged(encoding == kEncodingUnknown ? source.Encoding() : encoding);
 }
 
-std::vector<string> SplitByDelimiter(const string& text, const string& delimiter, bool byteMode) {
+void SplitByDelimiter(const string& text, const string& delimiter, bool byteMode, FieldSink& sink) {
   if (!byteMode && KeepsShiftState(text.Encoding())) {
-    return OnCodePoints(text, [&](const string& all) { return SplitByDelimiter(all, delimiter, false); });
+    return PutAll(OnCodePoints(text, [&](const string& all) { return SplitByDelimiter(all, delimiter, false); }), sink);
   }
-  if (delimiter.IsEmpty()) return AllCharacters(byteMode ? text.Tagged(kEncodingUnknown) : text);
-  return AllFields(text, byteMode ? Finder(delimiter) : IgnoringCase(text, delimiter));
+  if (delimiter.IsEmpty()) return PutAll(AllCharacters(byteMode ? text.Tagged(kEncodingUnknown) : text), sink);
+  AllFields(text, byteMode ? Finder(delimiter) : IgnoringCase(text, delimiter), sink);
+}
+
+std::vector<string> SplitByDelimiter(const string& text, const string& delimiter, bool byteMode) {
+  VectorSink sink;
+  SplitByDelimiter(text, delimiter, byteMode, sink);
+  return std::move(sink.fields);
 }
 
 std::vector<string> SplitString(const string& text, int32_t separator) {

@@ -27,7 +27,20 @@ string replaceAllB(const string& text, const string& find, const string& replace
 // Replaces every CR LF, CR and LF.
 string ReplaceLineEndings(const string& text, const string& replacement);
 
+// Where the fields of a text go as they are cut, so that a caller can keep them in a container of its own.
+class FieldSink {
+ public:
+  // Room for this many fields, before any is put; false when there is none, and then nothing is put.
+  virtual bool Reserve(size_t count) = 0;
+  // Each field, once, by its place from 0.
+  virtual void Put(size_t index, string field) = 0;
+
+ protected:
+  ~FieldSink() = default;
+};
+
 // The fields. An empty delimiter gives the characters, or in byte mode the bytes, untagged.
+void SplitByDelimiter(const string& text, const string& delimiter, bool byteMode, FieldSink& sink);
 std::vector<string> SplitByDelimiter(const string& text, const string& delimiter, bool byteMode);
 inline std::vector<string> split(const string& text, const string& delimiter) {
   return SplitByDelimiter(text, delimiter, false);

@@ -28,6 +28,8 @@ TEST(TextBindings, SplitGivesEachPieceInTheSourceEncoding) {
       {"word", " ", {"word"}},
       {" a  Bé ", " ", {"", "a", "", "Bé", ""}},
       {"aXéxc", "x", {"a", "é", "c"}},
+      // Matches never overlap, and a longer separator is counted as it is found.
+      {"1--2---3----", "--", {"1", "2", "-3", "", ""}},
       // Separators on either side of the sixteen bytes that are looked at together, and last.
       {"0123456789abcde  fghijklmnopqrs tuvwxyz ", " ", {"0123456789abcde", "", "fghijklmnopqrs", "tuvwxyz", ""}},
       {"0123456789abcdefXghijklmnopqrstuvwxyzx", "x", {"0123456789abcdef", "ghijklmnopqrstuvw", "yz", ""}},

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/short_copy.h"
 #include "core/exceptions/exception_classes.h"
 #include "values/variants/boxes.h"
 #include "values/variants/variant.h"
@@ -36,7 +37,7 @@ struct Dictionary::TextKey {
     if (!text || text->length > ShortText::kLongest) return;
     shortText.length = text->length;
     shortText.encoding = text->encoding;
-    std::ranges::copy(BytesOf(text), shortText.bytes);
+    CopyShortBytes(shortText.bytes, BytesOf(text).data(), text->length);
   }
 
   // The same bytes in the same encoding are one text, however a comparison folds case. Only an entry's text that is
@@ -66,7 +67,7 @@ struct Dictionary::Search {
   std::vector<Verdict> verdicts;
 };
 
-int32_t Dictionary::Recall(const TextKey& text) const {
+[[gnu::always_inline]] inline int32_t Dictionary::Recall(const TextKey& text) const {
   if (!text.text || found_ == kNone || foundAt_ != changes_) return kNone;
   const Entry& entry = entries_[found_];
   return entry.text && text.SameAs(entry) ? found_ : kNone;

@@ -7,13 +7,24 @@
 namespace duzevu {
 namespace {
 
-// A new array is a plain one, with nothing in its elements yet, so each text's reference moves straight in.
-RuntimeArray* NewStringArray(std::vector<string> texts) {
-  Ref<RuntimeArray> array = NewArray(kArrayString, texts.size());
-  if (!array || texts.empty()) return array.Detach();
-  auto* elements = static_cast<stringStorage**>(array->data);
-  for (size_t i = 0; i < texts.size(); ++i) elements[i] = std::move(texts[i]).ExtractStringStorage();
-  return array.Detach();
+// A new array is a plain one, with nothing in its elements yet, so each field's reference moves straight in.
+class ArraySink final : public FieldSink {
+ public:
+  bool Reserve(size_t count) override {
+    array = NewArray(kArrayString, count);
+    return static_cast<bool>(array);
+  }
+  void Put(size_t index, string field) override {
+    static_cast<stringStorage**>(array->data)[index] = std::move(field).ExtractStringStorage();
+  }
+
+  Ref<RuntimeArray> array;
+};
+
+RuntimeArray* Split(stringStorage* source, stringStorage* delimiter, bool byteMode) {
+  ArraySink sink;
+  SplitByDelimiter(source, delimiter, byteMode, sink);
+  return sink.array.Detach();
 }
 
 }  // namespace
@@ -21,13 +32,9 @@ RuntimeArray* NewStringArray(std::vector<string> texts) {
 
 using namespace duzevu;
 
-RuntimeArray* StringSplit(stringStorage* source, stringStorage* delimiter) {
-  return NewStringArray(SplitByDelimiter(source, delimiter, false));
-}
+RuntimeArray* StringSplit(stringStorage* source, stringStorage* delimiter) { return Split(source, delimiter, false); }
 
-RuntimeArray* StringSplitB(stringStorage* source, stringStorage* delimiter) {
-  return NewStringArray(SplitByDelimiter(source, delimiter, true));
-}
+RuntimeArray* StringSplitB(stringStorage* source, stringStorage* delimiter) { return Split(source, delimiter, true); }
 
 stringStorage* StringJoin(RuntimeArray* fields, stringStorage* delimiter) {
   std::vector<string> texts(fields ? ElementCount(fields) : 0);
