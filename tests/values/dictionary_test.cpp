@@ -188,6 +188,28 @@ TEST_F(DictionaryTest, MayBeChangedByAKeyDuringASearch) {
   EXPECT_EQ(Value(V(1)), "String new");
 }
 
+// A search holds what it borrowed once a key runs code: here the code drops the last references to the dictionary and
+// to the default, while hashing the key or while comparing it with a key stored.
+TEST_F(DictionaryTest, OutlivesALookupThatDropsItAndTheDefault) {
+  struct {
+    Ref<> key;
+    std::string found;
+  } cases[] = {{NewMeddler(), "String default"}, {V(1), "String old"}};
+  for (auto& [key, found] : cases) {
+    auto table = NewInstance<DictionaryObject>(DictionaryClass());
+    dictionaryValueSetter(table.get(), NewMeddler().get(), V("old").get());
+    Ref<> fallback = V("default");
+    RuntimeObject* borrowed = fallback.get();
+    DictionaryObject* borrowedTable = table.get();
+    int32_t destroyed = 0;
+    sOnHash = [&] { table = nullptr, fallback = nullptr; };
+    sOnDestroy = [&] { ++destroyed; };
+    EXPECT_EQ(Shown(Adopt(DictionaryLookup(borrowedTable, key.get(), borrowed))), found);
+    EXPECT_EQ(destroyed, 1) << found;  // the stored key, once the lookup let go of the dictionary
+    sOnHash = sOnDestroy = nullptr;
+  }
+}
+
 TEST(WordCountExample, CountsAndSorts) {
   auto result = RunProcess({Built("examples/word_count")}, "The cat, the Été;\n\nA cat: été THE");
   EXPECT_EQ(result.status, 0) << result.errors;

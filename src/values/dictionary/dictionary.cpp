@@ -60,8 +60,14 @@ struct Dictionary::Search {
     bool equal;
   };
 
+  // Taken before program code runs.
+  void BeforeCode() const {
+    if (holds) holds->Take();
+  }
+
   uint32_t hash;
   TextKey text;
+  Holds* holds;
   Outcome outcome = Outcome::kMissing;
   int32_t index = kNone;
   std::vector<Verdict> verdicts;
@@ -73,10 +79,11 @@ struct Dictionary::Search {
   return entry.text && text.SameAs(entry) ? found_ : kNone;
 }
 
-Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text) {
-  if (int32_t index = Recall(text); index != kNone) return {entries_[index].hash, text, Outcome::kFound, index};
+Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text, Holds* holds) {
+  if (int32_t index = Recall(text); index != kNone) return {entries_[index].hash, text, holds, Outcome::kFound, index};
   // A String box hashes its text, which runs no program code and cannot raise.
-  Search search = {static_cast<uint32_t>(text.text ? HashText(BytesOf(text.text)) : VariantHash(key)), text};
+  if (!text.text && holds) holds->Take();
+  Search search = {static_cast<uint32_t>(text.text ? HashText(BytesOf(text.text)) : VariantHash(key)), text, holds};
   if (!text.text && ExceptionPending()) {
     search.outcome = Outcome::kRaised;
   } else {
@@ -111,6 +118,7 @@ bool Dictionary::WalkSlots(RuntimeObject* key, Search* search) {
       search->index = index;
       break;
     }
+    search->BeforeCode();
     Ref<> candidate = entry.key;
     uint64_t changesBefore = changes_;
     auto known = std::ranges::find(search->verdicts, candidate, &Search::Verdict::key);
@@ -181,9 +189,9 @@ bool Dictionary::Reserve(size_t capacity) {
   return true;
 }
 
-Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, Ref<>* value) {
-  Search search = Find(key, TextKey(key));
-  if (search.outcome == Outcome::kFound) *value = entries_[search.index].value;
+Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** value, Holds* holds) {
+  Search search = Find(key, TextKey(key), holds);
+  if (search.outcome == Outcome::kFound) *value = entries_[search.index].value.get();
   return search.outcome;
 }
 

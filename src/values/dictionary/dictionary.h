@@ -43,10 +43,26 @@ class Dictionary {
 
   enum class Outcome { kFound, kMissing, kRaised };
 
+  // What a caller has borrowed and needs after a search, its dictionary's object among them. A search of a String key
+  // among String keys runs no program code, so they are held only once some is about to run, which may drop them.
+  class Holds {
+   public:
+    explicit Holds(RuntimeObject* first, RuntimeObject* second = nullptr) : borrowed_{first, second} {}
+    void Take() {
+      if (std::exchange(taken_, true)) return;
+      for (int i = 0; i < 2; ++i) held_[i] = Ref(borrowed_[i]);
+    }
+
+   private:
+    RuntimeObject* borrowed_[2];
+    Ref<> held_[2];
+    bool taken_ = false;
+  };
+
   std::span<const Entry> Entries() const { return entries_; }
 
-  // Sets `*value` when the key is there.
-  Outcome FindByKey(RuntimeObject* key, Ref<>* value);
+  // Sets `*value`, borrowed, when the key is there.
+  Outcome FindByKey(RuntimeObject* key, RuntimeObject** value, Holds* holds);
   void Store(RuntimeObject* key, RuntimeObject* value);
   Outcome Remove(RuntimeObject* key);
   void Clear();
@@ -69,7 +85,8 @@ class Dictionary {
 
   // The entry found last, when it holds this text; kNone otherwise.
   int32_t Recall(const TextKey& text) const;
-  Search Find(RuntimeObject* key, const TextKey& text);
+  // Without `holds`, the caller holds whatever it needs.
+  Search Find(RuntimeObject* key, const TextKey& text, Holds* holds = nullptr);
   bool WalkSlots(RuntimeObject* key, Search* search);
 
   size_t HomeOf(uint32_t hash) const;

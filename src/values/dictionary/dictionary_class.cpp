@@ -77,19 +77,22 @@ int32_t dictionaryGetBins(DictionaryObject* self) { return self->table->BinCount
 void dictionarySetBins(DictionaryObject* self, intptr_t, int32_t count) { self->table->ResizeBinArray(count); }
 
 uint8_t dictionaryHasKey(DictionaryObject* self, RuntimeObject* key) {
-  Ref<> value;
-  return Ref(self)->table->FindByKey(key, &value) == Outcome::kFound;
+  RuntimeObject* value;
+  Dictionary::Holds holds(AsObject(self));
+  return self->table->FindByKey(key, &value, &holds) == Outcome::kFound;
 }
 
 RuntimeObject* DictionaryLookup(DictionaryObject* self, RuntimeObject* key, RuntimeObject* defaultValue) {
-  Ref<> value(defaultValue);
-  return Ref(self)->table->FindByKey(key, &value) == Outcome::kRaised ? nullptr : value.Detach();
+  RuntimeObject* value = defaultValue;
+  Dictionary::Holds holds(AsObject(self), defaultValue);
+  return self->table->FindByKey(key, &value, &holds) == Outcome::kRaised ? nullptr : Retained(value);
 }
 
 RuntimeObject* dictionaryValueGetter(DictionaryObject* self, RuntimeObject* key) {
-  Ref<> value;
-  RaiseIfMissing(Ref(self)->table->FindByKey(key, &value));
-  return value.Detach();
+  RuntimeObject* value = nullptr;
+  Dictionary::Holds holds(AsObject(self));
+  RaiseIfMissing(self->table->FindByKey(key, &value, &holds));
+  return Retained(value);
 }
 
 void dictionaryValueSetter(DictionaryObject* self, RuntimeObject* key, RuntimeObject* value) {
