@@ -190,22 +190,38 @@ TEST_F(DictionaryTest, MayBeChangedByAKeyDuringASearch) {
 
 // A search holds what it borrowed once a key runs code: here the code drops the last references to the dictionary and
 // to the default, while hashing the key or while comparing it with a key stored.
-TEST_F(DictionaryTest, OutlivesALookupThatDropsItAndTheDefault) {
+TEST_F(DictionaryTest, OutlivesACallThatDropsItAndTheDefault) {
+  using Call = std::function<std::string(DictionaryObject*, RuntimeObject * fallback)>;
+  auto lookUp = [](Ref<> key) -> Call {
+    return [key](DictionaryObject* table, RuntimeObject* fallback) {
+      return Shown(Adopt(DictionaryLookup(table, key.get(), fallback)));
+    };
+  };
+  auto store = [](DictionaryObject* table, RuntimeObject* value) {
+    dictionaryValueSetter(table, NewMeddler().get(), value);
+    return std::string("stored");
+  };
   struct {
-    Ref<> key;
-    std::string found;
-  } cases[] = {{NewMeddler(), "String default"}, {V(1), "String old"}};
-  for (auto& [key, found] : cases) {
+    Call call;
+    std::string result;
+    int32_t destroyed;  // Meddlers, once the call lets go of the dictionary
+  } cases[] = {
+      {lookUp(NewMeddler()), "String default", 1},
+      {lookUp(V(1)), "String old", 1},
+      {store, "stored", 2},
+  };
+  for (auto& [call, result, destroyed] : cases) {
     auto table = NewInstance<DictionaryObject>(DictionaryClass());
     dictionaryValueSetter(table.get(), NewMeddler().get(), V("old").get());
     Ref<> fallback = V("default");
     RuntimeObject* borrowed = fallback.get();
     DictionaryObject* borrowedTable = table.get();
-    int32_t destroyed = 0;
+    int32_t count = 0;
     sOnHash = [&] { table = nullptr, fallback = nullptr; };
-    sOnDestroy = [&] { ++destroyed; };
-    EXPECT_EQ(Shown(Adopt(DictionaryLookup(borrowedTable, key.get(), borrowed))), found);
-    EXPECT_EQ(destroyed, 1) << found;  // the stored key, once the lookup let go of the dictionary
+    sOnDestroy = [&] { ++count; };
+    EXPECT_EQ(call(borrowedTable, borrowed), result);
+    EXPECT_EQ(count, destroyed) << result;
+    EXPECT_FALSE(table) << result;
     sOnHash = sOnDestroy = nullptr;
   }
 }

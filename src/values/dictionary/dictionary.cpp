@@ -195,7 +195,7 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
   return search.outcome;
 }
 
-void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
+void Dictionary::Store(RuntimeObject* key, RuntimeObject* value, Holds* holds) {
   TextKey text(key);
   // The entry found last is found again without running program code, so nothing borrowed can go away.
   if (int32_t index = Recall(text); index != kNone) {
@@ -204,7 +204,7 @@ void Dictionary::Store(RuntimeObject* key, RuntimeObject* value) {
   }
   // The caller may have borrowed both from an entry that the search removes.
   Ref<> heldKey(key), heldValue(value);
-  Search search = Find(key, text);
+  Search search = Find(key, text, holds);
   if (search.outcome == Outcome::kRaised) return;
   if (search.outcome == Outcome::kFound) return std::swap(entries_[search.index].value, heldValue);
 

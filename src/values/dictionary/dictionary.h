@@ -63,7 +63,8 @@ class Dictionary {
 
   // Sets `*value`, borrowed, when the key is there.
   Outcome FindByKey(RuntimeObject* key, RuntimeObject** value, Holds* holds);
-  void Store(RuntimeObject* key, RuntimeObject* value);
+  // What it replaces is released last, when nothing more reads the table.
+  void Store(RuntimeObject* key, RuntimeObject* value, Holds* holds);
   Outcome Remove(RuntimeObject* key);
   void Clear();
 

@@ -1,5 +1,5 @@
-// The class Dictionary. A call that takes a key holds the dictionary, because the key's own methods may drop the
-// program's last reference to it.
+// The class Dictionary. A call that takes a key holds the dictionary once the key's own methods are about to run,
+// because they may drop the program's last reference to it.
 
 #include "values/dictionary/dictionary_class.h"
 
@@ -96,7 +96,8 @@ RuntimeObject* dictionaryValueGetter(DictionaryObject* self, RuntimeObject* key)
 }
 
 void dictionaryValueSetter(DictionaryObject* self, RuntimeObject* key, RuntimeObject* value) {
-  Ref(self)->table->Store(key, value);
+  Dictionary::Holds holds(AsObject(self));
+  self->table->Store(key, value, &holds);
 }
 
 void dictionaryRemove(DictionaryObject* self, RuntimeObject* key) { RaiseIfMissing(Ref(self)->table->Remove(key)); }
