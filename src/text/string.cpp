@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/errors.h"
-#include "base/short_copy.h"
 #include "base/small_blocks.h"
 #include "base/utf8.h"
 #include "text/byte_compare.h"
@@ -44,11 +43,27 @@ void SetLength(stringStorage* storage, size_t length) {
   return storage;
 }
 
+// Most texts that are copied are words: up to sixteen bytes are moved as two words that may overlap, without a call.
+[[gnu::always_inline]] inline void CopyBytes(uint8_t* to, const void* bytes, size_t length) {
+  auto from = static_cast<const uint8_t*>(bytes);
+  auto twoWords = [&]<class Word>(Word) {
+    Word first, last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + length - sizeof last, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + length - sizeof last, &last, sizeof last);
+  };
+  if (length > 16) return static_cast<void>(std::memcpy(to, from, length));
+  if (length >= 8) return twoWords(uint64_t{});
+  if (length >= 4) return twoWords(uint32_t{});
+  to[0] = from[0], to[length / 2] = from[length / 2], to[length - 1] = from[length - 1];
+}
+
 // Null bytes are left for the caller to write.
 stringStorage* CopyToStorage(const void* bytes, size_t length, TextEncoding encoding) {
   if (length == 0) return nullptr;
   stringStorage* storage = NewStorage(length, encoding);
-  if (bytes) CopyShortBytes(storage->buffer + 1, bytes, length);
+  if (bytes) CopyBytes(storage->buffer + 1, bytes, length);
   STRING_PROBE(string__create, storage);
   return storage;
 }

@@ -103,6 +103,34 @@ TEST_F(DictionaryTest, MatchesTextKeysOfAnyLength) {
   EXPECT_EQ(dictionaryCount(self), std::ssize(texts));
 }
 
+// A short key is packed into words, so one byte changed at each place of each length, and the same bytes in
+// encodings where they read differently, make keys of their own; each is looked for just after the plain key of its
+// length, the entry that a search remembers.
+TEST_F(DictionaryTest, TellsShortKeysApartByEachByteAndTheirEncoding) {
+  struct Key {
+    string text;
+    size_t plain;  // the index of the key of all 'a'
+  };
+  std::vector<Key> keys;
+  for (int32_t length = 1; length <= 13; ++length) {
+    size_t plain = keys.size();
+    keys.push_back({string(std::string(length, 'a'), kEncodingMacRoman), plain});
+    for (int32_t place = 0; place < length; ++place) {
+      std::string bytes(length, 'a');
+      bytes[place] = '\x8E';  // é in MacRoman, Ž in Windows-1252
+      for (TextEncoding encoding : {TextEncoding{kEncodingMacRoman}, TextEncoding{1280}}) {
+        keys.push_back({string(bytes, encoding), plain});
+      }
+    }
+  }
+  for (size_t i = 0; i < keys.size(); ++i) Store(V(keys[i].text), V(static_cast<int32_t>(i)));
+  EXPECT_EQ(dictionaryCount(self), std::ssize(keys));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(Value(V(keys[keys[i].plain].text)), "Int32 " + std::to_string(keys[i].plain));
+    EXPECT_EQ(Value(V(keys[i].text)), "Int32 " + std::to_string(i)) << keys[i].text.Bytes();
+  }
+}
+
 TEST_F(DictionaryTest, KeepsItsOrderWhileGrowingAndShrinking) {
   std::mt19937 random(1);
   std::vector<int32_t> order;

@@ -146,7 +146,8 @@ template <bool alone = false>
   return alone || !objectClass->superclass || !RunsCodeAbove(objectClass);
 }
 
-void DestroyInstance(RuntimeObject* object) {
+// Out of line, so that the quiet ways out of ReleaseWithCalls keep a small frame.
+[[gnu::noinline]] void DestroyInstance(RuntimeObject* object) {
   if (!RunDestructors(object)) return;
   ClearWeakRefsTo(object);
   if (sWatched & kDestroying) return sPendingDestruction->push_back(object);

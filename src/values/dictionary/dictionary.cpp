@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
-#include "base/short_copy.h"
+#include "base/byte_order.h"
 #include "core/exceptions/exception_classes.h"
 #include "values/variants/boxes.h"
 #include "values/variants/variant.h"
@@ -25,19 +26,46 @@ int32_t PrimeAtLeast(int64_t count) { return *std::lower_bound(kPrimes, std::end
 
 }  // namespace
 
-static_assert(sizeof(Dictionary::ShortText) == 16, "compared as one block");
+static_assert(sizeof(Dictionary::ShortText) == 16 && offsetof(Dictionary::ShortText, length) == 11 &&
+                  offsetof(Dictionary::ShortText, encoding) == 12,
+              "compared as one block, and put together as two words");
 
 bool Dictionary::ShortText::operator==(const ShortText& other) const {
   return std::memcmp(this, &other, sizeof *this) == 0;
 }
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "a ShortText's words hold its bytes first");
+
+// A text of 1 to 11 bytes as the two words of a ShortText, put together in registers and stored whole, so that the
+// comparisons which read them back as words need not wait for bytes stored one by one. No byte beyond the text is read.
+[[gnu::always_inline]] inline Dictionary::ShortText ShortTextOf(const stringStorage* text) {
+  const char* bytes = reinterpret_cast<const char*>(text->buffer + 1);
+  size_t length = text->length;
+  auto at = [&]<class Word>(size_t offset, Word) -> uint64_t { return LoadLittleEndian<Word>(bytes + offset); };
+  uint64_t words[2] = {0, uint64_t{length} << 24 | uint64_t{text->encoding} << 32};
+  if (length >= 8) {
+    words[0] = at(0, uint64_t{});
+    if (length > 8) words[1] |= at(length - 8, uint64_t{}) >> 8 * (16 - length);
+  } else if (length >= 4) {
+    words[0] = at(0, uint32_t{}) | at(length - 4, uint32_t{}) << 8 * (length - 4);
+  } else {
+    words[0] = at(0, uint8_t{}) | at(length / 2, uint8_t{}) << 8 * (length / 2) |
+               at(length - 1, uint8_t{}) << 8 * (length - 1);
+  }
+  Dictionary::ShortText shortText;
+  std::memcpy(&shortText, words, sizeof shortText);
+  return shortText;
+}
+
+}  // namespace
+
 // The text of a key that is a String box, in both the forms that an entry keeps; null for any other key.
 struct Dictionary::TextKey {
-  explicit TextKey(RuntimeObject* key) : text(IsStringBox(key) ? static_cast<StringBox*>(key)->value.get() : nullptr) {
-    if (!text || text->length > ShortText::kLongest) return;
-    shortText.length = text->length;
-    shortText.encoding = text->encoding;
-    CopyShortBytes(shortText.bytes, BytesOf(text).data(), text->length);
+  [[gnu::always_inline]] explicit TextKey(RuntimeObject* key)
+      : text(IsStringBox(key) ? static_cast<StringBox*>(key)->value.get() : nullptr) {
+    if (text && text->length <= ShortText::kLongest) shortText = ShortTextOf(text);
   }
 
   // The same bytes in the same encoding are one text, however a comparison folds case. Only an entry's text that is
