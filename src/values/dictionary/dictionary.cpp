@@ -94,7 +94,7 @@ struct Dictionary::Search {
   }
 
   uint32_t hash;
-  TextKey text;
+  const TextKey& text;  // the caller's, which outlives the search; a copy would be read back before it was stored
   Holds* holds;
   Outcome outcome = Outcome::kMissing;
   int32_t index = kNone;
@@ -218,7 +218,8 @@ bool Dictionary::Reserve(size_t capacity) {
 }
 
 Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** value, Holds* holds) {
-  Search search = Find(key, TextKey(key), holds);
+  TextKey text(key);
+  Search search = Find(key, text, holds);
   if (search.outcome == Outcome::kFound) *value = entries_[search.index].value.get();
   return search.outcome;
 }
@@ -253,7 +254,8 @@ void Dictionary::Store(RuntimeObject* key, RuntimeObject* value, Holds* holds) {
 }
 
 Dictionary::Outcome Dictionary::Remove(RuntimeObject* key) {
-  Search search = Find(key, TextKey(key));
+  TextKey text(key);
+  Search search = Find(key, text);
   if (search.outcome != Outcome::kFound) return search.outcome;
 
   int32_t last = entries_.size() - 1;
