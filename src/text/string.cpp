@@ -60,7 +60,7 @@ void SetLength(stringStorage* storage, size_t length) {
 }
 
 // Null bytes are left for the caller to write.
-stringStorage* CopyToStorage(const void* bytes, size_t length, TextEncoding encoding) {
+[[gnu::always_inline]] inline stringStorage* CopyToStorage(const void* bytes, size_t length, TextEncoding encoding) {
   if (length == 0) return nullptr;
   stringStorage* storage = NewStorage(length, encoding);
   if (bytes) CopyBytes(storage->buffer + 1, bytes, length);
