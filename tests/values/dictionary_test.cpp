@@ -254,6 +254,20 @@ TEST_F(DictionaryTest, OutlivesACallThatDropsItAndTheDefault) {
   }
 }
 
+// What a setter replaces is released last, so its destructor may drop the last reference to the dictionary.
+TEST_F(DictionaryTest, MayBeDroppedByTheValueThatASetterReplaces) {
+  for (bool storeBetween : {false, true}) {
+    auto table = NewInstance<DictionaryObject>(DictionaryClass());
+    DictionaryObject* borrowed = table.get();
+    dictionaryValueSetter(borrowed, V("key").get(), NewMeddler().get());
+    if (storeBetween) dictionaryValueSetter(borrowed, V("other").get(), nullptr);
+    sOnDestroy = [&] { table = nullptr; };
+    dictionaryValueSetter(borrowed, V("key").get(), V(2).get());
+    EXPECT_FALSE(table) << storeBetween;
+    sOnDestroy = nullptr;
+  }
+}
+
 TEST(WordCountExample, CountsAndSorts) {
   auto result = RunProcess({Built("examples/word_count")}, "The cat, the Été;\n\nA cat: été THE");
   EXPECT_EQ(result.status, 0) << result.errors;
