@@ -150,6 +150,30 @@ void OpenLink() {
   session.breakpointBits.assign((session.codeLength + 31) / 32, 0);
 }
 
+// Whether a step stops at a statement whose function has this frame.
+bool StepStopsAt(const DebuggerSession& session, StackFrame* statement) {
+  bool step = false;
+  switch (session.stepMode) {
+    case StepMode::kNone: break;
+    case StepMode::kNextStatement: step = true; break;
+    case StepMode::kOver: step = statement >= session.stepFrame; break;
+    case StepMode::kOut: step = statement > session.stepFrame; break;
+  }
+  // A step on the main thread stops at a statement of any thread.
+  if (step && session.stepThread != GetMainThread()) step = GetCurrentRuntimeThread() == session.stepThread;
+  return step;
+}
+
+// The hook's way on once a breakpoint is set at the statement or a step is under way.
+[[gnu::noinline]] void StopAtStatement(StackFrame* statement, bool breakpoint) {
+  DebuggerSession& session = Session();
+  if ((!breakpoint && !StepStopsAt(session, statement)) || !session.connection) return;
+  StackFrameSentry sentry;
+  session.stepMode = StepMode::kNone;
+  SendBreak();
+  RunDebuggerBreakLoop();
+}
+
 }  // namespace
 
 void DebuggerIdleStep() {
@@ -229,31 +253,17 @@ void RemoteDebuggerStartup(stringStorage* address) { Session().remoteAddress = a
   RunDebuggerBreakLoop();
 }
 
-// Before every statement of a debug build, so the path that does not stop is kept short: a flag, two comparisons and
-// one bit.
+// Before every statement of a debug build, so the path that does not stop is kept short and free of calls: a flag,
+// two stores, two comparisons and one bit. Nothing on it can call the hook again, so the flag is taken only to stop.
 [[gnu::noinline]] void DebuggerHook() {
-  StackFrameSentry sentry;
-  if (!sentry) return;
+  if (sStackFrameLocked) return;
   StackFrame* frame = CurrentFrame();
   RegisterBreak(frame);
   DebuggerSession& session = Session();
-  StackFrame* statement = frame->caller;
-  bool step = false;
-  switch (session.stepMode) {
-    case StepMode::kNone: break;
-    case StepMode::kNextStatement: step = true; break;
-    case StepMode::kOver: step = statement >= session.stepFrame; break;
-    case StepMode::kOut: step = statement > session.stepFrame; break;
-  }
-  // A step on the main thread stops at a statement of any thread.
-  if (step && session.stepThread != GetMainThread()) step = GetCurrentRuntimeThread() == session.stepThread;
   // The offset is that of the 5-byte call instruction that came here.
   uintptr_t offset = frame->returnAddress - 5 - session.codeStart;
   bool breakpoint = offset < session.codeLength && (session.breakpointBits[offset >> 5] >> ((offset >> 2) & 7) & 1);
-  if ((!step && !breakpoint) || !session.connection) return;
-  session.stepMode = StepMode::kNone;
-  SendBreak();
-  RunDebuggerBreakLoop();
+  if (breakpoint || session.stepMode != StepMode::kNone) StopAtStatement(frame->caller, breakpoint);
 }
 
 void DebugBreakASAP() {

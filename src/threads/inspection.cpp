@@ -40,8 +40,6 @@ ThreadDescription DebuggerInspectThreadStack(int32_t index) {
   return {thread, AsObject(thread->object), state};
 }
 
-void DebuggerRegisterCurrentThreadBreak(StackFrame* frame) { CurrentThread().breakFrame = frame; }
-
 StackFrame* RuntimeThreadImp::SavedStackPosition() const { return this == &CurrentThread() ? breakFrame : savedFrame; }
 
 }  // namespace duzevu

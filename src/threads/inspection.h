@@ -25,7 +25,11 @@ struct ThreadDescription {
 int32_t DebuggerThreadStackCount();
 ThreadDescription DebuggerInspectThreadStack(int32_t index);
 
+// The break frame of the thread that runs; each switch points it at the next thread's own.
+extern StackFrame** gCurrentBreakFrame;
+
 // Makes the frame the current thread's saved stack position while it is the thread that runs, whatever turns it takes.
-void DebuggerRegisterCurrentThreadBreak(StackFrame* frame);
+// Inline, since a debug build's hook does it before every statement.
+inline void DebuggerRegisterCurrentThreadBreak(StackFrame* frame) { *gCurrentBreakFrame = frame; }
 
 }  // namespace duzevu

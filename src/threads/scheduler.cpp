@@ -8,6 +8,7 @@
 #include "base/immortal.h"
 #include "core/exceptions/exception_classes.h"
 #include "loop/background_tasks.h"
+#include "threads/inspection.h"
 #include "threads/thread_record.h"
 
 namespace duzevu {
@@ -116,6 +117,7 @@ RuntimeThreadImp& ChooseNextThread() {
 Fiber& MakeCurrent(RuntimeThreadImp& thread) {
   sCurrentThread = &thread;
   gExceptionState = thread.exceptions;
+  gCurrentBreakFrame = &thread.breakFrame;
   return thread.fiber;
 }
 
@@ -154,6 +156,8 @@ void ThreadEntryPoint() {
 }
 
 }  // namespace
+
+constinit StackFrame** gCurrentBreakFrame = &sMainThread.get()->breakFrame;
 
 RuntimeThread* GetMainThread() { return sMainThread.get(); }
 
