@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -36,14 +37,23 @@ void SortWith(const Ref<RuntimeArray>& keys, const Arrays&... others) {
 template <class T>
 void ExpectSortedAs(ArrayElementType type) {
   std::mt19937_64 random(type);
-  for (size_t count : {0, 1, 16, 17, 1000}) {
-    std::vector<T> values(count);
-    for (T& value : values) value = static_cast<T>(static_cast<int64_t>(random()));
-    auto plain = ArrayWith(type, values), keys = ArrayWith(type, values), beside = ArrayWith(type, values);
-    plain->ops->Sort(plain.get());
-    SortWith(keys, beside);
-    std::ranges::sort(values);
-    for (auto& array : {plain, keys, beside}) EXPECT_EQ(ValuesOf<T>(array), values) << type << ", " << count;
+  // Scattered values, and runs: rising then falling across zero, two rising runs, five falling ones.
+  std::function<int64_t(int64_t, int64_t)> shapes[] = {
+      [&](int64_t, int64_t) { return static_cast<int64_t>(random()); },
+      [](int64_t i, int64_t count) { return std::min(i, count - i) - count / 4; },
+      [](int64_t i, int64_t count) { return i % (count / 2 + 1); },
+      [](int64_t i, int64_t count) { return -(i % (count / 5 + 1)); },
+  };
+  for (size_t count : {0, 1, 16, 17, 1000, 5000}) {
+    for (const auto& shape : shapes) {
+      std::vector<T> values(count);
+      for (size_t i = 0; i < count; ++i) values[i] = static_cast<T>(shape(i, count));
+      auto plain = ArrayWith(type, values), keys = ArrayWith(type, values), beside = ArrayWith(type, values);
+      plain->ops->Sort(plain.get());
+      SortWith(keys, beside);
+      std::ranges::sort(values);
+      for (auto& array : {plain, keys, beside}) EXPECT_EQ(ValuesOf<T>(array), values) << type << ", " << count;
+    }
   }
 }
 

@@ -4,9 +4,14 @@
 #include "core/arrays/sort.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <compare>
+#include <concepts>
 #include <cstdarg>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "core/arrays/storage.h"
@@ -114,6 +119,62 @@ void Quicksort(std::span<T> all) {
   }
 }
 
+// Integers show no order of ties, so any method may sort them.
+
+// Input that is already in a few rising or falling runs, ascending or rising then falling, merges in linear time.
+// Returns false, having moved nothing, for input of more runs.
+template <std::integral T>
+bool MergeFewRuns(std::span<T> items) {
+  constexpr size_t kMostRuns = 4;
+  struct Run {
+    size_t end;
+    bool falling;
+  };
+  std::array<Run, kMostRuns> runs;
+  size_t count = 0;
+  for (size_t begin = 0; begin < items.size(); begin = runs[count++].end) {
+    if (count == kMostRuns) return false;
+    size_t end = begin + 1;
+    bool falling = end < items.size() && items[end] < items[begin];
+    while (end < items.size() && (falling ? items[end] <= items[end - 1] : items[end - 1] <= items[end])) ++end;
+    runs[count] = {end, falling};
+  }
+  size_t begin = 0;
+  for (size_t i = 0; i < count; begin = runs[i++].end) {
+    if (runs[i].falling) std::reverse(items.begin() + begin, items.begin() + runs[i].end);
+    if (i > 0) std::inplace_merge(items.begin(), items.begin() + begin, items.begin() + runs[i].end);
+  }
+  return true;
+}
+
+// Other input of many elements goes by its digits of 8 bits, the lowest first, in one pass for each digit in which the
+// elements differ. The passes need room for a second copy; without it, the elements are sorted in place.
+template <std::integral T>
+void SortIntegers(std::span<T> items) {
+  constexpr size_t kLeastForRadix = 1024;
+  if (MergeFewRuns(items)) return;
+  using Key = std::make_unsigned_t<T>;
+  constexpr Key kSignBit = std::is_signed_v<T> ? Key(1) << (8 * sizeof(T) - 1) : 0;
+  auto digit = [](T item, size_t place) -> uint8_t { return (static_cast<Key>(item) ^ kSignBit) >> 8 * place; };
+  std::unique_ptr<T[]> buffer(items.size() < kLeastForRadix ? nullptr : new (std::nothrow) T[items.size()]);
+  if (!buffer) return std::sort(items.begin(), items.end());
+
+  std::array<std::array<size_t, 256>, sizeof(T)> counts = {};
+  for (T item : items) {
+    for (size_t place = 0; place < sizeof(T); ++place) ++counts[place][digit(item, place)];
+  }
+  std::span<T> from = items, to(buffer.get(), items.size());
+  for (size_t place = 0; place < sizeof(T); ++place) {
+    auto& starts = counts[place];
+    if (starts[digit(items[0], place)] == items.size()) continue;
+    size_t start = 0;
+    for (size_t& count : starts) start += std::exchange(count, start);
+    for (T item : from) to[starts[digit(item, place)]++] = item;
+    std::swap(from, to);
+  }
+  if (from.data() != items.data()) std::ranges::copy(from, items.begin());
+}
+
 // Calls use(elements) with a span of the type by which the array's elements are ordered.
 template <class Use>
 void WithElements(RuntimeArray* array, Use use) {
@@ -180,7 +241,7 @@ void SortArray(RuntimeArray* array) {
   if (!array) return;
   WithElements(array, []<class T>(std::span<T> elements) {
     if constexpr (std::is_integral_v<T>) {
-      std::sort(elements.begin(), elements.end());
+      SortIntegers(elements);
     } else {
       Quicksort(elements);
     }
