@@ -27,6 +27,14 @@ struct DatabaseObject : RuntimeObject {
   uint8_t connected;
 };
 
+// The columns of a cursor by name, made on the first look-up. A loop asks for the same few names row after row, mostly
+// with the very same text, which is held so that it stays that text.
+struct ColumnNames {
+  StringMap<int32_t> columns{256};
+  string lastName;
+  int32_t lastColumn = 0;
+};
+
 struct DatabaseCursorObject : RuntimeObject {
   void* handle;  // null once closed
   int32_t rowCounter;
@@ -38,7 +46,7 @@ struct DatabaseCursorObject : RuntimeObject {
   uint8_t empty;  // it had no row when made, so no move finds one
   PendingEdit* edits;
   string sql;
-  std::unique_ptr<StringMap<int32_t>> columnNames;
+  std::unique_ptr<ColumnNames> columnNames;
   // A schema RecordSet's Database, which closes it first. No reference: the Database clears this.
   DatabaseObject* schemaOf;
 };

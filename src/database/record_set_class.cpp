@@ -230,12 +230,19 @@ void CursorMoveLast(DatabaseCursorObject* self) { MoveBy(self, &KRVXdbCursorDefi
 DatabaseFieldObject* cursorGetFieldByName(DatabaseCursorObject* self, stringStorage* name) {
   if (!self || !self->handle) return nullptr;
   if (!self->columnNames) {
-    self->columnNames = std::make_unique<StringMap<int32_t>>(256);
+    self->columnNames = std::make_unique<ColumnNames>();
     int32_t count = cursorFieldCount(self);
-    for (int32_t column = 0; column < count; ++column) self->columnNames->AddEntry(ColumnName(self, column), column);
+    for (int32_t column = 0; column < count; ++column)
+      self->columnNames->columns.AddEntry(ColumnName(self, column), column);
   }
-  int32_t* column = self->columnNames->GetEntry(string(name));
-  return column ? NewField(self, *column).Detach() : nullptr;
+  ColumnNames& names = *self->columnNames;
+  if (!name || name != names.lastName.get()) {
+    int32_t* column = names.columns.GetEntry(name);
+    if (!column) return nullptr;
+    names.lastName = string(name);
+    names.lastColumn = *column;
+  }
+  return NewField(self, names.lastColumn).Detach();
 }
 
 DatabaseFieldObject* cursorGetFieldByIndex(DatabaseCursorObject* self, int32_t index) {
