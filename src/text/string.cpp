@@ -18,6 +18,7 @@ namespace duzevu {
 namespace {
 
 constexpr size_t kTerminatorSize = 4;
+constexpr size_t kCacheLine = 64, kLeastOnALine = 4096;
 constexpr char kBlanks[] = " \t";
 
 void SetLength(stringStorage* storage, size_t length) {
@@ -29,14 +30,18 @@ void SetLength(stringStorage* storage, size_t length) {
 // `length` is not 0.
 [[gnu::always_inline]] inline stringStorage* NewStorage(size_t length, TextEncoding encoding) {
   Require(length <= string::kMaxLength, "length <= kMaxLength");
-  // One byte of slack before the length byte puts the text at an even address.
-  size_t size = sizeof(stringStorage) + 2 + length + kTerminatorSize;
+  // One byte of slack before the length byte puts the text at an even address. A long text starts on a cache line,
+  // where the system's reads and memcpy fill it fastest, at most a line further on.
+  size_t slack = length >= kLeastOnALine ? kCacheLine - 2 : 0;
+  size_t size = sizeof(stringStorage) + 2 + slack + length + kTerminatorSize;
   // Most texts are short and short-lived, and only the library's threads, which share one system thread, make and free
   // them, so the small ones come from the blocks that objects use.
   auto* storage = static_cast<stringStorage*>(AllocateSmallBlock(size));
   Require(storage, "storage");
   storage->count = 1;
-  storage->buffer = reinterpret_cast<uint8_t*>(storage + 1) + 1;
+  auto text = reinterpret_cast<uintptr_t>(storage + 1) + 2;
+  if (slack) text = (text + kCacheLine - 1) & -kCacheLine;
+  storage->buffer = reinterpret_cast<uint8_t*>(text) - 1;
   storage->capacity = 1 + length + kTerminatorSize;
   storage->encoding = encoding;
   SetLength(storage, length);
