@@ -148,7 +148,8 @@ bool MergeFewRuns(std::span<T> items) {
 }
 
 // Other input of many elements goes by its digits of 8 bits, the lowest first, in one pass for each digit in which the
-// elements differ. The passes need room for a second copy; without it, the elements are sorted in place.
+// elements differ. The passes need room for a second copy and for the counts, which a thread's small stack could not
+// spare; without it, the elements are sorted in place.
 template <std::integral T>
 void SortIntegers(std::span<T> items) {
   constexpr size_t kLeastForRadix = 1024;
@@ -156,10 +157,13 @@ void SortIntegers(std::span<T> items) {
   using Key = std::make_unsigned_t<T>;
   constexpr Key kSignBit = std::is_signed_v<T> ? Key(1) << (8 * sizeof(T) - 1) : 0;
   auto digit = [](T item, size_t place) -> uint8_t { return (static_cast<Key>(item) ^ kSignBit) >> 8 * place; };
-  std::unique_ptr<T[]> buffer(items.size() < kLeastForRadix ? nullptr : new (std::nothrow) T[items.size()]);
-  if (!buffer) return std::sort(items.begin(), items.end());
+  using Counts = std::array<std::array<size_t, 256>, sizeof(T)>;
+  bool many = items.size() >= kLeastForRadix;
+  std::unique_ptr<T[]> buffer(many ? new (std::nothrow) T[items.size()] : nullptr);
+  std::unique_ptr<Counts> held(buffer ? new (std::nothrow) Counts() : nullptr);
+  if (!held) return std::sort(items.begin(), items.end());
 
-  std::array<std::array<size_t, 256>, sizeof(T)> counts = {};
+  Counts& counts = *held;
   for (T item : items) {
     for (size_t place = 0; place < sizeof(T); ++place) ++counts[place][digit(item, place)];
   }
