@@ -202,6 +202,13 @@ TEST_F(FakeEngine, NamesFieldsAsTheCursorDoesOrByNumber) {
   EXPECT_EQ(cursorGetFieldByName(rows.get(), Text("y").get()), nullptr);
   EXPECT_EQ(cursorGetFieldByIndex(rows.get(), 0), nullptr);
   EXPECT_EQ(cursorGetFieldByIndex(rows.get(), 4), nullptr);
+  // The same text objects, as a loop passes them row after row, name the same columns however they alternate.
+  string x = Text("X"), name = Text("name"), missing = Text("y");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(cursorFieldIntegerValueGetter(Adopt(cursorGetFieldByName(rows.get(), x.get())).get()), 3);
+    EXPECT_EQ(cursorGetFieldByName(rows.get(), missing.get()), nullptr);
+    EXPECT_EQ(TakeText(cursorFieldNameGetter(Adopt(cursorGetFieldByName(rows.get(), name.get())).get())), "NAME");
+  }
 
   cursorTable.columnName = nullptr;
   FakeCursor unnamed{"u", {"a", "b"}, {{Long(1), Long(2)}}};
