@@ -58,15 +58,28 @@ const TokenTable* sTokenTable = nullptr;
 Immortal<std::deque<RelocEntry>> sDynamicRelocTable;
 Immortal<RelocIndex> sIndex;
 
-// Start-up adds some thousand, which a deque takes without moving the ones before.
-Immortal<std::deque<RelocEntry>> sLaterEntries;
+// A row that waits, or a source that enters its rows when its turn comes.
+struct LaterRows {
+  RelocEntry row;
+  void (*enter)(const void* source) = nullptr;
+  const void* source = nullptr;
+};
+
+// Start-up queues each built-in class as one source, which spares copying its thousands of rows.
+Immortal<std::vector<LaterRows>> sLaterEntries;
 
 // Enters the rows that wait, in their order, so that the table reads as if each had been added at once.
 void EnterLaterEntries() {
   if (sLaterEntries->empty()) [[likely]] {
     return;
   }
-  for (const RelocEntry& row : std::exchange(*sLaterEntries, {})) AddRelocEntry(row.name, row.code);
+  for (const LaterRows& later : std::exchange(*sLaterEntries, {})) {
+    if (later.enter) {
+      later.enter(later.source);
+    } else {
+      AddRelocEntry(later.row.name, later.row.code);
+    }
+  }
 }
 
 RelocIndex& GetRelocEntryIndex() {
@@ -100,7 +113,11 @@ void AddRelocEntry(const char* name, RuntimeCode code) {
 }
 
 void AddRelocEntryLater(const char* name, RuntimeCode code) {
-  if (code) sLaterEntries->push_back({name, code});
+  if (code) sLaterEntries->push_back({{name, code}});
+}
+
+void AddRelocEntriesLater(void (*enter)(const void* source), const void* source) {
+  sLaterEntries->push_back({{}, enter, source});
 }
 
 void ReplaceRelocEntry(const char* name, RuntimeCode code) {

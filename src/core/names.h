@@ -22,6 +22,9 @@ void AddRelocEntry(const char* name, RuntimeCode code);
 // The same, entered before the table is next read or changed: registering the built-in classes brings well over a
 // thousand names, which most runs never look up.
 void AddRelocEntryLater(const char* name, RuntimeCode code);
+// Queues a source of rows among the rows that wait: when its turn comes, `enter` adds its rows with AddRelocEntry. So
+// the source must stay as it is until then.
+void AddRelocEntriesLater(void (*enter)(const void* source), const void* source);
 // The same, but a name that was added before takes the new code.
 void ReplaceRelocEntry(const char* name, RuntimeCode code);
 

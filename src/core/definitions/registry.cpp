@@ -21,18 +21,26 @@ const ClassDestructionObserver kForgetClass([](RuntimeClass* doomed) {
   });
 });
 
-void RegisterLinkNames(const ObjectDefinition* definition) {
+void EnterLinkName(const MethodImplementation& implementation) {
+  if (implementation.linkName) AddRelocEntry(implementation.linkName, implementation.toc);
+}
+
+// A built-in definition is filled before it is registered, and stays as it is, so its names can wait in it.
+void EnterLinkNames(const void* source) {
+  auto* definition = static_cast<const ObjectDefinition*>(source);
   for (const ObjectMethod& method : definition->methods) {
-    RegisterLinkName(method.function);
-    RegisterLinkName(method.setter);
+    EnterLinkName(method.function);
+    EnterLinkName(method.setter);
   }
   for (const InstanceVariable& property : definition->properties) {
-    RegisterLinkName(property.getter);
-    RegisterLinkName(property.setter);
+    EnterLinkName(property.getter);
+    EnterLinkName(property.setter);
   }
-  RegisterLinkName(definition->initializer);
-  RegisterLinkName(definition->finalizer);
+  EnterLinkName(definition->initializer);
+  EnterLinkName(definition->finalizer);
 }
+
+void RegisterLinkNames(const ObjectDefinition* definition) { AddRelocEntriesLater(EnterLinkNames, definition); }
 
 }  // namespace
 
