@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/errors.h"
+#include "base/memory.h"
 #include "base/small_blocks.h"
 #include "base/utf8.h"
 #include "text/byte_compare.h"
@@ -73,6 +74,33 @@ void SetLength(stringStorage* storage, size_t length) {
   return storage;
 }
 
+// The texts that stay, in blocks that each begin with the address of the one before, so that every block stays
+// reachable from the last.
+struct LastingTexts {
+  static constexpr size_t kBlockSize = 16 << 10;
+  // More references than any run takes, and few enough that taking them all again cannot overflow.
+  static constexpr int32_t kCount = INT32_MAX / 2;
+
+  char* next = nullptr;
+  char* end = nullptr;
+  void* lastBlock = nullptr;
+
+  // Room for `size` bytes, a multiple of the storage's alignment.
+  void* Take(size_t size) {
+    if (static_cast<size_t>(end - next) < size) {
+      auto* block = static_cast<char*>(TryAllocate(kBlockSize));
+      Require(block, "block");
+      std::memcpy(block, &lastBlock, sizeof lastBlock);
+      lastBlock = block;
+      next = block + alignof(stringStorage);
+      end = block + kBlockSize;
+    }
+    return std::exchange(next, next + size);
+  }
+};
+
+LastingTexts sLastingTexts;
+
 string Concatenate(std::string_view a, std::string_view b, TextEncoding encoding) {
   if (a.empty() && b.empty()) return {};
   stringStorage* storage = NewStorage(a.size() + b.size(), encoding);
@@ -96,6 +124,25 @@ string::string(const char* text) : storage_(text ? CopyToStorage(text, std::strl
 
 string::string(std::string_view bytes, TextEncoding encoding)
     : storage_(CopyToStorage(bytes.data(), bytes.size(), encoding)) {}
+
+string string::Lasting(std::string_view bytes) {
+  constexpr size_t kAlignment = alignof(stringStorage);
+  size_t size = (sizeof(stringStorage) + 2 + bytes.size() + kTerminatorSize + kAlignment - 1) & ~(kAlignment - 1);
+  if (bytes.empty() || size > LastingTexts::kBlockSize / 8) {
+    string text(bytes, kEncodingASCII);
+    if (text.storage_) text.storage_->count = LastingTexts::kCount;
+    return text;
+  }
+  auto* storage = static_cast<stringStorage*>(sLastingTexts.Take(size));
+  storage->count = LastingTexts::kCount;
+  storage->buffer = reinterpret_cast<uint8_t*>(storage + 1) + 1;
+  storage->capacity = 1 + bytes.size() + kTerminatorSize;
+  storage->encoding = kEncodingASCII;
+  SetLength(storage, bytes.size());
+  CopyBytes(storage->buffer + 1, bytes.data(), bytes.size());
+  STRING_PROBE(string__create, storage);
+  return Adopt(storage);
+}
 
 string string::AllocateBuffer(size_t length, TextEncoding encoding) {
   return Adopt(CopyToStorage(nullptr, length, encoding));

@@ -28,6 +28,10 @@ class string {
   string(const char* text);
   // A copy of the bytes, tagged without conversion.
   string(std::string_view bytes, TextEncoding encoding);
+  // A text kept until the process ends, such as a built-in member's name, tagged ASCII. Such texts lie side by side in
+  // large blocks, and hold more references than a run can drop, so making one allocates nothing of its own and letting
+  // it go never frees it.
+  static string Lasting(std::string_view bytes);
   // Shares a borrowed storage, such as the argument of an exported function.
   string(stringStorage* storage) : storage_(storage) {
     if (storage) RuntimeLockString(storage);

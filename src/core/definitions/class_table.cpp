@@ -7,7 +7,7 @@ namespace {
 
 void FillMethodRow(PropertyMethod& row, const char* name, const PropertyType* result, MethodImplementation function,
                    MethodImplementation setter, std::initializer_list<const Parameter*> parameters) {
-  row.name = name;
+  row.name = string::Lasting(name);
   row.returnType = result;
   row.function = function;
   row.setter = setter;
@@ -52,7 +52,7 @@ MethodRow TableBase::AddMethod(const char* name, const PropertyType* result, Met
 PropertyRow TableBase::AddProperty(const char* name, const PropertyType* type, MethodImplementation getter,
                                    MethodImplementation setter, intptr_t argument) {
   ObjectInstanceTemplate& row = definition_->properties.emplace_back();
-  row.name = name;
+  row.name = string::Lasting(name);
   row.type = type;
   row.getter = getter;
   row.setter = setter;
@@ -65,7 +65,7 @@ bool BeginDefinition(ObjectDefinition* definition, const char* name, DefinitionF
   definition->super = super ? super() : nullptr;
   if (!definition->className.IsEmpty()) return false;
   Require(!super || objectSize >= definition->super->objectSize, "defn->objectSize >= defn->super->objectSize");
-  definition->className = name;
+  definition->className = string::Lasting(name);
   definition->objectSize = objectSize;
   definition->isBuiltIn = true;
   return true;

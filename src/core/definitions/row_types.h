@@ -60,28 +60,32 @@ struct Reference;  // stands for a pointer to a C
 
 template <class Type>
 RowParameter<CTypeOf<Type>> Param(const char* name, const Type& type) {
-  return {{.name = name, .parameterType = TypeOf(type).record}};
+  return {{.name = string::Lasting(name), .parameterType = TypeOf(type).record}};
 }
 
 template <class Type>
 RowParameter<Reference<CTypeOf<Type>>*> ByRef(const char* name, const Type& type) {
-  return {{.name = name, .parameterType = TypeOf(type).record, .byRef = true}};
+  return {{.name = string::Lasting(name), .parameterType = TypeOf(type).record, .byRef = true}};
 }
 
 template <class Type>
 RowParameter<RuntimeArray*> ParamArray(const char* name, const Type& element) {
-  return {{.name = name, .parameterType = TypeOf(element).record, .paramArray = true}};
+  return {{.name = string::Lasting(name), .parameterType = TypeOf(element).record, .paramArray = true}};
 }
 
 // The default is 0, False or Nil unless given.
 template <class Type>
 RowParameter<CTypeOf<Type>> Optional(const char* name, const Type& type, int32_t value = 0) {
-  return {{.name = name, .parameterType = TypeOf(type).record, .hasDefault = true, .defaultValue = value}};
+  return {
+      {.name = string::Lasting(name), .parameterType = TypeOf(type).record, .hasDefault = true, .defaultValue = value}};
 }
 
 inline RowParameter<stringStorage*> Optional(const char* name, const NamedType<stringStorage*>& type,
                                              const char* text) {
-  return {{.name = name, .parameterType = &type, .hasDefault = true, .defaultText = text}};
+  return {{.name = string::Lasting(name),
+           .parameterType = &type,
+           .hasDefault = true,
+           .defaultText = string::Lasting(text)}};
 }
 
 // ---- The check ----
