@@ -122,13 +122,21 @@ TEST(Definitions, ForgetADestroyedClass) {
   EXPECT_EQ(RuntimeLookupClass(definition->className.get()), nullptr);
 }
 
+void Fetch() {}
+void Howl() {}
+
+// Rows queued on their own keep their places among a class's.
 TEST(Names, HoldTheMembersOfARegisteredClassInTheirOrder) {
   int32_t size = GetRelocEntryTableSize();
+  AddRelocEntryLater("Fetch", AsCode(Fetch));
   addIntrinsicClass(AnimalClass());
+  AddRelocEntryLater("Howl", AsCode(Howl));
   EXPECT_EQ(resolveRelocEntry("weigh")->code, AsCode(Weigh));
-  ASSERT_EQ(GetRelocEntryTableSize(), size + 5);
-  EXPECT_STREQ(GetRelocEntry(size)->name, "Find");
-  EXPECT_STREQ(GetRelocEntry(size + 3)->name, "SetAge");
+  ASSERT_EQ(GetRelocEntryTableSize(), size + 7);
+  EXPECT_STREQ(GetRelocEntry(size)->name, "Fetch");
+  EXPECT_STREQ(GetRelocEntry(size + 1)->name, "Find");
+  EXPECT_STREQ(GetRelocEntry(size + 4)->name, "SetAge");
+  EXPECT_STREQ(GetRelocEntry(size + 6)->name, "Howl");
   EXPECT_DEATH(AddRelocEntry("Speak", AsCode(Find)), "functionPtr == oldEntry->code");
 }
 

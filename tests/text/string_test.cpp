@@ -1,5 +1,7 @@
 #include "text/string.h"
 
+#include <vector>
+
 #include "support/files.h"
 #include "support/process.h"
 #include "support/testing.h"
@@ -27,6 +29,37 @@ TEST(Strings, CopyTextsOfEveryLength) {
     string text(bytes, kEncodingUTF8);
     EXPECT_EQ(std::string_view(text.CString(), length + 1), std::string(bytes) + '\0') << length;
   }
+}
+
+// Enough of them to fill several blocks, the longest apart, and each read as any other text. What a program does with
+// its references neither frees nor changes one.
+TEST(Strings, LastTheWholeRun) {
+  std::string source;
+  for (int i = 0; i < 3100; ++i) source += static_cast<char>('a' + i % 26);
+  std::vector<std::pair<string, std::string>> texts;
+  for (size_t length : {1, 2, 9, 16, 17, 255, 256, 3000}) {
+    for (size_t start = 0; start < 40; ++start) {
+      std::string bytes = source.substr(start, length);
+      texts.emplace_back(string::Lasting(bytes), bytes);
+    }
+  }
+  for (auto& [text, bytes] : texts) {
+    ASSERT_EQ(text.Bytes(), bytes);
+    EXPECT_EQ(text.Encoding(), kEncodingASCII);
+    EXPECT_EQ(text.PString()[0], std::min<size_t>(bytes.size(), 255));
+    EXPECT_EQ(std::string_view(text.CString() + bytes.size(), 4), "\0\0\0\0"sv);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(text.CString()) % 2, 0u);
+    const stringStorage* storage = text.get();
+    RuntimeUnlockString(text.ExtractStringStorage());  // the one reference that was handed out
+    EXPECT_GT(storage->count, 0);
+    EXPECT_EQ(BytesOf(storage), bytes);
+  }
+  string name = string::Lasting("Name");
+  string copy = name;
+  *copy.MutableChar(0) = 'G';
+  EXPECT_EQ(name.Bytes(), "Name");
+  EXPECT_EQ(copy.Bytes(), "Game");
+  EXPECT_TRUE(string::Lasting("").IsEmpty());
 }
 
 TEST(Strings, SliceWithinTheText) {
