@@ -2,10 +2,12 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "duzevu/external_strings.h"
 
@@ -18,15 +20,53 @@ bool Same(stringStorage* text, std::string_view name) {
   return std::strlen(have) == name.size() && strncasecmp(have, name.data(), name.size()) == 0;
 }
 
-stringStorage* NewText(const char* text) { return StringFromCString(text); }
+// The rows' texts last as long as the process, so they are laid out as a compiler lays out a literal: a storage beside
+// its bytes, holding more references than any run drops, so that the library never frees it. They lie side by side in
+// blocks of the host's own, each of which begins with the address of the one before, so that all stay reachable.
+class LastingTexts {
+ public:
+  // Null for an empty text, tagged ASCII as the library tags a C string.
+  stringStorage* Make(std::string_view text) {
+    if (text.empty()) return nullptr;
+    constexpr size_t kAlignment = alignof(stringStorage), kZeros = 4;
+    size_t size = (sizeof(stringStorage) + 2 + text.size() + kZeros + kAlignment - 1) & ~(kAlignment - 1);
+    auto* storage = reinterpret_cast<stringStorage*>(Take(size));
+    storage->count = kCount;
+    storage->buffer = reinterpret_cast<uint8_t*>(storage + 1) + 1;  // the text at an even address
+    storage->capacity = 1 + text.size() + kZeros;
+    storage->length = text.size();
+    storage->encoding = kEncodingASCII;
+    storage->buffer[0] = std::min<size_t>(text.size(), 255);
+    std::memcpy(storage->buffer + 1, text.data(), text.size());
+    std::memset(storage->buffer + 1 + text.size(), 0, kZeros);
+    return storage;
+  }
 
-// A part of a text, such as the name in a signature, made from a length byte and the bytes where it is that short.
-stringStorage* NewPart(std::string_view part) {
-  uint8_t counted[256];
-  if (part.size() >= sizeof counted) return StringFromCString(std::string(part).c_str());
-  counted[0] = part.size();
-  std::memcpy(counted + 1, part.data(), part.size());
-  return StringFromPString(counted);
+ private:
+  static constexpr size_t kBlockSize = 16 << 10;
+  static constexpr int32_t kCount = INT32_MAX / 2;
+
+  char* Take(size_t size) {
+    if (static_cast<size_t>(end_ - next_) < size) {
+      size_t blockSize = std::max(kBlockSize, size + alignof(stringStorage));
+      auto* block = static_cast<char*>(std::malloc(blockSize));
+      if (!block) std::fprintf(stderr, "Out of memory for the class texts\n"), abort();
+      std::memcpy(block, &lastBlock_, sizeof lastBlock_);
+      lastBlock_ = block;
+      next_ = block + alignof(stringStorage);
+      end_ = block + blockSize;
+    }
+    return std::exchange(next_, next_ + size);
+  }
+
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  void* lastBlock_ = nullptr;
+};
+
+stringStorage* NewText(std::string_view text) {
+  static LastingTexts texts;
+  return texts.Make(text);
 }
 
 template <class Table>
@@ -151,7 +191,7 @@ void ClassBuilder::FillMethods(RuntimeClass* out) const {
   for (const MethodRow& method : methods_) {
     RuntimeMethod& row = out->methods.rows[method.index];
     if (!row.name) {
-      row.name = NewPart(NameIn(method.signature));
+      row.name = NewText(NameIn(method.signature));
       row.signature = NewText(method.signature);
     }
     row.flags = method.flags;
