@@ -85,21 +85,32 @@ struct LastingTexts {
   char* end = nullptr;
   void* lastBlock = nullptr;
 
-  // Room for `size` bytes, a multiple of the storage's alignment.
+  // Room for `size` bytes, a multiple of the storage's alignment, and at most an eighth of a block.
   void* Take(size_t size) {
-    if (static_cast<size_t>(end - next) < size) {
-      auto* block = static_cast<char*>(TryAllocate(kBlockSize));
-      Require(block, "block");
-      std::memcpy(block, &lastBlock, sizeof lastBlock);
-      lastBlock = block;
-      next = block + alignof(stringStorage);
-      end = block + kBlockSize;
+    if (static_cast<size_t>(end - next) < size) [[unlikely]] {
+      StartBlock();
     }
     return std::exchange(next, next + size);
+  }
+
+  [[gnu::noinline]] void StartBlock() {
+    auto* block = static_cast<char*>(TryAllocate(kBlockSize));
+    Require(block, "block");
+    std::memcpy(block, &lastBlock, sizeof lastBlock);
+    lastBlock = block;
+    next = block + alignof(stringStorage);
+    end = block + kBlockSize;
   }
 };
 
 LastingTexts sLastingTexts;
+
+// A long text takes a block of its own.
+[[gnu::noinline]] stringStorage* NewLongLastingStorage(std::string_view bytes) {
+  stringStorage* storage = CopyToStorage(bytes.data(), bytes.size(), kEncodingASCII);
+  storage->count = LastingTexts::kCount;
+  return storage;
+}
 
 string Concatenate(std::string_view a, std::string_view b, TextEncoding encoding) {
   if (a.empty() && b.empty()) return {};
@@ -128,10 +139,9 @@ string::string(std::string_view bytes, TextEncoding encoding)
 string string::Lasting(std::string_view bytes) {
   constexpr size_t kAlignment = alignof(stringStorage);
   size_t size = (sizeof(stringStorage) + 2 + bytes.size() + kTerminatorSize + kAlignment - 1) & ~(kAlignment - 1);
-  if (bytes.empty() || size > LastingTexts::kBlockSize / 8) {
-    string text(bytes, kEncodingASCII);
-    if (text.storage_) text.storage_->count = LastingTexts::kCount;
-    return text;
+  if (bytes.empty()) return {};
+  if (size > LastingTexts::kBlockSize / 8) [[unlikely]] {
+    return Adopt(NewLongLastingStorage(bytes));
   }
   auto* storage = static_cast<stringStorage*>(sLastingTexts.Take(size));
   storage->count = LastingTexts::kCount;

@@ -5,8 +5,9 @@
 namespace duzevu {
 namespace {
 
-void FillMethodRow(PropertyMethod& row, const char* name, const PropertyType* result, MethodImplementation function,
-                   MethodImplementation setter, std::initializer_list<const Parameter*> parameters) {
+void FillMethodRow(PropertyMethod& row, std::string_view name, const PropertyType* result,
+                   MethodImplementation function, MethodImplementation setter,
+                   std::initializer_list<const Parameter*> parameters) {
   row.name = string::Lasting(name);
   row.returnType = result;
   row.function = function;
@@ -37,7 +38,7 @@ EventRow::~PendingRow() {
 }
 
 // Without a definition, the row is a global function, whose link names are registered as it is added.
-MethodRow TableBase::AddMethod(const char* name, const PropertyType* result, MethodImplementation function,
+MethodRow TableBase::AddMethod(std::string_view name, const PropertyType* result, MethodImplementation function,
                                MethodImplementation setter, std::initializer_list<const Parameter*> parameters) {
   if (!definition_) {
     PropertyMethod row;
@@ -49,7 +50,7 @@ MethodRow TableBase::AddMethod(const char* name, const PropertyType* result, Met
   return {definition_, row};
 }
 
-PropertyRow TableBase::AddProperty(const char* name, const PropertyType* type, MethodImplementation getter,
+PropertyRow TableBase::AddProperty(std::string_view name, const PropertyType* type, MethodImplementation getter,
                                    MethodImplementation setter, intptr_t argument) {
   ObjectInstanceTemplate& row = definition_->properties.emplace_back();
   row.name = string::Lasting(name);

@@ -103,9 +103,10 @@ class TableBase {
   void Constant(const char* name, int32_t value) { FillConstants(definition_, {{{name, value}}}); }
 
  protected:
-  MethodRow AddMethod(const char* name, const PropertyType* result, MethodImplementation function,
+  // The name is a view so that a literal's length is known where its row is written.
+  MethodRow AddMethod(std::string_view name, const PropertyType* result, MethodImplementation function,
                       MethodImplementation setter, std::initializer_list<const Parameter*> parameters);
-  PropertyRow AddProperty(const char* name, const PropertyType* type, MethodImplementation getter,
+  PropertyRow AddProperty(std::string_view name, const PropertyType* type, MethodImplementation getter,
                           MethodImplementation setter, intptr_t argument = 0);
 
   ObjectDefinition* definition_;
