@@ -17,14 +17,15 @@ struct MethodImplementation {
   const char* linkName = nullptr;  // lives for the whole run
 };
 
+// The flags lie together: start-up makes a few thousand of these.
 struct Parameter {
   string name;
   const PropertyType* parameterType = nullptr;
   bool byRef = false;
   bool hasDefault = false;
+  bool paramArray = false;
   int32_t defaultValue = 0;  // a number, a Boolean, a colour, or 0 for Nil
   string defaultText;        // of a String parameter
-  bool paramArray = false;
 };
 
 // A member's parameters; start-up makes a thousand such lists.
