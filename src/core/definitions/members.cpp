@@ -32,7 +32,8 @@ string Declaration(const Parameter& parameter) {
 }  // namespace
 
 MemberTraits MemberTraits::FromRow(uint32_t flags) {
-  return {{(flags & 0x4) != 0, (flags & 0x8) != 0, (flags & 0x804) == 0x804}, flags & 0x14000 ? kMemberPrivate : 0};
+  uint8_t memberFlags = flags & 0x14000 ? kMemberPrivate : 0;
+  return {{(flags & 0x4) != 0, (flags & 0x8) != 0, (flags & 0x804) == 0x804}, memberFlags};
 }
 
 string ObjectMethod::BuildPrototypeReturn() const { return returnType ? returnType->GetName() : prototypeReturn; }

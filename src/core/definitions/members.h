@@ -92,12 +92,12 @@ struct ObjectConstantTemplate {
 inline constexpr uint32_t kMemberProtected = 0x01, kMemberPrivate = 0x21;
 inline constexpr uint32_t kMemberShownInIDE = 0x04, kMemberHasDefault = 0x10;
 
-// What a row's flag word says to the compiler.
+// What a row's flag word says to the compiler. Its four bytes fit where a method row's record leaves room.
 struct MemberTraits {
   static MemberTraits FromRow(uint32_t flags);
 
   std::array<bool, 3> flagBytes = {};
-  uint32_t memberFlags = 0;
+  uint8_t memberFlags = 0;  // of the member flags above
 };
 
 struct ObjectMethod : PropertyMethod, MemberTraits {
