@@ -85,32 +85,30 @@ struct LastingTexts {
   char* end = nullptr;
   void* lastBlock = nullptr;
 
-  // Room for `size` bytes, a multiple of the storage's alignment, and at most an eighth of a block.
+  // Room for `size` bytes, a multiple of the storage's alignment. A size above an eighth of a block takes a block of
+  // its own, and leaves the one being cut as it is.
   void* Take(size_t size) {
+    if (size > kBlockSize / 8) [[unlikely]] {
+      return NewBlock(size);
+    }
     if (static_cast<size_t>(end - next) < size) [[unlikely]] {
-      StartBlock();
+      next = NewBlock(kBlockSize - alignof(stringStorage));
+      end = next + kBlockSize - alignof(stringStorage);
     }
     return std::exchange(next, next + size);
   }
 
-  [[gnu::noinline]] void StartBlock() {
-    auto* block = static_cast<char*>(TryAllocate(kBlockSize));
+  // Where `size` bytes of a new block begin.
+  [[gnu::noinline]] char* NewBlock(size_t size) {
+    auto* block = static_cast<char*>(TryAllocate(alignof(stringStorage) + size));
     Require(block, "block");
     std::memcpy(block, &lastBlock, sizeof lastBlock);
     lastBlock = block;
-    next = block + alignof(stringStorage);
-    end = block + kBlockSize;
+    return block + alignof(stringStorage);
   }
 };
 
 LastingTexts sLastingTexts;
-
-// A long text takes a block of its own.
-[[gnu::noinline]] stringStorage* NewLongLastingStorage(std::string_view bytes) {
-  stringStorage* storage = CopyToStorage(bytes.data(), bytes.size(), kEncodingASCII);
-  storage->count = LastingTexts::kCount;
-  return storage;
-}
 
 string Concatenate(std::string_view a, std::string_view b, TextEncoding encoding) {
   if (a.empty() && b.empty()) return {};
@@ -137,12 +135,10 @@ string::string(std::string_view bytes, TextEncoding encoding)
     : storage_(CopyToStorage(bytes.data(), bytes.size(), encoding)) {}
 
 string string::Lasting(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  Require(bytes.size() <= kMaxLength, "length <= kMaxLength");
   constexpr size_t kAlignment = alignof(stringStorage);
   size_t size = (sizeof(stringStorage) + 2 + bytes.size() + kTerminatorSize + kAlignment - 1) & ~(kAlignment - 1);
-  if (bytes.empty()) return {};
-  if (size > LastingTexts::kBlockSize / 8) [[unlikely]] {
-    return Adopt(NewLongLastingStorage(bytes));
-  }
   auto* storage = static_cast<stringStorage*>(sLastingTexts.Take(size));
   storage->count = LastingTexts::kCount;
   storage->buffer = reinterpret_cast<uint8_t*>(storage + 1) + 1;
