@@ -14,10 +14,15 @@
 namespace duzevu::host {
 namespace {
 
+// A text's bytes, without counting them.
+std::string_view TextOf(stringStorage* text) {
+  return text ? std::string_view(StringToCString(text), text->length) : "";
+}
+
 // Names and signatures are ASCII, and match ignoring case.
 bool Same(stringStorage* text, std::string_view name) {
-  const char* have = StringToCString(text);
-  return std::strlen(have) == name.size() && strncasecmp(have, name.data(), name.size()) == 0;
+  std::string_view have = TextOf(text);
+  return have.size() == name.size() && strncasecmp(have.data(), name.data(), name.size()) == 0;
 }
 
 // The rows' texts last as long as the process, so they are laid out as a compiler lays out a literal: a storage beside
@@ -133,10 +138,11 @@ ClassBuilder& ClassBuilder::Method(std::string signature, Code code, uint32_t fl
   return Method(Keep(std::move(signature)), code, flags);
 }
 
-ClassBuilder& ClassBuilder::Method(LastingText signature, Code code, uint32_t flags) {
-  RuntimeMethod* overridden = FindSignature(RowsOf(inherited_.methods), signature.text);
+ClassBuilder& ClassBuilder::Method(LastingText text, Code code, uint32_t flags) {
+  std::string_view signature = text.text;
+  RuntimeMethod* overridden = FindSignature(RowsOf(inherited_.methods), signature);
   int32_t index = overridden ? overridden - inherited_.methods.rows : own_.methods.count++;
-  methods_.push_back({signature.text, code.address, flags, index});
+  methods_.push_back({signature, code.address, flags, index});
   return *this;
 }
 
@@ -232,8 +238,8 @@ void ClassBuilder::FillInterfaces(RuntimeClass* out) const {
     entry.methodCount = entry.interfaceClass->methods.count;
     RuntimeCode* slot = entry.methods = RuntimeNewVtable(entry.methodCount);
     for (RuntimeMethod& wanted : RowsOf(entry.interfaceClass->methods)) {
-      RuntimeMethod* method = FindSignature(RowsOf(out->methods), StringToCString(wanted.signature));
-      if (!method) method = FindLastRow(RowsOf(out->methods), StringToCString(wanted.name));
+      RuntimeMethod* method = FindSignature(RowsOf(out->methods), TextOf(wanted.signature));
+      if (!method) method = FindLastRow(RowsOf(out->methods), TextOf(wanted.name));
       *slot++ = method ? method->code : nullptr;
     }
   }

@@ -66,7 +66,7 @@ class ClassBuilder {
  private:
   // Every text that a row holds ends in a zero byte.
   struct MethodRow {
-    const char* signature;
+    std::string_view signature;
     RuntimeCode code;
     uint32_t flags;
     int32_t index;
