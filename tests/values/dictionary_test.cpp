@@ -254,6 +254,34 @@ TEST_F(DictionaryTest, OutlivesACallThatDropsItAndTheDefault) {
   }
 }
 
+// A comparison takes its key out of the table and stores the key searched for; the key it took is let go once the
+// search is over, and its destructor empties the table. The value found still reaches the caller, whole.
+TEST_F(DictionaryTest, KeepsAFoundValueThatAKeyLetGoOfEmpties) {
+  using Call = RuntimeObject* (*)(DictionaryObject*, RuntimeObject*);
+  Call calls[] = {dictionaryValueGetter,
+                  [](DictionaryObject* table, RuntimeObject* key) { return DictionaryLookup(table, key, nullptr); }};
+  for (Call call : calls) {
+    RuntimeObject* taken = NewMeddler().Detach();
+    Store(Adopt(taken), nullptr);
+    int32_t destroyed = 0;
+    bool changed = false;
+    sOnHash = [&] {
+      if (std::exchange(changed, true)) return;
+      Remove(Ref(taken));
+      Store(V(1), NewMeddler());
+    };
+    sOnDestroy = [&] {
+      if (++destroyed == 1) dictionaryRemoveAll(self);
+    };
+    Ref<> found = Adopt(call(self, V(1).get()));
+    EXPECT_EQ(dictionaryCount(self), 0);
+    EXPECT_EQ(destroyed, 1) << "the value went with the table";
+    found = nullptr;
+    EXPECT_EQ(destroyed, 2);
+    sOnHash = sOnDestroy = nullptr;
+  }
+}
+
 // What a setter replaces is released last, so its destructor may drop the last reference to the dictionary.
 TEST_F(DictionaryTest, MayBeDroppedByTheValueThatASetterReplaces) {
   for (bool storeBetween : {false, true}) {

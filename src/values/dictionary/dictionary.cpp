@@ -220,8 +220,11 @@ bool Dictionary::Reserve(size_t capacity) {
 Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** value, Holds* holds) {
   TextKey text(key);
   Search search = Find(key, text, holds);
-  if (search.outcome == Outcome::kFound) *value = entries_[search.index].value.get();
-  return search.outcome;
+  if (search.outcome != Outcome::kFound) return search.outcome;
+  *value = entries_[search.index].value.get();
+  // The keys that comparisons took out of the table are let go as the search ends, and their destructors may empty it.
+  if (!search.verdicts.empty()) holds->Keep(*value);
+  return Outcome::kFound;
 }
 
 void Dictionary::Store(RuntimeObject* key, RuntimeObject* value, Holds* holds) {

@@ -52,16 +52,19 @@ class Dictionary {
       if (std::exchange(taken_, true)) return;
       for (int i = 0; i < 2; ++i) held_[i] = Ref(borrowed_[i]);
     }
+    // Holds the value found, which the table may drop before the caller has taken it.
+    void Keep(RuntimeObject* found) { found_ = Ref(found); }
 
    private:
     RuntimeObject* borrowed_[2];
     Ref<> held_[2];
+    Ref<> found_;
     bool taken_ = false;
   };
 
   std::span<const Entry> Entries() const { return entries_; }
 
-  // Sets `*value`, borrowed, when the key is there.
+  // Sets `*value`, borrowed or kept in `holds`, when the key is there.
   Outcome FindByKey(RuntimeObject* key, RuntimeObject** value, Holds* holds);
   // What it replaces is released last, when nothing more reads the table.
   void Store(RuntimeObject* key, RuntimeObject* value, Holds* holds);
