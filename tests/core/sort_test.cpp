@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -37,17 +38,25 @@ void SortWith(const Ref<RuntimeArray>& keys, const Arrays&... others) {
 template <class T>
 void ExpectSortedAs(ArrayElementType type) {
   std::mt19937_64 random(type);
-  // Scattered values, and runs: rising then falling across zero, two rising runs, five falling ones.
-  std::function<int64_t(int64_t, int64_t)> shapes[] = {
+  // Scattered values, and runs: rising then falling across zero, two rising runs, five falling ones, four falling
+  // ones with ties; the extremes of the type alone, in a few runs and in many, and one value throughout.
+  constexpr T kLeast = std::numeric_limits<T>::lowest(), kMost = std::numeric_limits<T>::max();
+  std::function<T(int64_t, int64_t)> shapes[] = {
       [&](int64_t, int64_t) { return static_cast<int64_t>(random()); },
       [](int64_t i, int64_t count) { return std::min(i, count - i) - count / 4; },
       [](int64_t i, int64_t count) { return i % (count / 2 + 1); },
       [](int64_t i, int64_t count) { return -(i % (count / 5 + 1)); },
+      [](int64_t i, int64_t count) { return -(i % (count / 4 + 1)) / 3; },
+      [&](int64_t i, int64_t count) -> T { return i < count / 3   ? kMost
+                                                  : i < count / 2 ? kLeast
+                                                                  : kMost; },
+      [&](int64_t i, int64_t) -> T { return (i * 7 + i / 5) % 3 == 0 ? kLeast : kMost; },
+      [&](int64_t, int64_t) -> T { return kLeast; },
   };
-  for (size_t count : {0, 1, 16, 17, 1000, 5000}) {
+  for (size_t count : {0, 1, 16, 17, 1000, 1023, 1024, 1025, 5000}) {
     for (const auto& shape : shapes) {
       std::vector<T> values(count);
-      for (size_t i = 0; i < count; ++i) values[i] = static_cast<T>(shape(i, count));
+      for (size_t i = 0; i < count; ++i) values[i] = shape(i, count);
       auto plain = ArrayWith(type, values), keys = ArrayWith(type, values), beside = ArrayWith(type, values);
       plain->ops->Sort(plain.get());
       SortWith(keys, beside);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "core/arrays/arrays.h"
 #include "duzevu/external_strings.h"
 #include "duzevu/number_text.h"
 #include "platform/text/case_folding.h"
@@ -69,6 +70,35 @@ TEST(StringFunctions, ChangeTheCaseOfShortTextsAtEveryPlace) {
           ASSERT_EQ(UTF8Of(raised), upper) << text;
           ASSERT_EQ(std::memcmp(lowered.CString() + lowered.Length(), "\0\0\0", 4), 0) << text;
           ASSERT_EQ(std::memcmp(raised.CString() + raised.Length(), "\0\0\0", 4), 0) << text;
+        }
+      }
+    }
+  }
+}
+
+// Texts tagged ASCII or UTF-8 change case a word at a time until a byte from 0x80 up sends them the long way; seeded
+// bytes of every value, at every length to 40, give what the walk by characters gives, or for ASCII the C library.
+TEST(StringFunctions, ChangeTheCaseOfAnyBytesAsTheWalkByCharacters) {
+  std::mt19937 random(23);
+  for (TextEncoding encoding : {kEncodingASCII, kEncodingUTF8}) {
+    for (size_t length = 0; length <= 40; ++length) {
+      for (int round = 0; round < 20; ++round) {
+        std::string bytes(length, 0);
+        int top = round % 2 ? 0x100 : 0x80;
+        for (char& c : bytes) c = static_cast<char>(round % 4 < 2 ? random() % top : "aZ{@\xC3\xA9"[random() % 6]);
+        bool ascii = std::ranges::none_of(bytes, [](char c) { return c & 0x80; });
+        for (Casing casing : {Casing::kUpper, Casing::kLower}) {
+          std::string expected(ChangeCase(std::string_view(bytes), encoding, casing).Bytes());
+          if (ascii) {
+            for (char& c : expected = bytes)
+              c = static_cast<char>(casing == Casing::kUpper ? std::toupper(c) : std::tolower(c));
+          }
+          string changed = ChangeCase(string(bytes, encoding), casing);
+          ASSERT_EQ(changed.Bytes(), expected) << testing::PrintToString(bytes) << " in " << encoding;
+          ASSERT_EQ(changed.Encoding(), length ? encoding : kEncodingASCII);
+          if (length) {
+            ASSERT_EQ(std::memcmp(changed.CString() + changed.Length(), "\0\0\0", 4), 0);
+          }
         }
       }
     }
@@ -286,6 +316,51 @@ TEST(Fields, LieBetweenSeparators) {
   auto pairs = ExtractKeyValuePairs("a=1&c&b=2=3", "=", "&");
   ASSERT_EQ(pairs.size(), 2u);
   EXPECT_EQ(UTF8Of(pairs[1].key + pairs[1].value), "b2");
+}
+
+// Split finds all its separators at once, and a separator of one byte in one pass over blocks; field by field, they
+// are looked for one at a time. Seeded texts of every length to 40 from pieces that make overlapping, adjacent and
+// case-folded matches, in each encoding, raw bytes among them, must give the same fields both ways.
+TEST(Fields, SplitAsTheyAreFoundOneByOne) {
+  const TextEncoding encodings[] = {kEncodingUTF8,     kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF16LE,
+                                    kEncodingMacRoman, kWindows1252,   kEncodingASCII,   kEncodingUnknown};
+  using namespace std::literals;
+  const std::string_view pieces[] = {"a", "A", "b",    ",",    ",,",   "ab",  "aB",
+                                     "é", "É", "\x8E", "\0"sv, "\xFF", "xyz", "  "};
+  const std::pair<std::string_view, TextEncoding> separators[] = {
+      {",", kEncodingASCII},   {"a", kEncodingASCII},     {"\0"sv, kEncodingUnknown}, {"\x8E", kEncodingUnknown},
+      {",,", kEncodingUTF8},   {"aB", kEncodingMacRoman}, {"é", kEncodingUTF8},       {"é", kEncodingMacRoman},
+      {"aba", kEncodingASCII}, {", ,", kEncodingUTF16},   {"xyza", kEncodingUTF8},    {"\xFF\xFF", kEncodingUnknown},
+  };
+  std::mt19937 random(23);
+  for (TextEncoding encoding : encodings) {
+    for (size_t length = 0; length <= 40; ++length) {
+      std::string bytes;
+      while (bytes.size() < length) bytes += pieces[random() % std::size(pieces)];
+      bytes.resize(length);
+      string text(bytes, encoding);
+      for (const auto& [separatorBytes, separatorEncoding] : separators) {
+        string separator(separatorBytes, separatorEncoding);
+        for (bool byteMode : {false, true}) {
+          SCOPED_TRACE(testing::PrintToString(bytes) + " in " + std::to_string(encoding) + " at " +
+                       testing::PrintToString(separatorBytes) + (byteMode ? " as bytes" : ""));
+          std::vector<std::string> expected;
+          int32_t count = byteMode ? countFieldsB(text, separator) : countFields(text, separator);
+          for (int32_t i = 1; i <= count; ++i) {
+            string field = byteMode ? nthFieldB(text, separator, i) : nthField(text, separator, i);
+            expected.push_back(std::string(field.Bytes()) + "/" + std::to_string(field.Encoding()));
+          }
+          std::vector<std::string> fields;
+          auto array = Adopt((byteMode ? StringSplitB : StringSplit)(text.get(), separator.get()));
+          for (int32_t i = 0; i < ElementCount(array.get()); ++i) {
+            string field = GetElement<string>(array.get(), i);
+            fields.push_back(std::string(field.Bytes()) + "/" + std::to_string(field.Encoding()));
+          }
+          ASSERT_EQ(fields, expected);
+        }
+      }
+    }
+  }
 }
 
 TEST(Fields, AreReplacedWithoutLosingACharacter) {

@@ -17,12 +17,17 @@ TEST(StringMap, MatchesKeysAcrossASCIICaseAndEncodings) {
 }
 
 // The hash places keys in bins, and so fixes the order of a walk by bins: a word at a time must give what a byte at a
-// time gives. The neighbours of the letters, and the letters with the high bit set, differ from them by 0x20 too.
+// time gives, at every length class: no whole word, whole words only, and words with bytes left over. The neighbours of
+// the letters, and the letters with the high bit set, differ from them by 0x20 too.
 TEST(StringMap, HashesAndMatchesLongKeysAsByteByByte) {
   struct {
     std::string_view key, other;
     bool same;
   } cases[] = {
+      {"", "", true},
+      {"\xE1q", "\xC1Q", false},
+      {"a`z{~", "A@Z[^", false},
+      {"WordsOf8WORDSOF8", "wordsof8wordsof8", true},
       {"PropertyName17", "pROPERTYnAME17", true},
       {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true},
       {"@@@@@@@@[[[[", "````````{{{{", false},
