@@ -3,9 +3,11 @@
 #include <random>
 
 #include "core/arrays/arrays.h"
+#include "duzevu/string_functions.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/variants.h"
+#include "text/encodings.h"
 #include "values/dictionary/dictionary_class.h"
 
 namespace duzevu {
@@ -128,6 +130,88 @@ TEST_F(DictionaryTest, TellsShortKeysApartByEachByteAndTheirEncoding) {
   for (size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(Value(V(keys[keys[i].plain].text)), "Int32 " + std::to_string(keys[i].plain));
     EXPECT_EQ(Value(V(keys[i].text)), "Int32 " + std::to_string(i)) << keys[i].text.Bytes();
+  }
+}
+
+// Seeded stores, look-ups, removals, and stores right after a look-up of another form of the key, which the table
+// answers from what it found last, against a list searched from the start: a text key is an entry's when their
+// hashes agree and they are the same bytes in one encoding or compare equal.
+TEST_F(DictionaryTest, FindsTextKeysAsAListSearchedInFull) {
+  const char* words[] = {"",
+                         "a",
+                         "AB",
+                         "word",
+                         "wörd",
+                         "élan",
+                         "eleven byte",
+                         "eleven bytE",
+                         "twelve bytes",
+                         "K\u212A",
+                         "ǅ",
+                         "a key of many more bytes"};
+  const TextEncoding encodings[] = {kEncodingUTF8, kEncodingASCII, kEncodingMacRoman, 1280, kEncodingUTF16};
+  std::vector<std::vector<string>> forms;  // each word in both cases, in the encodings that hold it
+  for (const char* word : words) {
+    std::string upper = word;
+    for (char& c : upper) c = static_cast<char>(c & 0x80 ? c : std::toupper(c));
+    forms.emplace_back();
+    for (const std::string& bytes : {std::string(word), upper}) {
+      for (TextEncoding encoding : encodings) {
+        bool lossy = false;
+        string text = ConvertEncoding(Text(bytes), encoding, &lossy);
+        if (!lossy) forms.back().push_back(text);
+      }
+    }
+  }
+  struct Entry {
+    Ref<> key;
+    int32_t value;
+  };
+  std::vector<Entry> model;
+  auto same = [](const Ref<>& a, const Ref<>& b) {
+    if (VariantHash(a.get()) != VariantHash(b.get())) return false;
+    string x = string::Adopt(VariantToString(a.get())), y = string::Adopt(VariantToString(b.get()));
+    return (x.Encoding() == y.Encoding() && x.Bytes() == y.Bytes()) || RuntimeStringCompare(x.get(), y.get()) == 0;
+  };
+  auto find = [&](const Ref<>& key) { return std::ranges::find_if(model, [&](auto& e) { return same(e.key, key); }); };
+  auto store = [&](const Ref<>& key, int32_t value) {
+    Store(key, V(value));
+    if (auto entry = find(key); entry != model.end()) {
+      entry->value = value;
+    } else {
+      model.push_back({key, value});
+    }
+  };
+  std::mt19937 random(23);
+  for (int32_t step = 0; step < 4000; ++step) {
+    std::vector<string>& word = forms[random() % forms.size()];
+    Ref<> key = V(word[random() % word.size()]), other = V(word[random() % word.size()]);
+    auto entry = find(key);
+    SCOPED_TRACE(step);
+    switch (random() % 4) {
+      case 0: store(key, step); break;
+      case 1:
+        ASSERT_EQ(dictionaryHasKey(self, key.get()), entry != model.end());
+        if (entry != model.end()) {
+          ASSERT_EQ(Value(key), "Int32 " + std::to_string(entry->value));
+        }
+        store(other, step);
+        break;
+      case 2:
+        if (entry == model.end()) break;
+        Remove(key);
+        *entry = std::move(model.back());
+        model.pop_back();
+        break;
+      case 3:
+        ASSERT_EQ(Shown(Adopt(DictionaryLookup(self, key.get(), nullptr))),
+                  entry == model.end() ? "Nil" : "Int32 " + std::to_string(entry->value));
+    }
+    ASSERT_EQ(dictionaryCount(self), std::ssize(model));
+  }
+  for (int32_t i = 0; i < std::ssize(model); ++i) {
+    EXPECT_EQ(Adopt(dictionaryKey(self, i)), model[i].key) << i;
+    EXPECT_EQ(VariantToInt32(Adopt(dictionaryValueByIndex(self, i)).get()), model[i].value) << i;
   }
 }
 
