@@ -1,19 +1,23 @@
 #include "text/string.h"
 
-#include <sys/sdt.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "base/errors.h"
 #include "base/memory.h"
+#include "base/probes.h"
 #include "base/small_blocks.h"
 #include "base/utf8.h"
 #include "text/byte_compare.h"
 #include "text/encodings.h"
 
-// A tracer shows "string__lock" as "string-lock". Unless one is attached, a probe is a single no-op instruction.
-#define STRING_PROBE(name, storage) STAP_PROBE3(VIDurivoz, name, storage, storage->buffer + 1, storage->count)
+// A text's probes give its storage, its bytes and its count.
+#define STRING_PROBE(name, storage) DUZEVU_PROBE(name, storage, storage->buffer + 1, storage->count)
+
+DUZEVU_DEFINE_PROBE_SEMAPHORE(string__create);
+DUZEVU_DEFINE_PROBE_SEMAPHORE(string__lock);
+DUZEVU_DEFINE_PROBE_SEMAPHORE(string__unlock);
+DUZEVU_DEFINE_PROBE_SEMAPHORE(string__destroy);
 
 namespace duzevu {
 namespace {

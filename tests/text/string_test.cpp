@@ -1,5 +1,7 @@
 #include "text/string.h"
 
+#include <map>
+#include <regex>
 #include <vector>
 
 #include "support/files.h"
@@ -118,11 +120,22 @@ TEST(Strings, KeepCharactersBeyondTheBasicPlane) {
   EXPECT_EQ(UnicodeChar(0x1F600, kEncodingUTF16BE).Bytes(), "\xD8\x3D\xDE\x00"sv);
 }
 
-TEST(Probes, AreInTheLibrary) {
+// Every probe site has a semaphore, which a tracer raises to be told, and gives a tracer the object or storage, the
+// class's name or the bytes, (for an object's creation and destruction, the instance size) and the count.
+TEST(Probes, AreInTheLibraryBehindSemaphores) {
   std::string notes = RunProcess({"readelf", "--notes", Built("libduzevu.so")}).output;
-  EXPECT_THAT(notes, HasSubstr("Provider: VIDurivoz"));
+  std::regex site(
+      R"(Provider: VIDurivoz\s+Name: (\w+)\s+Location: \S+, Base: \S+, Semaphore: (\S+)\s+Arguments: ([^\n]*))");
+  std::map<std::string, int> sites;
+  for (std::sregex_iterator it(notes.begin(), notes.end(), site), end; it != end; ++it) {
+    std::string name = (*it)[1], arguments = std::regex_replace((*it)[3].str(), std::regex("@\\S+"), "");
+    ++sites[name];
+    EXPECT_NE(std::stoull((*it)[2], nullptr, 16), 0u) << name;
+    bool sized = name == "object__create" || name == "object__destroy";
+    EXPECT_EQ(arguments, sized ? "8 8 4 -4" : "8 8 -4") << name;
+  }
   for (std::string subject : {"string__", "object__"}) {
-    for (auto event : {"create", "lock", "unlock", "destroy"}) EXPECT_THAT(notes, HasSubstr(subject + event));
+    for (auto event : {"create", "lock", "unlock", "destroy"}) EXPECT_GT(sites[subject + event], 0) << subject + event;
   }
 }
 

@@ -1,33 +1,26 @@
 #include "core/objects/objects.h"
 
-#define _SDT_HAS_SEMAPHORES 1
-#define SDT_USE_VARIADIC
-#include <sys/sdt.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "base/errors.h"
 #include "base/immortal.h"
+#include "base/probes.h"
 #include "base/small_blocks.h"
 #include "core/exceptions/raise.h"
 #include "core/objects/events.h"
 #include "core/objects/weak_refs.h"
 #include "text/string.h"
 
-// A tracer raises a probe's semaphore while it listens, so that the arguments cost nothing otherwise.
-#define PROBE_SEMAPHORE(name) \
-  [[gnu::section(".probes"), gnu::visibility("hidden")]] volatile uint16_t VIDurivoz_##name##_semaphore
-#define OBJECT_PROBE(probe, object, ...)                                                                \
-  if (VIDurivoz_##probe##_semaphore) [[unlikely]] {                                                     \
-    STAP_PROBEV(VIDurivoz, probe, object, duzevu::BytesOf(object->classPtr->name).data(), __VA_ARGS__); \
-  }
+// An object's probes give the object and its class's name first.
+#define OBJECT_PROBE(probe, object, ...) \
+  DUZEVU_PROBE(probe, object, duzevu::BytesOf(object->classPtr->name).data(), __VA_ARGS__)
 
-PROBE_SEMAPHORE(object__create);
-PROBE_SEMAPHORE(object__destroy);
-PROBE_SEMAPHORE(object__lock);
-PROBE_SEMAPHORE(object__unlock);
+DUZEVU_DEFINE_PROBE_SEMAPHORE(object__create);
+DUZEVU_DEFINE_PROBE_SEMAPHORE(object__destroy);
+DUZEVU_DEFINE_PROBE_SEMAPHORE(object__lock);
+DUZEVU_DEFINE_PROBE_SEMAPHORE(object__unlock);
 
 namespace duzevu {
 
@@ -224,8 +217,7 @@ void RaiseAllocationFailure() {
 }
 
 void live_objects::FireCreateProbe(RuntimeObject* object) {
-  STAP_PROBEV(VIDurivoz, object__create, object, BytesOf(object->classPtr->name).data(), object->classPtr->instanceSize,
-              object->refCount);
+  OBJECT_PROBE(object__create, object, object->classPtr->instanceSize, object->refCount);
 }
 
 void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass) {
