@@ -1,5 +1,8 @@
 #include "core/arrays/arrays.h"
 
+#include "core/objects/objects.h"
+#include "core/objects/weak_refs.h"
+
 #include <map>
 #include <random>
 
@@ -33,8 +36,9 @@ void CheckAgainstModel(
     release(actual);
   };
 
-  auto list = NewArray(type);
-  std::vector<V> model;
+  // A few elements from the start, so that the first growth moves them.
+  auto list = NewArray(type, 3);
+  std::vector<V> model(3, values[0]);
   for (int step = 0; step < 600; ++step) {
     V value = values[below(values.size())];
     int32_t index = below(model.size() + 1), choice = below(10);
@@ -106,6 +110,39 @@ TEST(Arrays, KeepTheLayoutThatCompiledCodeSees) {
   EXPECT_EQ(std::pair(shape.bufferLength, shape.growIncrement), std::pair(64, 16));
   ResizeArray(list.get(), 0);
   EXPECT_EQ(list->data, nullptr);
+
+  auto few = NewArray(kArrayInteger, 3);
+  const ArrayShape& fewShape = static_cast<RuntimePlainArray*>(few.get())->shape;
+  EXPECT_EQ(std::tuple(fewShape.dimensions, fewShape.bufferLength, fewShape.growIncrement), std::tuple(1, 12, 16));
+  AppendElement(few.get(), 3);
+  EXPECT_EQ(std::pair(fewShape.bufferLength, fewShape.growIncrement), std::pair(76, 32));
+  EXPECT_EQ(std::vector(static_cast<int32_t*>(few->data), static_cast<int32_t*>(few->data) + 4),
+            (std::vector{0, 0, 0, 3}));
+}
+
+// However an array leaves, what watches it sees the same: its weak references read Nil, a monitor sees it go, and its
+// elements are released.
+TEST(Arrays, LeaveAsEveryObjectDoes) {
+  ObjectLeakCheck leaks;
+  static std::vector<RuntimeObject*> seen;
+  string text = "text";
+  Ref<> object = NewInstance(ObjectClass());
+  for (auto type : {kArrayString, kArrayInteger, kArrayObject}) {
+    for (bool monitored : {false, true}) {
+      seen.clear();
+      auto array = NewArray(type, 3);
+      if (type == kArrayString) SetElement(array.get(), 1, text);
+      if (type == kArrayObject) SetElement(array.get(), 1, object);
+      auto weak = NewWeakRef(array.get());
+      RuntimeObject* address = array.get();
+      if (monitored) SetObjectDestructionMonitor(+[](RuntimeObject* dying) { seen.push_back(dying); });
+      array = nullptr;
+      SetObjectDestructionMonitor(nullptr);
+      EXPECT_EQ(ResolveWeakRef(weak.get()), nullptr) << type;
+      EXPECT_EQ(seen, monitored ? std::vector{address} : std::vector<RuntimeObject*>()) << type;
+      EXPECT_EQ(std::pair(text.get()->count, object->refCount), std::pair(1, 1)) << type;
+    }
+  }
 }
 
 TEST(Arrays, RaiseAndStayUnchanged) {
@@ -129,6 +166,8 @@ TEST(Arrays, RaiseAndStayUnchanged) {
       {[&] { Redim(list, 1 << 28); }, "OutOfMemoryException"},
       {[&] { Redim(grid, 65535, 65535); }, "OutOfMemoryException"},
       {[&] { EXPECT_EQ(CreateArray(3, kArrayInt64, INT32_MAX, INT32_MAX, 3), nullptr); }, "OutOfMemoryException"},
+      {[&] { EXPECT_EQ(CreateArray(1, kArrayString, -2), nullptr); }, "OutOfBoundsException"},
+      {[&] { EXPECT_EQ(CreateArray(1, kArrayInt64, INT32_MAX / 4), nullptr); }, "OutOfMemoryException"},
   };
   for (auto& [action, exception] : cases) {
     EXPECT_EQ(Raised(action), exception);

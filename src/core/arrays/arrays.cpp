@@ -39,9 +39,30 @@ RuntimeArray* AllocateArrayStorage(Kind* array, int32_t dimensions, va_list boun
   return storage.Reshape(bounds) ? owner.Detach() : nullptr;
 }
 
+// A new array of one dimension needs no reshape. When that raises, the array is released and the result is Nil.
+RuntimeArray* NewVector(const RuntimeArrayOps* ops, int32_t upperBound) {
+  auto array = Adopt(NewArrayObject<RuntimePlainArray>(ops));
+  return StartVector(array.get(), upperBound) ? array.Detach() : nullptr;
+}
+
 }  // namespace
 
 RuntimeClass gArrayClass = {.name = string("Array").ExtractStringStorage(), .finalizer = ArrayFinalizer};
+
+namespace {
+// An array of texts or numbers leaves without the steps that code run on the way out needs.
+[[maybe_unused]] const bool kQuietArrays =
+    (SetQuietFinalizer(
+         {&gArrayClass, ArrayFinalizer,
+          [](const RuntimeObject* object) { return ReleasesWithoutCode(static_cast<const RuntimeArray*>(object)); }}),
+     true);
+}  // namespace
+
+RuntimeArray* CreateVector(ArrayElementType type, int32_t upperBound) {
+  const RuntimeArrayOps* ops = PlainArrayOps(type, 1);
+  Require(ops, "0");
+  return NewVector(ops, upperBound);
+}
 
 }  // namespace duzevu
 
@@ -52,7 +73,9 @@ RuntimeArray* CreateArray(int32_t dimensions, int32_t elementType, ...) {
   Require(ops, "0");
   va_list bounds;
   va_start(bounds, elementType);
-  RuntimeArray* result = AllocateArrayStorage(NewArrayObject<RuntimePlainArray>(ops, dimensions), dimensions, bounds);
+  RuntimeArray* result =
+      dimensions == 1 ? NewVector(ops, va_arg(bounds, int32_t))
+                      : AllocateArrayStorage(NewArrayObject<RuntimePlainArray>(ops, dimensions), dimensions, bounds);
   va_end(bounds);
   return result;
 }

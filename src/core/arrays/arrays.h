@@ -17,9 +17,12 @@ extern RuntimeClass gArrayClass;
 
 inline bool IsArray(RuntimeObject* object) { return object && object->classPtr == &gArrayClass; }
 
+// CreateArray of one dimension, without the variadic arguments.
+RuntimeArray* CreateVector(ArrayElementType type, int32_t upperBound);
+
 // `count` zeroed elements; Nil after raising OutOfMemoryException.
 inline Ref<RuntimeArray> NewArray(ArrayElementType type, int32_t count = 0) {
-  return Adopt(CreateArray(1, type, count - 1));
+  return Adopt(CreateVector(type, count - 1));
 }
 
 inline int32_t ElementCount(RuntimeArray* array) { return array->ops->UBound(array, 1) + 1; }

@@ -342,6 +342,12 @@ const RuntimeArrayOps kCastWrapperOps = {
     .ElementClass = [](RuntimeArray* array) -> void* { return Wrapper(array)->targetClass; },
 };
 
+bool ReleasesWithoutCode(const RuntimeArray* array) {
+  const RuntimeArrayOps* ops = array->ops;
+  return ops->ReleaseStorage == ReleaseArrayStorage &&
+         (!ops->UnlockElement || ops->UnlockElement == AsCode(RuntimeUnlockString));
+}
+
 const RuntimeArrayOps* PlainArrayOps(int32_t elementType, int32_t dimensions) {
   if (elementType < 0 || elementType >= std::ssize(kPlainTables) || elementType == kArrayStructure) return nullptr;
   return &kPlainTables[elementType][dimensions == 1 ? 0 : dimensions == 2 ? 1 : 2];

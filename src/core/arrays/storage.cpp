@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/code.h"
 #include "base/errors.h"
 #include "base/memory.h"
+#include "base/small_blocks.h"
 #include "core/arrays/operations.h"
 #include "core/exceptions/exception_classes.h"
 
@@ -52,7 +54,37 @@ bool RaiseOutOfMemory() {
   return false;
 }
 
+// A buffer of a few elements, which arrays such as Split's are made and freed with by the million, is a small block;
+// a larger one is malloc's, which grows it in place and hands out zeroed pages cheaply. The way back takes either.
+void* NewBuffer(size_t bytes) {
+  if (bytes > small_blocks::kLargest) return TryAllocateZeroed(bytes);
+  void* buffer = AllocateSmallBlock(bytes);
+  if (buffer) std::memset(buffer, 0, bytes);
+  return buffer;
+}
+
+struct FreeBuffer {
+  void operator()(void* buffer) const { FreeSmallBlock(buffer); }
+};
+using Buffer = std::unique_ptr<void, FreeBuffer>;
+
 }  // namespace
+
+bool StartVector(RuntimePlainArray* array, int32_t upperBound) {
+  array->shape = {.dimensions = 1, .upperBounds = {-1}};
+  if (upperBound < -1) {
+    RaiseOutOfBoundsException();
+    return false;
+  }
+  int64_t count = int64_t{upperBound} + 1, bytes = count * array->ops->ElementSize(array);
+  if (bytes > kMaxBytes) return RaiseOutOfMemory();
+  if (count && !(array->data = NewBuffer(bytes))) return RaiseOutOfMemory();
+  array->shape = {.dimensions = 1,
+                  .bufferLength = static_cast<int32_t>(bytes),
+                  .growIncrement = kFirstIncrement,
+                  .upperBounds = {upperBound}};
+  return true;
+}
 
 ArrayStorage::ArrayStorage(RuntimeArray* array) {
   Require(array, "array");
@@ -91,7 +123,7 @@ bool ArrayStorage::Reshape(va_list arguments) {
   }
   int64_t count = CountOf(bounds), bytes = count * elementSize_;
   if (count > kMaxBytes || bytes > kMaxBytes) return RaiseOutOfMemory();
-  auto* fresh = static_cast<char*>(count ? TryAllocateZeroed(bytes) : nullptr);
+  auto* fresh = static_cast<char*>(count ? NewBuffer(bytes) : nullptr);
   if (count && !fresh) return RaiseOutOfMemory();
 
   // What moves is wiped in the old buffer, which leaves there exactly the references to release.
@@ -106,7 +138,7 @@ bool ArrayStorage::Reshape(va_list arguments) {
       if (unlock_) std::memset(from, 0, rowBytes);
     } while (NextRow(row, UpperBounds()));
   }
-  HeapBlock<void> old(std::exchange(array_->data, fresh));
+  Buffer old(std::exchange(array_->data, fresh));
   std::ranges::copy(bounds, UpperBounds().begin());
   shape_->bufferLength = bytes;
   shape_->growIncrement = kFirstIncrement;
@@ -116,7 +148,7 @@ bool ArrayStorage::Reshape(va_list arguments) {
 
 void ArrayStorage::ReleaseAll() {
   size_t count = Count();
-  HeapBlock<void> old(std::exchange(array_->data, nullptr));
+  Buffer old(std::exchange(array_->data, nullptr));
   std::ranges::fill(UpperBounds(), -1);
   shape_->bufferLength = 0;
   Unlock(old.get(), count);
@@ -172,6 +204,15 @@ void ArrayStorage::Remove(int32_t index) {
 // `bufferLength` only says what a program may count on; the block beneath it doubles, so that growth stays linear.
 bool ArrayStorage::Reserve(int64_t bytes) {
   if (bytes > kMaxBytes) return RaiseOutOfMemory();
+  if (IsPooledBlock(Data())) {
+    // Growth leaves the small block for malloc's, at twice the room.
+    auto* grown =
+        static_cast<char*>(TryAllocate(std::max(bytes, std::min(2 * int64_t{shape_->bufferLength}, kMaxBytes))));
+    if (!grown) return RaiseOutOfMemory();
+    std::memcpy(grown, Data(), Count() * elementSize_);
+    FreePooledBlock(std::exchange(array_->data, grown));
+    return true;
+  }
   auto capacity = static_cast<int64_t>(malloc_usable_size(Data()));
   if (Data() && bytes <= capacity) return true;
   void* grown = 2 * capacity > bytes ? std::realloc(Data(), std::min(2 * capacity, kMaxBytes)) : nullptr;
@@ -189,8 +230,8 @@ void ArrayStorage::CutTo(int32_t count) {
   shape_->bufferLength = bytes;
   shape_->growIncrement = kFirstIncrement;
   if (count == 0) {
-    std::free(std::exchange(array_->data, nullptr));
-  } else if (malloc_usable_size(Data()) > 4 * bytes + kWorthShrinking) {
+    FreeSmallBlock(std::exchange(array_->data, nullptr));
+  } else if (!IsPooledBlock(Data()) && malloc_usable_size(Data()) > 4 * bytes + kWorthShrinking) {
     if (void* shrunk = TryReallocate(Data(), 2 * bytes)) array_->data = shrunk;
   }
 }

@@ -13,6 +13,10 @@
 
 namespace duzevu {
 
+// Gives a new plain array its one dimension, its bound and its zeroed buffer. False after raising, with the array left
+// empty, so that releasing it is safe.
+bool StartVector(RuntimePlainArray* array, int32_t upperBound);
+
 // A view of the buffer and the shape of any kind of array; for a cast wrapper, those of the array it wraps.
 class ArrayStorage {
  public:

@@ -158,18 +158,31 @@ template <bool alone = false>
 
 // The class whose destructor only gives back memory of the library's own, and whose finalizer does the same again.
 QuietDestructor sQuietDestructor = {&kNoQuietClass, nullptr, nullptr};
+constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
 
-// An instance of that class whose hooks are still those, with nothing else to run and nothing that watches or waits:
-// the rules of LeavesQuietly, but the destructor is known to run no program code, and runs once.
-[[gnu::always_inline]] inline bool LeavesByQuietDestructor(const RuntimeObject* object) {
+// Whether an instance of a class whose hooks are `destructor` and `finalizer` has nothing else to run and nothing that
+// watches or waits: the rules of LeavesQuietly, for hooks known to run no program code.
+[[gnu::always_inline]] inline bool LeavesWithHooks(const RuntimeObject* object, RuntimeObjectHook destructor,
+                                                   RuntimeObjectHook finalizer) {
   const RuntimeClass* objectClass = object->classPtr;
-  if (objectClass != *sQuietDestructor.objectClass) return false;
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
-  uintptr_t differences = bits(objectClass->superclass) |
-                          (bits(objectClass->destructor) ^ bits(sQuietDestructor.destructor)) |
-                          (bits(objectClass->finalizer) ^ bits(sQuietDestructor.finalizer));
+  uintptr_t differences = bits(objectClass->superclass) | (bits(objectClass->destructor) ^ bits(destructor)) |
+                          (bits(objectClass->finalizer) ^ bits(finalizer));
   return !(differences | (sWatched & (kDestroying | kMonitored)) | VIDurivoz_object__destroy_semaphore) &&
          object->eventTable == objectClass->events.rows;
+}
+
+// An instance of the quiet destructor's class whose hooks are still those: the destructor runs once.
+[[gnu::always_inline]] inline bool LeavesByQuietDestructor(const RuntimeObject* object) {
+  return object->classPtr == *sQuietDestructor.objectClass &&
+         LeavesWithHooks(object, sQuietDestructor.destructor, sQuietDestructor.finalizer);
+}
+
+// An instance of the quiet finalizer's class, with that finalizer and no destructor, that the finalizer releases
+// without running program code.
+[[gnu::always_inline]] inline bool LeavesByQuietFinalizer(const RuntimeObject* object) {
+  return object->classPtr == sQuietFinalizer.objectClass &&
+         LeavesWithHooks(object, nullptr, sQuietFinalizer.finalizer) && sQuietFinalizer.quiet(object);
 }
 
 // An object at count 0 that cannot leave without a call: its weak references to clear, memory of malloc's, or code
@@ -177,6 +190,8 @@ QuietDestructor sQuietDestructor = {&kNoQuietClass, nullptr, nullptr};
 [[gnu::noinline]] void ReleaseWithCalls(RuntimeObject* object) {
   if (LeavesByQuietDestructor(object)) {
     sQuietDestructor.destructor(object);
+  } else if (LeavesByQuietFinalizer(object)) {
+    sQuietFinalizer.finalizer(object);
   } else if (!LeavesQuietly(object)) {
     return DestroyInstance(object);
   }
@@ -254,6 +269,8 @@ void NoteWeakRefsExist(bool exist) { Watch(kWeakRefs, exist); }
 void SetQuietDestructor(const QuietDestructor& quiet) {
   sQuietDestructor = quiet.objectClass ? quiet : QuietDestructor{&kNoQuietClass, nullptr, nullptr};
 }
+
+void SetQuietFinalizer(const QuietFinalizer& quiet) { sQuietFinalizer = quiet; }
 
 }  // namespace duzevu
 

@@ -104,6 +104,16 @@ struct QuietDestructor {
 };
 void SetQuietDestructor(const QuietDestructor& quiet);
 
+// A class without a destructor whose finalizer, for the instances that `quiet` accepts, gives back memory of the
+// library's own and runs no program code: while the class keeps that finalizer, no destructor, no superclass, and its
+// own event table, such an instance leaves by one call of the finalizer. Set once, before any instance is released.
+struct QuietFinalizer {
+  const RuntimeClass* objectClass;
+  RuntimeObjectHook finalizer;
+  bool (*quiet)(const RuntimeObject* object);
+};
+void SetQuietFinalizer(const QuietFinalizer& quiet);
+
 // The monitor sees every object after its finalizers, just before it is freed. Null removes it.
 void SetObjectDestructionMonitor(RuntimeObjectHook monitor);
 
