@@ -15,9 +15,7 @@
 
 #include <cstdint>
 
-// Declares, or with a `;` defines in the one file that fires it, the semaphore of probe `name`.
-#define DUZEVU_PROBE_SEMAPHORE(name) \
-  [[gnu::section(".probes"), gnu::visibility("hidden")]] extern volatile uint16_t VIDurivoz_##name##_semaphore
+// Defines the semaphore of probe `name`, in the one file that fires it.
 #define DUZEVU_DEFINE_PROBE_SEMAPHORE(name) \
   [[gnu::section(".probes"), gnu::visibility("hidden")]] volatile uint16_t VIDurivoz_##name##_semaphore
 
