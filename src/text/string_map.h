@@ -72,12 +72,18 @@ template <class V>
 class StringMap {
  public:
   struct Entry {
-    string key;  // as first added, in UTF-8
+    string key;  // as first added, in UTF-8, or in ASCII when the map shares such keys
     V value;
   };
 
-  explicit StringMap(uint32_t binCount = 256) { Initialize(binCount); }
-  StringMap(const StringMap& other) : binCount_(other.binCount_) {
+  // What the map keeps of a key that is ASCII: a copy tagged UTF-8, or the key itself, which spares a copy where no
+  // reader of the keys looks at their tag.
+  enum class ASCIIKeys : bool { kCopied, kShared };
+
+  explicit StringMap(uint32_t binCount = 256, ASCIIKeys asciiKeys = ASCIIKeys::kCopied) : asciiKeys_(asciiKeys) {
+    Initialize(binCount);
+  }
+  StringMap(const StringMap& other) : binCount_(other.binCount_), asciiKeys_(other.asciiKeys_) {
     for (const Entry& entry : other) AddEntry(entry.key, entry.value);
   }
   StringMap& operator=(const StringMap&) = delete;
@@ -100,7 +106,8 @@ class StringMap {
     uint32_t hash = wanted.hashString();  // which the stored UTF-8 form shares
     if (Node* existing = Find(wanted, hash)) return existing->value = std::move(value);
     if (bins_.empty()) bins_.resize(binCount_);
-    string stored = key.GetUTF8String();
+    bool shared = asciiKeys_ == ASCIIKeys::kShared && key.Encoding() == kEncodingASCII;
+    string stored = shared ? key : key.GetUTF8String();
     Node& node = nodes_.emplace_back(Node{{std::move(stored), std::move(value)}, hash});
     node.self = std::prev(nodes_.end());
     AddToBin(node);
@@ -188,6 +195,7 @@ class StringMap {
   }
 
   uint32_t binCount_ = 256;
+  ASCIIKeys asciiKeys_;
   std::vector<Node*> bins_;  // made by the first addition
   std::list<Node> nodes_;
   std::vector<StringMapIterator<V>*> iterators_;

@@ -44,8 +44,9 @@ void RegisterLinkNames(const ObjectDefinition* definition) { AddRelocEntriesLate
 
 }  // namespace
 
-Immortal<StringMap<ObjectDefinition*>> gIntrinsicClassMap;
-Immortal<StringMap<ObjectDefinition*>> gIntrinsicModuleMap;
+// Nothing reads the tag of their keys, so a class name in ASCII is held as it is.
+Immortal<StringMap<ObjectDefinition*>> gIntrinsicClassMap(256, StringMap<ObjectDefinition*>::ASCIIKeys::kShared);
+Immortal<StringMap<ObjectDefinition*>> gIntrinsicModuleMap(256, StringMap<ObjectDefinition*>::ASCIIKeys::kShared);
 
 void addIntrinsicClass(ObjectDefinition* definition) {
   gIntrinsicClassMap->AddEntry(definition->className, definition);
