@@ -1,6 +1,8 @@
 #include "core/exceptions/return_addresses.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "base/errors.h"
@@ -14,7 +16,9 @@ namespace duzevu {
 namespace {
 
 // One slot for each address that hashes to it, so the table never grows: a program's raises pass few return addresses
-// again and again, and one that loses its slot is only decoded anew.
+// again and again, and one that loses its slot is only decoded anew. A slot holds the place of its facts plus one, or
+// 0; the facts lie in the order of first use, so that the few addresses of a small program's raises, such as the one
+// that ends it, share a page instead of taking a page each.
 struct Facts {
   uintptr_t returnAddress = 0;
   bool named = false;
@@ -23,15 +27,19 @@ struct Facts {
   FrameHandler handler;
 };
 
-constexpr int kSlotBits = 10;
-constinit Immortal<std::array<Facts, size_t{1} << kSlotBits>> sFacts;
+constexpr size_t kSlots = size_t{1} << 10;
+constinit Immortal<std::array<uint16_t, kSlots>> sSlots;
+constinit Immortal<std::array<Facts, kSlots>> sFacts;
+constinit uint16_t sFactsUsed = 0;  // never above kSlots, as each slot takes one place at most
 constinit ImageChanges sChangesSeen;
 // Until a slot holds an address there is nothing to forget, and the table's pages, which are most of it, stay
 // untouched.
 constinit bool sHoldsAny = false;
 
 Facts& FactsOf(uintptr_t returnAddress) {
-  Facts& facts = (*sFacts)[(returnAddress * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+  uint16_t& slot = (*sSlots)[(returnAddress * 0x9E3779B97F4A7C15u) >> (64 - std::countr_zero(kSlots))];
+  if (!slot) slot = ++sFactsUsed, sHoldsAny = true;
+  Facts& facts = (*sFacts)[slot - 1];
   if (facts.returnAddress != returnAddress) facts = {returnAddress}, sHoldsAny = true;
   return facts;
 }
@@ -64,7 +72,9 @@ void RefreshReturnAddresses() {
 }
 
 void ForgetReturnAddresses() {
-  if (std::exchange(sHoldsAny, false)) sFacts->fill({});
+  if (!std::exchange(sHoldsAny, false)) return;
+  sSlots->fill(0);
+  std::fill_n(sFacts->begin(), std::exchange(sFactsUsed, 0), Facts{});
 }
 
 const string& FunctionNameAt(uintptr_t returnAddress) {
