@@ -16,6 +16,24 @@ TEST(StringMap, MatchesKeysAcrossASCIICaseAndEncodings) {
   EXPECT_FALSE(map.HasEntry(Text("CAFÉ")));
 }
 
+// Either way of holding keys finds the same entries; only a key tagged ASCII is ever held as it was given.
+TEST(StringMap, HoldsOnlyASCIIKeysAsGiven) {
+  using Map = StringMap<int>;
+  for (Map::ASCIIKeys held : {Map::ASCIIKeys::kCopied, Map::ASCIIKeys::kShared}) {
+    Map map(256, held);
+    string ascii = Text("FolderItem", kEncodingASCII);
+    map.AddEntry(ascii, 1);
+    map.AddEntry(Text("Café", kEncodingMacRoman), 2);
+    EXPECT_EQ(*map.GetEntry(Text("folderITEM", kEncodingUTF16)), 1);
+    EXPECT_EQ(*map.GetEntry(Text("CAFé")), 2);
+    EXPECT_FALSE(map.HasEntry(Text("FolderItems", kEncodingASCII)));
+    auto entry = map.begin();
+    EXPECT_EQ(entry->key.get() == ascii.get(), held == Map::ASCIIKeys::kShared);
+    EXPECT_EQ(std::next(entry)->key.Encoding(), kEncodingUTF8);
+    EXPECT_EQ(UTF8Of(std::next(entry)->key), "Café");
+  }
+}
+
 // The hash places keys in bins, and so fixes the order of a walk by bins: a word at a time must give what a byte at a
 // time gives, at every length class: no whole word, whole words only, and words with bytes left over. The neighbours of
 // the letters, and the letters with the high bit set, differ from them by 0x20 too.
