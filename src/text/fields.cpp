@@ -125,7 +125,7 @@ int32_t CountOfFields(const string& text, const Finder& separator) {
 // text, no field is the whole of it, so each is a copy or empty.
 void AllFields(const string& text, const Finder& separator, FieldSink& sink) {
   std::string_view bytes = text.Bytes();
-  std::vector<size_t> matches = bytes.empty() ? std::vector<size_t>() : separator.FindAll(bytes);
+  Finder::Offsets matches = bytes.empty() ? Finder::Offsets() : separator.FindAll(bytes);
   if (!sink.Reserve(bytes.empty() ? 0 : matches.size() + 1) || bytes.empty()) return;
   if (matches.empty()) return sink.Put(0, text);
   auto field = [&](size_t start, size_t end) {

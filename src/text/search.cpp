@@ -134,14 +134,13 @@ size_t Finder::Count(std::string_view text) const {
   return count;
 }
 
-std::vector<size_t> Finder::FindAll(std::string_view text) const {
-  std::vector<size_t> matches;
+Finder::Offsets Finder::FindAll(std::string_view text) const {
+  Offsets matches;
   std::string_view needle = needle_.Bytes();
   if (byCharacters_ || needle.size() != 1) {
     for (size_t at = Find(text); at != kNotFound; at = Find(text, at + needle.size())) matches.push_back(at);
     return matches;
   }
-  matches.reserve(CountByte(text, needle.front()));
   Probe probe = {0, needle.front()};
   size_t from = 0;
   for (; from + kBlockSize <= text.size(); from += kBlockSize) {

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
-
+#include "base/small_vector.h"
 #include "text/string.h"
 
 namespace duzevu {
@@ -13,6 +12,9 @@ namespace duzevu {
 // A needle made ready for many searches. A match always has the needle's length; an empty needle matches nothing.
 class Finder {
  public:
+  // The matches of a line or a short text need no allocation.
+  using Offsets = SmallVector<size_t, 32>;
+
   static constexpr size_t kNotFound = std::string_view::npos;
 
   // Matches the same bytes.
@@ -27,7 +29,7 @@ class Finder {
   // The number of matches that do not overlap.
   size_t Count(std::string_view text) const;
   // Their offsets, in order. A needle of one byte is looked for in one pass.
-  std::vector<size_t> FindAll(std::string_view text) const;
+  Offsets FindAll(std::string_view text) const;
 
  private:
   string needle_;

@@ -1,4 +1,5 @@
 #include "base/simple_vector.h"
+#include "base/small_vector.h"
 #include "base/tokens.h"
 #include "support/testing.h"
 
@@ -29,6 +30,26 @@ TEST(SimpleVector, ReportsMisuseAndTouchesNothing) {
   EXPECT_EQ(vector.Count(), 0u);
   vector[5] = 1;
   EXPECT_EQ(vector.Count(), 6u);
+}
+
+// Lists that stay in place and lists that spilled, each moved from: the values and their order survive, and what was
+// moved from is empty and takes values again.
+TEST(SmallVector, KeepsItsValuesWhenItSpillsAndWhenItMoves) {
+  for (int count : {0, 3, 4, 5, 9, 40}) {
+    SmallVector<int, 4> list;
+    std::vector<int> expected;
+    for (int i = 0; i < count; ++i) {
+      list.push_back(i * 7);
+      expected.push_back(i * 7);
+    }
+    EXPECT_EQ(std::vector(list.begin(), list.end()), expected) << count;
+    SmallVector<int, 4> moved(std::move(list));
+    EXPECT_EQ(std::vector(moved.begin(), moved.end()), expected) << count;
+    EXPECT_TRUE(list.empty());
+    for (int i = 0; i < 6; ++i) list.push_back(i);
+    EXPECT_EQ(std::vector(list.begin(), list.end()), (std::vector{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(std::vector(moved.begin(), moved.end()), expected) << count;
+  }
 }
 
 TEST(Tokens, LeadBackOnlyWhileLiveAndToTheirOwnType) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <numeric>
 #include <random>
 
 #include "core/arrays/arrays.h"
@@ -81,7 +82,10 @@ TEST(StringFunctions, ChangeTheCaseOfShortTextsAtEveryPlace) {
 TEST(StringFunctions, ChangeTheCaseOfAnyBytesAsTheWalkByCharacters) {
   std::mt19937 random(23);
   for (TextEncoding encoding : {kEncodingASCII, kEncodingUTF8}) {
-    for (size_t length = 0; length <= 40; ++length) {
+    std::vector<size_t> lengths(41);
+    std::iota(lengths.begin(), lengths.end(), 0);
+    lengths.insert(lengths.end(), {200, 400});
+    for (size_t length : lengths) {
       for (int round = 0; round < 20; ++round) {
         std::string bytes(length, 0);
         int top = round % 2 ? 0x100 : 0x80;
@@ -320,7 +324,8 @@ TEST(Fields, LieBetweenSeparators) {
 
 // Split finds all its separators at once, and a separator of one byte in one pass over blocks; field by field, they
 // are looked for one at a time. Seeded texts of every length to 40 from pieces that make overlapping, adjacent and
-// case-folded matches, in each encoding, raw bytes among them, must give the same fields both ways.
+// case-folded matches, in each encoding, raw bytes among them, must give the same fields both ways; the long texts hold
+// more separators than a short line's list keeps in place.
 TEST(Fields, SplitAsTheyAreFoundOneByOne) {
   const TextEncoding encodings[] = {kEncodingUTF8,     kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF16LE,
                                     kEncodingMacRoman, kWindows1252,   kEncodingASCII,   kEncodingUnknown};
@@ -334,7 +339,10 @@ TEST(Fields, SplitAsTheyAreFoundOneByOne) {
   };
   std::mt19937 random(23);
   for (TextEncoding encoding : encodings) {
-    for (size_t length = 0; length <= 40; ++length) {
+    std::vector<size_t> lengths(41);
+    std::iota(lengths.begin(), lengths.end(), 0);
+    lengths.insert(lengths.end(), {200, 400});
+    for (size_t length : lengths) {
       std::string bytes;
       while (bytes.size() < length) bytes += pieces[random() % std::size(pieces)];
       bytes.resize(length);
