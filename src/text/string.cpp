@@ -32,6 +32,16 @@ void SetLength(stringStorage* storage, size_t length) {
   std::memset(storage->buffer + 1 + length, 0, kTerminatorSize);
 }
 
+// A lasting text holds more references than a run can drop, so it is never freed here.
+[[gnu::always_inline]] inline void Unlock(stringStorage* text) {
+  if (!text) return;
+  --text->count;
+  STRING_PROBE(string__unlock, text);
+  if (text->count != 0) return;
+  STRING_PROBE(string__destroy, text);
+  FreeSmallBlock(text);
+}
+
 // `length` is not 0.
 [[gnu::always_inline]] inline stringStorage* NewStorage(size_t length, TextEncoding encoding) {
   Require(length <= string::kMaxLength, "length <= kMaxLength");
@@ -291,6 +301,10 @@ string UnicodeChar(uint32_t code, TextEncoding encoding) {
   return ConvertEncoding(string(std::string_view(bytes, UTF8Encode(code, bytes)), kEncodingUTF8), encoding);
 }
 
+void UnlockStrings(std::span<stringStorage* const> texts) {
+  for (stringStorage* text : texts) Unlock(text);
+}
+
 }  // namespace duzevu
 
 void RuntimeLockString(stringStorage* text) {
@@ -299,14 +313,7 @@ void RuntimeLockString(stringStorage* text) {
   STRING_PROBE(string__lock, text);
 }
 
-void RuntimeUnlockString(stringStorage* text) {
-  if (!text) return;
-  --text->count;
-  STRING_PROBE(string__unlock, text);
-  if (text->count != 0) return;
-  STRING_PROBE(string__destroy, text);
-  duzevu::FreeSmallBlock(text);
-}
+void RuntimeUnlockString(stringStorage* text) { duzevu::Unlock(text); }
 
 void RuntimeLockUnlockStrings(stringStorage* newText, stringStorage* oldText) {
   if (newText == oldText) return;

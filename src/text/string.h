@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -142,6 +143,9 @@ string UnicodeChar(uint32_t code, TextEncoding encoding);
 inline std::string_view BytesOf(const stringStorage* storage) {
   return storage ? std::string_view(reinterpret_cast<const char*>(storage->buffer + 1), storage->length) : "";
 }
+
+// Lets go of each text as RuntimeUnlockString does, without a call for each; null ones are skipped.
+void UnlockStrings(std::span<stringStorage* const> texts);
 
 // Threads are cooperative, so strings take no locks.
 inline void InitializeStringCriticalSection() {}

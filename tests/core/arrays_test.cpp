@@ -89,9 +89,11 @@ TEST(Arrays, FollowAModelForEveryElementType) {
   CheckAgainstModel<double>(kArrayDouble, {0, 1e300, -2});
   CheckAgainstModel<void*>(kArrayPtr, {nullptr, &leaks});
 
-  string text = "text";
-  CheckAgainstModel<stringStorage*>(kArrayString, {nullptr, text.get()}, RuntimeUnlockString);
-  EXPECT_EQ(text.get()->count, 1);
+  // A lasting text is counted as any other, and its count comes back to where it was.
+  string text = "text", lasting = string::Lasting("lasting");
+  const int32_t lastingCount = lasting.get()->count;
+  CheckAgainstModel<stringStorage*>(kArrayString, {nullptr, text.get(), lasting.get()}, RuntimeUnlockString);
+  EXPECT_EQ(std::pair(text.get()->count, lasting.get()->count), std::pair(1, lastingCount));
   Ref<> object = NewInstance(ObjectClass());
   CheckAgainstModel<RuntimeObject*>(kArrayObject, {nullptr, object.get()}, RuntimeUnlockObject);
   EXPECT_EQ(object->refCount, 1);
@@ -131,7 +133,11 @@ TEST(Arrays, LeaveAsEveryObjectDoes) {
     for (bool monitored : {false, true}) {
       seen.clear();
       auto array = NewArray(type, 3);
-      if (type == kArrayString) SetElement(array.get(), 1, text);
+      // The array holds the only reference to its last text, which a leak check sees if it is not freed.
+      if (type == kArrayString) {
+        SetElement(array.get(), 1, text);
+        SetElement(array.get(), 2, text + "!");
+      }
       if (type == kArrayObject) SetElement(array.get(), 1, object);
       auto weak = NewWeakRef(array.get());
       RuntimeObject* address = array.get();

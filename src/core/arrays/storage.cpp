@@ -13,6 +13,7 @@
 #include "base/small_blocks.h"
 #include "core/arrays/operations.h"
 #include "core/exceptions/exception_classes.h"
+#include "text/string.h"
 
 namespace duzevu {
 namespace {
@@ -238,6 +239,9 @@ void ArrayStorage::CutTo(int32_t count) {
 
 void ArrayStorage::Unlock(const void* elements, size_t count) const {
   if (!unlock_) return;
+  // Texts, the commonest elements with a count, are let go without a call through a pointer for each.
+  if (array_->ops->UnlockElement == AsCode(RuntimeUnlockString))
+    return UnlockStrings({static_cast<stringStorage* const*>(elements), count});
   for (void* element : std::span(static_cast<void* const*>(elements), count)) unlock_(element);
 }
 
