@@ -47,9 +47,8 @@ string ChangeASCIICase(std::string_view bytes, TextEncoding encoding, Casing cas
   return result;
 }
 
-// A text of up to eight bytes, most words, is read and written as one word. Its storage ends in four zero bytes, and
-// so does the new one: a text shorter than four is taken as four bytes and one of four to eight as eight, with what
-// lies beyond the text masked off.
+// A text of up to eight bytes, most words, is read and written as one word. Its storage ends in four zero bytes: a text
+// shorter than four is read as four bytes and one of four to eight as eight, with what lies beyond the text masked off.
 string ChangeWordCase(const string& text, Casing casing) {
   std::string_view bytes = text.Bytes();
   if (bytes.empty()) return text;
@@ -59,23 +58,13 @@ string ChangeWordCase(const string& text, Casing casing) {
   if (word & kTopBits) return ChangeCase(bytes, text.Encoding(), casing);
   uint64_t letters = LettersToChange(word, casing);
   if (!letters) return text;
-  string result = string::AllocateBuffer(bytes.size(), text.Encoding());
-  word ^= letters >> 2;
-  if (wide) {
-    StoreLittleEndian<uint64_t>(result.MutableBytes(), word);
-  } else {
-    StoreLittleEndian<uint32_t>(result.MutableBytes(), word);
-  }
-  return result;
+  return string::FromWord(word ^ letters >> 2, bytes.size(), text.Encoding());
 }
 
-}  // namespace
-
-string ChangeCase(const string& text, Casing casing) {
+// ASCII text of more than eight bytes, apart from the words so that they need not save what it uses. Text in which no
+// letter changes is shared, not copied.
+[[gnu::noinline]] string ChangeLongASCIICase(const string& text, Casing casing) {
   std::string_view bytes = text.Bytes();
-  if (casing == Casing::kTitle || !IsASCIIEncoding(text.Encoding())) return ChangeCase(bytes, text.Encoding(), casing);
-  if (bytes.size() <= 8) return ChangeWordCase(text, casing);
-  // ASCII text in which no letter changes is shared, not copied.
   uint64_t high = 0, letters = 0;
   ForEachWord(bytes, [&](uint64_t word, size_t, auto) {
     high |= word & kTopBits;
@@ -83,6 +72,23 @@ string ChangeCase(const string& text, Casing casing) {
   });
   if (high) return ChangeCase(bytes, text.Encoding(), casing);
   return letters ? ChangeASCIICase(bytes, text.Encoding(), casing) : text;
+}
+
+// Where the casing is known, its constants are folded into the test of each word.
+template <Casing kCasing>
+[[gnu::always_inline]] inline string ChangeKnownCase(const string& text) {
+  if (kCasing == Casing::kTitle || !IsASCIIEncoding(text.Encoding())) {
+    return ChangeCase(text.Bytes(), text.Encoding(), kCasing);
+  }
+  return text.Length() <= 8 ? ChangeWordCase(text, kCasing) : ChangeLongASCIICase(text, kCasing);
+}
+
+}  // namespace
+
+string ChangeCase(const string& text, Casing casing) {
+  if (casing == Casing::kUpper) return ChangeKnownCase<Casing::kUpper>(text);
+  if (casing == Casing::kLower) return ChangeKnownCase<Casing::kLower>(text);
+  return ChangeKnownCase<Casing::kTitle>(text);
 }
 
 string ChangeCase(std::string_view bytes, TextEncoding encoding, Casing casing) {
@@ -126,17 +132,18 @@ using namespace duzevu;
 namespace {
 
 // Changing the case runs no program code, so the caller's reference keeps the text alive and it needs no other.
-stringStorage* ChangeCaseOfBorrowed(stringStorage* text, Casing casing) {
+template <Casing kCasing>
+stringStorage* ChangeCaseOfBorrowed(stringStorage* text) {
   string borrowed = string::Adopt(text);
-  stringStorage* changed = ChangeCase(borrowed, casing).ExtractStringStorage();
+  stringStorage* changed = ChangeKnownCase<kCasing>(borrowed).ExtractStringStorage();
   static_cast<void>(std::move(borrowed).ExtractStringStorage());
   return changed;
 }
 
 }  // namespace
 
-stringStorage* StringUCase(stringStorage* text) { return ChangeCaseOfBorrowed(text, Casing::kUpper); }
+stringStorage* StringUCase(stringStorage* text) { return ChangeCaseOfBorrowed<Casing::kUpper>(text); }
 
-stringStorage* StringLCase(stringStorage* text) { return ChangeCaseOfBorrowed(text, Casing::kLower); }
+stringStorage* StringLCase(stringStorage* text) { return ChangeCaseOfBorrowed<Casing::kLower>(text); }
 
-stringStorage* StringTitleCase(stringStorage* text) { return ChangeCaseOfBorrowed(text, Casing::kTitle); }
+stringStorage* StringTitleCase(stringStorage* text) { return ChangeCaseOfBorrowed<Casing::kTitle>(text); }

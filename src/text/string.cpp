@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "base/errors.h"
 #include "base/memory.h"
 #include "base/probes.h"
@@ -166,6 +167,21 @@ string string::Lasting(std::string_view bytes) {
 
 string string::AllocateBuffer(size_t length, TextEncoding encoding) {
   return Adopt(CopyToStorage(nullptr, length, encoding));
+}
+
+// The storage ends in four zero bytes, so the zeros of the word may fall on them: a text shorter than four is written
+// as four bytes, and a longer one as eight.
+string string::FromWord(uint64_t word, size_t length, TextEncoding encoding) {
+  if (length == 0) return {};
+  Require(length <= sizeof word, "length <= sizeof word");
+  stringStorage* storage = NewStorage(length, encoding);
+  if (length >= 4) {
+    StoreLittleEndian<uint64_t>(storage->buffer + 1, word);
+  } else {
+    StoreLittleEndian<uint32_t>(storage->buffer + 1, word);
+  }
+  STRING_PROBE(string__create, storage);
+  return Adopt(storage);
 }
 
 string string::ConstructFromBuffer(const void* bytes, size_t length) {

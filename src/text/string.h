@@ -55,6 +55,8 @@ class string {
   }
   // Room for `length` bytes, which the caller writes through MutableBytes before sharing the text.
   static string AllocateBuffer(size_t length, TextEncoding encoding = kEncodingUnknown);
+  // A text of at most eight bytes, given as the little-endian bytes of a word in which those past the length are zero.
+  static string FromWord(uint64_t word, size_t length, TextEncoding encoding);
   // Untagged bytes; a null pointer leaves them unwritten.
   static string ConstructFromBuffer(const void* bytes, size_t length);
   static string ConstructFromBuffer(const stringStorage* original);
