@@ -16,7 +16,7 @@ constexpr uint64_t kEachByte = 0x0101010101010101, kTopBits = kEachByte * 0x80;
 // Calls visit(word, offset, Word{}) with words that together hold every byte, some maybe twice, and never one beyond.
 // Words of text are short, so this seldom loops.
 template <class Visit>
-void ForEachWord(std::string_view bytes, Visit visit) {
+[[gnu::always_inline]] inline void ForEachWord(std::string_view bytes, Visit visit) {
   auto at = [&]<class Word>(size_t offset, Word) { visit(LoadLittleEndian<Word>(&bytes[offset]), offset, Word{}); };
   size_t size = bytes.size();
   if (size >= 8) {
@@ -61,7 +61,21 @@ string ChangeWordCase(const string& text, Casing casing) {
   return string::FromWord(word ^ letters >> 2, bytes.size(), text.Encoding());
 }
 
-// ASCII text of more than eight bytes, apart from the words so that they need not save what it uses. Text in which no
+// A text of nine to sixteen bytes, most of the longer words, is read and written as two words that overlap.
+string ChangeTwoWordCase(const string& text, Casing casing) {
+  std::string_view bytes = text.Bytes();
+  size_t size = bytes.size();
+  uint64_t first = LoadLittleEndian<uint64_t>(bytes.data()), last = LoadLittleEndian<uint64_t>(&bytes[size - 8]);
+  if ((first | last) & kTopBits) return ChangeCase(bytes, text.Encoding(), casing);
+  uint64_t firstLetters = LettersToChange(first, casing), lastLetters = LettersToChange(last, casing);
+  if (!(firstLetters | lastLetters)) return text;
+  string result = string::AllocateBuffer(size, text.Encoding());
+  StoreLittleEndian<uint64_t>(result.MutableBytes(), first ^ firstLetters >> 2);
+  StoreLittleEndian<uint64_t>(result.MutableBytes() + size - 8, last ^ lastLetters >> 2);
+  return result;
+}
+
+// ASCII text of more than sixteen bytes, apart from the words so that they need not save what it uses. Text in which no
 // letter changes is shared, not copied.
 [[gnu::noinline]] string ChangeLongASCIICase(const string& text, Casing casing) {
   std::string_view bytes = text.Bytes();
@@ -80,7 +94,8 @@ template <Casing kCasing>
   if (kCasing == Casing::kTitle || !IsASCIIEncoding(text.Encoding())) {
     return ChangeCase(text.Bytes(), text.Encoding(), kCasing);
   }
-  return text.Length() <= 8 ? ChangeWordCase(text, kCasing) : ChangeLongASCIICase(text, kCasing);
+  if (text.Length() <= 8) return ChangeWordCase(text, kCasing);
+  return text.Length() <= 16 ? ChangeTwoWordCase(text, kCasing) : ChangeLongASCIICase(text, kCasing);
 }
 
 }  // namespace
