@@ -36,6 +36,9 @@ class SmallVector {
   const T* end() const { return items_ + size_; }
   const T& operator[](size_t index) const { return items_[index]; }
 
+  void reserve(size_t capacity) {
+    if (capacity > capacity_) Grow(capacity);
+  }
   void push_back(T item) {
     if (size_ == capacity_) [[unlikely]]
       Grow(2 * capacity_);

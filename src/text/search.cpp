@@ -141,6 +141,9 @@ Finder::Offsets Finder::FindAll(std::string_view text) const {
     for (size_t at = Find(text); at != kNotFound; at = Find(text, at + needle.size())) matches.push_back(at);
     return matches;
   }
+  // A long text is counted first, so that its list takes no more memory than it needs.
+  constexpr size_t kLongText = 4096;
+  if (text.size() > kLongText) matches.reserve(CountByte(text, needle.front()));
   Probe probe = {0, needle.front()};
   size_t from = 0;
   for (; from + kBlockSize <= text.size(); from += kBlockSize) {

@@ -371,6 +371,27 @@ TEST(Fields, SplitAsTheyAreFoundOneByOne) {
   }
 }
 
+// A long text's separators are counted before they are found, a short one's are not; both give every field.
+TEST(Fields, SplitLongTextsAtEverySeparator) {
+  for (std::string_view piece : {",", "a,", "ab,,c"}) {
+    for (size_t repeats : {3, 1000, 3000}) {
+      std::string bytes;
+      for (size_t i = 0; i < repeats; ++i) bytes += piece;
+      std::vector<std::string> expected(1);
+      for (char c : bytes) {
+        if (c == ',') {
+          expected.emplace_back();
+        } else {
+          expected.back().push_back(c);
+        }
+      }
+      std::vector<std::string> fields;
+      for (const string& field : split(string(bytes, kEncodingUTF8), ",")) fields.emplace_back(field.Bytes());
+      EXPECT_EQ(fields, expected) << piece << " " << repeats;
+    }
+  }
+}
+
 TEST(Fields, AreReplacedWithoutLosingACharacter) {
   struct {
     string text, find, replacement;
