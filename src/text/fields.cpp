@@ -128,6 +128,9 @@ void AllFields(const string& text, const Finder& separator, FieldSink& sink) {
   Finder::Offsets matches = bytes.empty() ? Finder::Offsets() : separator.FindAll(bytes);
   if (!sink.Reserve(bytes.empty() ? 0 : matches.size() + 1) || bytes.empty()) return;
   if (matches.empty()) return sink.Put(0, text);
+  if (stringStorage** slots = sink.Slots()) {
+    return string::CopyPieces(bytes, text.Encoding(), matches, separator.Needle().Length(), slots);
+  }
   auto field = [&](size_t start, size_t end) {
     return end > start ? string(bytes.substr(start, end - start), text.Encoding()) : string();
   };

@@ -34,6 +34,8 @@ class FieldSink {
   virtual bool Reserve(size_t count) = 0;
   // Each field, once, by its place from 0.
   virtual void Put(size_t index, string field) = 0;
+  // Where the fields may instead be written, after Reserve, as storages that each bring one reference; null if not.
+  virtual stringStorage** Slots() { return nullptr; }
 
  protected:
   ~FieldSink() = default;

@@ -89,6 +89,27 @@ void SetLength(stringStorage* storage, size_t length) {
   return storage;
 }
 
+// A piece of up to eight bytes is read as one word that stays within the bytes and written in one store, which the
+// storage's four zero bytes leave room for: a piece shorter than four is written as four bytes, a longer one as eight.
+[[gnu::always_inline]] inline stringStorage* CopyPiece(std::string_view bytes, size_t start, size_t length,
+                                                       TextEncoding encoding) {
+  if (length == 0) return nullptr;
+  if (length > sizeof(uint64_t) || bytes.size() < sizeof(uint64_t)) {
+    return CopyToStorage(bytes.data() + start, length, encoding);
+  }
+  size_t from = std::min(start, bytes.size() - sizeof(uint64_t));
+  uint64_t word = LoadLittleEndian<uint64_t>(bytes.data() + from) >> 8 * (start - from);
+  word = word << (64 - 8 * length) >> (64 - 8 * length);
+  stringStorage* storage = NewStorage(length, encoding);
+  if (length >= 4) {
+    StoreLittleEndian<uint64_t>(storage->buffer + 1, word);
+  } else {
+    StoreLittleEndian<uint32_t>(storage->buffer + 1, word);
+  }
+  STRING_PROBE(string__create, storage);
+  return storage;
+}
+
 // The texts that stay, in blocks that each begin with the address of the one before, so that every block stays
 // reachable from the last.
 struct LastingTexts {
@@ -182,6 +203,16 @@ string string::FromWord(uint64_t word, size_t length, TextEncoding encoding) {
   }
   STRING_PROBE(string__create, storage);
   return Adopt(storage);
+}
+
+void string::CopyPieces(std::string_view bytes, TextEncoding encoding, std::span<const size_t> matches,
+                        size_t separatorLength, stringStorage** pieces) {
+  size_t start = 0;
+  for (size_t match : matches) {
+    *pieces++ = CopyPiece(bytes, start, match - start, encoding);
+    start = match + separatorLength;
+  }
+  *pieces = CopyPiece(bytes, start, bytes.size() - start, encoding);
 }
 
 string string::ConstructFromBuffer(const void* bytes, size_t length) {

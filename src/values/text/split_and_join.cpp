@@ -14,9 +14,8 @@ class ArraySink final : public FieldSink {
     array = NewArray(kArrayString, count);
     return static_cast<bool>(array);
   }
-  void Put(size_t index, string field) override {
-    static_cast<stringStorage**>(array->data)[index] = std::move(field).ExtractStringStorage();
-  }
+  void Put(size_t index, string field) override { Slots()[index] = std::move(field).ExtractStringStorage(); }
+  stringStorage** Slots() override { return static_cast<stringStorage**>(array->data); }
 
   Ref<RuntimeArray> array;
 };
