@@ -26,7 +26,19 @@ std::optional<string> BytesIn(TextEncoding encoding, const string& text) {
   return converted;
 }
 
+// Marks such as a space or a comma have no case, and in ASCII or UTF-8 text their bytes are always whole characters, so
+// there such a separator is matched byte for byte without being converted or looked at by character.
+bool IsCaselessMark(const string& text, const string& separator) {
+  if (text.Encoding() != kEncodingASCII && !IsUTF8(text.Encoding())) return false;
+  if (separator.Encoding() != kEncodingASCII && separator.Encoding() != kEncodingUTF8) return false;
+  return std::ranges::all_of(separator.Bytes(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && static_cast<unsigned>((byte | 0x20) - 'a') >= 26;
+  });
+}
+
 Finder IgnoringCase(const string& text, const string& separator) {
+  if (IsCaselessMark(text, separator)) return Finder(separator);
   return {BytesIn(text.Encoding(), separator).value_or(string()), text.Encoding()};
 }
 
