@@ -89,17 +89,9 @@ void SetLength(stringStorage* storage, size_t length) {
   return storage;
 }
 
-// A piece of up to eight bytes is read as one word that stays within the bytes and written in one store, which the
-// storage's four zero bytes leave room for: a piece shorter than four is written as four bytes, a longer one as eight.
-[[gnu::always_inline]] inline stringStorage* CopyPiece(std::string_view bytes, size_t start, size_t length,
-                                                       TextEncoding encoding) {
-  if (length == 0) return nullptr;
-  if (length > sizeof(uint64_t) || bytes.size() < sizeof(uint64_t)) {
-    return CopyToStorage(bytes.data() + start, length, encoding);
-  }
-  size_t from = std::min(start, bytes.size() - sizeof(uint64_t));
-  uint64_t word = LoadLittleEndian<uint64_t>(bytes.data() + from) >> 8 * (start - from);
-  word = word << (64 - 8 * length) >> (64 - 8 * length);
+// The storage ends in four zero bytes, so the zeros past a word's length may fall on them: a text shorter than four
+// is written as four bytes, and a longer one as eight. `length` is 1 to 8.
+[[gnu::always_inline]] inline stringStorage* WordToStorage(uint64_t word, size_t length, TextEncoding encoding) {
   stringStorage* storage = NewStorage(length, encoding);
   if (length >= 4) {
     StoreLittleEndian<uint64_t>(storage->buffer + 1, word);
@@ -108,6 +100,18 @@ void SetLength(stringStorage* storage, size_t length) {
   }
   STRING_PROBE(string__create, storage);
   return storage;
+}
+
+// A piece of up to eight bytes is read as one word that stays within the bytes, and written in one store.
+[[gnu::always_inline]] inline stringStorage* CopyPiece(std::string_view bytes, size_t start, size_t length,
+                                                       TextEncoding encoding) {
+  if (length == 0) return nullptr;
+  if (length > sizeof(uint64_t) || bytes.size() < sizeof(uint64_t)) {
+    return CopyToStorage(bytes.data() + start, length, encoding);
+  }
+  size_t from = std::min(start, bytes.size() - sizeof(uint64_t));
+  uint64_t word = LoadLittleEndian<uint64_t>(bytes.data() + from) >> 8 * (start - from);
+  return WordToStorage(word << (64 - 8 * length) >> (64 - 8 * length), length, encoding);
 }
 
 // The texts that stay, in blocks that each begin with the address of the one before, so that every block stays
@@ -190,19 +194,10 @@ string string::AllocateBuffer(size_t length, TextEncoding encoding) {
   return Adopt(CopyToStorage(nullptr, length, encoding));
 }
 
-// The storage ends in four zero bytes, so the zeros of the word may fall on them: a text shorter than four is written
-// as four bytes, and a longer one as eight.
 string string::FromWord(uint64_t word, size_t length, TextEncoding encoding) {
   if (length == 0) return {};
   Require(length <= sizeof word, "length <= sizeof word");
-  stringStorage* storage = NewStorage(length, encoding);
-  if (length >= 4) {
-    StoreLittleEndian<uint64_t>(storage->buffer + 1, word);
-  } else {
-    StoreLittleEndian<uint32_t>(storage->buffer + 1, word);
-  }
-  STRING_PROBE(string__create, storage);
-  return Adopt(storage);
+  return Adopt(WordToStorage(word, length, encoding));
 }
 
 void string::CopyPieces(std::string_view bytes, TextEncoding encoding, std::span<const size_t> matches,
