@@ -1,5 +1,8 @@
 #include "duzevu/string_functions.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 #include <numeric>
@@ -388,6 +391,87 @@ TEST(Fields, SplitLongTextsAtEverySeparator) {
       std::vector<std::string> fields;
       for (const string& field : split(string(bytes, kEncodingUTF8), ",")) fields.emplace_back(field.Bytes());
       EXPECT_EQ(fields, expected) << piece << " " << repeats;
+    }
+  }
+}
+
+// A text laid out as a compiler lays out a literal, with its four zero bytes at the end of a page that the next one,
+// unreadable, follows: a word read beyond those zeros faults. The storage counts more references than a run drops.
+class TextAtAPageEnd {
+ public:
+  TextAtAPageEnd() : page_(sysconf(_SC_PAGESIZE)) {
+    pages_ = static_cast<char*>(mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    Require(pages_ != MAP_FAILED && mprotect(pages_ + page_, page_, PROT_NONE) == 0, "a guarded page");
+  }
+  ~TextAtAPageEnd() { munmap(pages_, 2 * page_); }
+
+  // Replaces the text that stood here; nothing may hold that one any more.
+  string Place(std::string_view bytes, TextEncoding encoding) {
+    if (bytes.empty()) return {};
+    auto* storage = reinterpret_cast<stringStorage*>(pages_);
+    char* end = pages_ + page_;
+    // The text stands at an even address, which leaves one byte to spare after an odd length's zeros.
+    auto* text = reinterpret_cast<uint8_t*>(end - 4 - bytes.size() - bytes.size() % 2);
+    std::memset(text - 1, 0, end - reinterpret_cast<char*>(text) + 1);
+    std::memcpy(text, bytes.data(), bytes.size());
+    text[-1] = static_cast<uint8_t>(std::min<size_t>(bytes.size(), 255));
+    *storage = {.count = INT32_MAX / 2,
+                .buffer = text - 1,
+                .capacity = static_cast<uint32_t>(1 + bytes.size() + 4),
+                .length = static_cast<uint32_t>(bytes.size()),
+                .encoding = encoding};
+    return string(storage);
+  }
+
+ private:
+  size_t page_;
+  char* pages_;
+};
+
+std::vector<std::string> Fields(RuntimeArray* array) {
+  std::vector<std::string> fields;
+  for (int32_t i = 0; i < ElementCount(array); ++i) {
+    string field = GetElement<string>(array, i);
+    fields.push_back(std::string(field.Bytes()) + "/" + std::to_string(field.Encoding()));
+  }
+  RuntimeUnlockArray(array);
+  return fields;
+}
+
+// Short texts change case, and are split, a word at a time; at the end of a page, texts of every length to 40 in every
+// encoding, split at separators of one to four bytes that end a page too, give what copies of them give elsewhere.
+TEST(StringFunctions, ReadNoWordBeyondATextAndItsZeros) {
+  const TextEncoding encodings[] = {kEncodingUTF8,     kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF16LE,
+                                    kEncodingMacRoman, kWindows1252,   kEncodingASCII,   kEncodingUnknown};
+  using namespace std::literals;
+  const std::string_view pieces[] = {"a", "Z", "m", ",", ";,", "\xC3\xA9", "\x8E", "\0"sv, "\xFF", "  ", "q"};
+  const std::pair<std::string_view, TextEncoding> separators[] = {
+      {",", kEncodingASCII},   {";,", kEncodingUTF8},       {"aZ", kEncodingUTF8},       {"\xC3\xA9", kEncodingUTF8},
+      {"m,m", kEncodingASCII}, {", ,a", kEncodingMacRoman}, {"\0\0"sv, kEncodingUnknown}};
+  TextAtAPageEnd textPage, separatorPage;
+  std::mt19937 random(29);
+  for (TextEncoding encoding : encodings) {
+    for (size_t length = 1; length <= 40; ++length) {
+      for (int round = 0; round < 4; ++round) {
+        std::string bytes;
+        while (bytes.size() < length) bytes += pieces[random() % std::size(pieces)];
+        bytes.resize(length);
+        SCOPED_TRACE(testing::PrintToString(bytes) + " in " + std::to_string(encoding));
+        string text = textPage.Place(bytes, encoding), copy(bytes, encoding);
+        for (auto casing : {StringUCase, StringLCase, StringTitleCase}) {
+          string changed = string::Adopt(casing(text.get())), expected = string::Adopt(casing(copy.get()));
+          ASSERT_EQ(changed.Bytes(), expected.Bytes());
+          ASSERT_EQ(changed.Encoding(), expected.Encoding());
+        }
+        for (const auto& [separatorBytes, separatorEncoding] : separators) {
+          string separator = separatorPage.Place(separatorBytes, separatorEncoding);
+          string separatorCopy(separatorBytes, separatorEncoding);
+          for (auto split : {StringSplit, StringSplitB}) {
+            ASSERT_EQ(Fields(split(text.get(), separator.get())), Fields(split(copy.get(), separatorCopy.get())))
+                << testing::PrintToString(separatorBytes);
+          }
+        }
+      }
     }
   }
 }
