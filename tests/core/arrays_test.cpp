@@ -99,6 +99,52 @@ TEST(Arrays, FollowAModelForEveryElementType) {
   EXPECT_EQ(object->refCount, 1);
 }
 
+// A new list of up to 256 bytes lies in a small block and a longer one in malloc's; growth moves the first into the
+// second. Lists made with bounds -1 to 1 and on either side of that cut, for each element size, then changed in every
+// way, hold what a vector beside them holds.
+template <class V>
+void CheckAroundTheSmallBlockCut(
+    ArrayElementType type, V value, void (*release)(V) = [](V) {}) {
+  auto empty = NewArray(type);
+  const int32_t perBlock = 256 / empty->ops->ElementSize(empty.get());
+  for (int32_t count : {0, 1, 2, perBlock - 1, perBlock, perBlock + 1}) {
+    auto list = Adopt(CreateArray(1, type, count - 1));
+    std::vector<V> model(count, V{});
+    auto check = [&](const char* step) {
+      ASSERT_EQ(ElementCount(list.get()), std::ssize(model)) << step << " from " << count;
+      for (int32_t i = 0; i < std::ssize(model); ++i) {
+        V element = Get<V>(list.get(), i);
+        EXPECT_EQ(element, model[i]) << step << " from " << count << " at " << i;
+        release(element);
+      }
+    };
+    check("made");
+    std::function<void()> steps[] = {
+        [&] { AppendElement(list.get(), value), model.push_back(value); },
+        [&] { InsertElement(list.get(), 0, value), model.insert(model.begin(), value); },
+        [&] { list->ops->Remove(list.get(), model.size() / 2), model.erase(model.begin() + model.size() / 2); },
+        [&] { Set(list.get(), model.back() = value, static_cast<int32_t>(model.size() - 1)); },
+        [&] { ResizeArray(list.get(), model.size() + perBlock), model.resize(model.size() + perBlock); },
+        [&] { ResizeArray(list.get(), 1), model.resize(1); },
+        [&] { Redim(list.get(), count - 1), model.resize(count); },
+        [&] { AppendElement(list.get(), value), model.push_back(value); },
+    };
+    for (auto& step : steps) {
+      step();
+      check("changed");
+    }
+  }
+}
+
+TEST(Arrays, MoveOutOfSmallBlocksAsTheyGrow) {
+  ObjectLeakCheck leaks;
+  for (auto type : {kArrayUInt8, kArrayInt16, kArrayInteger}) CheckAroundTheSmallBlockCut<int32_t>(type, 7);
+  CheckAroundTheSmallBlockCut<int64_t>(kArrayInt64, INT64_MIN);
+  string text = "text";
+  CheckAroundTheSmallBlockCut<stringStorage*>(kArrayString, text.get(), RuntimeUnlockString);
+  EXPECT_EQ(text.get()->count, 1);
+}
+
 TEST(Arrays, KeepTheLayoutThatCompiledCodeSees) {
   auto grid = Adopt(CreateArray(2, kArrayInteger, 2, 3));
   Set(grid.get(), 42, 1, 2);
@@ -149,6 +195,23 @@ TEST(Arrays, LeaveAsEveryObjectDoes) {
       EXPECT_EQ(std::pair(text.get()->count, object->refCount), std::pair(1, 1)) << type;
     }
   }
+}
+
+// Releasing objects runs their code, so an array of them leaves the long way: their code runs after the array has
+// gone, when its weak references already read Nil and no live-object count includes it.
+TEST(Arrays, OfObjectsLeaveBeforeTheirElementsRunCode) {
+  ObjectLeakCheck leaks;
+  static Ref<WeakRefObject> weak;
+  static std::vector<std::pair<RuntimeObject*, int32_t>> seen;
+  auto finalizer = +[](RuntimeObject*) { seen.emplace_back(ResolveWeakRef(weak.get()), CountAllocatedObjects()); };
+  RuntimeClass* watcher = host::ClassBuilder("Watcher").Finalizer(finalizer).Build();
+  auto array = NewArray(kArrayObject, 2);
+  SetElement(array.get(), 1, Adopt(RuntimeNewObject(watcher)));
+  weak = NewWeakRef(array.get());
+  int32_t count = CountAllocatedObjects();
+  array = nullptr;
+  EXPECT_EQ(seen, (std::vector<std::pair<RuntimeObject*, int32_t>>{{nullptr, count - 1}}));
+  weak = nullptr;
 }
 
 TEST(Arrays, RaiseAndStayUnchanged) {
