@@ -329,5 +329,39 @@ TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
   EXPECT_EQ(UnixHelper::LoadLibrary(Text((folder / "one").native())), nullptr);
 }
 
+// The library's classes keep their typeinfo inside it, while a program that names one may hold a copy of its own: a
+// program and the library agree on the classes of each other's objects all the same, by name.
+TEST_F(PathItems, ProgramsAndTheLibraryAgreeOnTheClassesOfItems) {
+  FileItem made = Posix("f")->Clone();  // inside the library
+  FolderItemImp* item = made.get();
+  EXPECT_EQ(typeid(*item), typeid(FolderItemImpPOSIX));
+  EXPECT_NE(dynamic_cast<FolderItemImpPOSIX*>(item), nullptr);
+  EXPECT_EQ(dynamic_cast<FolderItemImpMac*>(item), nullptr);
+  // The thrown class's bases are the library's typeinfo records, the handlers' are the program's.
+  auto caughtAs = [](FolderItemImpPOSIX* thrown) {
+    try {
+      throw thrown;
+    } catch (FolderItemImpMac*) {
+      return "Mac";
+    } catch (FolderItemImp*) {
+      return "FolderItemImp";
+    } catch (...) {
+      return "other";
+    }
+  };
+  EXPECT_STREQ(caughtAs(static_cast<FolderItemImpPOSIX*>(item)), "FolderItemImp");
+
+  // A program's own subclass, cast inside the library: it gives the record it was made with, not one found by its path.
+  struct ProgramsItem final : FolderItemImpMac {
+    explicit ProgramsItem(CatalogItem place) : FolderItemImpMac(std::move(place)) {}
+    string GetPOSIXPath() override { return Text("/"); }
+    bool GetFSRef(FSRef*, HFSUniStr255*) override { return false; }
+    bool IsFSRefItem() const override { return false; }
+  };
+  WriteWholeFile(Path("g"), "g");
+  ProgramsItem own(CatalogItem::AtPath(Path("g")).value());
+  EXPECT_EQ(PlaceOf(&own).Path(), Path("g"));
+}
+
 }  // namespace
 }  // namespace duzevu
