@@ -13,7 +13,9 @@ class Immortal {
  public:
   template <class... Arguments>
   constexpr explicit Immortal(Arguments&&... arguments) : value_(std::forward<Arguments>(arguments)...) {}
-  ~Immortal() {}
+  // Runs once each, at exit, and does nothing: kept together, so that exit faults in one page of code and not one a
+  // static.
+  [[gnu::cold]] ~Immortal() {}
 
   T& operator*() { return value_; }
   T* operator->() { return &value_; }
