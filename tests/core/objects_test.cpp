@@ -116,6 +116,33 @@ TEST_F(Objects, AreRevivedByADestructorThatKeepsThem) {
   EXPECT_EQ(sLog, "ddf");
 }
 
+// An unlock takes one reference away, and only the last one's going destroys the object, whether it leaves at once or
+// runs its hooks; one at count 0 is uncounted and stays.
+TEST_F(Objects, LeaveWithTheirLastReferenceOnly) {
+  RuntimeClass* hooked = ClassBuilder("Hooked").Destructor(Log<'d'>).Build();
+  RuntimeClass* plain = ClassBuilder("Plain").Build();
+  struct {
+    int32_t refs, left;
+  } cases[] = {{3, 2}, {2, 1}, {1, 0}, {0, 0}};
+  for (RuntimeClass* objectClass : {hooked, plain}) {
+    for (auto [refs, left] : cases) {
+      sLog.clear();
+      RuntimeObject* object = RuntimeNewObject(objectClass);
+      int32_t count = CountAllocatedObjects();
+      object->refCount = refs;
+      RuntimeUnlockObject(object);
+      bool destroyed = refs == 1;
+      std::string what = (objectClass == hooked ? "hooked, " : "plain, ") + std::to_string(refs);
+      EXPECT_EQ(CountAllocatedObjects(), count - destroyed) << what;
+      EXPECT_EQ(sLog, destroyed && objectClass == hooked ? "d" : "") << what;
+      if (destroyed) continue;
+      EXPECT_EQ(object->refCount, left) << what;
+      object->refCount = 1;
+      RuntimeUnlockObject(object);
+    }
+  }
+}
+
 TEST_F(Objects, DieAfterTheirOwnerAndLastQueuedFirst) {
   NewNode('a', NewNode('b'), NewNode('c'));
   EXPECT_EQ(sLog, "abc");

@@ -77,8 +77,10 @@ bool RunDestructors(RuntimeObject* object) {
 
 // Off the list of live objects.
 [[gnu::always_inline]] inline void Unlink(RuntimeObject* object) {
-  (object->prevActive ? object->prevActive->nextActive : gNewest) = object->nextActive;
-  if (object->nextActive) object->nextActive->prevActive = object->prevActive;
+  // Read once: the stores through one neighbour could, for all the compiler knows, change the other.
+  RuntimeObject *prev = object->prevActive, *next = object->nextActive;
+  (prev ? prev->nextActive : gNewest) = next;
+  if (next) next->prevActive = prev;
   gCursor = nullptr;
   --gCount;
 }
@@ -128,7 +130,7 @@ inline void Unlist(RuntimeObject* object) {
 // where `alone`, a class with a superclass is refused, which spares a call. `watched` is what counts of sWatched.
 template <bool alone = false>
 [[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object,
-                                                 uint8_t watched = sWatched & (kDestroying | kMonitored)) {
+                                                 uintptr_t watched = sWatched & (kDestroying | kMonitored)) {
   const RuntimeClass* objectClass = object->classPtr;
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
   uintptr_t hooks =
@@ -199,14 +201,22 @@ constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
   Unlist(object);
 }
 
+// The unlock probe of the last reference, then the way out with calls.
+[[gnu::noinline]] void ReleaseAfterProbe(RuntimeObject* object) {
+  OBJECT_PROBE(object__unlock, object, 0);
+  ReleaseWithCalls(object);
+}
+
 // The usual end of a box, or of any other instance of a class of its own that runs no code, takes no call, so that
-// RuntimeUnlockObject needs no frame on its way.
-[[gnu::always_inline]] inline void Release(RuntimeObject* object) {
-  if (LeavesQuietly<true>(object, sWatched) && IsPooledBlock(object)) [[likely]] {
+// RuntimeUnlockObject needs no frame on its way. A listened unlock probe is one more reason to leave by a call, tested
+// with the others.
+[[gnu::always_inline]] inline void ReleaseLast(RuntimeObject* object) {
+  if (LeavesQuietly<true>(object, uintptr_t{sWatched} | VIDurivoz_object__unlock_semaphore) && IsPooledBlock(object))
+      [[likely]] {
     Unlink(object);
     return FreePooledBlock(object);
   }
-  ReleaseWithCalls(object);
+  ReleaseAfterProbe(object);
 }
 
 [[gnu::always_inline]] inline RuntimeObject* NewObjectMemory(size_t size) {
@@ -302,10 +312,15 @@ void RuntimeLockObject(RuntimeObject* object) {
 }
 
 void RuntimeUnlockObject(RuntimeObject* object) {
-  if (!object || object->refCount <= 0) return;
-  int32_t count = --object->refCount;
+  if (!object) return;
+  int32_t count = object->refCount;
+  if (count == 1) {
+    object->refCount = 0;
+    return ReleaseLast(object);
+  }
+  if (count <= 0) return;  // uncounted, or already on its way out
+  object->refCount = --count;
   OBJECT_PROBE(object__unlock, object, count);
-  if (count == 0) Release(object);
 }
 
 void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject* oldObject) {
