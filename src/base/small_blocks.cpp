@@ -7,9 +7,8 @@
 namespace duzevu::small_blocks {
 
 constinit SizeClass gClasses[kSizeClasses];
-constinit FreeSlot* gFreed[kSizeClasses];
+constinit FreeLists gFreeLists{};
 constinit uintptr_t gBase = kNoRange;
-constinit uint8_t gSpanClasses[kSpanCount];
 
 namespace {
 
@@ -37,7 +36,7 @@ bool Reserve() {
   if (!sTriedToReserve) Reserve();
   if (sUnused == sLimit) return TryAllocate(sizeClass * kGranule);
   SizeClass& blocks = gClasses[sizeClass];
-  gSpanClasses[(reinterpret_cast<uintptr_t>(sUnused) - gBase) >> kSpanBits] = sizeClass;
+  gFreeLists.spanClasses[(reinterpret_cast<uintptr_t>(sUnused) - gBase) >> kSpanBits] = sizeClass;
   blocks.next = sUnused;
   blocks.end = sUnused + kSpanSize / (sizeClass * kGranule) * (sizeClass * kGranule);
   sUnused += kSpanSize;

@@ -40,16 +40,20 @@ struct SizeClass {
 // Only the library's threads make objects, and they take turns on one system thread.
 constexpr size_t kSizeClasses = kLargest / kGranule + 1;
 [[gnu::visibility("hidden")]] extern SizeClass gClasses[kSizeClasses];
-// The freed blocks of each size, the last freed first; apart from the rest, so that one index reaches a list.
-[[gnu::visibility("hidden")]] extern FreeSlot* gFreed[kSizeClasses];
 constexpr size_t kSpanCount = kReservedSize >> kSpanBits;
+// The freed blocks of each size, the last freed first, apart from the rest so that one index reaches a list; and the
+// class of each span, by its index in the range. Together, so that a block freed by its span's class needs the address
+// of one table only.
+struct FreeLists {
+  FreeSlot* freed[kSizeClasses];
+  uint8_t spanClasses[kSpanCount];
+};
+[[gnu::visibility("hidden")]] extern FreeLists gFreeLists;
 // The address of the reserved range. Until the first span is cut, and if the range could not be had, it stands so far
 // up that no block lies in it: the offset of a block from it is then never below kReservedSize, and one comparison
 // tells a block of a span from one of malloc.
 constexpr uintptr_t kNoRange = -uintptr_t{kReservedSize};
 [[gnu::visibility("hidden")]] extern uintptr_t gBase;
-// The class of each span, by its index in the range.
-[[gnu::visibility("hidden")]] extern uint8_t gSpanClasses[kSpanCount];
 
 // The size class's next block from a new span, or from malloc once the range is used up.
 void* CutNewSpan(size_t sizeClass);
@@ -60,7 +64,7 @@ void* CutNewSpan(size_t sizeClass);
 [[gnu::always_inline]] inline void* TakeFreedSmallBlock(size_t size) {
   using namespace small_blocks;
   if (!kPooled || size > kLargest) return nullptr;
-  FreeSlot*& freed = gFreed[(size + kGranule - 1) / kGranule];
+  FreeSlot*& freed = gFreeLists.freed[(size + kGranule - 1) / kGranule];
   FreeSlot* slot = freed;
   if (slot) [[likely]]
     freed = slot->next;
@@ -96,7 +100,7 @@ namespace small_blocks {
 }
 [[gnu::always_inline]] inline void FreePooledBlock(void* block) {
   using namespace small_blocks;
-  FreeSlot*& freed = gFreed[gSpanClasses[SpanOf(block)]];
+  FreeSlot*& freed = gFreeLists.freed[gFreeLists.spanClasses[SpanOf(block)]];
   auto* slot = static_cast<FreeSlot*>(block);
   slot->next = freed;
   freed = slot;
