@@ -2,8 +2,10 @@
 
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/small_blocks.h"
 #include "core/objects/ref.h"
@@ -45,13 +47,17 @@ void FireCreateProbe(RuntimeObject* object);
 }
 void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
 
-// Whether RuntimeNewObject runs no code for an instance of the class, whose instances are then `size` bytes.
-// The fields are read together, as one test, since a program may set them at any time.
-[[gnu::always_inline]] inline bool IsBareClass(const RuntimeClass* objectClass, size_t size) {
+// Whether RuntimeNewObject runs no code for an instance of the class, whose instances are then `size` bytes, and
+// `refusals`, what else the caller cannot go on with, is 0. The fields are read together, as one test, since a program
+// may set them at any time; the size and whether the class is an interface lie side by side, and are one word.
+[[gnu::always_inline]] inline bool IsBareClass(const RuntimeClass* objectClass, size_t size, uintptr_t refusals = 0) {
+  static_assert(offsetof(RuntimeClass, isAnInterface) == offsetof(RuntimeClass, instanceSize) + sizeof(uint32_t) &&
+                sizeof objectClass->isAnInterface == sizeof(uint32_t) && std::endian::native == std::endian::little);
   if (!objectClass) return false;
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
-  return !(bits(objectClass->superclass) | bits(objectClass->constructor) | objectClass->isAnInterface |
-           (objectClass->instanceSize ^ size));
+  uint64_t sizeAndInterface;
+  std::memcpy(&sizeAndInterface, &objectClass->instanceSize, sizeof sizeAndInterface);
+  return !(bits(objectClass->superclass) | bits(objectClass->constructor) | (sizeAndInterface ^ size) | refusals);
 }
 // RuntimeNewObject for such a class, with the same count, place in the list and probe, but the data after the header
 // left for the caller to fill. Null, after raising, when memory runs out. Inlined where boxes are made.
@@ -67,10 +73,10 @@ void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
   return object;
 }
 
-// NewBareInstance for a class that IsBareClass accepts with `size`, where that takes no call: a freed block of the size
-// is at hand and no tracer listens. Else null, with nothing done, and NewBareInstance is the way.
+// NewBareInstance where that takes no call: IsBareClass accepts the class with `size`, a freed block of the size is at
+// hand and no tracer listens. Else null, with nothing done, and NewBareInstance, or RuntimeNewObject, is the way.
 [[gnu::always_inline]] inline RuntimeObject* NewBareInstanceWithoutCalls(RuntimeClass* objectClass, size_t size) {
-  if (VIDurivoz_object__create_semaphore) [[unlikely]]
+  if (!IsBareClass(objectClass, size, VIDurivoz_object__create_semaphore)) [[unlikely]]
     return nullptr;
   auto* object = static_cast<RuntimeObject*>(TakeFreedSmallBlock(size));
   if (object) [[likely]]

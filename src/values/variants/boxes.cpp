@@ -140,10 +140,7 @@ namespace {
 
 // A String box, made as a number box is where that takes no call, or null.
 [[gnu::always_inline]] inline RuntimeObject* NewStringBoxWithoutCalls(stringStorage* value) {
-  RuntimeClass* objectClass = *gStringBoxClass;
-  if (!IsBareClass(objectClass, sizeof(StringBox))) [[unlikely]]
-    return nullptr;
-  RuntimeObject* object = NewBareInstanceWithoutCalls(objectClass, sizeof(StringBox));
+  RuntimeObject* object = NewBareInstanceWithoutCalls(*gStringBoxClass, sizeof(StringBox));
   return object ? FillBox<StringBox>(object, value) : nullptr;
 }
 

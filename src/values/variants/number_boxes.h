@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -27,9 +28,11 @@ struct NumberBoxClasses {
 };
 [[gnu::visibility("hidden")]] extern NumberBoxClasses gNumberBoxClasses;
 
-// A subclass of a box, were there one, goes the long way.
+// A subclass of a box, were there one, goes the long way. Every object has a class, so a box class that one matches is
+// there, and the result of the same class needs no test for it.
 inline NumberBox NumberBoxOf(RuntimeObject* variant) {
   RuntimeClass* objectClass = variant->classPtr;
+  if (!objectClass) __builtin_unreachable();
   if (objectClass == *gNumberBoxClasses.int32) return NumberBox::kInt32;
   if (objectClass == *gNumberBoxClasses.real) return NumberBox::kDouble;
   if (objectClass == *gNumberBoxClasses.int64) return NumberBox::kInt64;
@@ -43,6 +46,11 @@ struct NumberOperands {
 
 inline NumberOperands NumberOperandsOf(RuntimeObject* a, RuntimeObject* b) {
   if (!a || !b) return {};
+  // Operands of one class, the usual case, need the class of one only.
+  if (a->classPtr == b->classPtr) {
+    NumberBox kind = NumberBoxOf(a);
+    return {kind, kind, kind};
+  }
   NumberBox first = NumberBoxOf(a), second = NumberBoxOf(b);
   if (first == NumberBox::kNone || second == NumberBox::kNone) return {};
   return {std::max(first, second), first, second};
@@ -75,12 +83,20 @@ template <class Read>
   return {ReadNumberBox(kinds.first, a, real), ReadNumberBox(kinds.second, b, real)};
 }
 
-// The header's place in a new box is filled; the rest is zeroed and takes the value.
+// The header's place in a new box is filled; the rest is zeroed and takes the value. A 4-byte value, in a box that
+// holds nothing else, and its padding are one word, written in one store.
 template <class Instance, class Value>
 [[gnu::always_inline]] inline Instance* FillBox(RuntimeObject* object, Value value) {
-  std::memset(object + 1, 0, sizeof(Instance) - sizeof(RuntimeObject));
+  using T = decltype(Instance::value);
   auto* box = static_cast<Instance*>(object);
-  box->value = value;
+  if constexpr (sizeof(Instance) == sizeof(Box<T>) && sizeof(Instance) - sizeof(RuntimeObject) == sizeof(uint64_t) &&
+                sizeof(T) == sizeof(uint32_t) && std::endian::native == std::endian::little) {
+    uint64_t word = std::bit_cast<uint32_t>(static_cast<T>(value));
+    std::memcpy(object + 1, &word, sizeof word);
+  } else {
+    std::memset(object + 1, 0, sizeof(Instance) - sizeof(RuntimeObject));
+    box->value = value;
+  }
   return box;
 }
 
@@ -110,10 +126,7 @@ requires kIsNumberBox<Instance> RuntimeClass* const* NumberBoxClassOf() {
 // and makes the box in full only after it, out of line, keeps a usual path that needs no frame.
 template <class Instance, class Value>
 [[gnu::always_inline]] inline RuntimeObject* NewNumberBoxWithoutCalls(Value value) {
-  RuntimeClass* objectClass = *NumberBoxClassOf<Instance>();
-  if (!IsBareClass(objectClass, sizeof(Instance))) [[unlikely]]
-    return nullptr;
-  RuntimeObject* object = NewBareInstanceWithoutCalls(objectClass, sizeof(Instance));
+  RuntimeObject* object = NewBareInstanceWithoutCalls(*NumberBoxClassOf<Instance>(), sizeof(Instance));
   if (!object) [[unlikely]]
     return nullptr;
   return FillBox<Instance>(object, value);
