@@ -50,14 +50,16 @@ void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
 // Whether RuntimeNewObject runs no code for an instance of the class, whose instances are then `size` bytes, and
 // `refusals`, what else the caller cannot go on with, is 0. The fields are read together, as one test, since a program
 // may set them at any time; the size and whether the class is an interface lie side by side, and are one word.
-[[gnu::always_inline]] inline bool IsBareClass(const RuntimeClass* objectClass, size_t size, uintptr_t refusals = 0) {
+[[gnu::always_inline]] inline bool IsBareClass(const RuntimeClass& objectClass, size_t size, uintptr_t refusals = 0) {
   static_assert(offsetof(RuntimeClass, isAnInterface) == offsetof(RuntimeClass, instanceSize) + sizeof(uint32_t) &&
-                sizeof objectClass->isAnInterface == sizeof(uint32_t) && std::endian::native == std::endian::little);
-  if (!objectClass) return false;
+                sizeof objectClass.isAnInterface == sizeof(uint32_t) && std::endian::native == std::endian::little);
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
   uint64_t sizeAndInterface;
-  std::memcpy(&sizeAndInterface, &objectClass->instanceSize, sizeof sizeAndInterface);
-  return !(bits(objectClass->superclass) | bits(objectClass->constructor) | (sizeAndInterface ^ size) | refusals);
+  std::memcpy(&sizeAndInterface, &objectClass.instanceSize, sizeof sizeAndInterface);
+  return !(bits(objectClass.superclass) | bits(objectClass.constructor) | (sizeAndInterface ^ size) | refusals);
+}
+[[gnu::always_inline]] inline bool IsBareClass(const RuntimeClass* objectClass, size_t size, uintptr_t refusals = 0) {
+  return objectClass && IsBareClass(*objectClass, size, refusals);
 }
 // RuntimeNewObject for such a class, with the same count, place in the list and probe, but the data after the header
 // left for the caller to fill. Null, after raising, when memory runs out. Inlined where boxes are made.
@@ -75,13 +77,16 @@ void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
 
 // NewBareInstance where that takes no call: IsBareClass accepts the class with `size`, a freed block of the size is at
 // hand and no tracer listens. Else null, with nothing done, and NewBareInstance, or RuntimeNewObject, is the way.
-[[gnu::always_inline]] inline RuntimeObject* NewBareInstanceWithoutCalls(RuntimeClass* objectClass, size_t size) {
+[[gnu::always_inline]] inline RuntimeObject* NewBareInstanceWithoutCalls(RuntimeClass& objectClass, size_t size) {
   if (!IsBareClass(objectClass, size, VIDurivoz_object__create_semaphore)) [[unlikely]]
     return nullptr;
   auto* object = static_cast<RuntimeObject*>(TakeFreedSmallBlock(size));
   if (object) [[likely]]
-    RegisterNewInstance(object, objectClass);
+    RegisterNewInstance(object, &objectClass);
   return object;
+}
+[[gnu::always_inline]] inline RuntimeObject* NewBareInstanceWithoutCalls(RuntimeClass* objectClass, size_t size) {
+  return objectClass ? NewBareInstanceWithoutCalls(*objectClass, size) : nullptr;
 }
 
 // The newest live object; `nextActive` leads to the older ones.

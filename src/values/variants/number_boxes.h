@@ -123,10 +123,12 @@ requires kIsNumberBox<Instance> RuntimeClass* const* NumberBoxClassOf() {
 
 // What Int32ToVariant and its siblings make, where that takes no call: the box class is registered and runs nothing,
 // and a freed block waits. Else null, with nothing done. Code that tries this first
-// and makes the box in full only after it, out of line, keeps a usual path that needs no frame.
+// and makes the box in full only after it, out of line, keeps a usual path that needs no frame. `like`, where given,
+// is a box of the same class, whose class is then there without a test.
 template <class Instance, class Value>
-[[gnu::always_inline]] inline RuntimeObject* NewNumberBoxWithoutCalls(Value value) {
-  RuntimeObject* object = NewBareInstanceWithoutCalls(*NumberBoxClassOf<Instance>(), sizeof(Instance));
+[[gnu::always_inline]] inline RuntimeObject* NewNumberBoxWithoutCalls(Value value, RuntimeObject* like = nullptr) {
+  RuntimeObject* object = like ? NewBareInstanceWithoutCalls(*like->classPtr, sizeof(Instance))
+                               : NewBareInstanceWithoutCalls(*NumberBoxClassOf<Instance>(), sizeof(Instance));
   if (!object) [[unlikely]]
     return nullptr;
   return FillBox<Instance>(object, value);
@@ -143,17 +145,30 @@ template <class Instance, class Value>
 
 // How an operator makes its result: in full, or only where that takes no call (else null, and the operator starts
 // again in full, out of line).
+// `like`, where not null, is an operand of the result's class.
 struct BoxesInFull {
   static constexpr bool kMayCall = true;
-  static RuntimeObject* Int32(int32_t value) { return NewNumberBox<Int32Box>(value, Int32ToVariant); }
-  static RuntimeObject* Int64(int64_t value) { return NewNumberBox<Int64Box>(value, Int64ToVariant); }
-  static RuntimeObject* Double(double value) { return NewNumberBox<DoubleBox>(value, DoubleToVariant); }
+  static RuntimeObject* Int32(int32_t value, RuntimeObject* = nullptr) {
+    return NewNumberBox<Int32Box>(value, Int32ToVariant);
+  }
+  static RuntimeObject* Int64(int64_t value, RuntimeObject* = nullptr) {
+    return NewNumberBox<Int64Box>(value, Int64ToVariant);
+  }
+  static RuntimeObject* Double(double value, RuntimeObject* = nullptr) {
+    return NewNumberBox<DoubleBox>(value, DoubleToVariant);
+  }
 };
 struct BoxesWithoutCalls {
   static constexpr bool kMayCall = false;
-  static RuntimeObject* Int32(int32_t value) { return NewNumberBoxWithoutCalls<Int32Box>(value); }
-  static RuntimeObject* Int64(int64_t value) { return NewNumberBoxWithoutCalls<Int64Box>(value); }
-  static RuntimeObject* Double(double value) { return NewNumberBoxWithoutCalls<DoubleBox>(value); }
+  [[gnu::always_inline]] static RuntimeObject* Int32(int32_t value, RuntimeObject* like = nullptr) {
+    return NewNumberBoxWithoutCalls<Int32Box>(value, like);
+  }
+  [[gnu::always_inline]] static RuntimeObject* Int64(int64_t value, RuntimeObject* like = nullptr) {
+    return NewNumberBoxWithoutCalls<Int64Box>(value, like);
+  }
+  [[gnu::always_inline]] static RuntimeObject* Double(double value, RuntimeObject* like = nullptr) {
+    return NewNumberBoxWithoutCalls<DoubleBox>(value, like);
+  }
 };
 
 }  // namespace duzevu

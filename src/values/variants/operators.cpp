@@ -35,18 +35,19 @@ RuntimeObject* Compute(RuntimeObject* a, RuntimeObject* b, Conversion<T>& read, 
 template <class Boxes, class Operation>
 [[gnu::always_inline]] inline RuntimeObject* BoxArithmetic(const NumberOperands& kinds, RuntimeObject* a,
                                                            RuntimeObject* b, Operation operation) {
+  RuntimeObject* like = kinds.first == kinds.common ? a : b;
   switch (kinds.common) {
     case NumberBox::kInt32: {
       auto [x, y] = Int32Operands(a, b);
-      return Boxes::Int32(operation(uint64_t(x), uint64_t(y)));
+      return Boxes::Int32(operation(uint64_t(x), uint64_t(y)), a);
     }
     case NumberBox::kInt64: {
       auto [x, y] = Int64Operands(kinds, a, b);
-      return Boxes::Int64(operation(uint64_t(x), uint64_t(y)));
+      return Boxes::Int64(operation(uint64_t(x), uint64_t(y)), like);
     }
     default: {
       auto [x, y] = DoubleOperands(kinds, a, b);
-      return Boxes::Double(operation(x, y));
+      return Boxes::Double(operation(x, y), like);
     }
   }
 }
@@ -61,13 +62,13 @@ template <int64_t (*divide)(int64_t, int64_t), class Boxes, class Operation>
   switch (kinds.common) {
     case NumberBox::kInt32: {
       auto [x, y] = Int32Operands(a, b);
-      if (plain(y)) return Boxes::Int32(operation(x, y));
+      if (plain(y)) return Boxes::Int32(operation(x, y), a);
       if constexpr (Boxes::kMayCall) return Boxes::Int32(divide(x, y));
       return nullptr;
     }
     case NumberBox::kInt64: {
       auto [x, y] = Int64Operands(kinds, a, b);
-      if (plain(y)) return Boxes::Int64(operation(x, y));
+      if (plain(y)) return Boxes::Int64(operation(x, y), kinds.first == kinds.common ? a : b);
       if constexpr (Boxes::kMayCall) return Boxes::Int64(divide(x, y));
       return nullptr;
     }
