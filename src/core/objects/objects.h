@@ -39,8 +39,16 @@ void FireCreateProbe(RuntimeObject* object);
 // Bring an object that RuntimeNewObject did not make to life, with one reference. No constructor runs.
 [[gnu::always_inline]] inline void RegisterNewInstance(RuntimeObject* object, RuntimeClass* objectClass) {
   using namespace live_objects;
-  *object = {objectClass->vtable, objectClass, objectClass->events.rows, 1, nullptr, gNewest};
-  if (gNewest) gNewest->prevActive = object;
+  RuntimeObject* newest = gNewest;
+  object->vtable = objectClass->vtable;
+  object->eventTable = objectClass->events.rows;
+  object->refCount = 1;
+  object->prevActive = nullptr;
+  object->nextActive = newest;
+  if (newest) newest->prevActive = object;
+  // Apart from the table after the test, so that the two are written by two plain stores, not paired in a vector
+  // register at the cost of two instructions more.
+  object->classPtr = objectClass;
   gNewest = object;
   gCursor = nullptr;
   ++gCount;
