@@ -46,8 +46,8 @@ void FireCreateProbe(RuntimeObject* object);
   object->prevActive = nullptr;
   object->nextActive = newest;
   if (newest) newest->prevActive = object;
-  // Apart from the table after the test, so that the two are written by two plain stores, not paired in a vector
-  // register at the cost of two instructions more.
+  // After the test, in another block than the vtable's store: the compiler would otherwise pair the two words in a
+  // vector register, which takes two instructions more than two plain stores.
   object->classPtr = objectClass;
   gNewest = object;
   gCursor = nullptr;

@@ -144,8 +144,7 @@ template <class Instance, class Value>
 }
 
 // How an operator makes its result: in full, or only where that takes no call (else null, and the operator starts
-// again in full, out of line).
-// `like`, where not null, is an operand of the result's class.
+// again in full, out of line). `like`, where not null, is an operand of the result's class.
 struct BoxesInFull {
   static constexpr bool kMayCall = true;
   static RuntimeObject* Int32(int32_t value, RuntimeObject* = nullptr) {
