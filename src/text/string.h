@@ -9,8 +9,13 @@
 #include <string_view>
 #include <utility>
 
+#include "base/small_blocks.h"
 #include "duzevu/strings.h"
 #include "platform/text/text_encoding.h"
+
+// Raised by a tracer while it listens for the texts let go, and for those freed.
+[[gnu::visibility("hidden")]] extern volatile uint16_t VIDurivoz_string__unlock_semaphore,
+    VIDurivoz_string__destroy_semaphore;
 
 namespace duzevu {
 
@@ -152,6 +157,15 @@ inline std::string_view BytesOf(const stringStorage* storage) {
 
 // Lets go of each text as RuntimeUnlockString does, without a call for each; null ones are skipped.
 void UnlockStrings(std::span<stringStorage* const> texts);
+
+// Lets go of a text, or of none, as RuntimeUnlockString does, and without a call while no tracer listens. A lasting
+// text holds more references than a run can drop, so it is never freed here.
+[[gnu::always_inline]] inline void UnlockStringInline(stringStorage* text) {
+  if (!text) return;
+  if (VIDurivoz_string__unlock_semaphore | VIDurivoz_string__destroy_semaphore) [[unlikely]]
+    return RuntimeUnlockString(text);
+  if (--text->count == 0) FreeSmallBlock(text);
+}
 
 // Threads are cooperative, so strings take no locks.
 inline void InitializeStringCriticalSection() {}

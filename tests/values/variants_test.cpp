@@ -185,6 +185,55 @@ TEST(Variant, BoxesLiveAndDieAsObjects) {
   EXPECT_EQ(sBoxLog, "d");
 }
 
+// A String box gives back its own reference to its text and no other, whoever else holds the text, a lasting one
+// included, and with or without a wide copy made of it.
+TEST(Variant, StringBoxesLetGoOfTheirTextOnce) {
+  ObjectLeakCheck leaks;
+  string shared("shared words"), lasting = string::Lasting("lasting words");
+  for (const string* text : {&shared, &lasting}) {
+    for (bool wide : {false, true}) {
+      RuntimeObject* box = StringToVariant(text->get());
+      if (wide) {
+        EXPECT_NE(VariantToWString(box), nullptr);
+      }
+      int32_t count = text->get()->count;  // the box's among them
+      RuntimeUnlockObject(box);
+      EXPECT_EQ(text->get()->count, count - 1) << UTF8Of(*text) << " wide " << wide;
+    }
+  }
+  EXPECT_EQ(UTF8Of(shared), "shared words");
+  EXPECT_EQ(UTF8Of(lasting), "lasting words");
+}
+
+struct BoxHolder : RuntimeObject {
+  RuntimeObject* box;
+};
+int32_t sObjectsLeftInFinalizer;
+
+// A box let go by another object's finalizer stays listed until that object has gone, as any object does: the
+// destruction under way finishes first.
+TEST(Variant, BoxesLetGoDuringADestructionLeaveAfterIt) {
+  ObjectLeakCheck leaks;
+  static RuntimeClass* holderClass = host::ClassBuilder("BoxHolder")
+                                         .Instance<BoxHolder>()
+                                         .Finalizer(+[](BoxHolder* self) {
+                                           int32_t count = RuntimeDebugObjectCount();
+                                           RuntimeUnlockObject(self->box);
+                                           sObjectsLeftInFinalizer = count - RuntimeDebugObjectCount();
+                                         })
+                                         .Build();
+  for (RuntimeObject* box : {Int32ToVariant(1), DoubleToVariant(2), StringToVariant(string("words").get())}) {
+    std::string shown = Shown(Ref<>(box));
+    auto holder = Adopt(static_cast<BoxHolder*>(RuntimeNewObject(holderClass)));
+    holder->box = box;
+    int32_t count = RuntimeDebugObjectCount();
+    sObjectsLeftInFinalizer = -1;
+    holder = nullptr;
+    EXPECT_EQ(sObjectsLeftInFinalizer, 0) << shown;
+    EXPECT_EQ(RuntimeDebugObjectCount(), count - 2) << shown;
+  }
+}
+
 TEST(Variant, BoxClassesHaveAllTheirRows) {
   std::pair<const char*, size_t> classes[] = {
       {"_VariantString", 17},  {"_VariantUInt64", 12},   {"_VariantSingle", 11},

@@ -159,25 +159,35 @@ template <bool alone = false>
 }
 
 // The class whose destructor only gives back memory of the library's own, and whose finalizer does the same again.
-QuietDestructor sQuietDestructor = {&kNoQuietClass, nullptr, nullptr};
+QuietDestructor sQuietDestructor = {&kNoQuietClass, nullptr, nullptr, nullptr, nullptr};
 constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
 
 // Whether an instance of a class whose hooks are `destructor` and `finalizer` has nothing else to run and nothing that
-// watches or waits: the rules of LeavesQuietly, for hooks known to run no program code.
+// watches or waits: the rules of LeavesQuietly, for hooks known to run no program code. `watched` is what counts of
+// sWatched.
 [[gnu::always_inline]] inline bool LeavesWithHooks(const RuntimeObject* object, RuntimeObjectHook destructor,
-                                                   RuntimeObjectHook finalizer) {
+                                                   RuntimeObjectHook finalizer,
+                                                   uintptr_t watched = sWatched & (kDestroying | kMonitored)) {
   const RuntimeClass* objectClass = object->classPtr;
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
   uintptr_t differences = bits(objectClass->superclass) | (bits(objectClass->destructor) ^ bits(destructor)) |
                           (bits(objectClass->finalizer) ^ bits(finalizer));
-  return !(differences | (sWatched & (kDestroying | kMonitored)) | VIDurivoz_object__destroy_semaphore) &&
+  return !(differences | watched | VIDurivoz_object__destroy_semaphore) &&
          object->eventTable == objectClass->events.rows;
 }
 
 // An instance of the quiet destructor's class whose hooks are still those: the destructor runs once.
-[[gnu::always_inline]] inline bool LeavesByQuietDestructor(const RuntimeObject* object) {
+[[gnu::always_inline]] inline bool LeavesByQuietDestructor(const RuntimeObject* object,
+                                                           uintptr_t watched = sWatched & (kDestroying | kMonitored)) {
   return object->classPtr == *sQuietDestructor.objectClass &&
-         LeavesWithHooks(object, sQuietDestructor.destructor, sQuietDestructor.finalizer);
+         LeavesWithHooks(object, sQuietDestructor.destructor, sQuietDestructor.finalizer, watched);
+}
+
+// Such an instance that holds only its text, no weak reference to look for, and memory of the spans: letting go of
+// the text is all that the destructor would do, and it leaves as a box without hooks does. `watched` is all of
+// sWatched, with whatever else the caller cannot go on with.
+[[gnu::always_inline]] inline bool LeavesAsText(const RuntimeObject* object, uintptr_t watched) {
+  return LeavesByQuietDestructor(object, watched) && !(object->*sQuietDestructor.copy) && IsPooledBlock(object);
 }
 
 // An instance of the quiet finalizer's class, with that finalizer and no destructor, that the finalizer releases
@@ -208,13 +218,20 @@ constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
 }
 
 // The usual end of a box, or of any other instance of a class of its own that runs no code, takes no call, so that
-// RuntimeUnlockObject needs no frame on its way. A listened unlock probe is one more reason to leave by a call, tested
-// with the others.
+// RuntimeUnlockObject needs no frame on its way; nor does a String box's, unless its text goes back to malloc. A
+// listened unlock probe is one more reason to leave by a call, tested with the others.
 [[gnu::always_inline]] inline void ReleaseLast(RuntimeObject* object) {
-  if (LeavesQuietly<true>(object, uintptr_t{sWatched} | VIDurivoz_object__unlock_semaphore) && IsPooledBlock(object))
-      [[likely]] {
+  uintptr_t watched = uintptr_t{sWatched} | VIDurivoz_object__unlock_semaphore;
+  if (LeavesQuietly<true>(object, watched) && IsPooledBlock(object)) [[likely]] {
     Unlink(object);
     return FreePooledBlock(object);
+  }
+  if (LeavesAsText(object, watched)) {
+    // Last, so that the calls that a tracer or malloc's text needs keep no frame on the usual way.
+    stringStorage* text = std::move(object->*sQuietDestructor.text).ExtractStringStorage();
+    Unlink(object);
+    FreePooledBlock(object);
+    return UnlockStringInline(text);
   }
   ReleaseAfterProbe(object);
 }

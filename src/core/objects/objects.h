@@ -15,6 +15,8 @@
 
 namespace duzevu {
 
+class string;
+
 // Memory for an object, zeroed after the header, or null; and its way back.
 RuntimeObject* AllocateObject(size_t size);
 void DeallocateObject(RuntimeObject* object);
@@ -116,10 +118,13 @@ void NoteWeakRefsExist(bool exist);
 // A class whose destructor gives back memory of the library's own and runs no program code, and whose finalizer does
 // no more than it again: while the class keeps both, no superclass, and its own event table, an instance leaves by one
 // call of the destructor, without the steps that code run on the way out needs. `objectClass` is where the class is
-// kept, null until made; a null `objectClass` forgets it.
+// kept, null until made; a null `objectClass` forgets it. While an instance's `copy` is null, its `text` is all that
+// the destructor gives back, and the instance leaves as a box without hooks does, once the text is let go.
 struct QuietDestructor {
   RuntimeClass* const* objectClass;
   RuntimeObjectHook destructor, finalizer;
+  string RuntimeObject::*text;
+  const wchar_t* RuntimeObject::*copy;
 };
 void SetQuietDestructor(const QuietDestructor& quiet);
 

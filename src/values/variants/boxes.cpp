@@ -120,7 +120,9 @@ void RegisterVariantClasses() {
                        &VariantDoubleClass()->runtimeClass};
   gStringBoxClass = &VariantStringClass()->runtimeClass;
   // A String box's destructor and finalizer give back its text and wide copy, which runs no program code.
-  SetQuietDestructor({gStringBoxClass, StringObjectDestructor, StringObjectFinalizer});
+  SetQuietDestructor({gStringBoxClass, StringObjectDestructor, StringObjectFinalizer,
+                      static_cast<string RuntimeObject::*>(&StringBox::value),
+                      static_cast<const wchar_t * RuntimeObject::*>(&StringBox::wide)});
 #define REGISTER_BOX_CLASS(Kind, type, TARGETS) addIntrinsicClass(Variant##Kind##Class());
   DUZEVU_BOXES(REGISTER_BOX_CLASS)
 }
