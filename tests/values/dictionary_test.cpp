@@ -301,7 +301,7 @@ TEST_F(DictionaryTest, MayBeChangedByAKeyDuringASearch) {
 }
 
 // A search holds what it borrowed once a key runs code: here the code drops the last references to the dictionary and
-// to the default, while hashing the key or while comparing it with a key stored.
+// to the default, while hashing the key or while comparing it with a key stored, the key searched for a text or not.
 TEST_F(DictionaryTest, OutlivesACallThatDropsItAndTheDefault) {
   using Call = std::function<std::string(DictionaryObject*, RuntimeObject * fallback)>;
   auto lookUp = [](Ref<> key) -> Call {
@@ -320,8 +320,10 @@ TEST_F(DictionaryTest, OutlivesACallThatDropsItAndTheDefault) {
   } cases[] = {
       {lookUp(NewMeddler()), "String default", 1},
       {lookUp(V(1)), "String old", 1},
+      {lookUp(V("C#@")), "String old", 1},  // a text of the same hash meets it as well
       {store, "stored", 2},
   };
+  ASSERT_EQ(VariantHash(V("C#@").get()), 0x10000);
   for (auto& [call, result, destroyed] : cases) {
     auto table = NewInstance<DictionaryObject>(DictionaryClass());
     dictionaryValueSetter(table.get(), NewMeddler().get(), V("old").get());

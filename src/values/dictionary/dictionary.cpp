@@ -107,6 +107,14 @@ struct Dictionary::Search {
   return entry.text && text.SameAs(entry) ? found_ : kNone;
 }
 
+// The found entry is the one to recall next.
+[[gnu::always_inline]] inline void Dictionary::Remember(int32_t found) {
+  // The caller takes a reference to the value next: its header is fetched while the search returns.
+  __builtin_prefetch(entries_[found].value.get(), 1);
+  found_ = found;
+  foundAt_ = changes_;
+}
+
 Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text, Holds* holds) {
   if (int32_t index = Recall(text); index != kNone) return {entries_[index].hash, text, holds, Outcome::kFound, index};
   // A String box hashes its text, which runs no program code and cannot raise.
@@ -117,13 +125,30 @@ Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text, Hol
   } else {
     while (!WalkSlots(key, &search)) continue;
   }
-  if (search.outcome == Outcome::kFound) {
-    // The caller takes a reference to the value next: its header is fetched while the search returns.
-    __builtin_prefetch(entries_[search.index].value.get(), 1);
-    found_ = search.index;
-    foundAt_ = changes_;
-  }
+  if (search.outcome == Outcome::kFound) Remember(search.index);
   return search;
+}
+
+[[gnu::always_inline]] inline Dictionary::Match Dictionary::MatchWithoutCode(RuntimeObject* key, const TextKey& text,
+                                                                             bool textKey, const Entry& entry) {
+  if (text.text && entry.text && text.SameAs(entry)) return Match::kSame;
+  // The table cannot change while two texts are compared, so the key needs no hold and no verdict.
+  if (textKey && IsStringBox(entry.key.get())) {
+    return CompareStringBoxes(key, entry.key.get()) == 0 ? Match::kSame : Match::kOther;
+  }
+  return Match::kUnknown;
+}
+
+[[gnu::always_inline]] inline int32_t Dictionary::FindText(RuntimeObject* key, const TextKey& text,
+                                                           uint32_t hash) const {
+  if (slots_.empty()) return kNone;
+  for (size_t at = HomeOf(hash); slots_[at].index != kNone; at = (at + 1) & (slots_.size() - 1)) {
+    if (slots_[at].hash != hash) continue;
+    int32_t index = slots_[at].index;
+    Match match = MatchWithoutCode(key, text, true, entries_[index]);
+    if (match != Match::kOther) return match == Match::kSame ? index : kUnknown;
+  }
+  return kNone;
 }
 
 // False when the table changed on the way.
@@ -134,14 +159,8 @@ bool Dictionary::WalkSlots(RuntimeObject* key, Search* search) {
     if (slots_[at].hash != search->hash) continue;
     int32_t index = slots_[at].index;
     const Entry& entry = entries_[index];
-    if (search->text.text && entry.text && search->text.SameAs(entry)) {
-      search->outcome = Outcome::kFound;
-      search->index = index;
-      break;
-    }
-    // The table cannot change while two texts are compared, so the key needs no hold and no verdict.
-    if (textKey && IsStringBox(entry.key.get())) {
-      if (CompareStringBoxes(key, entry.key.get()) != 0) continue;
+    if (Match match = MatchWithoutCode(key, search->text, textKey, entry); match != Match::kUnknown) {
+      if (match == Match::kOther) continue;
       search->outcome = Outcome::kFound;
       search->index = index;
       break;
@@ -224,6 +243,20 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
   *value = entries_[search.index].value.get();
   // The keys that comparisons took out of the table are let go as the search ends, and their destructors may empty it.
   if (!search.verdicts.empty()) holds->Keep(*value);
+  return Outcome::kFound;
+}
+
+std::optional<Dictionary::Outcome> Dictionary::FindWithoutCode(RuntimeObject* key, RuntimeObject** value) {
+  TextKey text(key);
+  if (!text.text) return std::nullopt;
+  int32_t index = Recall(text);
+  if (index == kNone) {
+    index = FindText(key, text, HashText(BytesOf(text.text)));
+    if (index == kNone) return Outcome::kMissing;
+    if (index == kUnknown) return std::nullopt;
+    Remember(index);
+  }
+  *value = entries_[index].value.get();
   return Outcome::kFound;
 }
 

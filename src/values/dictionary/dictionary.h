@@ -66,6 +66,9 @@ class Dictionary {
 
   // Sets `*value`, borrowed or kept in `holds`, when the key is there.
   Outcome FindByKey(RuntimeObject* key, RuntimeObject** value, Holds* holds);
+  // The same, where finding the key runs no program code, so that nothing borrowed needs holding: a String key among
+  // String keys. Nothing where it might, and FindByKey then searches.
+  std::optional<Outcome> FindWithoutCode(RuntimeObject* key, RuntimeObject** value);
   // What it replaces is released last, when nothing more reads the table.
   void Store(RuntimeObject* key, RuntimeObject* value, Holds* holds);
   Outcome Remove(RuntimeObject* key);
@@ -86,12 +89,20 @@ class Dictionary {
   };
   struct TextKey;
   struct Search;
+  // How an entry's key compares with a key of the same hash, where no program code need run.
+  enum class Match { kSame, kOther, kUnknown };
+  static constexpr int32_t kUnknown = -2;
 
   // The entry found last, when it holds this text; kNone otherwise.
   int32_t Recall(const TextKey& text) const;
   // Without `holds`, the caller holds whatever it needs.
   Search Find(RuntimeObject* key, const TextKey& text, Holds* holds = nullptr);
   bool WalkSlots(RuntimeObject* key, Search* search);
+  static Match MatchWithoutCode(RuntimeObject* key, const TextKey& text, bool textKey, const Entry& entry);
+  // The entry of a text key, kNone when it is missing, or kUnknown when an entry of the same hash has a key of
+  // another kind.
+  int32_t FindText(RuntimeObject* key, const TextKey& text, uint32_t hash) const;
+  void Remember(int32_t found);
 
   size_t HomeOf(uint32_t hash) const;
   Slot& SlotOf(int32_t index);

@@ -19,6 +19,16 @@ void RaiseIfMissing(Outcome outcome) {
   if (outcome == Outcome::kMissing) RaiseExceptionClass(KeyNotFoundExceptionClass());
 }
 
+// use(the outcome of finding `key`), with `*value` set when it was found. What a search that runs program code needs,
+// the dictionary and `borrowed` among it, is held until `use` has run; any other search needs nothing held.
+template <class Use>
+[[gnu::always_inline]] inline auto WithFound(DictionaryObject* self, RuntimeObject* key, RuntimeObject** value,
+                                             RuntimeObject* borrowed, Use use) {
+  if (std::optional<Outcome> outcome = self->table->FindWithoutCode(key, value)) return use(*outcome);
+  Dictionary::Holds holds(AsObject(self), borrowed);
+  return use(self->table->FindByKey(key, value, &holds));
+}
+
 RuntimeObject* CellAt(DictionaryObject* self, Column column, int32_t index) {
   if (index >= 0 && index < dictionaryCount(self)) return Retained(self->table->Entries()[index].*column);
   RaiseOutOfBoundsException();
@@ -78,21 +88,21 @@ void dictionarySetBins(DictionaryObject* self, intptr_t, int32_t count) { self->
 
 uint8_t dictionaryHasKey(DictionaryObject* self, RuntimeObject* key) {
   RuntimeObject* value;
-  Dictionary::Holds holds(AsObject(self));
-  return self->table->FindByKey(key, &value, &holds) == Outcome::kFound;
+  return WithFound(self, key, &value, nullptr, [](Outcome outcome) { return outcome == Outcome::kFound; });
 }
 
 RuntimeObject* DictionaryLookup(DictionaryObject* self, RuntimeObject* key, RuntimeObject* defaultValue) {
   RuntimeObject* value = defaultValue;
-  Dictionary::Holds holds(AsObject(self), defaultValue);
-  return self->table->FindByKey(key, &value, &holds) == Outcome::kRaised ? nullptr : Retained(value);
+  return WithFound(self, key, &value, defaultValue,
+                   [&](Outcome outcome) { return outcome == Outcome::kRaised ? nullptr : Retained(value); });
 }
 
 RuntimeObject* dictionaryValueGetter(DictionaryObject* self, RuntimeObject* key) {
   RuntimeObject* value = nullptr;
-  Dictionary::Holds holds(AsObject(self));
-  RaiseIfMissing(self->table->FindByKey(key, &value, &holds));
-  return Retained(value);
+  return WithFound(self, key, &value, nullptr, [&](Outcome outcome) {
+    RaiseIfMissing(outcome);
+    return Retained(value);
+  });
 }
 
 void dictionaryValueSetter(DictionaryObject* self, RuntimeObject* key, RuntimeObject* value) {
