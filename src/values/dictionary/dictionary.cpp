@@ -246,7 +246,9 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
   return Outcome::kFound;
 }
 
-std::optional<Dictionary::Outcome> Dictionary::FindWithoutCode(RuntimeObject* key, RuntimeObject** value) {
+// Flattened, so that the hash of the text is worked out inline too.
+[[gnu::flatten]] std::optional<Dictionary::Outcome> Dictionary::FindWithoutCode(RuntimeObject* key,
+                                                                                RuntimeObject** value) {
   TextKey text(key);
   if (!text.text) return std::nullopt;
   int32_t index = Recall(text);

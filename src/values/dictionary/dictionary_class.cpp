@@ -20,13 +20,19 @@ void RaiseIfMissing(Outcome outcome) {
 }
 
 // use(the outcome of finding `key`), with `*value` set when it was found. What a search that runs program code needs,
-// the dictionary and `borrowed` among it, is held until `use` has run; any other search needs nothing held.
+// the dictionary and `borrowed` among it, is held until `use` has run, out of line, so that any other search takes no
+// frame for it.
+template <class Use>
+[[gnu::noinline]] auto WithFoundHeld(DictionaryObject* self, RuntimeObject* key, RuntimeObject** value,
+                                     RuntimeObject* borrowed, Use use) {
+  Dictionary::Holds holds(AsObject(self), borrowed);
+  return use(self->table->FindByKey(key, value, &holds));
+}
 template <class Use>
 [[gnu::always_inline]] inline auto WithFound(DictionaryObject* self, RuntimeObject* key, RuntimeObject** value,
                                              RuntimeObject* borrowed, Use use) {
   if (std::optional<Outcome> outcome = self->table->FindWithoutCode(key, value)) return use(*outcome);
-  Dictionary::Holds holds(AsObject(self), borrowed);
-  return use(self->table->FindByKey(key, value, &holds));
+  return WithFoundHeld(self, key, value, borrowed, use);
 }
 
 RuntimeObject* CellAt(DictionaryObject* self, Column column, int32_t index) {
