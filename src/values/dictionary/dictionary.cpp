@@ -262,13 +262,15 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
   return Outcome::kFound;
 }
 
+bool Dictionary::ReplaceFound(RuntimeObject* key, RuntimeObject* value) {
+  int32_t index = Recall(TextKey(key));
+  if (index == kNone) return false;
+  Ref<> replaced = std::exchange(entries_[index].value, Ref(value));
+  return true;
+}
+
 void Dictionary::Store(RuntimeObject* key, RuntimeObject* value, Holds* holds) {
   TextKey text(key);
-  // The entry found last is found again without running program code, so nothing borrowed can go away.
-  if (int32_t index = Recall(text); index != kNone) {
-    Ref<> replaced = std::exchange(entries_[index].value, Ref(value));
-    return;
-  }
   // The caller may have borrowed both from an entry that the search removes.
   Ref<> heldKey(key), heldValue(value);
   Search search = Find(key, text, holds);

@@ -71,6 +71,9 @@ class Dictionary {
   std::optional<Outcome> FindWithoutCode(RuntimeObject* key, RuntimeObject** value);
   // What it replaces is released last, when nothing more reads the table.
   void Store(RuntimeObject* key, RuntimeObject* value, Holds* holds);
+  // Store, where `key` is the text of the entry that the last search found: that runs no program code before the
+  // release, so nothing borrowed needs holding. False for any other key, which Store then stores.
+  bool ReplaceFound(RuntimeObject* key, RuntimeObject* value);
   Outcome Remove(RuntimeObject* key);
   void Clear();
 

@@ -111,9 +111,16 @@ RuntimeObject* dictionaryValueGetter(DictionaryObject* self, RuntimeObject* key)
   });
 }
 
-void dictionaryValueSetter(DictionaryObject* self, RuntimeObject* key, RuntimeObject* value) {
+namespace {
+[[gnu::noinline]] void StoreHeld(DictionaryObject* self, RuntimeObject* key, RuntimeObject* value) {
   Dictionary::Holds holds(AsObject(self));
   self->table->Store(key, value, &holds);
+}
+}  // namespace
+
+void dictionaryValueSetter(DictionaryObject* self, RuntimeObject* key, RuntimeObject* value) {
+  // The entry found last is found again without running program code, so nothing borrowed can go away.
+  if (!self->table->ReplaceFound(key, value)) StoreHeld(self, key, value);
 }
 
 void dictionaryRemove(DictionaryObject* self, RuntimeObject* key) { RaiseIfMissing(Ref(self)->table->Remove(key)); }
