@@ -10,12 +10,20 @@
 #include "base/small_blocks.h"
 #include "core/objects/ref.h"
 
-// Raised by a tracer while it listens for the objects made.
-[[gnu::visibility("hidden")]] extern volatile uint16_t VIDurivoz_object__create_semaphore;
+// Raised by a tracer while it listens for the objects made, and for those locked.
+[[gnu::visibility("hidden")]] extern volatile uint16_t VIDurivoz_object__create_semaphore,
+    VIDurivoz_object__lock_semaphore;
 
 namespace duzevu {
 
 class string;
+
+// Locks an object, or none, as RuntimeLockObject does, and without a call while no tracer listens.
+[[gnu::always_inline]] inline void LockObjectInline(RuntimeObject* object) {
+  if (VIDurivoz_object__lock_semaphore) [[unlikely]]
+    return RuntimeLockObject(object);
+  if (object && object->refCount != 0) ++object->refCount;
+}
 
 // Memory for an object, zeroed after the header, or null; and its way back.
 RuntimeObject* AllocateObject(size_t size);

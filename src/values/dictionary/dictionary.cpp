@@ -8,6 +8,7 @@
 
 #include "base/byte_order.h"
 #include "core/exceptions/exception_classes.h"
+#include "core/objects/objects.h"
 #include "values/variants/boxes.h"
 #include "values/variants/variant.h"
 
@@ -265,7 +266,8 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
 bool Dictionary::ReplaceFound(RuntimeObject* key, RuntimeObject* value) {
   int32_t index = Recall(TextKey(key));
   if (index == kNone) return false;
-  Ref<> replaced = std::exchange(entries_[index].value, Ref(value));
+  LockObjectInline(value);
+  Ref<> replaced = std::exchange(entries_[index].value, Adopt(value));
   return true;
 }
 

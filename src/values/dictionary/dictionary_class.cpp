@@ -7,6 +7,7 @@
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
+#include "core/objects/objects.h"
 #include "values/variants/variant.h"
 
 namespace duzevu {
@@ -99,8 +100,11 @@ uint8_t dictionaryHasKey(DictionaryObject* self, RuntimeObject* key) {
 
 RuntimeObject* DictionaryLookup(DictionaryObject* self, RuntimeObject* key, RuntimeObject* defaultValue) {
   RuntimeObject* value = defaultValue;
-  return WithFound(self, key, &value, defaultValue,
-                   [&](Outcome outcome) { return outcome == Outcome::kRaised ? nullptr : Retained(value); });
+  return WithFound(self, key, &value, defaultValue, [&](Outcome outcome) -> RuntimeObject* {
+    if (outcome == Outcome::kRaised) return nullptr;
+    LockObjectInline(value);
+    return value;
+  });
 }
 
 RuntimeObject* dictionaryValueGetter(DictionaryObject* self, RuntimeObject* key) {
