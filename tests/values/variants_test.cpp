@@ -162,11 +162,15 @@ TEST(Variant, BoxesLiveAndDieAsObjects) {
 
   // A String box leaves as quickly, but still under the same watch, and by a destructor that a program gave it.
   sBoxLog.clear();
-  auto text = Adopt(StringToVariant(string("words").get()));
-  EXPECT_NE(VariantToWString(text.get()), nullptr);
-  weak = NewWeakRef(text.get());
-  text = nullptr;
-  EXPECT_EQ(ResolveWeakRef(weak.get()), nullptr);
+  for (bool wide : {true, false}) {
+    auto text = Adopt(StringToVariant(string("words").get()));
+    if (wide) {
+      EXPECT_NE(VariantToWString(text.get()), nullptr);
+    }
+    weak = NewWeakRef(text.get());
+    text = nullptr;
+    EXPECT_EQ(ResolveWeakRef(weak.get()), nullptr) << "wide " << wide;
+  }
   SetObjectDestructionMonitor(LogBox<'m'>);
   RuntimeUnlockObject(StringToVariant(string("words").get()));
   SetObjectDestructionMonitor(nullptr);
