@@ -21,8 +21,8 @@ void RaiseIfMissing(Outcome outcome) {
 }
 
 // use(the outcome of finding `key`), with `*value` set when it was found. What a search that runs program code needs,
-// the dictionary and `borrowed` among it, is held until `use` has run, out of line, so that any other search takes no
-// frame for it.
+// the dictionary and `borrowed` among it, is held until `use` has run, out of line, so that a search of a String key
+// among String keys takes no frame for it; a key of another kind goes there at once.
 template <class Use>
 [[gnu::noinline]] auto WithFoundHeld(DictionaryObject* self, RuntimeObject* key, RuntimeObject** value,
                                      RuntimeObject* borrowed, Use use) {
@@ -32,7 +32,9 @@ template <class Use>
 template <class Use>
 [[gnu::always_inline]] inline auto WithFound(DictionaryObject* self, RuntimeObject* key, RuntimeObject** value,
                                              RuntimeObject* borrowed, Use use) {
-  if (std::optional<Outcome> outcome = self->table->FindWithoutCode(key, value)) return use(*outcome);
+  if (IsStringBox(key)) {
+    if (std::optional<Outcome> outcome = self->table->FindWithoutCode(key, value)) return use(*outcome);
+  }
   return WithFoundHeld(self, key, value, borrowed, use);
 }
 
@@ -124,7 +126,7 @@ namespace {
 
 void dictionaryValueSetter(DictionaryObject* self, RuntimeObject* key, RuntimeObject* value) {
   // The entry found last is found again without running program code, so nothing borrowed can go away.
-  if (!self->table->ReplaceFound(key, value)) StoreHeld(self, key, value);
+  if (!IsStringBox(key) || !self->table->ReplaceFound(key, value)) StoreHeld(self, key, value);
 }
 
 void dictionaryRemove(DictionaryObject* self, RuntimeObject* key) { RaiseIfMissing(Ref(self)->table->Remove(key)); }
