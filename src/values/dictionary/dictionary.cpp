@@ -147,7 +147,7 @@ Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text, Hol
     if (slots_[at].hash != hash) continue;
     int32_t index = slots_[at].index;
     Match match = MatchWithoutCode(key, text, true, entries_[index]);
-    if (match != Match::kOther) return match == Match::kSame ? index : kUnknown;
+    if (match != Match::kOther) return match == Match::kSame ? index : kNeedsCode;
   }
   return kNone;
 }
@@ -256,7 +256,7 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
   if (index == kNone) {
     index = FindText(key, text, HashText(BytesOf(text.text)));
     if (index == kNone) return Outcome::kMissing;
-    if (index == kUnknown) return std::nullopt;
+    if (index == kNeedsCode) return std::nullopt;
     Remember(index);
   }
   *value = entries_[index].value.get();

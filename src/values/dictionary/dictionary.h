@@ -94,7 +94,7 @@ class Dictionary {
   struct Search;
   // How an entry's key compares with a key of the same hash, where no program code need run.
   enum class Match { kSame, kOther, kUnknown };
-  static constexpr int32_t kUnknown = -2;
+  static constexpr int32_t kNeedsCode = -2;
 
   // The entry found last, when it holds this text; kNone otherwise.
   int32_t Recall(const TextKey& text) const;
@@ -102,7 +102,7 @@ class Dictionary {
   Search Find(RuntimeObject* key, const TextKey& text, Holds* holds = nullptr);
   bool WalkSlots(RuntimeObject* key, Search* search);
   static Match MatchWithoutCode(RuntimeObject* key, const TextKey& text, bool textKey, const Entry& entry);
-  // The entry of a text key, kNone when it is missing, or kUnknown when an entry of the same hash has a key of
+  // The entry of a text key, kNone when it is missing, or kNeedsCode when an entry of the same hash has a key of
   // another kind.
   int32_t FindText(RuntimeObject* key, const TextKey& text, uint32_t hash) const;
   void Remember(int32_t found);

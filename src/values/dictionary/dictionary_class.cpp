@@ -118,6 +118,7 @@ RuntimeObject* dictionaryValueGetter(DictionaryObject* self, RuntimeObject* key)
 }
 
 namespace {
+// A Store that may run program code, with the dictionary held; out of line, as WithFoundHeld is.
 [[gnu::noinline]] void StoreHeld(DictionaryObject* self, RuntimeObject* key, RuntimeObject* value) {
   Dictionary::Holds holds(AsObject(self));
   self->table->Store(key, value, &holds);
