@@ -266,8 +266,8 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
 bool Dictionary::ReplaceFound(RuntimeObject* key, RuntimeObject* value) {
   int32_t index = Recall(TextKey(key));
   if (index == kNone) return false;
-  LockObjectInline(value);
   Ref<> replaced = std::exchange(entries_[index].value, Adopt(value));
+  LockObjectInline(value);
   return true;
 }
 
