@@ -65,7 +65,9 @@ static_assert(std::endian::native == std::endian::little, "a ShortText's words h
 // The text of a key that is a String box, in both the forms that an entry keeps; null for any other key.
 struct Dictionary::TextKey {
   [[gnu::always_inline]] explicit TextKey(RuntimeObject* key)
-      : text(IsStringBox(key) ? static_cast<StringBox*>(key)->value.get() : nullptr) {
+      : TextKey(IsStringBox(key) ? static_cast<StringBox*>(key)->value.get() : nullptr) {}
+  // The text of a String box, or null.
+  [[gnu::always_inline]] explicit TextKey(stringStorage* text) : text(text) {
     if (text && text->length <= ShortText::kLongest) shortText = ShortTextOf(text);
   }
 
@@ -250,7 +252,7 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
 // Flattened, so that the hash of the text is worked out inline too.
 [[gnu::flatten]] std::optional<Dictionary::Outcome> Dictionary::FindWithoutCode(RuntimeObject* key,
                                                                                 RuntimeObject** value) {
-  TextKey text(key);
+  TextKey text(static_cast<StringBox*>(key)->value.get());
   if (!text.text) return std::nullopt;
   int32_t index = Recall(text);
   if (index == kNone) {
@@ -264,7 +266,7 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
 }
 
 bool Dictionary::ReplaceFound(RuntimeObject* key, RuntimeObject* value) {
-  int32_t index = Recall(TextKey(key));
+  int32_t index = Recall(TextKey(static_cast<StringBox*>(key)->value.get()));
   if (index == kNone) return false;
   Ref<> replaced = std::exchange(entries_[index].value, Adopt(value));
   LockObjectInline(value);

@@ -66,13 +66,14 @@ class Dictionary {
 
   // Sets `*value`, borrowed or kept in `holds`, when the key is there.
   Outcome FindByKey(RuntimeObject* key, RuntimeObject** value, Holds* holds);
-  // The same, where finding the key runs no program code, so that nothing borrowed needs holding: a String key among
+  // The same for a String box, where finding it runs no program code, so that nothing borrowed needs holding: among
   // String keys. Nothing where it might, and FindByKey then searches.
   std::optional<Outcome> FindWithoutCode(RuntimeObject* key, RuntimeObject** value);
   // What it replaces is released last, when nothing more reads the table.
   void Store(RuntimeObject* key, RuntimeObject* value, Holds* holds);
-  // Store, where `key` is the text of the entry that the last search found: that runs no program code before the
-  // release, so nothing borrowed needs holding. False for any other key, which Store then stores.
+  // Store, where `key` is a String box that holds the text of the entry that the last search found: that runs no
+  // program code before the release, so nothing borrowed needs holding. False for any other text, which Store then
+  // stores.
   bool ReplaceFound(RuntimeObject* key, RuntimeObject* value);
   Outcome Remove(RuntimeObject* key);
   void Clear();
