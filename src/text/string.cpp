@@ -344,7 +344,14 @@ string UnicodeChar(uint32_t code, TextEncoding encoding) {
 }
 
 void UnlockStrings(std::span<stringStorage* const> texts) {
-  for (stringStorage* text : texts) Unlock(text);
+  // Whether a tracer listens is asked once for all the texts.
+  if (DUZEVU_PROBE_LISTENED(string__unlock) || DUZEVU_PROBE_LISTENED(string__destroy)) [[unlikely]] {
+    for (stringStorage* text : texts) Unlock(text);
+    return;
+  }
+  for (stringStorage* text : texts) {
+    if (text && --text->count == 0) FreeSmallBlock(text);
+  }
 }
 
 }  // namespace duzevu
