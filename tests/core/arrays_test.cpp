@@ -197,6 +197,31 @@ TEST(Arrays, LeaveAsEveryObjectDoes) {
   }
 }
 
+// A vector of texts, of every length up to one whose buffer is malloc's, lets go of each element once as it leaves, as
+// an array of more dimensions does: a text in two places loses two references, an empty place none, and a lasting
+// text is never freed. A text that only the array holds is freed, which the sanitizers' leak check sees if it is not.
+TEST(Arrays, OfTextsReleaseEachElementOnce) {
+  ObjectLeakCheck leaks;
+  string shared = "shared", lasting = string::Lasting("lasting");
+  int32_t lastingCount = lasting.get()->count;
+  for (int32_t count : {0, 1, 2, 12, 100}) {
+    for (bool grid : {false, true}) {
+      auto array = grid ? Adopt(CreateArray(2, kArrayString, count - 1, 0)) : NewArray(kArrayString, count);
+      for (int32_t i = 0; i < count; ++i) {
+        string element = i % 4 == 0 ? shared : i % 4 == 1 ? lasting : i % 4 == 2 ? shared + "!" : string();
+        if (grid) {
+          Set(array.get(), element.get(), i, 0);
+        } else {
+          SetElement(array.get(), i, element);
+        }
+      }
+      array = nullptr;
+      EXPECT_EQ(std::pair(shared.get()->count, lasting.get()->count), std::pair(1, lastingCount))
+          << count << (grid ? " by 1" : "");
+    }
+  }
+}
+
 // Releasing objects runs their code, so an array of them leaves the long way: their code runs after the array has
 // gone, when its weak references already read Nil and no live-object count includes it.
 TEST(Arrays, OfObjectsLeaveBeforeTheirElementsRunCode) {

@@ -54,7 +54,7 @@ namespace {
 [[maybe_unused]] const bool kQuietArrays =
     (SetQuietFinalizer(
          {&gArrayClass, ArrayFinalizer,
-          [](const RuntimeObject* object) { return ReleasesWithoutCode(static_cast<const RuntimeArray*>(object)); }}),
+          [](RuntimeObject* object) { return ReleaseStorageWithoutCode(static_cast<RuntimeArray*>(object)); }}),
      true);
 }  // namespace
 

@@ -342,10 +342,19 @@ const RuntimeArrayOps kCastWrapperOps = {
     .ElementClass = [](RuntimeArray* array) -> void* { return Wrapper(array)->targetClass; },
 };
 
-bool ReleasesWithoutCode(const RuntimeArray* array) {
+bool ReleaseStorageWithoutCode(RuntimeArray* array) {
   const RuntimeArrayOps* ops = array->ops;
-  return ops->ReleaseStorage == ReleaseArrayStorage &&
-         (!ops->UnlockElement || ops->UnlockElement == AsCode(RuntimeUnlockString));
+  // Split's arrays, made and freed by the million, leave without the view that serves every kind of array.
+  if (ops == &kPlainTables[kArrayString][0]) {
+    ReleaseTextVector(static_cast<RuntimePlainArray*>(array));
+    return true;
+  }
+  if (ops->ReleaseStorage != ReleaseArrayStorage ||
+      (ops->UnlockElement && ops->UnlockElement != AsCode(RuntimeUnlockString))) {
+    return false;
+  }
+  ReleaseArrayStorage(array);
+  return true;
 }
 
 const RuntimeArrayOps* PlainArrayOps(int32_t elementType, int32_t dimensions) {

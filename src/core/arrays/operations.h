@@ -9,8 +9,9 @@ namespace duzevu {
 // The table for one, two or more dimensions of an element type; null for Structure and for what is no element type.
 const RuntimeArrayOps* PlainArrayOps(int32_t elementType, int32_t dimensions);
 
-// Whether releasing the array's elements runs no program code: a plain array of anything but objects and variants.
-bool ReleasesWithoutCode(const RuntimeArray* array);
+// When releasing the array's elements runs no program code (a plain array of anything but objects and variants), does
+// what its finalizer would and is true; for any other array does nothing and is false.
+bool ReleaseStorageWithoutCode(RuntimeArray* array);
 
 extern const RuntimeArrayOps kStructureArrayOps;
 extern const RuntimeArrayOps kCastWrapperOps;

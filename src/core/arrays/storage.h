@@ -17,6 +17,9 @@ namespace duzevu {
 // empty, so that releasing it is safe.
 bool StartVector(RuntimePlainArray* array, int32_t upperBound);
 
+// ReleaseAll for a plain array of texts of one dimension, without a view.
+void ReleaseTextVector(RuntimePlainArray* array);
+
 // A view of the buffer and the shape of any kind of array; for a cast wrapper, those of the array it wraps.
 class ArrayStorage {
  public:

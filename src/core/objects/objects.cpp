@@ -190,11 +190,11 @@ constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
   return LeavesByQuietDestructor(object, watched) && !(object->*sQuietDestructor.copy) && IsPooledBlock(object);
 }
 
-// An instance of the quiet finalizer's class, with that finalizer and no destructor, that the finalizer releases
-// without running program code.
-[[gnu::always_inline]] inline bool LeavesByQuietFinalizer(const RuntimeObject* object) {
+// Whether an instance of the quiet finalizer's class, with that finalizer and no destructor, has been released as the
+// finalizer would, without running program code.
+[[gnu::always_inline]] inline bool ReleasedByQuietFinalizer(RuntimeObject* object) {
   return object->classPtr == sQuietFinalizer.objectClass &&
-         LeavesWithHooks(object, nullptr, sQuietFinalizer.finalizer) && sQuietFinalizer.quiet(object);
+         LeavesWithHooks(object, nullptr, sQuietFinalizer.finalizer) && sQuietFinalizer.release(object);
 }
 
 // An object at count 0 that cannot leave without a call: its weak references to clear, memory of malloc's, or code
@@ -202,9 +202,7 @@ constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
 [[gnu::noinline]] void ReleaseWithCalls(RuntimeObject* object) {
   if (LeavesByQuietDestructor(object)) {
     sQuietDestructor.destructor(object);
-  } else if (LeavesByQuietFinalizer(object)) {
-    sQuietFinalizer.finalizer(object);
-  } else if (!LeavesQuietly(object)) {
+  } else if (!ReleasedByQuietFinalizer(object) && !LeavesQuietly(object)) {
     return DestroyInstance(object);
   }
   ClearWeakRefsTo(object);

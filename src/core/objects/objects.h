@@ -136,13 +136,14 @@ struct QuietDestructor {
 };
 void SetQuietDestructor(const QuietDestructor& quiet);
 
-// A class without a destructor whose finalizer, for the instances that `quiet` accepts, gives back memory of the
-// library's own and runs no program code: while the class keeps that finalizer, no destructor, no superclass, and its
-// own event table, such an instance leaves by one call of the finalizer. Set once, before any instance is released.
+// A class without a destructor whose finalizer, for some instances, gives back memory of the library's own and runs no
+// program code: while the class keeps that finalizer, no destructor, no superclass, and its own event table, an
+// instance leaves by one call of `release`, which does what the finalizer would and is true for such an instance, and
+// for any other does nothing and is false. Set once, before any instance is released.
 struct QuietFinalizer {
   const RuntimeClass* objectClass;
   RuntimeObjectHook finalizer;
-  bool (*quiet)(const RuntimeObject* object);
+  bool (*release)(RuntimeObject* object);
 };
 void SetQuietFinalizer(const QuietFinalizer& quiet);
 
