@@ -20,12 +20,12 @@ void ArrayFinalizer(RuntimeObject* object) {
 }
 
 template <class Kind>
-Kind* NewArrayObject(const RuntimeArrayOps* ops, int32_t dimensions = 1) {
+[[gnu::always_inline]] inline Kind* NewArrayObject(const RuntimeArrayOps* ops, int32_t dimensions = 1) {
   Require(dimensions >= 1, "dimensions >= 1");
   auto* out = static_cast<Kind*>(AllocateObject(sizeof(Kind) + (dimensions - 1) * sizeof(int32_t)));
   Require(out, "out");
   out->ops = ops;
-  RegisterNewArrayInstance(out, &gArrayClass);
+  RegisterNewInstanceWithProbe(out, &gArrayClass);
   return out;
 }
 

@@ -234,15 +234,7 @@ constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
   ReleaseAfterProbe(object);
 }
 
-[[gnu::always_inline]] inline RuntimeObject* NewObjectMemory(size_t size) {
-  auto* object = static_cast<RuntimeObject*>(AllocateSmallBlock(size));
-  if (object && size > sizeof *object) std::memset(object + 1, 0, size - sizeof *object);
-  return object;
-}
-
 }  // namespace
-
-RuntimeObject* AllocateObject(size_t size) { return NewObjectMemory(size); }
 
 void DeallocateObject(RuntimeObject* object) { FreeSmallBlock(object); }
 
@@ -258,12 +250,6 @@ void RaiseAllocationFailure() {
 
 void live_objects::FireCreateProbe(RuntimeObject* object) {
   OBJECT_PROBE(object__create, object, object->classPtr->instanceSize, object->refCount);
-}
-
-void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass) {
-  RegisterNewInstance(array, arrayClass);
-  if (VIDurivoz_object__create_semaphore) [[unlikely]]
-    live_objects::FireCreateProbe(array);
 }
 
 RuntimeObject* GetActiveObjectListHead() { return gNewest; }
@@ -308,14 +294,12 @@ RuntimeObject* RuntimeNewObject(RuntimeClass* objectClass) {
   }
   Require(!objectClass->isAnInterface, "!parent->isAnInterface");
   Require(objectClass->instanceSize >= sizeof(RuntimeObject), "parent->instanceSize >= sizeof(RuntimeObject)");
-  RuntimeObject* object = NewObjectMemory(objectClass->instanceSize);
+  RuntimeObject* object = AllocateObject(objectClass->instanceSize);
   if (!object) {
     RaiseAllocationFailure();
     return nullptr;
   }
-  RegisterNewInstance(object, objectClass);
-  if (VIDurivoz_object__create_semaphore) [[unlikely]]
-    live_objects::FireCreateProbe(object);
+  RegisterNewInstanceWithProbe(object, objectClass);
   RunConstructors(object, objectClass);
   return object;
 }

@@ -25,8 +25,12 @@ class string;
   if (object && object->refCount != 0) ++object->refCount;
 }
 
-// Memory for an object, zeroed after the header, or null; and its way back.
-RuntimeObject* AllocateObject(size_t size);
+// Memory for an object, zeroed after the header, or null; and its way back. Inlined where objects are made.
+[[gnu::always_inline]] inline RuntimeObject* AllocateObject(size_t size) {
+  auto* object = static_cast<RuntimeObject*>(AllocateSmallBlock(size));
+  if (object && size > sizeof *object) std::memset(object + 1, 0, size - sizeof *object);
+  return object;
+}
 void DeallocateObject(RuntimeObject* object);
 
 // Raises the NilObjectException that stands for a failed allocation. When there is no memory even for that, the
@@ -63,7 +67,12 @@ void FireCreateProbe(RuntimeObject* object);
   gCursor = nullptr;
   ++gCount;
 }
-void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
+// RegisterNewInstance, then the creation probe, for an object whose class runs no constructor.
+[[gnu::always_inline]] inline void RegisterNewInstanceWithProbe(RuntimeObject* object, RuntimeClass* objectClass) {
+  RegisterNewInstance(object, objectClass);
+  if (VIDurivoz_object__create_semaphore) [[unlikely]]
+    live_objects::FireCreateProbe(object);
+}
 
 // Whether RuntimeNewObject runs no code for an instance of the class, whose instances are then `size` bytes, and
 // `refusals`, what else the caller cannot go on with, is 0. The fields are read together, as one test, since a program
@@ -87,9 +96,7 @@ void RegisterNewArrayInstance(RuntimeObject* array, RuntimeClass* arrayClass);
     RaiseAllocationFailure();
     return nullptr;
   }
-  RegisterNewInstance(object, objectClass);
-  if (VIDurivoz_object__create_semaphore) [[unlikely]]
-    live_objects::FireCreateProbe(object);
+  RegisterNewInstanceWithProbe(object, objectClass);
   return object;
 }
 
