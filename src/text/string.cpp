@@ -343,17 +343,6 @@ string UnicodeChar(uint32_t code, TextEncoding encoding) {
   return ConvertEncoding(string(std::string_view(bytes, UTF8Encode(code, bytes)), kEncodingUTF8), encoding);
 }
 
-void UnlockStrings(std::span<stringStorage* const> texts) {
-  // Whether a tracer listens is asked once for all the texts.
-  if (DUZEVU_PROBE_LISTENED(string__unlock) || DUZEVU_PROBE_LISTENED(string__destroy)) [[unlikely]] {
-    for (stringStorage* text : texts) Unlock(text);
-    return;
-  }
-  for (stringStorage* text : texts) {
-    if (text && --text->count == 0) FreeSmallBlock(text);
-  }
-}
-
 }  // namespace duzevu
 
 void RuntimeLockString(stringStorage* text) {

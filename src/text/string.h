@@ -155,9 +155,6 @@ inline std::string_view BytesOf(const stringStorage* storage) {
   return storage ? std::string_view(reinterpret_cast<const char*>(storage->buffer + 1), storage->length) : "";
 }
 
-// Lets go of each text as RuntimeUnlockString does, without a call for each; null ones are skipped.
-void UnlockStrings(std::span<stringStorage* const> texts);
-
 // Lets go of a text, or of none, as RuntimeUnlockString does, and without a call while no tracer listens. A lasting
 // text holds more references than a run can drop, so it is never freed here.
 [[gnu::always_inline]] inline void UnlockStringInline(stringStorage* text) {
@@ -165,6 +162,18 @@ void UnlockStrings(std::span<stringStorage* const> texts);
   if (VIDurivoz_string__unlock_semaphore | VIDurivoz_string__destroy_semaphore) [[unlikely]]
     return RuntimeUnlockString(text);
   if (--text->count == 0) FreeSmallBlock(text);
+}
+
+// Lets go of each text, in order, as UnlockStringInline does, asking once whether a tracer listens; null ones are
+// skipped.
+[[gnu::always_inline]] inline void UnlockStrings(std::span<stringStorage* const> texts) {
+  if (VIDurivoz_string__unlock_semaphore | VIDurivoz_string__destroy_semaphore) [[unlikely]] {
+    for (stringStorage* text : texts) RuntimeUnlockString(text);
+    return;
+  }
+  for (stringStorage* text : texts) {
+    if (text && --text->count == 0) FreeSmallBlock(text);
+  }
 }
 
 // Threads are cooperative, so strings take no locks.
