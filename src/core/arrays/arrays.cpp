@@ -40,7 +40,7 @@ RuntimeArray* AllocateArrayStorage(Kind* array, int32_t dimensions, va_list boun
 }
 
 // A new array of one dimension needs no reshape. When that raises, the array is released and the result is Nil.
-RuntimeArray* NewVector(const RuntimeArrayOps* ops, int32_t upperBound) {
+[[gnu::always_inline]] inline RuntimeArray* NewVector(const RuntimeArrayOps* ops, int32_t upperBound) {
   auto array = Adopt(NewArrayObject<RuntimePlainArray>(ops));
   return StartVector(array.get(), upperBound) ? array.Detach() : nullptr;
 }
@@ -52,10 +52,7 @@ RuntimeClass gArrayClass = {.name = string("Array").ExtractStringStorage(), .fin
 namespace {
 // An array of texts or numbers leaves without the steps that code run on the way out needs.
 [[maybe_unused]] const bool kQuietArrays =
-    (SetQuietFinalizer(
-         {&gArrayClass, ArrayFinalizer,
-          [](RuntimeObject* object) { return ReleaseStorageWithoutCode(static_cast<RuntimeArray*>(object)); }}),
-     true);
+    (SetQuietFinalizer({&gArrayClass, ArrayFinalizer, ReleaseArrayWithoutCode}), true);
 }  // namespace
 
 RuntimeArray* CreateVector(ArrayElementType type, int32_t upperBound) {

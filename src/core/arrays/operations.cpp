@@ -342,7 +342,8 @@ const RuntimeArrayOps kCastWrapperOps = {
     .ElementClass = [](RuntimeArray* array) -> void* { return Wrapper(array)->targetClass; },
 };
 
-bool ReleaseStorageWithoutCode(RuntimeArray* array) {
+bool ReleaseArrayWithoutCode(RuntimeObject* object) {
+  auto* array = static_cast<RuntimeArray*>(object);
   const RuntimeArrayOps* ops = array->ops;
   // Split's arrays, made and freed by the million, leave without the view that serves every kind of array.
   if (ops == &kPlainTables[kArrayString][0]) {
