@@ -13,9 +13,9 @@
 #include "duzevu/strings.h"
 #include "platform/text/text_encoding.h"
 
-// Raised by a tracer while it listens for the texts let go, and for those freed.
-[[gnu::visibility("hidden")]] extern volatile uint16_t VIDurivoz_string__unlock_semaphore,
-    VIDurivoz_string__destroy_semaphore;
+// Raised by a tracer while it listens for the texts locked, for those let go, and for those freed.
+[[gnu::visibility("hidden")]] extern volatile uint16_t VIDurivoz_string__lock_semaphore,
+    VIDurivoz_string__unlock_semaphore, VIDurivoz_string__destroy_semaphore;
 
 namespace duzevu {
 
@@ -153,6 +153,14 @@ string UnicodeChar(uint32_t code, TextEncoding encoding);
 // The bytes of a borrowed storage, without counting.
 inline std::string_view BytesOf(const stringStorage* storage) {
   return storage ? std::string_view(reinterpret_cast<const char*>(storage->buffer + 1), storage->length) : "";
+}
+
+// Locks a text, or none, as RuntimeLockString does, and without a call while no tracer listens.
+[[gnu::always_inline]] inline void LockStringInline(stringStorage* text) {
+  if (!text) return;
+  if (VIDurivoz_string__lock_semaphore) [[unlikely]]
+    return RuntimeLockString(text);
+  ++text->count;
 }
 
 // Lets go of a text, or of none, as RuntimeUnlockString does, and without a call while no tracer listens. A lasting

@@ -82,7 +82,7 @@ struct Elements {
   static constexpr bool kObject = std::is_same_v<T, RuntimeObject*>;
 
   static T Locked(T value) {
-    if constexpr (kText) RuntimeLockString(value);
+    if constexpr (kText) LockStringInline(value);
     if constexpr (kObject) RuntimeLockObject(value);
     return value;
   }
