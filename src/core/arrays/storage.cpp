@@ -87,14 +87,6 @@ bool StartVector(RuntimePlainArray* array, int32_t upperBound) {
   return true;
 }
 
-void ReleaseTextVector(RuntimePlainArray* array) {
-  size_t count = array->shape.upperBounds[0] + 1;
-  Buffer old(std::exchange(array->data, nullptr));
-  array->shape.upperBounds[0] = -1;
-  array->shape.bufferLength = 0;
-  UnlockStrings({static_cast<stringStorage* const*>(old.get()), old ? count : 0});
-}
-
 ArrayStorage::ArrayStorage(RuntimeArray* array) {
   Require(array, "array");
   array_ = array->ops == &kCastWrapperOps ? static_cast<ArrayCastWrapper*>(array)->wrappedArray : array;

@@ -8,8 +8,11 @@
 #include <cstdarg>
 #include <cstddef>
 #include <span>
+#include <utility>
 
+#include "base/small_blocks.h"
 #include "duzevu/arrays.h"
+#include "text/string.h"
 
 namespace duzevu {
 
@@ -17,8 +20,16 @@ namespace duzevu {
 // empty, so that releasing it is safe.
 bool StartVector(RuntimePlainArray* array, int32_t upperBound);
 
-// ReleaseAll for a plain array of texts of one dimension, without a view.
-void ReleaseTextVector(RuntimePlainArray* array);
+// ReleaseAll for a plain array of texts of one dimension, without a view and without a call.
+[[gnu::always_inline]] inline void ReleaseTextVector(RuntimePlainArray* array) {
+  size_t count = array->shape.upperBounds[0] + 1;
+  auto* texts = static_cast<stringStorage**>(std::exchange(array->data, nullptr));
+  array->shape.upperBounds[0] = -1;
+  array->shape.bufferLength = 0;
+  if (!texts) return;
+  UnlockStrings({texts, count});
+  FreeSmallBlock(texts);
+}
 
 // A view of the buffer and the shape of any kind of array; for a cast wrapper, those of the array it wraps.
 class ArrayStorage {
