@@ -41,9 +41,8 @@ EventRow::~PendingRow() {
 MethodRow TableBase::AddMethod(std::string_view name, const PropertyType* result, MethodImplementation function,
                                MethodImplementation setter, std::initializer_list<const Parameter*> parameters) {
   if (!definition_) {
-    PropertyMethod row;
-    FillMethodRow(row, name, result, function, setter, parameters);
-    return {nullptr, AddIntrinsicFunction(std::move(row))};
+    return {nullptr, AddIntrinsicFunction(
+                         [&](PropertyMethod& row) { FillMethodRow(row, name, result, function, setter, parameters); })};
   }
   PropertyMethod& row = definition_->methods.emplace_back();
   FillMethodRow(row, name, result, function, setter, parameters);

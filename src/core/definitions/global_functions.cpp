@@ -12,14 +12,11 @@ Immortal<std::deque<PropertyMethod>> sIntrinsicFunctions;
 
 }  // namespace
 
-PropertyMethod& AddIntrinsicFunction(PropertyMethod row) {
+PropertyMethod& AppendIntrinsicFunction() { return sIntrinsicFunctions->emplace_back(); }
+
+void RegisterIntrinsicFunction(const PropertyMethod& row) {
   RegisterLinkName(row.function);
   RegisterLinkName(row.setter);
-  return sIntrinsicFunctions->emplace_back(std::move(row));
-}
-
-void AddIntrinsicFunctions(std::span<const PropertyMethod> rows) {
-  for (const PropertyMethod& row : rows) AddIntrinsicFunction(row);
 }
 
 int32_t CountIntrinsicFunctions() { return sIntrinsicFunctions->size(); }

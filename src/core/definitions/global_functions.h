@@ -2,20 +2,30 @@
 
 #pragma once
 
-#include <span>
-
 #include "core/definitions/members.h"
 
 namespace duzevu {
 
-// Appends to the list and registers the link names. The row keeps its address.
-PropertyMethod& AddIntrinsicFunction(PropertyMethod row);
-void AddIntrinsicFunctions(std::span<const PropertyMethod> rows);
+// Appends a row that `fill` writes in its place, then registers its link names. The row keeps its address.
+template <class Fill>
+PropertyMethod& AddIntrinsicFunction(Fill fill);
 
 int32_t CountIntrinsicFunctions();
 // An index outside the list is reported and gives null.
 const PropertyMethod* GetIntrinsicFunction(int32_t index);
 // The first overload of that name, or null.
 const PropertyMethod* GetIntrinsicFunction(std::string_view name);
+
+// An empty row at the end of the list.
+PropertyMethod& AppendIntrinsicFunction();
+void RegisterIntrinsicFunction(const PropertyMethod& row);
+
+template <class Fill>
+PropertyMethod& AddIntrinsicFunction(Fill fill) {
+  PropertyMethod& row = AppendIntrinsicFunction();
+  fill(row);
+  RegisterIntrinsicFunction(row);
+  return row;
+}
 
 }  // namespace duzevu

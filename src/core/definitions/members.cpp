@@ -31,11 +31,6 @@ string Declaration(const Parameter& parameter) {
 
 }  // namespace
 
-MemberTraits MemberTraits::FromRow(uint32_t flags) {
-  uint8_t memberFlags = flags & 0x14000 ? kMemberPrivate : 0;
-  return {{(flags & 0x4) != 0, (flags & 0x8) != 0, (flags & 0x804) == 0x804}, memberFlags};
-}
-
 string ObjectMethod::BuildPrototypeReturn() const { return returnType ? returnType->GetName() : prototypeReturn; }
 
 string ObjectMethod::BuildPrototypeParams() const {

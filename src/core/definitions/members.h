@@ -94,7 +94,10 @@ inline constexpr uint32_t kMemberShownInIDE = 0x04, kMemberHasDefault = 0x10;
 
 // What a row's flag word says to the compiler. Its four bytes fit where a method row's record leaves room.
 struct MemberTraits {
-  static MemberTraits FromRow(uint32_t flags);
+  static MemberTraits FromRow(uint32_t flags) {
+    uint8_t memberFlags = flags & 0x14000 ? kMemberPrivate : 0;
+    return {{(flags & 0x4) != 0, (flags & 0x8) != 0, (flags & 0x804) == 0x804}, memberFlags};
+  }
 
   std::array<bool, 3> flagBytes = {};
   uint8_t memberFlags = 0;  // of the member flags above
