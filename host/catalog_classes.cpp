@@ -22,8 +22,8 @@ std::vector<RuntimeClass*>& MadeClasses() {
   return made;
 }
 
-RuntimeClass* MakeClass(const DuzevuCatalogClass& it, const std::vector<RuntimeClass*>& made) {
-  ClassBuilder builder(it.name, it.superclass < 0 ? nullptr : made[it.superclass]);
+RuntimeClass* MakeClass(ClassBuilder& builder, const DuzevuCatalogClass& it, const std::vector<RuntimeClass*>& made) {
+  builder.Restart(it.name, it.superclass < 0 ? nullptr : made[it.superclass]);
   builder.InstanceSize(it.instanceSize).Constructor(it.constructor).Destructor(it.destructor).Finalizer(it.finalizer);
   if (it.isInterface) builder.AsInterface();
   builder.Reserve(it.methodCount, it.propertyCount);
@@ -46,8 +46,9 @@ RuntimeClass* MakeClass(const DuzevuCatalogClass& it, const std::vector<RuntimeC
 
 void MakeBuiltInClasses() {
   std::vector<RuntimeClass*>& made = MadeClasses();
+  ClassBuilder builder("");
   for (size_t i = 0; i < kCatalogSize; ++i) {
-    if (!kDuzevuCatalog[i].isModule) made[i] = MakeClass(kDuzevuCatalog[i], made);
+    if (!kDuzevuCatalog[i].isModule) made[i] = MakeClass(builder, kDuzevuCatalog[i], made);
   }
 }
 

@@ -109,11 +109,22 @@ std::string_view NameIn(std::string_view signature) {
 
 }  // namespace
 
-ClassBuilder::ClassBuilder(std::string name, RuntimeClass* superclass)
-    : name_(std::move(name)), superclass_(superclass) {
-  if (superclass) inherited_ = *superclass;
+ClassBuilder::ClassBuilder(std::string name, RuntimeClass* superclass) { Restart(std::move(name), superclass); }
+
+ClassBuilder& ClassBuilder::Restart(std::string name, RuntimeClass* superclass) {
+  name_ = std::move(name);
+  superclass_ = superclass;
+  inherited_ = superclass ? *superclass : RuntimeClass{};
+  own_ = {};
   own_.instanceSize = superclass ? superclass->instanceSize : sizeof(RuntimeObject);
   own_.methods.count = inherited_.methods.count;
+  methods_.clear();
+  properties_.clear();
+  events_.clear();
+  handlers_.clear();
+  interfaces_.clear();
+  kept_.clear();
+  return *this;
 }
 
 ClassBuilder& ClassBuilder::InstanceSize(uint32_t size) { return own_.instanceSize = size, *this; }

@@ -33,6 +33,10 @@ class ClassBuilder {
   ClassBuilder(const ClassBuilder&) = delete;
   ClassBuilder(ClassBuilder&&) = default;
 
+  // Starts another class as the constructor does, keeping the room that the rows took, so that a run of classes
+  // allocates it once.
+  ClassBuilder& Restart(std::string name, RuntimeClass* superclass = nullptr);
+
   // The instance record; by default the superclass's.
   template <class T>
   ClassBuilder& Instance() {
