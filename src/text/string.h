@@ -163,25 +163,33 @@ inline std::string_view BytesOf(const stringStorage* storage) {
   ++text->count;
 }
 
-// Lets go of a text, or of none, as RuntimeUnlockString does, and without a call while no tracer listens. A lasting
-// text holds more references than a run can drop, so it is never freed here.
+// Whether a tracer listens for the texts let go or freed, whose probes only RuntimeUnlockString fires.
+[[gnu::always_inline]] inline bool TextTracerListens() {
+  return VIDurivoz_string__unlock_semaphore | VIDurivoz_string__destroy_semaphore;
+}
+
+// RuntimeUnlockString's work, for when no tracer listens. A lasting text holds more references than a run can drop,
+// so it is never freed here.
+[[gnu::always_inline]] inline void UnlockUnwatchedString(stringStorage* text) {
+  if (text && --text->count == 0) FreeSmallBlock(text);
+}
+
+// Lets go of a text, or of none, as RuntimeUnlockString does, and without a call while no tracer listens.
 [[gnu::always_inline]] inline void UnlockStringInline(stringStorage* text) {
   if (!text) return;
-  if (VIDurivoz_string__unlock_semaphore | VIDurivoz_string__destroy_semaphore) [[unlikely]]
+  if (TextTracerListens()) [[unlikely]]
     return RuntimeUnlockString(text);
-  if (--text->count == 0) FreeSmallBlock(text);
+  UnlockUnwatchedString(text);
 }
 
 // Lets go of each text, in order, as UnlockStringInline does, asking once whether a tracer listens; null ones are
 // skipped.
 [[gnu::always_inline]] inline void UnlockStrings(std::span<stringStorage* const> texts) {
-  if (VIDurivoz_string__unlock_semaphore | VIDurivoz_string__destroy_semaphore) [[unlikely]] {
+  if (TextTracerListens()) [[unlikely]] {
     for (stringStorage* text : texts) RuntimeUnlockString(text);
     return;
   }
-  for (stringStorage* text : texts) {
-    if (text && --text->count == 0) FreeSmallBlock(text);
-  }
+  for (stringStorage* text : texts) UnlockUnwatchedString(text);
 }
 
 // Threads are cooperative, so strings take no locks.

@@ -25,6 +25,12 @@ class string;
   if (object && object->refCount != 0) ++object->refCount;
 }
 
+// Retained, as LockObjectInline locks: the object, with one more reference for the caller.
+[[nodiscard, gnu::always_inline]] inline RuntimeObject* RetainedInline(RuntimeObject* object) {
+  LockObjectInline(object);
+  return object;
+}
+
 // Memory for an object, zeroed after the header, or null; and its way back. Inlined where objects are made.
 [[gnu::always_inline]] inline RuntimeObject* AllocateObject(size_t size) {
   auto* object = static_cast<RuntimeObject*>(AllocateSmallBlock(size));

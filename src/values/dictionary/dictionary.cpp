@@ -268,8 +268,7 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
 bool Dictionary::ReplaceFound(RuntimeObject* key, RuntimeObject* value) {
   int32_t index = Recall(TextKey(static_cast<StringBox*>(key)->value.get()));
   if (index == kNone) return false;
-  Ref<> replaced = std::exchange(entries_[index].value, Adopt(value));
-  LockObjectInline(value);
+  Ref<> replaced = std::exchange(entries_[index].value, Adopt(RetainedInline(value)));
   return true;
 }
 

@@ -103,9 +103,7 @@ uint8_t dictionaryHasKey(DictionaryObject* self, RuntimeObject* key) {
 RuntimeObject* DictionaryLookup(DictionaryObject* self, RuntimeObject* key, RuntimeObject* defaultValue) {
   RuntimeObject* value = defaultValue;
   return WithFound(self, key, &value, defaultValue, [&](Outcome outcome) -> RuntimeObject* {
-    if (outcome == Outcome::kRaised) return nullptr;
-    LockObjectInline(value);
-    return value;
+    return outcome == Outcome::kRaised ? nullptr : RetainedInline(value);
   });
 }
 
