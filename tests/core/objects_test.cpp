@@ -1,5 +1,8 @@
 #include "core/objects/objects.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/definitions/class_table.h"
 #include "core/objects/weak_refs.h"
 #include "support/testing.h"
@@ -60,6 +63,15 @@ TEST_F(Objects, RunTheHooksOfAClassAboveOneWithout) {
     RuntimeUnlockObject(RuntimeNewObject(ClassBuilder("Plain", ClassBuilder("Between", base).Build()).Build()));
     EXPECT_EQ(sLog, log);
   }
+}
+
+TEST_F(Objects, RunAHookThatAClassAboveGainedAfterTheyWereMade) {
+  auto* base = ClassBuilder("Base").Build();
+  auto* plain = ClassBuilder("Plain", ClassBuilder("Between", base).Build()).Build();
+  RuntimeObject* object = RuntimeNewObject(plain);
+  base->finalizer = Log<'F'>;
+  RuntimeUnlockObject(object);
+  EXPECT_EQ(sLog, "F");
 }
 
 // Logs its letter as it goes.
@@ -202,6 +214,19 @@ TEST_F(Objects, StartFreshInTheMemoryOfOnesThatDied) {
   EXPECT_EQ(ResolveWeakRef(newWeak.get()), nullptr);
   EXPECT_EQ(ResolveWeakRef(oldWeak.get()), nullptr);
   EXPECT_EQ(sLog, "o");
+}
+
+TEST_F(Objects, StartWithZeroesAfterTheHeaderWhateverTheirSize) {
+  for (uint32_t size = sizeof(RuntimeObject) + 1; size <= 300; ++size) {
+    RuntimeClass* sized = ClassBuilder("Sized").InstanceSize(size).Build();
+    RuntimeObject* dirty = RuntimeNewObject(sized);
+    std::memset(dirty + 1, 0xA5, size - sizeof(RuntimeObject));
+    RuntimeUnlockObject(dirty);
+    RuntimeObject* fresh = RuntimeNewObject(sized);
+    auto* tail = reinterpret_cast<const uint8_t*>(fresh + 1);
+    EXPECT_EQ(std::count(tail, tail + size - sizeof(RuntimeObject), 0), size - sizeof(RuntimeObject)) << size;
+    RuntimeUnlockObject(fresh);
+  }
 }
 
 TEST_F(Objects, AreTestedAgainstClassesAndInterfaces) {

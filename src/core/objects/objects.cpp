@@ -54,9 +54,17 @@ constinit Immortal<std::vector<RuntimeObject*>> sPendingDestruction;
 RuntimeObject* sFinalizing = nullptr;
 RuntimeObjectHook sMemberDestructor = nullptr;
 
-inline void RunConstructors(RuntimeObject* object, RuntimeClass* objectClass) {
+// The superclass's first. Out of line, so that making an instance of classes without constructors takes no frame.
+[[gnu::noinline]] void RunConstructors(RuntimeObject* object, RuntimeClass* objectClass) {
   if (objectClass->superclass) RunConstructors(object, objectClass->superclass);
   if (objectClass->constructor) objectClass->constructor(object);
+}
+
+[[gnu::always_inline]] inline bool HasConstructors(const RuntimeClass* objectClass) {
+  for (; objectClass; objectClass = objectClass->superclass) {
+    if (objectClass->constructor) return true;
+  }
+  return false;
 }
 
 // Returns false when a destructor kept the object.
@@ -115,30 +123,23 @@ inline void Unlist(RuntimeObject* object) {
   Unlist(object);
 }
 
-// Whether any class above this one runs code on an instance's way out.
-[[gnu::noinline]] bool RunsCodeAbove(const RuntimeClass* objectClass) {
-  for (const RuntimeClass* level = objectClass->superclass; level; level = level->superclass) {
-    if (level->destructor || level->finalizer) return true;
-  }
-  return false;
-}
-
 // An instance none of whose classes runs code on its way out, and whose going nothing watches or waits for, leaves at
 // once: no destructor, finalizer or monitor to call, no probe listening, no event table of its own, no destruction
 // under way that would have to finish first. Its weak references still read Nil afterwards. The class's own hooks are
-// read together, as one test, since a program may set them at any time; then the classes above it are looked at, or,
-// where `alone`, a class with a superclass is refused, which spares a call. `watched` is what counts of sWatched.
-template <bool alone = false>
+// read together, as one test, since a program may set them at any time; then those of the classes above it, which a
+// program's class always has, without a call. `watched` is what counts of sWatched.
 [[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object,
                                                  uintptr_t watched = sWatched & (kDestroying | kMonitored)) {
   const RuntimeClass* objectClass = object->classPtr;
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
-  uintptr_t hooks =
-      bits(objectClass->destructor) | bits(objectClass->finalizer) | (alone ? bits(objectClass->superclass) : 0);
+  uintptr_t hooks = bits(objectClass->destructor) | bits(objectClass->finalizer);
   if (hooks | watched | VIDurivoz_object__destroy_semaphore || object->eventTable != objectClass->events.rows) {
     return false;
   }
-  return alone || !objectClass->superclass || !RunsCodeAbove(objectClass);
+  for (const RuntimeClass* level = objectClass->superclass; level; level = level->superclass) {
+    if (bits(level->destructor) | bits(level->finalizer)) return false;
+  }
+  return true;
 }
 
 // Out of line, so that the quiet ways out of ReleaseWithCalls keep a small frame.
@@ -215,12 +216,12 @@ constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
   ReleaseWithCalls(object);
 }
 
-// The usual end of a box, or of any other instance of a class of its own that runs no code, takes no call, so that
+// The usual end of a box, or of any other instance whose classes run no code, takes no call, so that
 // RuntimeUnlockObject needs no frame on its way; nor does a String box's, unless its text goes back to malloc. A
 // listened unlock probe is one more reason to leave by a call, tested with the others.
 [[gnu::always_inline]] inline void ReleaseLast(RuntimeObject* object) {
   uintptr_t watched = uintptr_t{sWatched} | VIDurivoz_object__unlock_semaphore;
-  if (LeavesQuietly<true>(object, watched) && IsPooledBlock(object)) [[likely]] {
+  if (LeavesQuietly(object, watched) && IsPooledBlock(object)) [[likely]] {
     Unlink(object);
     return FreePooledBlock(object);
   }
@@ -300,7 +301,7 @@ RuntimeObject* RuntimeNewObject(RuntimeClass* objectClass) {
     return nullptr;
   }
   RegisterNewInstanceWithProbe(object, objectClass);
-  RunConstructors(object, objectClass);
+  if (HasConstructors(objectClass)) RunConstructors(object, objectClass);
   return object;
 }
 

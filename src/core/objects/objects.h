@@ -34,7 +34,20 @@ class string;
 // Memory for an object, zeroed after the header, or null; and its way back. Inlined where objects are made.
 [[gnu::always_inline]] inline RuntimeObject* AllocateObject(size_t size) {
   auto* object = static_cast<RuntimeObject*>(AllocateSmallBlock(size));
-  if (object && size > sizeof *object) std::memset(object + 1, 0, size - sizeof *object);
+  if (!object || size <= sizeof *object) return object;
+  char* tail = reinterpret_cast<char*>(object + 1);
+  if (!IsPooledBlock(object)) {
+    std::memset(tail, 0, size - sizeof *object);
+    return object;
+  }
+  // A block of the spans is whole granules, and the header is too: the tail is cleared to the granule's end, a granule
+  // a store, without a call.
+  static_assert(sizeof *object % small_blocks::kGranule == 0 && small_blocks::kGranule == 16);
+  using Granule [[gnu::vector_size(16), gnu::aligned(1)]] = char;
+  for (size_t at = 0; at < size - sizeof *object; at += small_blocks::kGranule) {
+    *reinterpret_cast<Granule*>(tail + at) = Granule{};
+    asm("" : "+r"(at));  // a loop of stores, not a call to memset
+  }
   return object;
 }
 void DeallocateObject(RuntimeObject* object);
