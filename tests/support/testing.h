@@ -68,6 +68,20 @@ class ObjectLeakCheck {
   int32_t start_ = RuntimeDebugObjectCount();
 };
 
+// A tracer attached to the library while it lives: every probe's semaphore stands raised, as a tracer raises those it
+// listens to, so that each probe site works out its arguments and the library takes the ways that a tracer must see.
+// No probe fires anything while no tracer is really there. They nest.
+class TracerAttached {
+ public:
+  TracerAttached() { Raise(1); }
+  ~TracerAttached() { Raise(-1); }
+  TracerAttached(const TracerAttached&) = delete;
+  TracerAttached& operator=(const TracerAttached&) = delete;
+
+ private:
+  static void Raise(int step);
+};
+
 inline void PrintTo(const string& text, std::ostream* out) { *out << testing::PrintToString(UTF8Of(text)); }
 
 }  // namespace duzevu

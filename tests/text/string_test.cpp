@@ -121,8 +121,14 @@ TEST(Strings, KeepCharactersBeyondTheBasicPlane) {
 }
 
 // Every probe site has a semaphore, which a tracer raises to be told, and gives a tracer the object or storage, the
-// class's name or the bytes, (for an object's creation and destruction, the instance size) and the count.
+// class's name or the bytes, (for an object's creation and destruction, the instance size) and the count. The
+// semaphores lie side by side in a section of their own, where tests raise them all as a tracer would.
 TEST(Probes, AreInTheLibraryBehindSemaphores) {
+  std::string sections = RunProcess({"readelf", "--section-headers", "--wide", Built("libduzevu.so")}).output;
+  std::smatch probes;
+  ASSERT_TRUE(std::regex_search(sections, probes,
+                                std::regex(R"(\.probes\s+PROGBITS\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+))")));
+  uint64_t first = std::stoull(probes[1], nullptr, 16), limit = first + std::stoull(probes[2], nullptr, 16);
   std::string notes = RunProcess({"readelf", "--notes", Built("libduzevu.so")}).output;
   std::regex site(
       R"(Provider: VIDurivoz\s+Name: (\w+)\s+Location: \S+, Base: \S+, Semaphore: (\S+)\s+Arguments: ([^\n]*))");
@@ -130,7 +136,8 @@ TEST(Probes, AreInTheLibraryBehindSemaphores) {
   for (std::sregex_iterator it(notes.begin(), notes.end(), site), end; it != end; ++it) {
     std::string name = (*it)[1], arguments = std::regex_replace((*it)[3].str(), std::regex("@\\S+"), "");
     ++sites[name];
-    EXPECT_NE(std::stoull((*it)[2], nullptr, 16), 0u) << name;
+    uint64_t semaphore = std::stoull((*it)[2], nullptr, 16);
+    EXPECT_TRUE(semaphore >= first && semaphore < limit) << name;
     bool sized = name == "object__create" || name == "object__destroy";
     EXPECT_EQ(arguments, sized ? "8 8 4 -4" : "8 8 -4") << name;
   }
