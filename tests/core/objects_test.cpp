@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <random>
 
 #include "core/definitions/class_table.h"
 #include "core/objects/weak_refs.h"
@@ -135,7 +137,7 @@ TEST_F(Objects, LeaveWithTheirLastReferenceOnly) {
   RuntimeClass* plain = ClassBuilder("Plain").Build();
   struct {
     int32_t refs, left;
-  } cases[] = {{3, 2}, {2, 1}, {1, 0}, {0, 0}};
+  } cases[] = {{3, 2}, {2, 1}, {1, 0}, {0, 0}, {-1, -1}};
   for (RuntimeClass* objectClass : {hooked, plain}) {
     for (auto [refs, left] : cases) {
       sLog.clear();
@@ -299,6 +301,113 @@ TEST_F(Objects, AreHeldByDelegatesUnlessWeakly) {
   EXPECT_EQ(sLog, "");
   strong = nullptr;
   EXPECT_EQ(sLog, "t");
+}
+
+// Logs a hook's kind and the level of its class, 0 at the root.
+template <char kind, int level>
+void LogLevel(RuntimeObject*) {
+  sLog += kind;
+  sLog += char('0' + level);
+}
+template <char kind>
+constexpr RuntimeObjectHook kLevelHooks[] = {LogLevel<kind, 0>, LogLevel<kind, 1>, LogLevel<kind, 2>,
+                                             LogLevel<kind, 3>};
+
+RuntimeObject* sWatchedInstance;
+
+// However an instance leaves, at once or by calls, a program sees the same, and the same again with a tracer attached,
+// which sends every release the long way: the constructors run root first; only the last reference's going ends it;
+// then its destructors and its finalizers run, most derived first, each set when the class was made or after the
+// instance was, at any level above it; a monitor sees it go, its own event table lets go of its handlers, its weak
+// references read Nil, and it is off the list of live objects. Sizes lie on both sides of the small-block cut.
+TEST_F(Objects, LeaveAlikeAtOnceOrByCalls) {
+  const uint32_t sizes[] = {sizeof(RuntimeObject), sizeof(RuntimeObject) + 16, small_blocks::kLargest,
+                            small_blocks::kLargest + 1, 300};
+  constexpr int kLevels = 4;
+  std::vector<std::vector<RuntimeClass*>> chains;  // a class of each level, by size
+  for (uint32_t size : sizes) {
+    auto& chain = chains.emplace_back();
+    chain.push_back(ClassBuilder("Level0").InstanceSize(size).Event("Ring").Build());
+    for (int level = 1; level < kLevels; ++level) {
+      chain.push_back(ClassBuilder("Level" + std::to_string(level), chain.back()).Build());
+    }
+  }
+  auto monitor = +[](RuntimeObject* dying) {
+    if (dying == sWatchedInstance) sLog += 'm';
+  };
+  RuntimeCode code = AsCode(OnRing);
+  std::mt19937 random(526);
+  for (int round = 0; round < 4000; ++round) {
+    std::vector<RuntimeClass*>& chain = chains[random() % std::size(sizes)];
+    int depth = random() % kLevels;
+    bool traced = random() % 4 == 0, monitored = random() % 6 == 0, weak = random() % 6 == 0,
+         handled = random() % 6 == 0;
+    int32_t refs = 1 + random() % 3;
+    struct Hooks {
+      bool constructor, destructor, finalizer, late;
+    };
+    std::vector<Hooks> hooks(depth + 1);
+    for (Hooks& it : hooks) it = {random() % 5 == 0, random() % 5 == 0, random() % 5 == 0, random() % 2 == 0};
+    auto setHooks = [&](bool late) {
+      for (int level = 0; level <= depth; ++level) {
+        if (hooks[level].late != late) continue;
+        if (hooks[level].destructor) chain[level]->destructor = kLevelHooks<'d'>[level];
+        if (hooks[level].finalizer) chain[level]->finalizer = kLevelHooks<'f'>[level];
+      }
+    };
+    std::string expected, made;
+    for (int level = 0; level <= depth; ++level) {
+      if (hooks[level].constructor) made += "c" + std::to_string(level);
+      chain[level]->constructor = hooks[level].constructor ? kLevelHooks<'c'>[level] : nullptr;
+    }
+    for (char kind : {'d', 'f'}) {
+      for (int level = depth; level >= 0; --level) {
+        if (kind == 'd' ? hooks[level].destructor : hooks[level].finalizer) expected += kind + std::to_string(level);
+      }
+    }
+    if (monitored) expected += 'm';
+    if (handled) expected += 'h';
+    std::string what = "round " + std::to_string(round) + ", level " + std::to_string(depth) + ", size " +
+                       std::to_string(chain[0]->instanceSize);
+
+    sLog.clear();
+    setHooks(false);
+    int32_t count = CountAllocatedObjects();
+    RuntimeObject* object = RuntimeNewObject(chain[depth]);
+    ASSERT_EQ(sLog, made) << what;
+    sLog.clear();
+    setHooks(true);
+    if (handled) {
+      // The handler's delegate holds a node, which goes when the instance's own table lets go of it.
+      auto delegate = Adopt(RuntimeCreateDelegate(code, code, NewNode('h').get(), nullptr, false));
+      RuntimeAddEventHandler(object, 0, code, delegate.get());
+    }
+    Ref<WeakRefObject> reference = weak ? NewWeakRef(object) : nullptr;
+    int32_t live = CountAllocatedObjects();
+    for (int32_t i = 1; i < refs; ++i) RuntimeLockObject(object);
+    {
+      std::optional<TracerAttached> tracer;
+      if (traced) tracer.emplace();
+      sWatchedInstance = object;
+      if (monitored) SetObjectDestructionMonitor(monitor);
+      for (int32_t i = 1; i < refs; ++i) {
+        RuntimeUnlockObject(object);
+        ASSERT_EQ(object->refCount, refs - i) << what;
+      }
+      ASSERT_EQ(sLog, "") << what;
+      ASSERT_EQ(CountAllocatedObjects(), live) << what;
+      RuntimeUnlockObject(object);
+      SetObjectDestructionMonitor(nullptr);
+    }
+    EXPECT_EQ(sLog, expected) << what << (traced ? ", traced" : "") << (monitored ? ", monitored" : "")
+                              << (weak ? ", weak" : "") << (handled ? ", handled" : "");
+    if (reference) {
+      EXPECT_EQ(ResolveWeakRef(reference.get()), nullptr) << what;
+    }
+    reference = nullptr;
+    EXPECT_EQ(CountAllocatedObjects(), count) << what;
+    for (RuntimeClass* level : chain) level->constructor = level->destructor = level->finalizer = nullptr;
+  }
 }
 
 struct Settings : RuntimeObject {
