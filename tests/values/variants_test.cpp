@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "core/arrays/arrays.h"
 #include "core/objects/objects.h"
@@ -190,19 +191,32 @@ TEST(Variant, BoxesLiveAndDieAsObjects) {
 }
 
 // A String box gives back its own reference to its text and no other, whoever else holds the text, a lasting one
-// included, and with or without a wide copy made of it.
+// included, with or without a wide copy made of it, and with a tracer attached or not. A text of malloc's, or one that
+// only the box holds, is freed all the same, which the sanitizers' leak check sees if it is not.
 TEST(Variant, StringBoxesLetGoOfTheirTextOnce) {
   ObjectLeakCheck leaks;
-  string shared("shared words"), lasting = string::Lasting("lasting words");
-  for (const string* text : {&shared, &lasting}) {
+  string shared("shared words"), lasting = string::Lasting("lasting words"), large = Text(std::string(300, 'w'));
+  for (bool traced : {false, true}) {
+    std::optional<TracerAttached> tracer;
+    if (traced) tracer.emplace();
     for (bool wide : {false, true}) {
-      RuntimeObject* box = StringToVariant(text->get());
-      if (wide) {
-        EXPECT_NE(VariantToWString(box), nullptr);
+      for (const string* text : {&shared, &lasting, &large}) {
+        RuntimeObject* box = StringToVariant(text->get());
+        if (wide) {
+          EXPECT_NE(VariantToWString(box), nullptr);
+        }
+        int32_t count = text->get()->count;  // the box's among them
+        RuntimeUnlockObject(box);
+        EXPECT_EQ(text->get()->count, count - 1) << UTF8Of(*text).substr(0, 12) << " wide " << wide << traced;
       }
-      int32_t count = text->get()->count;  // the box's among them
-      RuntimeUnlockObject(box);
-      EXPECT_EQ(text->get()->count, count - 1) << UTF8Of(*text) << " wide " << wide;
+      for (size_t length : {5, 300}) {
+        RuntimeObject* box = StringToVariant(Text(std::string(length, 'o')).get());
+        if (wide) {
+          EXPECT_NE(VariantToWString(box), nullptr);
+        }
+        EXPECT_EQ(TakeText(VariantToString(box)), std::string(length, 'o'));
+        RuntimeUnlockObject(box);
+      }
     }
   }
   EXPECT_EQ(UTF8Of(shared), "shared words");
@@ -491,6 +505,7 @@ TEST(Variant, ComputesInTheCommonType) {
 
 // The same value in an instance of a subclass of its box's class, which the operators read the long way round.
 Ref<> Twin(RuntimeObject* box) {
+  if (!box) return nullptr;
   static std::map<RuntimeClass*, RuntimeClass*> twins;
   RuntimeClass*& twin = twins[box->classPtr];
   if (!twin) twin = host::ClassBuilder("Twin", box->classPtr).InstanceSize(box->classPtr->instanceSize).Build();
@@ -499,6 +514,9 @@ Ref<> Twin(RuntimeObject* box) {
   return made;
 }
 
+// The number boxes, among others, computed on the short way, the long way round, and with a tracer attached, which
+// refuses the boxes made without a call: the results agree in kind and value. A quotient by zero is any number, of the
+// same kind.
 TEST(Variant, ComputeNumberBoxesAsAnyOtherNumbers) {
   ObjectLeakCheck leaks;
   Ref<> numbers[] = {V(0),          V(-7),
@@ -508,27 +526,42 @@ TEST(Variant, ComputeNumberBoxesAsAnyOtherNumbers) {
                      V(INT64_MIN),  V(int64_t{1} << 31),
                      V(2.5),        V(-0.0),
                      V(1e300),      V(NAN),
-                     V(-INFINITY),  V(double{INT32_MAX} + 2)};
+                     V(-INFINITY),  V(double{INT32_MAX} + 2),
+                     V(int64_t{0}), V(0.0),
+                     V(1.5f),       Currency(2'5000),
+                     V(true),       nullptr};
   using Operation = RuntimeObject* (*)(RuntimeObject*, RuntimeObject*);
   for (auto& a : numbers) {
+    if (!a) continue;
     Ref<> twin = Twin(a.get());
     EXPECT_EQ(VariantToInt32(a.get()), VariantToInt32(twin.get())) << Shown(a);
     EXPECT_EQ(VariantToInt64(a.get()), VariantToInt64(twin.get())) << Shown(a);
     double real = VariantToDouble(a.get()), twinReal = VariantToDouble(twin.get());
     EXPECT_TRUE(real == twinReal || (std::isnan(real) && std::isnan(twinReal))) << Shown(a);
   }
+  auto kind = [](const std::string& outcome) { return outcome.substr(0, outcome.find(' ')); };
   for (Operation operation :
        {VariantAdd, VariantSubtract, VariantMultiply, VariantIntegerDivide, VariantModulo, VariantSubtractRight}) {
     bool divides = operation == VariantIntegerDivide || operation == VariantModulo;
     for (auto& a : numbers) {
       for (auto& b : numbers) {
-        // Dividing by zero gives an arbitrary number.
-        if (divides && (VariantToInt32(b.get()) == 0 || VariantToInt64(b.get()) == 0)) continue;
-        EXPECT_EQ(Outcome([&] { return operation(a.get(), b.get()); }),
-                  Outcome([&] { return operation(Twin(a.get()).get(), Twin(b.get()).get()); }))
-            << Shown(a) << ", " << Shown(b);
-        EXPECT_EQ(VariantCompare(a.get(), b.get()), VariantCompare(Twin(a.get()).get(), Twin(b.get()).get()))
-            << Shown(a) << ", " << Shown(b);
+        std::string shown = Shown(a) + ", " + Shown(b);
+        std::string outcome = Outcome([&] { return operation(a.get(), b.get()); });
+        std::string twins = Outcome([&] { return operation(Twin(a.get()).get(), Twin(b.get()).get()); });
+        std::string traced;
+        {
+          TracerAttached tracer;
+          traced = Outcome([&] { return operation(a.get(), b.get()); });
+        }
+        if (divides && b && (VariantToInt32(b.get()) == 0 || VariantToInt64(b.get()) == 0)) {
+          EXPECT_EQ(kind(outcome), kind(twins)) << shown;
+          EXPECT_EQ(kind(outcome), kind(traced)) << shown;
+          continue;
+        }
+        EXPECT_EQ(outcome, twins) << shown;
+        EXPECT_EQ(outcome, traced) << shown;
+        EXPECT_EQ(VariantCompare(a.get(), b.get()), VariantCompare(Twin(a.get()).get(), Twin(b.get()).get())) << shown;
+        EXPECT_EQ(VariantEqual(a.get(), b.get()), VariantEqual(Twin(a.get()).get(), Twin(b.get()).get())) << shown;
       }
     }
   }
