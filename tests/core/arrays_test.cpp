@@ -4,6 +4,7 @@
 #include "core/objects/weak_refs.h"
 
 #include <map>
+#include <optional>
 #include <random>
 
 #include "support/testing.h"
@@ -168,56 +169,66 @@ TEST(Arrays, KeepTheLayoutThatCompiledCodeSees) {
             (std::vector{0, 0, 0, 3}));
 }
 
-// However an array leaves, what watches it sees the same: its weak references read Nil, a monitor sees it go, and its
-// elements are released.
+// However an array leaves, what watches it sees the same, with a tracer attached or not: its weak references read Nil,
+// a monitor sees it go, and its elements are released.
 TEST(Arrays, LeaveAsEveryObjectDoes) {
   ObjectLeakCheck leaks;
   static std::vector<RuntimeObject*> seen;
   string text = "text";
   Ref<> object = NewInstance(ObjectClass());
-  for (auto type : {kArrayString, kArrayInteger, kArrayObject}) {
-    for (bool monitored : {false, true}) {
-      seen.clear();
-      auto array = NewArray(type, 3);
-      // The array holds the only reference to its last text, which a leak check sees if it is not freed.
-      if (type == kArrayString) {
-        SetElement(array.get(), 1, text);
-        SetElement(array.get(), 2, text + "!");
-      }
-      if (type == kArrayObject) SetElement(array.get(), 1, object);
-      auto weak = NewWeakRef(array.get());
-      RuntimeObject* address = array.get();
-      if (monitored) SetObjectDestructionMonitor(+[](RuntimeObject* dying) { seen.push_back(dying); });
-      array = nullptr;
-      SetObjectDestructionMonitor(nullptr);
-      EXPECT_EQ(ResolveWeakRef(weak.get()), nullptr) << type;
-      EXPECT_EQ(seen, monitored ? std::vector{address} : std::vector<RuntimeObject*>()) << type;
-      EXPECT_EQ(std::pair(text.get()->count, object->refCount), std::pair(1, 1)) << type;
+  for (int32_t variant = 0; variant < 12; ++variant) {
+    auto type = std::array{kArrayString, kArrayInteger, kArrayObject}[variant % 3];
+    bool monitored = variant / 3 % 2, traced = variant / 6;
+    std::string what = std::to_string(type) + (monitored ? ", monitored" : "") + (traced ? ", traced" : "");
+    seen.clear();
+    std::optional<TracerAttached> tracer;
+    if (traced) tracer.emplace();
+    auto array = NewArray(type, 3);
+    // The array holds the only reference to its last text, which a leak check sees if it is not freed.
+    if (type == kArrayString) {
+      SetElement(array.get(), 1, text);
+      SetElement(array.get(), 2, text + "!");
     }
+    if (type == kArrayObject) SetElement(array.get(), 1, object);
+    auto weak = NewWeakRef(array.get());
+    RuntimeObject* address = array.get();
+    if (monitored) SetObjectDestructionMonitor(+[](RuntimeObject* dying) { seen.push_back(dying); });
+    array = nullptr;
+    SetObjectDestructionMonitor(nullptr);
+    EXPECT_EQ(ResolveWeakRef(weak.get()), nullptr) << what;
+    EXPECT_EQ(seen, monitored ? std::vector{address} : std::vector<RuntimeObject*>()) << what;
+    EXPECT_EQ(std::pair(text.get()->count, object->refCount), std::pair(1, 1)) << what;
   }
 }
 
 // A vector of texts, of every length up to one whose buffer is malloc's, lets go of each element once as it leaves, as
-// an array of more dimensions does: a text in two places loses two references, an empty place none, and a lasting
-// text is never freed. A text that only the array holds is freed, which the sanitizers' leak check sees if it is not.
+// an array of more dimensions does, and as it does with a tracer attached: a text in two places loses two references,
+// an empty place none, a text of malloc's one, and a lasting text is never freed. A text that only the array holds is
+// freed, which the sanitizers' leak check sees if it is not.
 TEST(Arrays, OfTextsReleaseEachElementOnce) {
   ObjectLeakCheck leaks;
-  string shared = "shared", lasting = string::Lasting("lasting");
+  string shared = "shared", lasting = string::Lasting("lasting"), large = std::string(300, 'l').c_str();
   int32_t lastingCount = lasting.get()->count;
-  for (int32_t count : {0, 1, 2, 12, 100}) {
-    for (bool grid : {false, true}) {
-      auto array = grid ? Adopt(CreateArray(2, kArrayString, count - 1, 0)) : NewArray(kArrayString, count);
-      for (int32_t i = 0; i < count; ++i) {
-        string element = i % 4 == 0 ? shared : i % 4 == 1 ? lasting : i % 4 == 2 ? shared + "!" : string();
-        if (grid) {
-          Set(array.get(), element.get(), i, 0);
-        } else {
-          SetElement(array.get(), i, element);
+  for (bool traced : {false, true}) {
+    std::optional<TracerAttached> tracer;
+    if (traced) tracer.emplace();
+    for (int32_t count : {0, 1, 2, 12, 100}) {
+      for (bool grid : {false, true}) {
+        auto array = grid ? Adopt(CreateArray(2, kArrayString, count - 1, 0)) : NewArray(kArrayString, count);
+        for (int32_t i = 0; i < count; ++i) {
+          string kinds[] = {shared, lasting, shared + "!", string(), large};
+          string& element = kinds[i % std::size(kinds)];
+          if (grid) {
+            Set(array.get(), element.get(), i, 0);
+          } else {
+            SetElement(array.get(), i, element);
+          }
         }
+        array = nullptr;
+        EXPECT_EQ(std::tuple(shared.get()->count, lasting.get()->count, large.get()->count),
+                  std::tuple(1, lastingCount, 1))
+            << count << (grid ? " by 1" : "") << (traced ? ", traced" : "");
       }
-      array = nullptr;
-      EXPECT_EQ(std::pair(shared.get()->count, lasting.get()->count), std::pair(1, lastingCount))
-          << count << (grid ? " by 1" : "");
     }
   }
 }
