@@ -1,5 +1,7 @@
+#include <bit>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "core/arrays/arrays.h"
@@ -182,13 +184,29 @@ TEST_F(DictionaryTest, FindsTextKeysAsAListSearchedInFull) {
       model.push_back({key, value});
     }
   };
+  // An Integer of the same hash as each word, which meets the word's forms in the table but never matches them.
+  std::vector<Ref<>> numbers;
+  for (auto& word : forms) {
+    uint32_t hash = VariantHash(V(word[0]).get());
+    numbers.push_back(V(static_cast<int32_t>(std::rotr(hash, 16))));
+    ASSERT_EQ(VariantHash(numbers.back().get()), static_cast<int32_t>(hash)) << UTF8Of(word[0]);
+  }
+  auto pick = [&](std::mt19937& random) {
+    size_t index = random() % forms.size();
+    std::vector<string>& word = forms[index];
+    return random() % 8 == 0 ? numbers[index] : V(word[random() % word.size()]);
+  };
   std::mt19937 random(23);
-  for (int32_t step = 0; step < 4000; ++step) {
-    std::vector<string>& word = forms[random() % forms.size()];
-    Ref<> key = V(word[random() % word.size()]), other = V(word[random() % word.size()]);
+  for (int32_t step = 0; step < 6000; ++step) {
+    size_t index = random() % forms.size();
+    std::vector<string>& word = forms[index];
+    Ref<> key = random() % 8 == 0 ? numbers[index] : V(word[random() % word.size()]);
+    Ref<> other = V(word[random() % word.size()]);
     auto entry = find(key);
     SCOPED_TRACE(step);
-    switch (random() % 4) {
+    std::optional<TracerAttached> tracer;
+    if (random() % 4 == 0) tracer.emplace();
+    switch (random() % 5) {
       case 0: store(key, step); break;
       case 1:
         ASSERT_EQ(dictionaryHasKey(self, key.get()), entry != model.end());
@@ -206,6 +224,18 @@ TEST_F(DictionaryTest, FindsTextKeysAsAListSearchedInFull) {
       case 3:
         ASSERT_EQ(Shown(Adopt(DictionaryLookup(self, key.get(), nullptr))),
                   entry == model.end() ? "Nil" : "Int32 " + std::to_string(entry->value));
+        break;
+      case 4:
+        // A look-up, a change to the table, and the setter of the key looked up.
+        ASSERT_EQ(dictionaryHasKey(self, key.get()), entry != model.end());
+        if (Ref<> changed = pick(random); random() % 2 == 0) {
+          store(changed, -step);
+        } else if (auto it = find(changed); it != model.end()) {
+          Remove(changed);
+          *it = std::move(model.back());
+          model.pop_back();
+        }
+        store(key, step);
     }
     ASSERT_EQ(dictionaryCount(self), std::ssize(model));
   }
