@@ -22,7 +22,11 @@ std::vector<RuntimeClass*>& MadeClasses() {
   return made;
 }
 
-RuntimeClass* MakeClass(ClassBuilder& builder, const DuzevuCatalogClass& it, const std::vector<RuntimeClass*>& made) {
+}  // namespace
+
+RuntimeClass* MakeCatalogClass(ClassBuilder& builder, size_t index) {
+  const DuzevuCatalogClass& it = kDuzevuCatalog[index];
+  const std::vector<RuntimeClass*>& made = MadeClasses();
   builder.Restart(it.name, it.superclass < 0 ? nullptr : made[it.superclass]);
   builder.InstanceSize(it.instanceSize).Constructor(it.constructor).Destructor(it.destructor).Finalizer(it.finalizer);
   if (it.isInterface) builder.AsInterface();
@@ -42,13 +46,11 @@ RuntimeClass* MakeClass(ClassBuilder& builder, const DuzevuCatalogClass& it, con
   return builder.Build();
 }
 
-}  // namespace
-
 void MakeBuiltInClasses() {
   std::vector<RuntimeClass*>& made = MadeClasses();
   ClassBuilder builder("");
   for (size_t i = 0; i < kCatalogSize; ++i) {
-    if (!kDuzevuCatalog[i].isModule) made[i] = MakeClass(builder, kDuzevuCatalog[i], made);
+    if (!kDuzevuCatalog[i].isModule) made[i] = MakeCatalogClass(builder, i);
   }
 }
 

@@ -104,6 +104,10 @@ class ClassBuilder {
 // The run-time class that the host made for a built-in class or interface of the catalogue; null for another name.
 RuntimeClass* BuiltInClass(const char* name);
 
+// Makes a run-time class for the class or interface at that index of the catalogue, with `builder` restarted for it,
+// as MakeBuiltInClasses makes each: its superclass and interfaces are those that it made.
+RuntimeClass* MakeCatalogClass(ClassBuilder& builder, size_t index);
+
 // Makes a run-time class for every class and interface of the catalogue, each after its superclass and its interfaces.
 // The program's start-up callback calls it, so that the library finds the exception classes as it defines them.
 void MakeBuiltInClasses();

@@ -1,11 +1,19 @@
 // Built-in classes are registered in one fixed order; a program that walks them, and a later class of the same name
 // replacing an earlier one, both depend on it.
 
+#define DUZEVU_CATALOG_TABLES
+#include "duzevu/catalog.h"
+
+#include <strings.h>
+
 #include <algorithm>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/definitions/registry.h"
+#include "host/class_builder.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -47,6 +55,54 @@ TEST(ClassList, LeavesOutTheClassesThatOnlyTheLibraryReaches) {
   for (const char* name : {"Bitwise", "Application"}) {
     EXPECT_EQ(getIntrinsicClass(name), nullptr) << name;
   }
+}
+
+// A class's record and rows, in order, with its texts as text.
+std::string Described(RuntimeClass* objectClass) {
+  std::ostringstream out;
+  auto text = [](stringStorage* storage) { return storage ? std::string(BytesOf(storage)) : "-"; };
+  auto code = [](auto* function) { return reinterpret_cast<const void*>(function); };
+  out << text(objectClass->name) << " < " << (objectClass->superclass ? text(objectClass->superclass->name) : "-")
+      << " size " << objectClass->instanceSize << " interface " << objectClass->isAnInterface << " hooks "
+      << code(objectClass->constructor) << " " << code(objectClass->destructor) << " " << code(objectClass->finalizer)
+      << "\n";
+  for (const RuntimeMethod& row : std::span(objectClass->methods.rows, objectClass->methods.count)) {
+    out << "method " << text(row.name) << " " << text(row.signature) << " " << row.flags << " " << code(row.code)
+        << "\n";
+  }
+  for (const RuntimeEvent& row : std::span(objectClass->events.rows, objectClass->events.count)) {
+    out << "event " << text(row.name) << " " << code(row.code) << "\n";
+  }
+  for (const RuntimeProperty& row : std::span(objectClass->properties.rows, objectClass->properties.count)) {
+    out << "property " << text(row.name) << " " << text(row.typeCode) << " " << code(row.getter) << " "
+        << code(row.setter) << " " << row.argument << "\n";
+  }
+  auto* interfaces = reinterpret_cast<RuntimeInterface*>(objectClass + 1);
+  for (const RuntimeInterface& entry : std::span(interfaces, objectClass->interfaceCount)) {
+    out << "implements " << text(entry.interfaceClass->name) << ":";
+    for (RuntimeCode method : std::span(entry.methods, entry.methodCount)) out << " " << code(method);
+    out << "\n";
+  }
+  return out.str();
+}
+
+// The catalogue's classes are made one after another by one builder: each holds what a builder of its own makes of it,
+// whatever class came before, one with many rows or with interfaces, a superclass or an unrelated class.
+TEST(ClassList, MakesEachBuiltInClassAsABuilderOfItsOwnWould) {
+  int32_t compared = 0;
+  for (size_t index = 0; index < std::size(kDuzevuCatalog); ++index) {
+    const DuzevuCatalogClass& entry = kDuzevuCatalog[index];
+    if (entry.isModule) continue;
+    // The class that BuiltInClass gives is the first of its name, ignoring case.
+    auto first = std::ranges::find_if(kDuzevuCatalog, [&](auto& it) { return strcasecmp(it.name, entry.name) == 0; });
+    if (first != &entry) continue;
+    RuntimeClass* made = host::BuiltInClass(entry.name);
+    ASSERT_NE(made, nullptr) << entry.name;
+    host::ClassBuilder fresh("");
+    EXPECT_EQ(Described(made), Described(host::MakeCatalogClass(fresh, index))) << entry.name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
 }
 
 }  // namespace
