@@ -1,5 +1,6 @@
 #include "support/variants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -563,6 +564,59 @@ TEST(Variant, ComputeNumberBoxesAsAnyOtherNumbers) {
         EXPECT_EQ(VariantCompare(a.get(), b.get()), VariantCompare(Twin(a.get()).get(), Twin(b.get()).get())) << shown;
         EXPECT_EQ(VariantEqual(a.get(), b.get()), VariantEqual(Twin(a.get()).get(), Twin(b.get()).get())) << shown;
       }
+    }
+  }
+}
+
+// A program may make a box class larger, or give it a constructor, after boxes were made: the operators then make their
+// results the long way, in the class as the program left it, and compute as before.
+TEST(Variant, ComputeAlikeInBoxClassesThatAProgramChanged) {
+  ObjectLeakCheck leaks;
+  Ref<> numbers[] = {V(3), V(-1), V(0), V(INT32_MIN), V(int64_t{5}), V(INT64_MAX), V(int64_t{0}), V(2.5), V(-0.0)};
+  using Operation = RuntimeObject* (*)(RuntimeObject*, RuntimeObject*);
+  const Operation operations[] = {VariantAdd, VariantSubtract, VariantMultiply, VariantIntegerDivide, VariantModulo};
+  auto outcomes = [&] {
+    std::vector<std::string> all;
+    for (Operation operation : operations) {
+      bool divides = operation == VariantIntegerDivide || operation == VariantModulo;
+      for (auto& a : numbers) {
+        for (auto& b : numbers) {
+          std::string outcome = Outcome([&] { return operation(a.get(), b.get()); });
+          // A quotient by zero is any number, of its kind.
+          if (divides && VariantToInt64(b.get()) == 0) outcome.resize(outcome.find(' '));
+          all.push_back(Shown(a) + ", " + Shown(b) + ": " + outcome);
+        }
+      }
+    }
+    return all;
+  };
+  std::vector<std::string> expected = outcomes();
+  RuntimeClass* boxClasses[] = {RuntimeClassOf(V(1).get()), RuntimeClassOf(V(int64_t{1}).get()),
+                                RuntimeClassOf(V(1.0).get())};
+  static int32_t made;
+  for (bool larger : {true, false}) {
+    for (RuntimeClass* boxClass : boxClasses) {
+      if (larger) {
+        boxClass->instanceSize += 16;
+      } else {
+        boxClass->constructor = +[](RuntimeObject*) { ++made; };
+      }
+    }
+    made = 0;
+    EXPECT_EQ(outcomes(), expected) << (larger ? "larger" : "constructed");
+    if (!larger) {
+      EXPECT_EQ(made, std::ssize(expected));
+    }
+    // A result has the room of its class, cleared, where a program keeps what it added.
+    for (auto& number : {numbers[0], numbers[4], numbers[7]}) {
+      if (!larger) continue;
+      auto sum = Adopt(VariantAdd(number.get(), number.get()));
+      auto* added = reinterpret_cast<const uint8_t*>(sum.get()) + sum->classPtr->instanceSize - 16;
+      EXPECT_EQ(std::count(added, added + 16, 0), 16) << Shown(sum);
+    }
+    for (RuntimeClass* boxClass : boxClasses) {
+      if (larger) boxClass->instanceSize -= 16;
+      boxClass->constructor = nullptr;
     }
   }
 }
