@@ -190,8 +190,8 @@ std::vector<Class> Catalogue(const char* recordLayouts) {
     for (const ObjectDefinitionInterface& node : definition->interfaces) self(self, node.definition, false);
     classes.push_back(Describe(definition, isModule, recordSizes));
   };
-  for (const auto& entry : *gIntrinsicClassMap) add(add, entry.value, false);
-  for (const auto& entry : *gIntrinsicModuleMap) add(add, entry.value, true);
+  for (const auto& entry : IntrinsicClasses()) add(add, entry.value, false);
+  for (const auto& entry : IntrinsicModules()) add(add, entry.value, true);
   return classes;
 }
 

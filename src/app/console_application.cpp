@@ -21,11 +21,12 @@ namespace {
 constexpr char kInDaemonVariable[] = "KX_IN_DAEMON";
 constexpr int32_t kDefaultDoEventsMilliseconds = 10;
 
-Event<int32_t(RuntimeArray*)> sRun;
-Event<void(RuntimeObject*)> sUnhandledException;
-Event<void(uint8_t)> sStop;
-Event<void()> sPause, sResume;  // for systems that can pause a service
-Event<uint8_t()> sDontDaemonize;
+Event<int32_t(RuntimeArray*)> sRun{ConsoleApplicationClass};
+Event<void(RuntimeObject*)> sUnhandledException{ConsoleApplicationClass};
+Event<void(uint8_t)> sStop{ServiceApplicationClass};
+// For systems that can pause a service.
+Event<void()> sPause{ServiceApplicationClass}, sResume{ServiceApplicationClass};
+Event<uint8_t()> sDontDaemonize{ServiceApplicationClass};
 
 constinit Immortal<Ref<ConsoleApplicationObject>> sApplication;
 int32_t sExitCodeAfterRun = 0;

@@ -225,12 +225,12 @@ ObjectDefinition* AppleEventTargetClass() {
 }
 
 void RegisterAppleEventClasses() {
-  addIntrinsicClass(AppleEventClass());
-  addIntrinsicClass(AppleEventRecordClass());
-  addIntrinsicClass(AppleEventDescListClass());
-  addIntrinsicClass(AppleEventObjectSpecifierClass());
-  addIntrinsicClass(AppleEventTemplateClass());
-  addIntrinsicClass(AppleEventTargetClass());
+  addIntrinsicClass(AppleEventClass);
+  addIntrinsicClass(AppleEventRecordClass);
+  addIntrinsicClass(AppleEventDescListClass);
+  addIntrinsicClass(AppleEventObjectSpecifierClass);
+  addIntrinsicClass(AppleEventTemplateClass);
+  addIntrinsicClass(AppleEventTargetClass);
 }
 
 Ref<AppleEventObject> NewAppleEventObject(ObjectDefinition* definition, Descriptor value) {

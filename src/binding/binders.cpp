@@ -85,7 +85,7 @@ void CreateDataBindClasses() {
       ListBinderClass,
       BindingPartInterfaceClass,
   };
-  for (DefinitionFunction definition : kClasses) addIntrinsicClass(definition());
+  for (DefinitionFunction definition : kClasses) addIntrinsicClass(definition);
 }
 
 }  // namespace duzevu

@@ -57,13 +57,13 @@ bool demandConnectDatabase(DatabaseObject* database) {
 }
 
 void CreateDatabaseClasses() {
-  addIntrinsicClass(DatabaseClass());
-  addIntrinsicClass(DatabaseCursorClass());
-  addIntrinsicClass(DatabaseCursorFieldClass());
-  addIntrinsicClass(RecordSetClass());
-  addIntrinsicClass(DatabaseFieldClass());
-  addIntrinsicClass(DatabaseRecordClass());
-  addIntrinsicClass(ScrollableCursorClass());
+  addIntrinsicClass(DatabaseClass);
+  addIntrinsicClass(DatabaseCursorClass);
+  addIntrinsicClass(DatabaseCursorFieldClass);
+  addIntrinsicClass(RecordSetClass);
+  addIntrinsicClass(DatabaseFieldClass);
+  addIntrinsicClass(DatabaseRecordClass);
+  addIntrinsicClass(ScrollableCursorClass);
 }
 
 ObjectDefinition* DatabaseClass() {

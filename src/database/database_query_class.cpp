@@ -9,7 +9,7 @@ namespace duzevu {
 
 namespace {
 
-Event<void()> sQueryComplete;
+Event<void()> sQueryComplete{DatabaseQueryClass};
 
 }  // namespace
 

@@ -92,10 +92,10 @@ Ref<PictureObject> PictureOn(Counted<Drawable> drawable) {
 using namespace duzevu;
 
 void InitPictureClass() {
-  addIntrinsicClass(PictureClass());
+  addIntrinsicClass(PictureClass);
   // A Picture hands out objects of these, so a program that has pictures has them too.
-  addIntrinsicClass(GraphicsClass());
-  addIntrinsicClass(RGBSurfaceClass());
+  addIntrinsicClass(GraphicsClass);
+  addIntrinsicClass(RGBSurfaceClass);
   AddRelocEntryLater("PicturePacker", AsCode(PicturePacker));
 }
 

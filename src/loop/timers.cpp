@@ -27,7 +27,7 @@ enum Mode : int32_t { kModeOff, kModeSingle, kModeMultiple };
 constexpr int32_t kDefaultPeriod = 1000;
 constexpr uint32_t kNothingDue = 20000;
 
-Event<void()> sAction;
+Event<void()> sAction{TimerClass};
 
 TimerObject* sNewestTimer = nullptr;
 std::optional<int64_t> sNextDue;

@@ -10,9 +10,9 @@
 namespace duzevu {
 namespace {
 
-Event<void()> sConnected;
-Event<void()> sDataAvailable;
-Event<void()> sError;
+Event<void()> sConnected{IPCSocketClass};
+Event<void()> sDataAvailable{IPCSocketClass};
+Event<void()> sError{IPCSocketClass};
 
 }  // namespace
 

@@ -12,8 +12,8 @@
 namespace duzevu {
 namespace {
 
-Event<SocketControl*()> sAddSocket;
-Event<void(int32_t)> sError;
+Event<SocketControl*()> sAddSocket{ServerSocketClass};
+Event<void(int32_t)> sError{ServerSocketClass};
 
 // A ServerSocket's own socket only listens: of the notifications it hears none but a failure.
 class ServerSocketEvents final : public TCPSocketDelegate {

@@ -11,9 +11,9 @@
 namespace duzevu {
 namespace {
 
-Event<void()> sDataAvailable;
-Event<void()> sError;
-Event<void(uint8_t)> sSendComplete;
+Event<void()> sDataAvailable{SocketCoreClass};
+Event<void()> sError{SocketCoreClass};
+Event<void(uint8_t)> sSendComplete{SocketCoreClass};
 
 SocketCore* SocketOf(SocketCoreControl* object) { return object ? object->socket.get() : nullptr; }
 

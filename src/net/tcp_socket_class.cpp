@@ -11,8 +11,8 @@
 namespace duzevu {
 namespace {
 
-Event<void()> sConnected;
-Event<uint8_t(int32_t, int32_t)> sSendProgress;
+Event<void()> sConnected{TCPSocketClass};
+Event<uint8_t(int32_t, int32_t)> sSendProgress{TCPSocketClass};
 
 // Plug-ins hand in objects of any class. Null unless it is a TCPSocket.
 SocketControl* AsTCPSocket(RuntimeObject* object) { return DynamicCast<SocketControl>(object, TCPSocketClass()); }

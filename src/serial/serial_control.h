@@ -8,6 +8,7 @@
 #include "duzevu/serial.h"
 #include "net/memory_buffer.h"
 #include "platform/devices/serial_device.h"
+#include "serial/serial.h"
 
 namespace duzevu {
 
@@ -74,8 +75,8 @@ struct SerialControl : RuntimeObject {
   void FireSerialError(int32_t code);
 };
 
-inline Event<void()> gSerialDataAvailable;
-inline Event<void()> gSerialError;
-inline Event<void(RuntimeArray* changedLines)> gSerialLineStateChanged;
+inline Event<void()> gSerialDataAvailable{SerialControlClass};
+inline Event<void()> gSerialError{SerialControlClass};
+inline Event<void(RuntimeArray* changedLines)> gSerialLineStateChanged{SerialControlClass};
 
 }  // namespace duzevu

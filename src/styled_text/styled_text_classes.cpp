@@ -83,7 +83,7 @@ ObjectDefinition* ParagraphClass() {
 }
 
 void InitStyledTextClass() {
-  for (auto define : {StyledTextClass, StyleRunClass, TextRangeClass, ParagraphClass}) addIntrinsicClass(define());
+  for (auto define : {StyledTextClass, StyleRunClass, TextRangeClass, ParagraphClass}) addIntrinsicClass(define);
 }
 
 }  // namespace duzevu

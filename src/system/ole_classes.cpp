@@ -22,7 +22,7 @@ struct OLEParameterData : RuntimeObject {
 
 namespace {
 
-Event<RuntimeObject*(stringStorage*, RuntimeArray*)> sEventTriggered;
+Event<RuntimeObject*(stringStorage*, RuntimeArray*)> sEventTriggered{OLEObjectClass};
 
 constexpr std::pair<const char*, int32_t> kParameterTypes[] = {
     {"ParamTypeNull", 1},          {"ParamTypeSignedChar", 16},    {"ParamTypeChar", 17},

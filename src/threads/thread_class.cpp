@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kDefaultStackSize = 65536;
 constexpr int32_t kLowestPriority = 1, kNormalPriority = 5, kHighPriority = 10;
 
-Event<void()> sRun;
+Event<void()> sRun{ThreadClass};
 
 void RunThreadObject(RuntimeThreadImp& thread) {
   Ref<ThreadObject> object = Adopt(thread.object);

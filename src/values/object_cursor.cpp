@@ -16,11 +16,11 @@ struct ObjectCursorObject : RuntimeObject {
 
 namespace {
 
-Event<RuntimeObject*()> sNextObject;
+Event<RuntimeObject*()> sNextObject{ObjectCursorClass};
 // For a subclass's own use; the cursor raises none of these.
-Event<uint8_t()> sRemove;
-Event<int32_t()> sPropertyCount;
-Event<stringStorage*()> sPropertyName, sGetPropertyValue;
+Event<uint8_t()> sRemove{ObjectCursorClass};
+Event<int32_t()> sPropertyCount{ObjectCursorClass};
+Event<stringStorage*()> sPropertyName{ObjectCursorClass}, sGetPropertyValue{ObjectCursorClass};
 
 // Adds one item; false at the end of the list and after a raise, which does not end it.
 bool Pull(ObjectCursorObject* self) {

@@ -21,7 +21,7 @@ namespace {
 
 std::vector<std::string> RegisteredNames() {
   std::vector<std::string> names;
-  for (const auto& entry : *gIntrinsicClassMap) names.emplace_back(entry.key.CString());
+  for (const auto& entry : IntrinsicClasses()) names.emplace_back(entry.key.CString());
   return names;
 }
 

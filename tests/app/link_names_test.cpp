@@ -35,7 +35,7 @@ TEST(LinkNames, EveryMemberOfEveryBuiltInClassResolves) {
       faults.push_back(UTF8Of(definition->className) + "." + member + ": " + (code.linkName ? code.linkName : "") +
                        " " + fault);
   };
-  for (auto* map : {&*gIntrinsicClassMap, &*gIntrinsicModuleMap}) {
+  for (auto* map : {&IntrinsicClasses(), &IntrinsicModules()}) {
     for (const auto& entry : *map) {
       const ObjectDefinition* definition = entry.value;
       for (const ObjectMethod& method : definition->methods) {
@@ -66,7 +66,7 @@ const ObjectDefinition* ClassOf(const PropertyType* type) {
 // A program can make only the classes that are registered, and link only to their members.
 TEST(LinkNames, EveryClassThatABuiltInClassNamesIsRegistered) {
   std::set<const ObjectDefinition*> registered;
-  for (auto* map : {&*gIntrinsicClassMap, &*gIntrinsicModuleMap}) {
+  for (auto* map : {&IntrinsicClasses(), &IntrinsicModules()}) {
     for (const auto& entry : *map) registered.insert(entry.value);
   }
   std::set<std::string> faults;

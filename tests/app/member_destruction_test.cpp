@@ -45,7 +45,7 @@ std::string MemberFaultOf(ObjectDefinition* definition) {
 TEST(MemberDestruction, EveryBuiltInClassDestroysTheMembersOfItsRecord) {
   std::vector<std::string> faults;
   size_t checked = 0;
-  for (const auto& entry : *gIntrinsicClassMap) {
+  for (const auto& entry : IntrinsicClasses()) {
     ObjectDefinition* definition = entry.value;
     if (definition->isInterface) continue;
     checked += definition->memberDestructor != nullptr;

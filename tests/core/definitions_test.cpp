@@ -122,6 +122,74 @@ TEST(Definitions, ForgetADestroyedClass) {
   EXPECT_EQ(RuntimeLookupClass(definition->className.get()), nullptr);
 }
 
+// Classes that nothing asks for until a test does, each test its own.
+ObjectDefinition* KittenClass();
+ObjectDefinition* CatClass();
+RuntimeArray* Litter(Animal*) { return nullptr; }
+Animal* Mother(Animal*) { return nullptr; }
+Event<void()> sPounce{CatClass}, sPurr{KittenClass};
+
+ObjectDefinition* CatClass() {
+  return DefineClass<Animal>("Cat", [](auto& table) {
+    table.Event(sPounce, "Pounce");
+    table.Function("Litter", ArrayOf(KittenClass), LINK(Litter));
+  });
+}
+
+// Named as a type by its superclass, and naming that superclass.
+ObjectDefinition* KittenClass() {
+  return DefineClass<Dog>("Kitten", CatClass, [](auto& table) {
+    table.Event(sPurr, "Purr");
+    table.Function("Mother", CatClass, LINK(Mother));
+  });
+}
+
+void Yowl(Animal*) {}
+
+ObjectDefinition* LynxClass() {
+  return DefineClass<Animal>("Lynx", [](auto& table) { table.Sub("Yowl", LINK(Yowl)); });
+}
+
+// An object of a registered class can exist, made from the class's run-time rows, before anything has asked for the
+// class's members. Its events still reach their handlers, numbered after the inherited ones.
+TEST(Definitions, DescribeARegisteredClassWhenItsEventIsFirstRaised) {
+  addIntrinsicClass(KittenClass);
+  ObjectDefinition* kitten = NamedDefinition(KittenClass);
+  EXPECT_EQ(UTF8Of(kitten->className), "Kitten");
+  EXPECT_EQ(UTF8Of(kitten->super->className), "Cat");
+  EXPECT_FALSE(kitten->isFilled || kitten->super->isFilled) << "registering a class leaves its members waiting";
+
+  RuntimeClass* kittenClass = host::ClassBuilder("Kitten").Instance<Dog>().Event("Pounce").Event("Purr").Build();
+  int purrs = 0;
+  {
+    Ref<RuntimeObject> object = Adopt(RuntimeNewObject(kittenClass));
+    host::AddHandler(object.get(), "Purr", [&](Dog*) { ++purrs; });
+    sPurr.Fire(object.get());
+    EXPECT_FALSE(sPounce.IsHandled(object.get()));
+  }
+  EXPECT_EQ(purrs, 1);
+  EXPECT_EQ(sPounce.hook->index, 0);
+  EXPECT_EQ(sPurr.hook->index, 1);
+  EXPECT_EQ(kitten->methods.size(), 1u);
+  EXPECT_EQ(UTF8Of(kitten->super->methods.front().BuildLinkName(nullptr, false)), "Litter%a1o<Kitten>%");
+  RuntimeDestroyClass(kittenClass);
+}
+
+// Whatever reads every class, or the name table, finds the members of a class that only its name was registered for.
+TEST(Definitions, DescribeEveryRegisteredClassForWhatReadsThemAll) {
+  addIntrinsicClass(LynxClass);
+  const RelocEntry* yowl = resolveRelocEntry("Yowl");
+  ASSERT_NE(yowl, nullptr);
+  EXPECT_EQ(yowl->code, AsCode(Yowl));
+  ObjectDefinition* lynx = nullptr;
+  for (const auto& entry : IntrinsicClasses()) {
+    EXPECT_TRUE(entry.value->isFilled) << UTF8Of(entry.key);
+    if (UTF8Of(entry.key) == "Lynx") lynx = entry.value;
+  }
+  ASSERT_EQ(lynx, NamedDefinition(LynxClass));
+  EXPECT_EQ(lynx->methods.size(), 1u);
+}
+
 void Fetch() {}
 void Howl() {}
 

@@ -115,6 +115,7 @@ void FillMethodRows(RuntimeClass* out, const std::vector<MethodRow>& rows) {
 
 RuntimeClass* PluginLookupObjectDefinition(ObjectDefinition* definition) {
   if (RuntimeClass* existing = LookupObjectDefinition(definition); existing || !definition) return existing;
+  DescribedDefinition(definition);
 
   RuntimeClass* super = definition->super ? PluginLookupObjectDefinition(definition->super) : nullptr;
   if (!Verify(super || !definition->super, "super")) return nullptr;

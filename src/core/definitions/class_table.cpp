@@ -5,6 +5,10 @@
 namespace duzevu {
 namespace {
 
+// How many definition functions are running for a definition's name alone, as a row's type or the class list asks.
+// Only the library's threads describe classes, and they run one at a time.
+int sNamingOnly = 0;
+
 void FillMethodRow(PropertyMethod& row, std::string_view name, const PropertyType* result,
                    MethodImplementation function, MethodImplementation setter,
                    std::initializer_list<const Parameter*> parameters) {
@@ -60,15 +64,42 @@ PropertyRow TableBase::AddProperty(std::string_view name, const PropertyType* ty
   return {definition_, row};
 }
 
-bool BeginDefinition(ObjectDefinition* definition, const char* name, DefinitionFunction super, size_t objectSize) {
-  // The superclass may name this class as a type, and so fill it before returning.
-  definition->super = super ? super() : nullptr;
-  if (!definition->className.IsEmpty()) return false;
-  Require(!super || objectSize >= definition->super->objectSize, "defn->objectSize >= defn->super->objectSize");
-  definition->className = string::Lasting(name);
-  definition->objectSize = objectSize;
-  definition->isBuiltIn = true;
-  return true;
+ObjectDefinition* NamedDefinition(DefinitionFunction function) {
+  ++sNamingOnly;
+  ObjectDefinition* definition = function();
+  --sNamingOnly;
+  return definition;
+}
+
+ObjectDefinition* DescribedDefinition(ObjectDefinition* definition) {
+  auto members = std::exchange(definition->pendingMembers, nullptr);
+  if (!members) [[likely]] {
+    return definition;
+  }
+  // Events are numbered after the inherited ones, which the superclass writes among its members.
+  if (definition->super) DescribedDefinition(definition->super);
+  int naming = std::exchange(sNamingOnly, 0);
+  members(definition);
+  sNamingOnly = naming;
+  definition->isFilled = true;
+  return definition;
+}
+
+void FillDefinition(ObjectDefinition* definition, const DefinitionHeading& heading,
+                    void (*members)(ObjectDefinition*)) {
+  if (definition->className.IsEmpty()) {
+    definition->super = heading.super ? NamedDefinition(heading.super) : nullptr;
+    Require(!heading.super || heading.objectSize >= definition->super->objectSize,
+            "defn->objectSize >= defn->super->objectSize");
+    definition->className = string::Lasting(heading.name);
+    definition->objectSize = heading.objectSize;
+    definition->recordName = heading.recordName;
+    definition->memberDestructor = heading.memberDestructor;
+    definition->isInterface = heading.isInterface;
+    definition->isBuiltIn = true;
+    definition->pendingMembers = members;
+  }
+  if (sNamingOnly == 0) DescribedDefinition(definition);
 }
 
 }  // namespace duzevu

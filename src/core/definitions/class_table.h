@@ -17,6 +17,11 @@
 // A row whose function has another prototype than the row describes does not compile. Classes may name each other, and
 // themselves, as types.
 //
+// The members are written when something first asks for them: the definition function, a look-up by name, the name
+// table, a walk over every class, or one of the class's events. Registering a class, or naming it as a type, takes only
+// its name, superclass, size and kind. So the lambda captures nothing, and describes members and nothing else; what
+// must happen at start-up belongs elsewhere, or the class is described when it is registered.
+//
 // An instance starts as zeroed memory and no C++ constructor runs on it, since a program's constructor may have set
 // fields before the library's runs. So its fields are those for which zero is valid (numbers, `string`, Ref,
 // std::unique_ptr), and anything richer lies behind a std::unique_ptr. The class's finalizer does what must come before
@@ -290,18 +295,34 @@ class InterfaceTable : public TableBase {
   }
 };
 
-// Starts filling a built-in definition; false when that has begun already.
-bool BeginDefinition(ObjectDefinition* definition, const char* name, DefinitionFunction super, size_t objectSize);
+// What a built-in definition is before its members are written.
+struct DefinitionHeading {
+  const char* name;
+  DefinitionFunction super;
+  size_t objectSize;
+  const char* recordName = nullptr;
+  RuntimeObjectHook memberDestructor = nullptr;
+  bool isInterface = false;
+};
 
-// Every lambda has a type of its own, and so a definition of its own.
+// Names a built-in definition on the first call, then writes its members unless only its name was asked for.
+void FillDefinition(ObjectDefinition* definition, const DefinitionHeading& heading, void (*members)(ObjectDefinition*));
+
 template <class Table, class Describe>
-ObjectDefinition* Define(const char* name, DefinitionFunction super, size_t objectSize, Describe describe) {
-  static_assert(std::is_class_v<Describe>, "describe the members in a lambda");
+void WriteMembers(ObjectDefinition* definition) {
+  Table table(definition);
+  Describe{}(table);
+}
+
+// Every lambda has a type of its own, and so a definition of its own. It captures nothing, since the members may be
+// written long after the definition function first ran.
+template <class Table, class Describe>
+ObjectDefinition* Define(const DefinitionHeading& heading, Describe) {
+  static_assert(std::is_class_v<Describe> && std::is_empty_v<Describe> && std::is_default_constructible_v<Describe>,
+                "describe the members in a lambda that captures nothing");
   static Immortal<ObjectDefinition> definition;
-  if (!definition->isFilled && BeginDefinition(definition.get(), name, super, objectSize)) [[unlikely]] {
-    Table table(definition.get());
-    describe(table);
-    definition->isFilled = true;
+  if (!definition->isFilled) [[unlikely]] {
+    FillDefinition(definition.get(), heading, WriteMembers<Table, Describe>);
   }
   return definition.get();
 }
@@ -319,12 +340,10 @@ constexpr const char* PublicRecordName() {
 
 template <class Instance, class Describe>
 ObjectDefinition* DefineClass(const char* name, DefinitionFunction super, Describe describe) {
-  return Define<ClassTable<Instance>>(name, super, sizeof(Instance), [&](ClassTable<Instance>& table) {
-    table.Definition()->recordName = PublicRecordName<Instance>();
-    if constexpr (!std::is_trivially_destructible_v<Instance>)
-      table.Definition()->memberDestructor = DestroyMembers<Instance>;
-    describe(table);
-  });
+  RuntimeObjectHook memberDestructor = nullptr;
+  if constexpr (!std::is_trivially_destructible_v<Instance>) memberDestructor = DestroyMembers<Instance>;
+  return Define<ClassTable<Instance>>({name, super, sizeof(Instance), PublicRecordName<Instance>(), memberDestructor},
+                                      describe);
 }
 
 template <class Instance, class Describe>
@@ -334,15 +353,12 @@ ObjectDefinition* DefineClass(const char* name, Describe describe) {
 
 template <class Describe>
 ObjectDefinition* DefineModule(const char* name, Describe describe) {
-  return Define<ModuleTable>(name, nullptr, 0, describe);
+  return Define<ModuleTable>({name, nullptr, 0}, describe);
 }
 
 template <class Describe>
 ObjectDefinition* DefineInterface(const char* name, DefinitionFunction super, Describe describe) {
-  return Define<InterfaceTable>(name, super, sizeof(RuntimeObject), [&](InterfaceTable& table) {
-    table.Definition()->isInterface = true;
-    describe(table);
-  });
+  return Define<InterfaceTable>({name, super, sizeof(RuntimeObject), nullptr, nullptr, true}, describe);
 }
 
 template <class Describe>

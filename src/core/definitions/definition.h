@@ -39,7 +39,7 @@ struct ObjectDefinition : PropertyType {
   string className;
   uint32_t objectSize = sizeof(RuntimeObject);  // 0 for a module
   const char* recordName = nullptr;             // the public C record of its instances, when they have one
-  bool isFilled = false;
+  bool isFilled = false;                        // its members are all there
   bool isBuiltIn = false;
   bool isInterface = false;
   bool isFailure = false;  // an exception class that stands for something gone wrong
@@ -58,10 +58,22 @@ struct ObjectDefinition : PropertyType {
   std::list<ObjectDefinitionInterface> interfaces;
   std::vector<ObjectConstantTemplate> constants;  // for the compiler alone: the library never reads them
   RuntimeClass* runtimeClass = nullptr;           // LookupObjectDefinition's memory
+  // Writes the members of a built-in definition that has so far only been named; null once they are written.
+  void (*pendingMembers)(ObjectDefinition*) = nullptr;
 };
 
 // Fills its definition on the first call and returns the same record ever after.
 using DefinitionFunction = ObjectDefinition* (*)();
+
+// A built-in definition's members are written when something first asks for them, which is what its definition
+// function does; the class list, and a row that names the class as a type, need only its name, superclass, size and
+// kind. So start-up describes just the classes that a program uses.
+//
+// The definition of `function` with its name, superclass, size and kind, its members perhaps not yet written.
+ObjectDefinition* NamedDefinition(DefinitionFunction function);
+// Writes the members that wait, after the superclass's, and returns the definition. While its members are being
+// written, the definition is returned as it stands.
+ObjectDefinition* DescribedDefinition(ObjectDefinition* definition);
 
 // Turn rows into members, after those that the definition has. Events are numbered after all inherited ones, handlers
 // end up in reverse order, and constants are kept in row order.

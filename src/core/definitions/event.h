@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/code.h"
-#include "core/definitions/members.h"
+#include "core/definitions/definition.h"
 #include "core/objects/ref.h"
 
 namespace duzevu {
@@ -16,16 +16,29 @@ struct Event;
 
 template <class Result, class... Arguments>
 struct Event<Result(Arguments...)> {
-  bool IsHandled(RuntimeObject* object) const { return FindObjectCode(object, hook); }
+  constexpr Event() = default;
+  // The class whose table binds the event. An object of the class can exist before anything has asked for the class's
+  // members, so the event describes the class when it is first looked at.
+  constexpr explicit Event(DefinitionFunction owner) : owner(owner) {}
+
+  bool IsHandled(RuntimeObject* object) const { return FindObjectCode(object, Hook()); }
 
   // Calls the object's handler, if any; without one the result is 0. The handler can do anything: raise, switch
   // threads, or drop the last reference to the object.
   Result Fire(RuntimeObject* object, Arguments... arguments) const {
-    RuntimeCode handler = FindObjectCode(object, hook);
+    RuntimeCode handler = FindObjectCode(object, Hook());
     return handler ? CodeAs<Result(RuntimeObject*, Arguments...)>(handler)(object, arguments...) : Result();
   }
 
+  const ObjectHook* Hook() const {
+    if (!hook && owner) [[unlikely]] {
+      owner();
+    }
+    return hook;
+  }
+
   ObjectHook* hook = nullptr;
+  DefinitionFunction owner = nullptr;
 };
 
 }  // namespace duzevu

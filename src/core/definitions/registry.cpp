@@ -25,9 +25,9 @@ void EnterLinkName(const MethodImplementation& implementation) {
   if (implementation.linkName) AddRelocEntry(implementation.linkName, implementation.toc);
 }
 
-// A built-in definition is filled before it is registered, and stays as it is, so its names can wait in it.
+// A built-in definition stays as it is once described, so its names can wait in it.
 void EnterLinkNames(const void* source) {
-  auto* definition = static_cast<const ObjectDefinition*>(source);
+  auto* definition = DescribedDefinition(static_cast<ObjectDefinition*>(const_cast<void*>(source)));
   for (const ObjectMethod& method : definition->methods) {
     EnterLinkName(method.function);
     EnterLinkName(method.setter);
@@ -42,11 +42,32 @@ void EnterLinkNames(const void* source) {
 
 void RegisterLinkNames(const ObjectDefinition* definition) { AddRelocEntriesLater(EnterLinkNames, definition); }
 
-}  // namespace
-
 // Nothing reads the tag of their keys, so a class name in ASCII is held as it is.
 Immortal<StringMap<ObjectDefinition*>> gIntrinsicClassMap(256, StringMap<ObjectDefinition*>::ASCIIKeys::kShared);
 Immortal<StringMap<ObjectDefinition*>> gIntrinsicModuleMap(256, StringMap<ObjectDefinition*>::ASCIIKeys::kShared);
+
+// Whether every registered class is described, as a walk over them all needs.
+bool sAllDescribed = true;
+
+}  // namespace
+
+const StringMap<ObjectDefinition*>& IntrinsicClasses() {
+  if (!std::exchange(sAllDescribed, true)) {
+    for (const auto& entry : *gIntrinsicClassMap) DescribedDefinition(entry.value);
+  }
+  return *gIntrinsicClassMap;
+}
+
+const StringMap<ObjectDefinition*>& IntrinsicModules() { return *gIntrinsicModuleMap; }
+
+size_t CountIntrinsicClasses() { return gIntrinsicClassMap->Count(); }
+
+void addIntrinsicClass(DefinitionFunction function) {
+  ObjectDefinition* definition = NamedDefinition(function);
+  sAllDescribed &= definition->isFilled;
+  gIntrinsicClassMap->AddEntry(definition->className, definition);
+  RegisterLinkNames(definition);
+}
 
 void addIntrinsicClass(ObjectDefinition* definition) {
   gIntrinsicClassMap->AddEntry(definition->className, definition);
@@ -74,7 +95,7 @@ void RegisterLinkName(const MethodImplementation& implementation) {
 
 ObjectDefinition* getIntrinsicClass(const StringMapKey& name) {
   ObjectDefinition** definition = gIntrinsicClassMap->GetEntry(name);
-  return definition ? *definition : nullptr;
+  return definition ? DescribedDefinition(*definition) : nullptr;
 }
 
 void DisposeIntrinsicClassMap() { gIntrinsicClassMap->DeleteAll(); }

@@ -9,16 +9,19 @@
 
 namespace duzevu {
 
-// In the order of registration.
-extern Immortal<StringMap<ObjectDefinition*>> gIntrinsicClassMap;
-extern Immortal<StringMap<ObjectDefinition*>> gIntrinsicModuleMap;
+// The built-in classes and modules in the order of registration, every one described.
+const StringMap<ObjectDefinition*>& IntrinsicClasses();
+const StringMap<ObjectDefinition*>& IntrinsicModules();
+size_t CountIntrinsicClasses();
 
-// Enter the definition under its name, and its members' link names into the name table.
+// Enter the definition under its name, and its members' link names into the name table. A class given by its function
+// is only named here, and described when something first asks for it.
+void addIntrinsicClass(DefinitionFunction function);
 void addIntrinsicClass(ObjectDefinition* definition);
 void AddIntrinsicModule(ObjectDefinition* definition);
 void RegisterLinkName(const MethodImplementation& implementation);
 
-// Null when there is none.
+// Described; null when there is none.
 ObjectDefinition* getIntrinsicClass(const StringMapKey& name);
 
 void DisposeIntrinsicClassMap();

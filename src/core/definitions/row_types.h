@@ -36,7 +36,8 @@ template <class C>
 RowType<C> TypeOf(const NamedType<C>& type) {
   return {&type};
 }
-inline RowType<AnyObject*> TypeOf(DefinitionFunction definition) { return {definition()}; }
+// A row needs only the class's name, so naming a class as a type leaves its members unwritten.
+inline RowType<AnyObject*> TypeOf(DefinitionFunction definition) { return {NamedDefinition(definition)}; }
 template <class C>
 RowType<C> TypeOf(RowType<C> type) {
   return type;

@@ -118,6 +118,8 @@ void AddRuntimeExceptions() {
                                         ThreadRunningExceptionClass,
                                         ThreadEndExceptionClass,
                                         ObjCExceptionClass}) {
+    // Describing an exception class fills the slot of its run-time class, which must be there by now, so these are
+    // described at start-up rather than when first asked for.
     addIntrinsicClass(definition());
   }
 }

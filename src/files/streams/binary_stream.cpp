@@ -96,7 +96,7 @@ ObjectDefinition* BinaryStreamClass() {
   });
 }
 
-void CreateBinaryStreamClass() { addIntrinsicClass(BinaryStreamClass()); }
+void CreateBinaryStreamClass() { addIntrinsicClass(BinaryStreamClass); }
 
 Ref<BinaryStreamObject> NewBinaryStream(std::unique_ptr<RandomAccessMechanism> mechanism) {
   return NewStream<BinaryStreamObject>(BinaryStreamClass(), std::move(mechanism));

@@ -51,7 +51,7 @@ ObjectDefinition* ResourceForkClass() {
   });
 }
 
-void CreateResourceForkClass() { addIntrinsicClass(ResourceForkClass()); }
+void CreateResourceForkClass() { addIntrinsicClass(ResourceForkClass); }
 
 Ref<ResourceForkObject> NewResourceFork(ResourceFileNumber file) {
   if (file == kNoResourceFile) return nullptr;

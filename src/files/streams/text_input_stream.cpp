@@ -42,7 +42,7 @@ ObjectDefinition* TextInputStreamClass() {
   });
 }
 
-void CreateTextInputStreamClass() { addIntrinsicClass(TextInputStreamClass()); }
+void CreateTextInputStreamClass() { addIntrinsicClass(TextInputStreamClass); }
 
 Ref<TextInputStreamObject> NewTextInputStream(std::unique_ptr<RandomAccessMechanism> mechanism) {
   return NewStream<TextInputStreamObject>(TextInputStreamClass(), std::move(mechanism));

@@ -26,7 +26,7 @@ ObjectDefinition* TextOutputStreamClass() {
   });
 }
 
-void CreateTextOutputStreamClass() { addIntrinsicClass(TextOutputStreamClass()); }
+void CreateTextOutputStreamClass() { addIntrinsicClass(TextOutputStreamClass); }
 
 Ref<TextOutputStreamObject> NewTextOutputStream(std::unique_ptr<RandomAccessMechanism> mechanism) {
   return NewStream<TextOutputStreamObject>(TextOutputStreamClass(), std::move(mechanism));

@@ -148,6 +148,6 @@ using namespace duzevu;
 void CreateObject2DClasses() {
   for (auto definition : {Object2DClass, RectShapeClass, RoundRectShapeClass, OvalShapeClass, ArcShapeClass,
                           PixmapShapeClass, StringShapeClass, CurveShapeClass, Group2DClass, FigureShapeClass}) {
-    addIntrinsicClass(definition());
+    addIntrinsicClass(definition);
   }
 }

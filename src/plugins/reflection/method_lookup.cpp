@@ -25,7 +25,7 @@ size_t sClassCountWhenParsed = 0;
 // Null when the text does not parse. A registered class may change what a text means, so it starts the cache afresh.
 Parsed ParseLookupDeclaration(const char* text) {
   if (!text) return nullptr;
-  size_t classCount = gIntrinsicClassMap->Count() + gLoadedClassMap->Count();
+  size_t classCount = CountIntrinsicClasses() + gLoadedClassMap->Count();
   if (std::exchange(sClassCountWhenParsed, classCount) != classCount) sParsed->clear();
   if (auto known = sParsed->find(std::string_view(text)); known != sParsed->end()) return known->second;
   if (sParsed->size() >= kMostParsed) sParsed->clear();

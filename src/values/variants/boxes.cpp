@@ -98,13 +98,13 @@ int32_t ColorOfText(const string& text) {
 
 #define ADD_CONVERSION_ROW(Kind, Target, Type) \
   table.Function("Operator_Convert", target::Target, LINK(Kind##ObjectTo##Target));
-#define DEFINE_BOX_CLASS(Kind, type, TARGETS)                                                   \
-  ObjectDefinition* Variant##Kind##Class() {                                                    \
-    return Define<BoxTable>("_Variant" #Kind, nullptr, sizeof(Kind##Box), [](BoxTable& table) { \
-      TARGETS(ADD_CONVERSION_ROW, Kind)                                                         \
-      table.Function("Operator_Hash", integerType, LINK(Kind##ObjectHash));                     \
-      AddReleasingRows(table, type);                                                            \
-    });                                                                                         \
+#define DEFINE_BOX_CLASS(Kind, type, TARGETS)                                                     \
+  ObjectDefinition* Variant##Kind##Class() {                                                      \
+    return Define<BoxTable>({"_Variant" #Kind, nullptr, sizeof(Kind##Box)}, [](BoxTable& table) { \
+      TARGETS(ADD_CONVERSION_ROW, Kind)                                                           \
+      table.Function("Operator_Hash", integerType, LINK(Kind##ObjectHash));                       \
+      AddReleasingRows(table, type);                                                              \
+    });                                                                                           \
   }
 DUZEVU_BOXES(DEFINE_BOX_CLASS)
 
@@ -116,14 +116,16 @@ constinit NumberBoxClasses gNumberBoxClasses = {&kNoClass, &kNoClass, &kNoClass}
 constinit RuntimeClass* const* gStringBoxClass = &kNoClass;
 
 void RegisterVariantClasses() {
-  gNumberBoxClasses = {&VariantInt32Class()->runtimeClass, &VariantInt64Class()->runtimeClass,
-                       &VariantDoubleClass()->runtimeClass};
-  gStringBoxClass = &VariantStringClass()->runtimeClass;
+  // Only where each definition keeps its run-time class is needed, so their members wait.
+  gNumberBoxClasses = {&NamedDefinition(VariantInt32Class)->runtimeClass,
+                       &NamedDefinition(VariantInt64Class)->runtimeClass,
+                       &NamedDefinition(VariantDoubleClass)->runtimeClass};
+  gStringBoxClass = &NamedDefinition(VariantStringClass)->runtimeClass;
   // A String box's destructor and finalizer give back its text and wide copy, which runs no program code.
   SetQuietDestructor({gStringBoxClass, StringObjectDestructor, StringObjectFinalizer,
                       static_cast<string RuntimeObject::*>(&StringBox::value),
                       static_cast<const wchar_t * RuntimeObject::*>(&StringBox::wide)});
-#define REGISTER_BOX_CLASS(Kind, type, TARGETS) addIntrinsicClass(Variant##Kind##Class());
+#define REGISTER_BOX_CLASS(Kind, type, TARGETS) addIntrinsicClass(Variant##Kind##Class);
   DUZEVU_BOXES(REGISTER_BOX_CLASS)
 }
 
