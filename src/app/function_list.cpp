@@ -428,10 +428,7 @@ void AddStringMethods(ModuleTable& table) {
       .Extends();
 }
 
-}  // namespace
-
-void CreateIntrinsicFunctions() {
-  if (CountIntrinsicFunctions() > 0) return;
+void WriteIntrinsicFunctions() {
   ModuleTable table(nullptr);
   table.Function("App", ConsoleApplicationClass, LINK(getAppObject)).Flags(kConsoleRowFlags);
   AddAppleEventMakers(table);
@@ -471,5 +468,10 @@ void CreateIntrinsicFunctions() {
   AddHiddenEntryPoints(table);
   AddStringMethods(table);
 }
+
+}  // namespace
+
+// A program that names no global function by its row never needs the list, so it is written when first read.
+void CreateIntrinsicFunctions() { WriteIntrinsicFunctionsLater(WriteIntrinsicFunctions); }
 
 }  // namespace duzevu

@@ -24,6 +24,23 @@ std::string FaultOf(const MethodImplementation& code) {
   return {};
 }
 
+// The name table takes the global functions' link names after the classes', as start-up lists them, whether or not
+// anything has read the list of global functions yet.
+TEST(LinkNames, GlobalFunctionsFollowTheBuiltInClasses) {
+  auto place = [](std::string_view name) {
+    for (int32_t index = kStaticRelocEntryCount; index < GetRelocEntryTableSize(); ++index) {
+      const char* entry = GetRelocEntry(index)->name;
+      if (entry && entry == name) return index;
+    }
+    return -1;
+  };
+  int32_t classMember = place("databaseQueryGetCount"), first = place("newAppleEventObject"),
+          last = place("StringExtendsInStr");
+  ASSERT_GE(classMember, 0);
+  ASSERT_GT(first, classMember);
+  EXPECT_GT(last, first);
+}
+
 // Test executables start the library as a program does, so every built-in class and module is registered here.
 TEST(LinkNames, EveryMemberOfEveryBuiltInClassResolves) {
   std::vector<std::string> faults;

@@ -6,6 +6,10 @@
 
 namespace duzevu {
 
+// Hands over the function that writes the whole list, once; it runs when something first reads the list or the name
+// table, and the rows' link names take their place in the name table now.
+void WriteIntrinsicFunctionsLater(void (*write)());
+
 // Appends a row that `fill` writes in its place, then registers its link names. The row keeps its address.
 template <class Fill>
 PropertyMethod& AddIntrinsicFunction(Fill fill);
