@@ -47,63 +47,76 @@ string ChangeASCIICase(std::string_view bytes, TextEncoding encoding, Casing cas
   return result;
 }
 
+// The text itself with one more reference, which takes no call while no tracer listens: what a change of case gives
+// back when no letter changes.
+[[gnu::always_inline]] inline stringStorage* Unchanged(stringStorage* text) {
+  LockStringInline(text);
+  return text;
+}
+
 // A text of up to eight bytes, most words, is read and written as one word. Its storage ends in four zero bytes: a text
 // shorter than four is read as four bytes and one of four to eight as eight, with what lies beyond the text masked off.
-string ChangeWordCase(const string& text, Casing casing) {
-  std::string_view bytes = text.Bytes();
-  if (bytes.empty()) return text;
+template <Casing kCasing>
+[[gnu::always_inline]] inline stringStorage* ChangeWordCase(stringStorage* text) {
+  std::string_view bytes = BytesOf(text);
+  if (bytes.empty()) return Unchanged(text);
   bool wide = bytes.size() >= 4;
   uint64_t word = wide ? LoadLittleEndian<uint64_t>(bytes.data()) : LoadLittleEndian<uint32_t>(bytes.data());
   word &= ~uint64_t{0} >> (64 - 8 * bytes.size());
-  if (word & kTopBits) return ChangeCase(bytes, text.Encoding(), casing);
-  uint64_t letters = LettersToChange(word, casing);
-  if (!letters) return text;
-  return string::FromWord(word ^ letters >> 2, bytes.size(), text.Encoding());
+  if (word & kTopBits) return ChangeCase(bytes, text->encoding, kCasing).ExtractStringStorage();
+  uint64_t letters = LettersToChange(word, kCasing);
+  if (!letters) return Unchanged(text);
+  return string::FromWord(word ^ letters >> 2, bytes.size(), text->encoding).ExtractStringStorage();
 }
 
 // A text of nine to sixteen bytes, most of the longer words, is read and written as two words that overlap.
-string ChangeTwoWordCase(const string& text, Casing casing) {
-  std::string_view bytes = text.Bytes();
+template <Casing kCasing>
+[[gnu::always_inline]] inline stringStorage* ChangeTwoWordCase(stringStorage* text) {
+  std::string_view bytes = BytesOf(text);
   size_t size = bytes.size();
   uint64_t first = LoadLittleEndian<uint64_t>(bytes.data()), last = LoadLittleEndian<uint64_t>(&bytes[size - 8]);
-  if ((first | last) & kTopBits) return ChangeCase(bytes, text.Encoding(), casing);
-  uint64_t firstLetters = LettersToChange(first, casing), lastLetters = LettersToChange(last, casing);
-  if (!(firstLetters | lastLetters)) return text;
-  string result = string::AllocateBuffer(size, text.Encoding());
+  if ((first | last) & kTopBits) return ChangeCase(bytes, text->encoding, kCasing).ExtractStringStorage();
+  uint64_t firstLetters = LettersToChange(first, kCasing), lastLetters = LettersToChange(last, kCasing);
+  if (!(firstLetters | lastLetters)) return Unchanged(text);
+  string result = string::AllocateBuffer(size, text->encoding);
   StoreLittleEndian<uint64_t>(result.MutableBytes(), first ^ firstLetters >> 2);
   StoreLittleEndian<uint64_t>(result.MutableBytes() + size - 8, last ^ lastLetters >> 2);
-  return result;
+  return std::move(result).ExtractStringStorage();
 }
 
 // ASCII text of more than sixteen bytes, apart from the words so that they need not save what it uses. Text in which no
 // letter changes is shared, not copied.
-[[gnu::noinline]] string ChangeLongASCIICase(const string& text, Casing casing) {
-  std::string_view bytes = text.Bytes();
+[[gnu::noinline]] stringStorage* ChangeLongASCIICase(stringStorage* text, Casing casing) {
+  std::string_view bytes = BytesOf(text);
   uint64_t high = 0, letters = 0;
   ForEachWord(bytes, [&](uint64_t word, size_t, auto) {
     high |= word & kTopBits;
     letters |= LettersToChange(word, casing);
   });
-  if (high) return ChangeCase(bytes, text.Encoding(), casing);
-  return letters ? ChangeASCIICase(bytes, text.Encoding(), casing) : text;
+  if (high) return ChangeCase(bytes, text->encoding, casing).ExtractStringStorage();
+  return letters ? ChangeASCIICase(bytes, text->encoding, casing).ExtractStringStorage() : Unchanged(text);
 }
 
-// Where the casing is known, its constants are folded into the test of each word.
+// The changed text, borrowed in and returned with a reference of its own. Changing the case runs no program code, so
+// the caller's reference keeps the text alive. Where the casing is known, its constants are folded into the test of
+// each word.
 template <Casing kCasing>
-[[gnu::always_inline]] inline string ChangeKnownCase(const string& text) {
-  if (kCasing == Casing::kTitle || !IsASCIIEncoding(text.Encoding())) {
-    return ChangeCase(text.Bytes(), text.Encoding(), kCasing);
+[[gnu::always_inline]] inline stringStorage* ChangeKnownCase(stringStorage* text) {
+  TextEncoding encoding = text ? text->encoding : kEncodingASCII;
+  if (kCasing == Casing::kTitle || !IsASCIIEncoding(encoding)) {
+    return ChangeCase(BytesOf(text), encoding, kCasing).ExtractStringStorage();
   }
-  if (text.Length() <= 8) return ChangeWordCase(text, kCasing);
-  return text.Length() <= 16 ? ChangeTwoWordCase(text, kCasing) : ChangeLongASCIICase(text, kCasing);
+  size_t length = text ? text->length : 0;
+  if (length <= 8) return ChangeWordCase<kCasing>(text);
+  return length <= 16 ? ChangeTwoWordCase<kCasing>(text) : ChangeLongASCIICase(text, kCasing);
 }
 
 }  // namespace
 
 string ChangeCase(const string& text, Casing casing) {
-  if (casing == Casing::kUpper) return ChangeKnownCase<Casing::kUpper>(text);
-  if (casing == Casing::kLower) return ChangeKnownCase<Casing::kLower>(text);
-  return ChangeKnownCase<Casing::kTitle>(text);
+  if (casing == Casing::kUpper) return string::Adopt(ChangeKnownCase<Casing::kUpper>(text.get()));
+  if (casing == Casing::kLower) return string::Adopt(ChangeKnownCase<Casing::kLower>(text.get()));
+  return string::Adopt(ChangeKnownCase<Casing::kTitle>(text.get()));
 }
 
 string ChangeCase(std::string_view bytes, TextEncoding encoding, Casing casing) {
@@ -144,21 +157,8 @@ bool IsCaseless(std::string_view bytes, TextEncoding encoding) {
 
 using namespace duzevu;
 
-namespace {
+stringStorage* StringUCase(stringStorage* text) { return ChangeKnownCase<Casing::kUpper>(text); }
 
-// Changing the case runs no program code, so the caller's reference keeps the text alive and it needs no other.
-template <Casing kCasing>
-stringStorage* ChangeCaseOfBorrowed(stringStorage* text) {
-  string borrowed = string::Adopt(text);
-  stringStorage* changed = ChangeKnownCase<kCasing>(borrowed).ExtractStringStorage();
-  static_cast<void>(std::move(borrowed).ExtractStringStorage());
-  return changed;
-}
+stringStorage* StringLCase(stringStorage* text) { return ChangeKnownCase<Casing::kLower>(text); }
 
-}  // namespace
-
-stringStorage* StringUCase(stringStorage* text) { return ChangeCaseOfBorrowed<Casing::kUpper>(text); }
-
-stringStorage* StringLCase(stringStorage* text) { return ChangeCaseOfBorrowed<Casing::kLower>(text); }
-
-stringStorage* StringTitleCase(stringStorage* text) { return ChangeCaseOfBorrowed<Casing::kTitle>(text); }
+stringStorage* StringTitleCase(stringStorage* text) { return ChangeKnownCase<Casing::kTitle>(text); }

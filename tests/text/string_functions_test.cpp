@@ -100,11 +100,21 @@ TEST(StringFunctions, ChangeTheCaseOfAnyBytesAsTheWalkByCharacters) {
             for (char& c : expected = bytes)
               c = static_cast<char>(casing == Casing::kUpper ? std::toupper(c) : std::tolower(c));
           }
-          string changed = ChangeCase(string(bytes, encoding), casing);
+          string text(bytes, encoding);
+          string changed = ChangeCase(text, casing);
           ASSERT_EQ(changed.Bytes(), expected) << testing::PrintToString(bytes) << " in " << encoding;
           ASSERT_EQ(changed.Encoding(), length ? encoding : kEncodingASCII);
           if (length) {
             ASSERT_EQ(std::memcmp(changed.CString() + changed.Length(), "\0\0\0", 4), 0);
+          }
+          // The exported function gives the same, and ASCII text that does not change comes back itself, with a
+          // reference for the caller.
+          string exported = string::Adopt((casing == Casing::kUpper ? StringUCase : StringLCase)(text.get()));
+          ASSERT_EQ(exported.Bytes(), expected);
+          ASSERT_EQ(exported.Encoding(), changed.Encoding());
+          if (length && ascii && expected == bytes) {
+            ASSERT_EQ(exported.get(), text.get());
+            ASSERT_EQ(text.get()->count, 3);
           }
         }
       }
