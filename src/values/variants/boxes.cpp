@@ -142,10 +142,14 @@ DUZEVU_BOXES(DEFINE_BOX_METHODS)
 
 namespace {
 
-// A String box, made as a number box is where that takes no call, or null.
+// A String box, made as a number box is where that takes no call, or null. Its reference to the text takes no call
+// either while no tracer listens.
 [[gnu::always_inline]] inline RuntimeObject* NewStringBoxWithoutCalls(stringStorage* value) {
   RuntimeObject* object = NewBareInstanceWithoutCalls(*gStringBoxClass, sizeof(StringBox));
-  return object ? FillBox<StringBox>(object, value) : nullptr;
+  if (!object) [[unlikely]]
+    return nullptr;
+  LockStringInline(value);
+  return FillBox<StringBox>(object, string::Adopt(value));
 }
 
 // A number or String box is made inline when that takes no call, and otherwise out of line, so that the inline way

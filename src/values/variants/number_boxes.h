@@ -95,7 +95,7 @@ template <class Instance, class Value>
     std::memcpy(object + 1, &word, sizeof word);
   } else {
     std::memset(object + 1, 0, sizeof(Instance) - sizeof(RuntimeObject));
-    box->value = value;
+    box->value = std::move(value);
   }
   return box;
 }
