@@ -12,6 +12,7 @@
 #include "duzevu/external_strings.h"
 #include "values/dates/date.h"
 #include "values/variants/conversions.h"
+#include "values/variants/hashing.h"
 
 namespace duzevu {
 namespace {
@@ -78,6 +79,16 @@ TEST(Variant, HashesTextOneByteAtATime) {
     for (size_t start = 0; start + length <= bytes.size(); start += 1 + length % 5) {
       std::string_view text = std::string_view(bytes).substr(start, length);
       ASSERT_EQ(VariantHash(V(string(text, kEncodingUTF8)).get()), byByte(text)) << start << "+" << length;
+    }
+  }
+  // Given as two words, with other bytes past the text in each, as a Dictionary hashes its short keys.
+  for (size_t length = 1; length <= 16; ++length) {
+    for (size_t start = 0; start + 16 <= bytes.size(); start += 1 + length % 3) {
+      uint64_t words[2];
+      std::memcpy(words, &bytes[start], sizeof words);
+      if (length <= 8) words[1] = ~words[1];
+      ASSERT_EQ(HashTextWords(words[0], words[1], length), byByte(std::string_view(bytes).substr(start, length)))
+          << start << "+" << length;
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "core/exceptions/exception_classes.h"
 #include "core/objects/objects.h"
 #include "values/variants/boxes.h"
+#include "values/variants/hashing.h"
 #include "values/variants/variant.h"
 
 namespace duzevu {
@@ -76,6 +77,14 @@ struct Dictionary::TextKey {
   bool SameAs(const Entry& entry) const {
     if (entry.shortText.length) return shortText == entry.shortText;
     return text == entry.text || (text->encoding == entry.text->encoding && BytesOf(text) == BytesOf(entry.text));
+  }
+
+  // HashText of the text, made from its short form where it has one.
+  [[gnu::always_inline]] uint32_t Hash() const {
+    if (!shortText.length) return HashText(BytesOf(text));
+    uint64_t words[2];
+    std::memcpy(words, &shortText, sizeof words);
+    return HashTextWords(words[0], words[1], shortText.length);
   }
 
   stringStorage* text;
@@ -256,7 +265,7 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
   if (!text.text) return std::nullopt;
   int32_t index = Recall(text);
   if (index == kNone) {
-    index = FindText(key, text, HashText(BytesOf(text.text)));
+    index = FindText(key, text, text.Hash());
     if (index == kNone) return Outcome::kMissing;
     if (index == kNeedsCode) return std::nullopt;
     Remember(index);

@@ -94,4 +94,13 @@ inline int32_t HashText(std::string_view bytes) {
   return hash;
 }
 
+// HashText of a text of 1 to 16 bytes, given as two words that hold its first eight bytes and the rest, each from its
+// lowest byte up, so that a caller which has the words already reads no byte again. What lies in either word past the
+// text is shifted out unread.
+inline int32_t HashTextWords(uint64_t first, uint64_t rest, size_t length) {
+  using namespace text_hash;
+  if (length <= 8) return StepsOfWord(first << 8 * (8 - length));
+  return StepsOfWord(first) * kPowersOf31[length - 8] + StepsOfWord(rest << 8 * (16 - length));
+}
+
 }  // namespace duzevu
