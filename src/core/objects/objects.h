@@ -10,9 +10,9 @@
 #include "base/small_blocks.h"
 #include "core/objects/ref.h"
 
-// Raised by a tracer while it listens for the objects made, and for those locked.
+// Raised by a tracer while it listens for the objects made, for those locked, and for those let go.
 [[gnu::visibility("hidden")]] extern volatile uint16_t VIDurivoz_object__create_semaphore,
-    VIDurivoz_object__lock_semaphore;
+    VIDurivoz_object__lock_semaphore, VIDurivoz_object__unlock_semaphore;
 
 namespace duzevu {
 
@@ -29,6 +29,16 @@ class string;
 [[nodiscard, gnu::always_inline]] inline RuntimeObject* RetainedInline(RuntimeObject* object) {
   LockObjectInline(object);
   return object;
+}
+
+// Unlocks an object, or none, as RuntimeUnlockObject does, and without a call while it keeps another reference and no
+// tracer listens. The last reference, and an uncounted object, take the call.
+[[gnu::always_inline]] inline void UnlockObjectInline(RuntimeObject* object) {
+  if (object && object->refCount > 1 && !VIDurivoz_object__unlock_semaphore) [[likely]] {
+    --object->refCount;
+    return;
+  }
+  RuntimeUnlockObject(object);
 }
 
 // Memory for an object, zeroed after the header, or null; and its way back. Inlined where objects are made.

@@ -277,7 +277,9 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
 bool Dictionary::ReplaceFound(RuntimeObject* key, RuntimeObject* value) {
   int32_t index = Recall(TextKey(static_cast<StringBox*>(key)->value.get()));
   if (index == kNone) return false;
-  Ref<> replaced = std::exchange(entries_[index].value, Adopt(RetainedInline(value)));
+  // The replaced value is let go once nothing more reads the table.
+  RuntimeObject* replaced = std::exchange(entries_[index].value, Adopt(RetainedInline(value))).Detach();
+  UnlockObjectInline(replaced);
   return true;
 }
 
