@@ -1,6 +1,7 @@
 #include "values/dictionary/dictionary.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -30,19 +31,24 @@ int32_t PrimeAtLeast(int64_t count) { return *std::lower_bound(kPrimes, std::end
 
 static_assert(sizeof(Dictionary::ShortText) == 16 && offsetof(Dictionary::ShortText, length) == 11 &&
                   offsetof(Dictionary::ShortText, encoding) == 12,
-              "compared as one block, and put together as two words");
-
-bool Dictionary::ShortText::operator==(const ShortText& other) const {
-  return std::memcmp(this, &other, sizeof *this) == 0;
-}
+              "put together and compared as two words");
 
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "a ShortText's words hold its bytes first");
 
-// A text of 1 to 11 bytes as the two words of a ShortText, put together in registers and stored whole, so that the
-// comparisons which read them back as words need not wait for bytes stored one by one. No byte beyond the text is read.
-[[gnu::always_inline]] inline Dictionary::ShortText ShortTextOf(const stringStorage* text) {
+// A ShortText as its two words, which a key keeps in registers: its bytes, then the rest with its length and encoding.
+using ShortWords = std::array<uint64_t, 2>;
+
+[[gnu::always_inline]] inline ShortWords WordsOf(const Dictionary::ShortText& shortText) {
+  ShortWords words;
+  std::memcpy(words.data(), &shortText, sizeof words);
+  return words;
+}
+
+// A text of 1 to 11 bytes as the two words of a ShortText, put together in registers, so that the comparisons which
+// read them as words need not wait for bytes stored one by one. No byte beyond the text is read.
+[[gnu::always_inline]] inline ShortWords ShortWordsOf(const stringStorage* text) {
   const char* bytes = reinterpret_cast<const char*>(text->buffer + 1);
   size_t length = text->length;
   auto at = [&]<class Word>(size_t offset, Word) -> uint64_t { return LoadLittleEndian<Word>(bytes + offset); };
@@ -56,9 +62,7 @@ static_assert(std::endian::native == std::endian::little, "a ShortText's words h
     words[0] = at(0, uint8_t{}) | at(length / 2, uint8_t{}) << 8 * (length / 2) |
                at(length - 1, uint8_t{}) << 8 * (length - 1);
   }
-  Dictionary::ShortText shortText;
-  std::memcpy(&shortText, words, sizeof shortText);
-  return shortText;
+  return {words[0], words[1]};
 }
 
 }  // namespace
@@ -69,26 +73,35 @@ struct Dictionary::TextKey {
       : TextKey(IsStringBox(key) ? static_cast<StringBox*>(key)->value.get() : nullptr) {}
   // The text of a String box, or null.
   [[gnu::always_inline]] explicit TextKey(stringStorage* text) : text(text) {
-    if (text && text->length <= ShortText::kLongest) shortText = ShortTextOf(text);
+    if (text && text->length <= ShortText::kLongest) shortWords = ShortWordsOf(text);
   }
 
   // The same bytes in the same encoding are one text, however a comparison folds case. Only an entry's text that is
   // not kept whole is visited.
   bool SameAs(const Entry& entry) const {
-    if (entry.shortText.length) return shortText == entry.shortText;
+    if (entry.shortText.length) {
+      ShortWords other = WordsOf(entry.shortText);
+      return ((shortWords[0] ^ other[0]) | (shortWords[1] ^ other[1])) == 0;
+    }
     return text == entry.text || (text->encoding == entry.text->encoding && BytesOf(text) == BytesOf(entry.text));
   }
 
+  // The length of the text kept whole, or 0 where it is not.
+  size_t ShortLength() const { return shortWords[1] >> 24 & 0xFF; }
+  // The form that an entry keeps.
+  Dictionary::ShortText AsShortText() const {
+    Dictionary::ShortText shortText;
+    std::memcpy(static_cast<void*>(&shortText), shortWords.data(), sizeof shortText);
+    return shortText;
+  }
   // HashText of the text, made from its short form where it has one.
   [[gnu::always_inline]] uint32_t Hash() const {
-    if (!shortText.length) return HashText(BytesOf(text));
-    uint64_t words[2];
-    std::memcpy(words, &shortText, sizeof words);
-    return HashTextWords(words[0], words[1], shortText.length);
+    if (size_t length = ShortLength()) return HashTextWords(shortWords[0], shortWords[1], length);
+    return HashText(BytesOf(text));
   }
 
   stringStorage* text;
-  ShortText shortText;
+  ShortWords shortWords = {};  // zeros, for a length of 0, where the text is not kept whole
 };
 
 // It may hold the last reference to a key, so `index` must be used before the Search ends.
@@ -294,7 +307,7 @@ void Dictionary::Store(RuntimeObject* key, RuntimeObject* value, Holds* holds) {
   if (entries_.size() == Capacity() && !Reserve(entries_.size() + 1)) {
     return RaiseExceptionClass(OutOfMemoryExceptionClass());
   }
-  entries_.push_back({.shortText = text.shortText,
+  entries_.push_back({.shortText = text.AsShortText(),
                       .text = text.text,
                       .value = std::move(heldValue),
                       .key = std::move(heldKey),

@@ -23,8 +23,6 @@ class Dictionary {
   struct ShortText {
     static constexpr size_t kLongest = 11;
 
-    bool operator==(const ShortText& other) const;
-
     char bytes[kLongest] = {};
     uint8_t length = 0;
     uint32_t encoding = 0;
