@@ -133,11 +133,12 @@ struct Dictionary::Search {
 }
 
 // The found entry is the one to recall next.
-[[gnu::always_inline]] inline void Dictionary::Remember(int32_t found) {
+[[gnu::always_inline]] inline void Dictionary::Remember(int32_t found, const stringStorage* text) {
   // The caller takes a reference to the value next: its header is fetched while the search returns.
   __builtin_prefetch(entries_[found].value.get(), 1);
   found_ = found;
   foundAt_ = changes_;
+  foundText_ = text;
 }
 
 Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text, Holds* holds) {
@@ -150,7 +151,7 @@ Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text, Hol
   } else {
     while (!WalkSlots(key, &search)) continue;
   }
-  if (search.outcome == Outcome::kFound) Remember(search.index);
+  if (search.outcome == Outcome::kFound) Remember(search.index, text.text);
   return search;
 }
 
@@ -276,12 +277,13 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
                                                                                 RuntimeObject** value) {
   TextKey text(static_cast<StringBox*>(key)->value.get());
   if (!text.text) return std::nullopt;
-  int32_t index = Recall(text);
+  // A look-up by another text than the last one's seldom finds the same entry, and skips comparing it.
+  int32_t index = text.text == foundText_ ? Recall(text) : kNone;
   if (index == kNone) {
     index = FindText(key, text, text.Hash());
     if (index == kNone) return Outcome::kMissing;
     if (index == kNeedsCode) return std::nullopt;
-    Remember(index);
+    Remember(index, text.text);
   }
   *value = entries_[index].value.get();
   return Outcome::kFound;
@@ -315,6 +317,7 @@ void Dictionary::Store(RuntimeObject* key, RuntimeObject* value, Holds* holds) {
   Link(entries_.size() - 1);
   found_ = entries_.size() - 1;
   foundAt_ = ++changes_;
+  foundText_ = text.text;
   if (!binCountIsSet_ && shownBinCount_ < kLastShownBinCount && std::ssize(entries_) > shownBinCount_ * 3 / 4) {
     ResizeBinArray(0);
   }

@@ -104,7 +104,7 @@ class Dictionary {
   // The entry of a text key, kNone when it is missing, or kNeedsCode when an entry of the same hash has a key of
   // another kind.
   int32_t FindText(RuntimeObject* key, const TextKey& text, uint32_t hash) const;
-  void Remember(int32_t found);
+  void Remember(int32_t found, const stringStorage* text);
 
   size_t HomeOf(uint32_t hash) const;
   Slot& SlotOf(int32_t index);
@@ -120,6 +120,8 @@ class Dictionary {
   // key then need not search again.
   int32_t found_ = kNone;
   uint64_t foundAt_ = 0;
+  // The text of the key that found it, which may have gone since and is only ever compared.
+  const stringStorage* foundText_ = nullptr;
   int32_t shownBinCount_ = kFirstBinCount;
   bool binCountIsSet_ = false;
 };
