@@ -165,18 +165,6 @@ Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text, Hol
   return Match::kUnknown;
 }
 
-[[gnu::always_inline]] inline int32_t Dictionary::FindText(RuntimeObject* key, const TextKey& text,
-                                                           uint32_t hash) const {
-  if (slots_.empty()) return kNone;
-  for (size_t at = HomeOf(hash); slots_[at].index != kNone; at = (at + 1) & (slots_.size() - 1)) {
-    if (slots_[at].hash != hash) continue;
-    int32_t index = slots_[at].index;
-    Match match = MatchWithoutCode(key, text, true, entries_[index]);
-    if (match != Match::kOther) return match == Match::kSame ? index : kNeedsCode;
-  }
-  return kNone;
-}
-
 // False when the table changed on the way.
 bool Dictionary::WalkSlots(RuntimeObject* key, Search* search) {
   if (slots_.empty()) return true;
@@ -215,10 +203,7 @@ bool Dictionary::WalkSlots(RuntimeObject* key, Search* search) {
 
 // The top bits of a multiplication by the golden ratio pick the first slot to look at: every bit of the hash counts,
 // and no division is needed. The entries keep their own order, so the slots decide nothing a program sees.
-size_t Dictionary::HomeOf(uint32_t hash) const {
-  int bits = std::countr_zero(slots_.size());
-  return (uint64_t{hash} * 0x9E3779B97F4A7C15) >> (64 - bits);
-}
+size_t Dictionary::HomeOf(uint32_t hash) const { return (uint64_t{hash} * 0x9E3779B97F4A7C15) >> homeShift_; }
 
 Dictionary::Slot& Dictionary::SlotOf(int32_t index) {
   size_t at = HomeOf(entries_[index].hash);
@@ -253,6 +238,7 @@ bool Dictionary::Reserve(size_t capacity) {
     std::vector<Slot> slots(std::bit_ceil(std::max(capacity, kFewestEntries) * 4 / 3 + 1));
     entries.reserve(slots.size() / 4 * 3);
     slots_ = std::move(slots);
+    homeShift_ = 64 - std::countr_zero(slots_.size());
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -273,20 +259,33 @@ Dictionary::Outcome Dictionary::FindByKey(RuntimeObject* key, RuntimeObject** va
 }
 
 // Flattened, so that the hash of the text is worked out inline too.
-[[gnu::flatten]] std::optional<Dictionary::Outcome> Dictionary::FindWithoutCode(RuntimeObject* key,
-                                                                                RuntimeObject** value) {
+[[gnu::flatten]] Dictionary::Outcome Dictionary::FindWithoutCode(RuntimeObject* key, RuntimeObject** value) {
   TextKey text(static_cast<StringBox*>(key)->value.get());
-  if (!text.text) return std::nullopt;
+  if (!text.text) return Outcome::kNeedsCode;
   // A look-up by another text than the last one's seldom finds the same entry, and skips comparing it.
-  int32_t index = text.text == foundText_ ? Recall(text) : kNone;
-  if (index == kNone) {
-    index = FindText(key, text, text.Hash());
-    if (index == kNone) return Outcome::kMissing;
-    if (index == kNeedsCode) return std::nullopt;
-    Remember(index, text.text);
+  if (text.text == foundText_) {
+    if (int32_t index = Recall(text); index != kNone) {
+      *value = entries_[index].value.get();
+      return Outcome::kFound;
+    }
   }
-  *value = entries_[index].value.get();
-  return Outcome::kFound;
+  if (slots_.empty()) return Outcome::kMissing;
+  uint32_t hash = text.Hash();
+  size_t mask = slots_.size() - 1;
+  for (size_t at = HomeOf(hash); slots_[at].index != kNone; at = (at + 1) & mask) {
+    if (slots_[at].hash != hash) continue;
+    int32_t index = slots_[at].index;
+    const Entry& entry = entries_[index];
+    Match match = MatchWithoutCode(key, text, true, entry);
+    if (match == Match::kOther) continue;
+    if (match == Match::kUnknown) return Outcome::kNeedsCode;
+    // Read before Remember stores, which the compiler cannot tell from the entry.
+    RuntimeObject* found = entry.value.get();
+    Remember(index, text.text);
+    *value = found;
+    return Outcome::kFound;
+  }
+  return Outcome::kMissing;
 }
 
 bool Dictionary::ReplaceFound(RuntimeObject* key, RuntimeObject* value) {

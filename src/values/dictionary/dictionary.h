@@ -8,7 +8,6 @@
 
 #pragma once
 
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,7 +38,8 @@ class Dictionary {
     uint32_t hash = 0;
   };
 
-  enum class Outcome { kFound, kMissing, kRaised };
+  // kNeedsCode comes only from FindWithoutCode: finding the key might run program code.
+  enum class Outcome { kFound, kMissing, kRaised, kNeedsCode };
 
   // What a caller has borrowed and needs after a search, its dictionary's object among them. A search of a String key
   // among String keys runs no program code, so they are held only once some is about to run, which may drop them.
@@ -65,8 +65,8 @@ class Dictionary {
   // Sets `*value`, borrowed or kept in `holds`, when the key is there.
   Outcome FindByKey(RuntimeObject* key, RuntimeObject** value, Holds* holds);
   // The same for a String box, where finding it runs no program code, so that nothing borrowed needs holding: among
-  // String keys. Nothing where it might, and FindByKey then searches.
-  std::optional<Outcome> FindWithoutCode(RuntimeObject* key, RuntimeObject** value);
+  // String keys. kNeedsCode where it might, and FindByKey then searches.
+  Outcome FindWithoutCode(RuntimeObject* key, RuntimeObject** value);
   // What it replaces is released last, when nothing more reads the table.
   void Store(RuntimeObject* key, RuntimeObject* value, Holds* holds);
   // Store, where `key` is a String box that holds the text of the entry that the last search found: that runs no
@@ -93,7 +93,6 @@ class Dictionary {
   struct Search;
   // How an entry's key compares with a key of the same hash, where no program code need run.
   enum class Match { kSame, kOther, kUnknown };
-  static constexpr int32_t kNeedsCode = -2;
 
   // The entry found last, when it holds this text; kNone otherwise.
   int32_t Recall(const TextKey& text) const;
@@ -101,9 +100,6 @@ class Dictionary {
   Search Find(RuntimeObject* key, const TextKey& text, Holds* holds = nullptr);
   bool WalkSlots(RuntimeObject* key, Search* search);
   static Match MatchWithoutCode(RuntimeObject* key, const TextKey& text, bool textKey, const Entry& entry);
-  // The entry of a text key, kNone when it is missing, or kNeedsCode when an entry of the same hash has a key of
-  // another kind.
-  int32_t FindText(RuntimeObject* key, const TextKey& text, uint32_t hash) const;
   void Remember(int32_t found, const stringStorage* text);
 
   size_t HomeOf(uint32_t hash) const;
@@ -115,6 +111,7 @@ class Dictionary {
 
   std::vector<Entry> entries_;
   std::vector<Slot> slots_;  // a power of two of them, at most three quarters used; none until there is an entry
+  int homeShift_ = 0;        // 64 less the bits of a slot's position, which HomeOf keeps of a product
   uint64_t changes_ = 0;     // counts whatever adds, removes or moves an entry
   // The entry that the last search found, while `changes_` is `foundAt_`: the Store that follows a look-up of the same
   // key then need not search again.

@@ -33,7 +33,7 @@ template <class Use>
 [[gnu::always_inline]] inline auto WithFound(DictionaryObject* self, RuntimeObject* key, RuntimeObject** value,
                                              RuntimeObject* borrowed, Use use) {
   if (IsStringBox(key)) {
-    if (std::optional<Outcome> outcome = self->table->FindWithoutCode(key, value)) return use(*outcome);
+    if (Outcome outcome = self->table->FindWithoutCode(key, value); outcome != Outcome::kNeedsCode) return use(outcome);
   }
   return WithFoundHeld(self, key, value, borrowed, use);
 }
