@@ -1,4 +1,5 @@
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -410,6 +411,21 @@ TEST_F(DictionaryTest, MayBeDroppedByTheValueThatASetterReplaces) {
     EXPECT_FALSE(table) << storeBetween;
     sOnDestroy = nullptr;
   }
+}
+
+// A text freed after a look-up may leave its place to the next one made, another text at the same address. Writing
+// over a key's bytes stands for that: the entry found last is still told apart by its text.
+TEST_F(DictionaryTest, FindsAnotherTextWhereTheLastOneFoundLay) {
+  Store(V("cat"), V(1));
+  Store(V("dog"), V(2));
+  Ref<> key = V("cat"), none = V(0);
+  stringStorage* text = string::Adopt(VariantToString(key.get())).get();
+  EXPECT_EQ(Shown(Adopt(DictionaryLookup(self, key.get(), none.get()))), "Int32 1");
+  std::memcpy(text->buffer + 1, "dog", 3);
+  EXPECT_EQ(Shown(Adopt(DictionaryLookup(self, key.get(), none.get()))), "Int32 2");
+  std::memcpy(text->buffer + 1, "emu", 3);
+  EXPECT_TRUE(dictionaryHasKey(self, V("dog").get()));
+  EXPECT_EQ(Shown(Adopt(DictionaryLookup(self, key.get(), none.get()))), "Int32 0");
 }
 
 TEST(WordCountExample, CountsAndSorts) {

@@ -8,6 +8,7 @@
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "core/objects/objects.h"
+#include "values/dictionary/text_keys.h"
 #include "values/variants/variant.h"
 
 namespace duzevu {
