@@ -57,7 +57,11 @@ Dictionary::Search Dictionary::Find(RuntimeObject* key, const TextKey& text, Hol
   } else {
     while (!WalkSlots(key, &search)) continue;
   }
-  if (search.outcome == Outcome::kFound) Remember(search.index, text.text);
+  if (search.outcome == Outcome::kFound) {
+    // The caller takes a reference to the value next: its header is fetched while the search returns.
+    __builtin_prefetch(entries_[search.index].value.get(), 1);
+    Remember(search.index, text.text);
+  }
   return search;
 }
 

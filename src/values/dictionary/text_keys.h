@@ -102,8 +102,6 @@ struct Dictionary::TextKey {
 
 // The found entry is the one to recall next.
 [[gnu::always_inline]] inline void Dictionary::Remember(int32_t found, const stringStorage* text) {
-  // The caller takes a reference to the value next: its header is fetched while the search returns.
-  __builtin_prefetch(entries_[found].value.get(), 1);
   found_ = found;
   foundAt_ = changes_;
   foundText_ = text;
@@ -156,8 +154,11 @@ inline size_t Dictionary::HomeOf(uint32_t hash) const { return (uint64_t{hash} *
 [[gnu::always_inline]] inline bool Dictionary::ReplaceFound(RuntimeObject* key, RuntimeObject* value) {
   int32_t index = Recall(TextKey(static_cast<StringBox*>(key)->value.get()));
   if (index == kNone) return false;
+  // Found before the new value's count changes, which the compiler would otherwise take to move the entries.
+  Entry& entry = entries_[index];
+  RuntimeObject* held = RetainedInline(value);
   // The replaced value is let go once nothing more reads the table.
-  RuntimeObject* replaced = std::exchange(entries_[index].value, Adopt(RetainedInline(value))).Detach();
+  RuntimeObject* replaced = std::exchange(entry.value, Adopt(held)).Detach();
   UnlockObjectInline(replaced);
   return true;
 }
