@@ -9,6 +9,7 @@
 #include "duzevu/string_functions.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/text_at_page_end.h"
 #include "support/variants.h"
 #include "text/encodings.h"
 #include "values/dictionary/dictionary_class.h"
@@ -243,6 +244,45 @@ TEST_F(DictionaryTest, FindsTextKeysAsAListSearchedInFull) {
   for (int32_t i = 0; i < std::ssize(model); ++i) {
     EXPECT_EQ(Adopt(dictionaryKey(self, i)), model[i].key) << i;
     EXPECT_EQ(VariantToInt32(Adopt(dictionaryValueByIndex(self, i)).get()), model[i].value) << i;
+  }
+}
+
+// A key's text that ends a page, of every length to 40 in every encoding and of bytes of every value, is found, read
+// and replaced as a copy of it elsewhere is, with a tracer attached as without; a word read past its zeros faults.
+// Each text stands where the one before stood, and so is looked for first while the table remembers the entry that
+// the text before found from that very address.
+TEST_F(DictionaryTest, FindsKeysThatEndAPageAsCopiesOfThem) {
+  const TextEncoding encodings[] = {kEncodingUTF8,     kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF16LE,
+                                    kEncodingMacRoman, 1280,           kEncodingASCII,   kEncodingUnknown};
+  TextAtAPageEnd page;
+  std::mt19937 random(41);
+  int32_t step = 0;
+  for (TextEncoding encoding : encodings) {
+    for (size_t length = 1; length <= 40; ++length) {
+      for (int round = 0; round < 3; ++round) {
+        ++step;
+        std::string bytes(length, '\0');
+        // Letters alone in the first round, so that keys of one length meet in other cases; any bytes after.
+        for (char& byte : bytes) byte = static_cast<char>(round == 0 ? "aBcD"[random() % 4] : random());
+        SCOPED_TRACE(testing::PrintToString(bytes) + " in " + std::to_string(encoding));
+        // A lasting text is tagged ASCII, and stands for the copy where that is the encoding.
+        string copy = encoding == kEncodingASCII && round == 1 ? string::Lasting(bytes) : string(bytes, encoding);
+        std::optional<TracerAttached> tracer;
+        if (step % 3 == 0) tracer.emplace();
+        Ref<> atPageEnd = V(page.Place(bytes, encoding)), elsewhere = V(copy);
+        ASSERT_EQ(dictionaryHasKey(self, atPageEnd.get()), dictionaryHasKey(self, elsewhere.get()));
+        int32_t count = dictionaryCount(self);
+        // The value that the setter replaces is still held here, and loses only the table's reference.
+        Ref<> replaced = V(step);
+        Store(elsewhere, replaced);
+        ASSERT_EQ(Value(atPageEnd), "Int32 " + std::to_string(step));
+        Store(atPageEnd, V(-step));
+        ASSERT_EQ(replaced->refCount, 1);
+        ASSERT_EQ(Shown(Adopt(DictionaryLookup(self, atPageEnd.get(), nullptr))), "Int32 " + std::to_string(-step));
+        ASSERT_EQ(Value(elsewhere), "Int32 " + std::to_string(-step));
+        ASSERT_LE(dictionaryCount(self), count + 1);
+      }
+    }
   }
 }
 
