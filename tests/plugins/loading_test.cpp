@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include "base/byte_order.h"
+#include "duzevu/application.h"
 #include "duzevu/declares.h"
+#include "duzevu/loop.h"
 #include "duzevu/plugin_calls.h"
 #include "duzevu/reflection.h"
 #include "duzevu/resource_forks.h"
@@ -13,6 +15,7 @@
 #include "plugins/loader.h"
 #include "plugins/registration.h"
 #include "plugins/shutdown_tasks.h"
+#include "support/fake_clock.h"
 #include "support/files.h"
 #include "support/plugins.h"
 #include "support/testing.h"
@@ -213,6 +216,23 @@ TEST_F(Shapes, ABackgroundTaskRunsUntilItUnregistersItself) {
 template <class Prototype = int32_t()>
 Prototype* Declared(std::string_view function, std::string_view library) {
   return CodeAs<Prototype>(LoadFunctionPointerFromLibrary(Text(function).get(), Text(library).get()));
+}
+
+// Loaded before anything has asked for the members of the library's class that it extends, a plug-in's subclass
+// handles the events that the library's class raises.
+TEST(PluginSubclasses, HandleTheEventsOfABuiltInClass) {
+  FakeClock clock;
+  LoadTestPlugins({"alarm"});
+  auto* rings = PluginMember<int32_t()>("Alarm.Function Rings() As Integer");
+  ASSERT_NE(rings, nullptr);
+  auto alarm = Adopt(PluginNewInstance("Alarm"));
+  ASSERT_TRUE(alarm);
+  auto* timer = reinterpret_cast<TimerObject*>(alarm.get());
+  timerPeriodSetter(timer, 0, 1);
+  timerModeSetter(timer, 0, 1);
+  clock.Pass(2);
+  RuntimeDoEvents(nullptr, -1);
+  EXPECT_EQ(rings(), 1);
 }
 
 TEST(Declare, FindsTheSystemsLibraries) {
