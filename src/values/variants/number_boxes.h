@@ -39,9 +39,11 @@ inline NumberBox NumberBoxOf(RuntimeObject* variant) {
   return NumberBox::kNone;
 }
 
-// Two operands that are both such boxes, with the class of each read once. `common` is kNone unless both are.
+// Two operands that are both such boxes, with the class of each read once. `common` is kNone unless both are;
+// `commonClass` is then the class of an operand of the common kind, which a result of that kind takes.
 struct NumberOperands {
   NumberBox common, first, second;
+  RuntimeClass* commonClass;
 };
 
 inline NumberOperands NumberOperandsOf(RuntimeObject* a, RuntimeObject* b) {
@@ -49,11 +51,12 @@ inline NumberOperands NumberOperandsOf(RuntimeObject* a, RuntimeObject* b) {
   // Operands of one class, the usual case, need the class of one only.
   if (a->classPtr == b->classPtr) {
     NumberBox kind = NumberBoxOf(a);
-    return {kind, kind, kind};
+    return {kind, kind, kind, a->classPtr};
   }
   NumberBox first = NumberBoxOf(a), second = NumberBoxOf(b);
   if (first == NumberBox::kNone || second == NumberBox::kNone) return {};
-  return {std::max(first, second), first, second};
+  NumberBox common = std::max(first, second);
+  return {common, first, second, (first == common ? a : b)->classPtr};
 }
 
 // read(box) on a box whose kind is known.
@@ -124,10 +127,10 @@ requires kIsNumberBox<Instance> RuntimeClass* const* NumberBoxClassOf() {
 // What Int32ToVariant and its siblings make, where that takes no call: the box class is registered and runs nothing,
 // and a freed block waits. Else null, with nothing done. Code that tries this first
 // and makes the box in full only after it, out of line, keeps a usual path that needs no frame. `like`, where given,
-// is a box of the same class, whose class is then there without a test.
+// is the class of a box of the same kind, which is then there without a test.
 template <class Instance, class Value>
-[[gnu::always_inline]] inline RuntimeObject* NewNumberBoxWithoutCalls(Value value, RuntimeObject* like = nullptr) {
-  RuntimeObject* object = like ? NewBareInstanceWithoutCalls(*like->classPtr, sizeof(Instance))
+[[gnu::always_inline]] inline RuntimeObject* NewNumberBoxWithoutCalls(Value value, RuntimeClass* like = nullptr) {
+  RuntimeObject* object = like ? NewBareInstanceWithoutCalls(*like, sizeof(Instance))
                                : NewBareInstanceWithoutCalls(*NumberBoxClassOf<Instance>(), sizeof(Instance));
   if (!object) [[unlikely]]
     return nullptr;
@@ -144,28 +147,28 @@ template <class Instance, class Value>
 }
 
 // How an operator makes its result: in full, or only where that takes no call (else null, and the operator starts
-// again in full, out of line). `like`, where not null, is an operand of the result's class.
+// again in full, out of line). `like`, where not null, is the class of an operand of the result's kind.
 struct BoxesInFull {
   static constexpr bool kMayCall = true;
-  static RuntimeObject* Int32(int32_t value, RuntimeObject* = nullptr) {
+  static RuntimeObject* Int32(int32_t value, RuntimeClass* = nullptr) {
     return NewNumberBox<Int32Box>(value, Int32ToVariant);
   }
-  static RuntimeObject* Int64(int64_t value, RuntimeObject* = nullptr) {
+  static RuntimeObject* Int64(int64_t value, RuntimeClass* = nullptr) {
     return NewNumberBox<Int64Box>(value, Int64ToVariant);
   }
-  static RuntimeObject* Double(double value, RuntimeObject* = nullptr) {
+  static RuntimeObject* Double(double value, RuntimeClass* = nullptr) {
     return NewNumberBox<DoubleBox>(value, DoubleToVariant);
   }
 };
 struct BoxesWithoutCalls {
   static constexpr bool kMayCall = false;
-  [[gnu::always_inline]] static RuntimeObject* Int32(int32_t value, RuntimeObject* like = nullptr) {
+  [[gnu::always_inline]] static RuntimeObject* Int32(int32_t value, RuntimeClass* like = nullptr) {
     return NewNumberBoxWithoutCalls<Int32Box>(value, like);
   }
-  [[gnu::always_inline]] static RuntimeObject* Int64(int64_t value, RuntimeObject* like = nullptr) {
+  [[gnu::always_inline]] static RuntimeObject* Int64(int64_t value, RuntimeClass* like = nullptr) {
     return NewNumberBoxWithoutCalls<Int64Box>(value, like);
   }
-  [[gnu::always_inline]] static RuntimeObject* Double(double value, RuntimeObject* like = nullptr) {
+  [[gnu::always_inline]] static RuntimeObject* Double(double value, RuntimeClass* like = nullptr) {
     return NewNumberBoxWithoutCalls<DoubleBox>(value, like);
   }
 };

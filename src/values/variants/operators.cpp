@@ -35,11 +35,12 @@ RuntimeObject* Compute(RuntimeObject* a, RuntimeObject* b, Conversion<T>& read, 
 template <class Boxes, class Operation>
 [[gnu::always_inline]] inline RuntimeObject* BoxArithmetic(const NumberOperands& kinds, RuntimeObject* a,
                                                            RuntimeObject* b, Operation operation) {
-  RuntimeObject* like = kinds.first == kinds.common ? a : b;
+  RuntimeClass* like = kinds.commonClass;
   switch (kinds.common) {
     case NumberBox::kInt32: {
+      // The low 32 bits of a sum, difference or product do not depend on the bits above them.
       auto [x, y] = Int32Operands(a, b);
-      return Boxes::Int32(operation(uint64_t(x), uint64_t(y)), a);
+      return Boxes::Int32(operation(uint32_t(x), uint32_t(y)), like);
     }
     case NumberBox::kInt64: {
       auto [x, y] = Int64Operands(kinds, a, b);
@@ -62,13 +63,13 @@ template <int64_t (*divide)(int64_t, int64_t), class Boxes, class Operation>
   switch (kinds.common) {
     case NumberBox::kInt32: {
       auto [x, y] = Int32Operands(a, b);
-      if (plain(y)) return Boxes::Int32(operation(x, y), a);
+      if (plain(y)) return Boxes::Int32(operation(x, y), a->classPtr);
       if constexpr (Boxes::kMayCall) return Boxes::Int32(divide(x, y));
       return nullptr;
     }
     case NumberBox::kInt64: {
       auto [x, y] = Int64Operands(kinds, a, b);
-      if (plain(y)) return Boxes::Int64(operation(x, y), kinds.first == kinds.common ? a : b);
+      if (plain(y)) return Boxes::Int64(operation(x, y), kinds.commonClass);
       if constexpr (Boxes::kMayCall) return Boxes::Int64(divide(x, y));
       return nullptr;
     }
