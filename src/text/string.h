@@ -163,6 +163,12 @@ inline std::string_view BytesOf(const stringStorage* storage) {
   ++text->count;
 }
 
+// A reference of the caller's own to a borrowed text, taken as LockStringInline takes it.
+[[gnu::always_inline]] inline string SharedInline(stringStorage* text) {
+  LockStringInline(text);
+  return string::Adopt(text);
+}
+
 // Whether a tracer listens for the texts let go or freed, whose probes only RuntimeUnlockString fires.
 [[gnu::always_inline]] inline bool TextTracerListens() {
   return VIDurivoz_string__unlock_semaphore | VIDurivoz_string__destroy_semaphore;

@@ -28,10 +28,6 @@ std::deque<PropertyMethod>& Rows() {
   return *sIntrinsicFunctions;
 }
 
-void EnterLinkName(const MethodImplementation& implementation) {
-  if (implementation.linkName) AddRelocEntry(implementation.linkName, implementation.toc);
-}
-
 void EnterWrittenLinkNames(const void*) {
   std::deque<PropertyMethod>& rows = Rows();
   for (size_t index = sWritingFrom; index < sWrittenUpTo; ++index) {

@@ -21,10 +21,6 @@ const ClassDestructionObserver kForgetClass([](RuntimeClass* doomed) {
   });
 });
 
-void EnterLinkName(const MethodImplementation& implementation) {
-  if (implementation.linkName) AddRelocEntry(implementation.linkName, implementation.toc);
-}
-
 // A built-in definition stays as it is once described, so its names can wait in it.
 void EnterLinkNames(const void* source) {
   auto* definition = DescribedDefinition(static_cast<ObjectDefinition*>(const_cast<void*>(source)));
@@ -87,6 +83,10 @@ void AddIntrinsicModule(ObjectDefinition* defn) {
   Verify(!gIntrinsicModuleMap->HasEntry(defn->className), "not gIntrinsicModuleMap->HasEntry( defn->className )");
   gIntrinsicModuleMap->AddEntry(defn->className, defn);
   RegisterLinkNames(defn);
+}
+
+void EnterLinkName(const MethodImplementation& implementation) {
+  if (implementation.linkName) AddRelocEntry(implementation.linkName, implementation.toc);
 }
 
 void RegisterLinkName(const MethodImplementation& implementation) {

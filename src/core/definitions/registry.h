@@ -19,6 +19,8 @@ size_t CountIntrinsicClasses();
 void addIntrinsicClass(DefinitionFunction function);
 void addIntrinsicClass(ObjectDefinition* definition);
 void AddIntrinsicModule(ObjectDefinition* definition);
+// An implementation's link name into the name table: now, or once the table is first read.
+void EnterLinkName(const MethodImplementation& implementation);
 void RegisterLinkName(const MethodImplementation& implementation);
 
 // Described; null when there is none.

@@ -41,6 +41,9 @@ class string;
   RuntimeUnlockObject(object);
 }
 
+// Lets go of an owned reference as UnlockObjectInline does.
+[[gnu::always_inline]] inline void ReleaseInline(Ref<>&& object) { UnlockObjectInline(object.Detach()); }
+
 // Memory for an object, zeroed after the header, or null; and its way back. Inlined where objects are made.
 [[gnu::always_inline]] inline RuntimeObject* AllocateObject(size_t size) {
   auto* object = static_cast<RuntimeObject*>(AllocateSmallBlock(size));

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "base/byte_order.h"
 #include "core/objects/objects.h"
@@ -156,10 +157,9 @@ inline size_t Dictionary::HomeOf(uint32_t hash) const { return (uint64_t{hash} *
   if (index == kNone) return false;
   // Found before the new value's count changes, which the compiler would otherwise take to move the entries.
   Entry& entry = entries_[index];
-  RuntimeObject* held = RetainedInline(value);
-  // The replaced value is let go once nothing more reads the table.
-  RuntimeObject* replaced = std::exchange(entry.value, Adopt(held)).Detach();
-  UnlockObjectInline(replaced);
+  Ref<> replaced = std::exchange(entry.value, Adopt(RetainedInline(value)));
+  // Let go of once nothing more reads the table.
+  ReleaseInline(std::move(replaced));
   return true;
 }
 

@@ -148,8 +148,7 @@ namespace {
   RuntimeObject* object = NewBareInstanceWithoutCalls(*gStringBoxClass, sizeof(StringBox));
   if (!object) [[unlikely]]
     return nullptr;
-  LockStringInline(value);
-  return FillBox<StringBox>(object, string::Adopt(value));
+  return FillBox<StringBox>(object, SharedInline(value));
 }
 
 // A number or String box is made inline when that takes no call, and otherwise out of line, so that the inline way
