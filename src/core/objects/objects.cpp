@@ -42,6 +42,12 @@ uint8_t sWatched = 0;
 
 void Watch(uint8_t reason, bool on) { sWatched = on ? sWatched | reason : sWatched & ~reason; }
 
+// What keeps any object from leaving without its hooks' code, a tracer's destruction probe among them; nonzero while
+// anything does.
+[[gnu::always_inline]] inline uintptr_t Watchers() {
+  return uintptr_t(sWatched & (kDestroying | kMonitored)) | VIDurivoz_object__destroy_semaphore;
+}
+
 constinit RuntimeClass* const kNoQuietClass = nullptr;
 
 int32_t sCursorIndex = 0;
@@ -123,23 +129,33 @@ inline void Unlist(RuntimeObject* object) {
   Unlist(object);
 }
 
+// What keeps an object from leaving quietly whatever its classes' hooks: what Watchers gives, and an event table of its
+// own. Nonzero while anything does.
+[[gnu::always_inline]] inline uintptr_t Refusals(const RuntimeObject* object, uintptr_t watched = Watchers()) {
+  return watched |
+         (reinterpret_cast<uintptr_t>(object->eventTable) ^ reinterpret_cast<uintptr_t>(object->classPtr->events.rows));
+}
+
 // An instance none of whose classes runs code on its way out, and whose going nothing watches or waits for, leaves at
 // once: no destructor, finalizer or monitor to call, no probe listening, no event table of its own, no destruction
 // under way that would have to finish first. Its weak references still read Nil afterwards. The class's own hooks are
 // read together, as one test, since a program may set them at any time; then those of the classes above it, which a
-// program's class always has, without a call. `watched` is what counts of sWatched.
-[[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object,
-                                                 uintptr_t watched = sWatched & (kDestroying | kMonitored)) {
+// program's class always has, without a call. `refusals` is what Refusals gives, with whatever else the caller cannot
+// go on with.
+[[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object, uintptr_t refusals) {
   const RuntimeClass* objectClass = object->classPtr;
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
-  uintptr_t hooks = bits(objectClass->destructor) | bits(objectClass->finalizer);
-  if (hooks | watched | VIDurivoz_object__destroy_semaphore || object->eventTable != objectClass->events.rows) {
-    return false;
-  }
-  for (const RuntimeClass* level = objectClass->superclass; level; level = level->superclass) {
+  if (bits(objectClass->destructor) | bits(objectClass->finalizer) | refusals) return false;
+  const RuntimeClass* level = objectClass->superclass;
+  if (!level) [[likely]]
+    return true;
+  do {
     if (bits(level->destructor) | bits(level->finalizer)) return false;
-  }
+  } while ((level = level->superclass));
   return true;
+}
+[[gnu::always_inline]] inline bool LeavesQuietly(const RuntimeObject* object) {
+  return LeavesQuietly(object, Refusals(object));
 }
 
 // Out of line, so that the quiet ways out of ReleaseWithCalls keep a small frame.
@@ -164,44 +180,42 @@ QuietDestructor sQuietDestructor = {&kNoQuietClass, nullptr, nullptr, nullptr, n
 constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
 
 // Whether an instance of a class whose hooks are `destructor` and `finalizer` has nothing else to run and nothing that
-// watches or waits: the rules of LeavesQuietly, for hooks known to run no program code. `watched` is what counts of
-// sWatched.
+// watches or waits: the rules of LeavesQuietly, for hooks known to run no program code. `refusals` is as there.
 [[gnu::always_inline]] inline bool LeavesWithHooks(const RuntimeObject* object, RuntimeObjectHook destructor,
-                                                   RuntimeObjectHook finalizer,
-                                                   uintptr_t watched = sWatched & (kDestroying | kMonitored)) {
+                                                   RuntimeObjectHook finalizer, uintptr_t refusals) {
   const RuntimeClass* objectClass = object->classPtr;
+  // Read afresh: kept from the test of LeavesQuietly, the hooks would cost that test copies of them on its usual way.
+  asm("" : "+r"(objectClass));
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
-  uintptr_t differences = bits(objectClass->superclass) | (bits(objectClass->destructor) ^ bits(destructor)) |
-                          (bits(objectClass->finalizer) ^ bits(finalizer));
-  return !(differences | watched | VIDurivoz_object__destroy_semaphore) &&
-         object->eventTable == objectClass->events.rows;
+  return !(bits(objectClass->superclass) | (bits(objectClass->destructor) ^ bits(destructor)) |
+           (bits(objectClass->finalizer) ^ bits(finalizer)) | refusals);
 }
 
 // An instance of the quiet destructor's class whose hooks are still those: the destructor runs once.
-[[gnu::always_inline]] inline bool LeavesByQuietDestructor(const RuntimeObject* object,
-                                                           uintptr_t watched = sWatched & (kDestroying | kMonitored)) {
+[[gnu::always_inline]] inline bool LeavesByQuietDestructor(const RuntimeObject* object, uintptr_t refusals) {
   return object->classPtr == *sQuietDestructor.objectClass &&
-         LeavesWithHooks(object, sQuietDestructor.destructor, sQuietDestructor.finalizer, watched);
+         LeavesWithHooks(object, sQuietDestructor.destructor, sQuietDestructor.finalizer, refusals);
 }
 
 // Such an instance that holds only its text, no weak reference to look for, and memory of the spans: letting go of
-// the text is all that the destructor would do, and it leaves as a box without hooks does. `watched` is all of
-// sWatched, with whatever else the caller cannot go on with.
-[[gnu::always_inline]] inline bool LeavesAsText(const RuntimeObject* object, uintptr_t watched) {
-  return LeavesByQuietDestructor(object, watched) && !(object->*sQuietDestructor.copy) && IsPooledBlock(object);
+// the text is all that the destructor would do, and it leaves as a box without hooks does. `refusals` is as for
+// LeavesQuietly, and holds all of sWatched.
+[[gnu::always_inline]] inline bool LeavesAsText(const RuntimeObject* object, uintptr_t refusals) {
+  return LeavesByQuietDestructor(object, refusals) && !(object->*sQuietDestructor.copy) && IsPooledBlock(object);
 }
 
 // Whether an instance of the quiet finalizer's class, with that finalizer and no destructor, has been released as the
 // finalizer would, without running program code.
 [[gnu::always_inline]] inline bool ReleasedByQuietFinalizer(RuntimeObject* object) {
   return object->classPtr == sQuietFinalizer.objectClass &&
-         LeavesWithHooks(object, nullptr, sQuietFinalizer.finalizer) && sQuietFinalizer.release(object);
+         LeavesWithHooks(object, nullptr, sQuietFinalizer.finalizer, Refusals(object)) &&
+         sQuietFinalizer.release(object);
 }
 
 // An object at count 0 that cannot leave without a call: its weak references to clear, memory of malloc's, or code
 // to run.
 [[gnu::noinline]] void ReleaseWithCalls(RuntimeObject* object) {
-  if (LeavesByQuietDestructor(object)) {
+  if (LeavesByQuietDestructor(object, Refusals(object))) {
     sQuietDestructor.destructor(object);
   } else if (!ReleasedByQuietFinalizer(object) && !LeavesQuietly(object)) {
     return DestroyInstance(object);
@@ -220,12 +234,13 @@ constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
 // RuntimeUnlockObject needs no frame on its way; nor does a String box's, unless its text goes back to malloc. A
 // listened unlock probe is one more reason to leave by a call, tested with the others.
 [[gnu::always_inline]] inline void ReleaseLast(RuntimeObject* object) {
-  uintptr_t watched = uintptr_t{sWatched} | VIDurivoz_object__unlock_semaphore;
-  if (LeavesQuietly(object, watched) && IsPooledBlock(object)) [[likely]] {
+  uintptr_t refusals =
+      Refusals(object, uintptr_t{sWatched} | VIDurivoz_object__destroy_semaphore | VIDurivoz_object__unlock_semaphore);
+  if (LeavesQuietly(object, refusals) && IsPooledBlock(object)) [[likely]] {
     Unlink(object);
     return FreePooledBlock(object);
   }
-  if (LeavesAsText(object, watched)) {
+  if (LeavesAsText(object, refusals)) {
     // Last, so that the calls that a tracer or malloc's text needs keep no frame on the usual way.
     stringStorage* text = std::move(object->*sQuietDestructor.text).ExtractStringStorage();
     Unlink(object);
