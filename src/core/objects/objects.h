@@ -115,7 +115,9 @@ void FireCreateProbe(RuntimeObject* object);
   auto bits = [](auto* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
   uint64_t sizeAndInterface;
   std::memcpy(&sizeAndInterface, &objectClass.instanceSize, sizeof sizeAndInterface);
-  return !(bits(objectClass.superclass) | bits(objectClass.constructor) | (sizeAndInterface ^ size) | refusals);
+  // The size apart: a comparison with the constant that the caller knows takes one instruction less than its bits.
+  if (sizeAndInterface != size) return false;
+  return !(bits(objectClass.superclass) | bits(objectClass.constructor) | refusals);
 }
 [[gnu::always_inline]] inline bool IsBareClass(const RuntimeClass* objectClass, size_t size, uintptr_t refusals = 0) {
   return objectClass && IsBareClass(*objectClass, size, refusals);
