@@ -328,11 +328,12 @@ void RuntimeLockObject(RuntimeObject* object) {
 
 void RuntimeUnlockObject(RuntimeObject* object) {
   if (!object) return;
-  int32_t count = object->refCount;
-  if (count == 1) {
+  // The last reference is told by a comparison with the count in memory; any other reads the count again.
+  if (object->refCount == 1) {
     object->refCount = 0;
     return ReleaseLast(object);
   }
+  int32_t count = __atomic_load_n(&object->refCount, __ATOMIC_RELAXED);
   if (count <= 0) return;  // uncounted, or already on its way out
   object->refCount = --count;
   OBJECT_PROBE(object__unlock, object, count);
