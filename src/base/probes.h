@@ -19,6 +19,26 @@
 #define DUZEVU_DEFINE_PROBE_SEMAPHORE(name) \
   [[gnu::section(".probes"), gnu::visibility("hidden")]] volatile uint16_t VIDurivoz_##name##_semaphore
 
+// Defines the semaphores of probes `first` and `second` side by side in one aligned 4-byte word, so that a test of
+// both takes one load, of DUZEVU_PROBE_PAIR(first). In the one file that fires them.
+#define DUZEVU_DEFINE_PROBE_SEMAPHORE_PAIR(first, second)                                                          \
+  asm(".pushsection .probes, \"aw\"\n\t.balign 4\n\t" DUZEVU_PROBE_SYMBOL_ASM(first##_semaphores, 4)               \
+          DUZEVU_PROBE_SYMBOL_ASM(first##_semaphore, 2)                                                            \
+              DUZEVU_PROBE_SYMBOL_ASM(second##_semaphore, 2) "VIDurivoz_" #first "_semaphores:\nVIDurivoz_" #first \
+                                                             "_semaphore:\n\t.zero 2\nVIDurivoz_" #second          \
+                                                             "_semaphore:\n\t.zero 2\n\t.popsection");             \
+  [[gnu::visibility("hidden")]] extern volatile uint16_t VIDurivoz_##first##_semaphore,                            \
+      VIDurivoz_##second##_semaphore;                                                                              \
+  [[gnu::visibility("hidden")]] extern volatile uint32_t VIDurivoz_##first##_semaphores
+#define DUZEVU_PROBE_SYMBOL_ASM(name, size)                                             \
+  ".globl VIDurivoz_" #name "\n\t.hidden VIDurivoz_" #name "\n\t.type VIDurivoz_" #name \
+  ", @object\n\t"                                                                       \
+  ".size VIDurivoz_" #name ", " #size "\n\t"
+
+// The word of a pair of semaphores that DUZEVU_DEFINE_PROBE_SEMAPHORE_PAIR defined: nonzero while a tracer listens to
+// either probe.
+#define DUZEVU_PROBE_PAIR(first) VIDurivoz_##first##_semaphores
+
 // Whether a tracer listens to probe `name`.
 #define DUZEVU_PROBE_LISTENED(name) (VIDurivoz_##name##_semaphore != 0)
 

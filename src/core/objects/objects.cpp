@@ -18,9 +18,9 @@
   DUZEVU_PROBE(probe, object, duzevu::BytesOf(object->classPtr->name).data(), __VA_ARGS__)
 
 DUZEVU_DEFINE_PROBE_SEMAPHORE(object__create);
-DUZEVU_DEFINE_PROBE_SEMAPHORE(object__destroy);
 DUZEVU_DEFINE_PROBE_SEMAPHORE(object__lock);
-DUZEVU_DEFINE_PROBE_SEMAPHORE(object__unlock);
+// In one word: a tracer listening to either keeps a last reference from leaving quietly, and one load tells.
+DUZEVU_DEFINE_PROBE_SEMAPHORE_PAIR(object__unlock, object__destroy);
 
 namespace duzevu {
 
@@ -234,8 +234,7 @@ constinit QuietFinalizer sQuietFinalizer = {nullptr, nullptr, nullptr};
 // RuntimeUnlockObject needs no frame on its way; nor does a String box's, unless its text goes back to malloc. A
 // listened unlock probe is one more reason to leave by a call, tested with the others.
 [[gnu::always_inline]] inline void ReleaseLast(RuntimeObject* object) {
-  uintptr_t refusals =
-      Refusals(object, uintptr_t{sWatched} | VIDurivoz_object__destroy_semaphore | VIDurivoz_object__unlock_semaphore);
+  uintptr_t refusals = Refusals(object, uintptr_t{sWatched} | DUZEVU_PROBE_PAIR(object__unlock));
   if (LeavesQuietly(object, refusals) && IsPooledBlock(object)) [[likely]] {
     Unlink(object);
     return FreePooledBlock(object);
