@@ -62,7 +62,10 @@ int RowOf(int32_t type) {
 using Order = std::optional<int32_t>;
 
 // NaN is neither below nor above anything.
-constexpr auto kThreeWay = [](auto a, auto b) -> Order { return std::greater()(a, b) - std::less()(a, b); };
+// The difference is taken in a byte, which then widens: one instruction less than widening both flags.
+constexpr auto kThreeWay = [](auto a, auto b) -> Order {
+  return int8_t(int8_t{std::greater()(a, b)} - int8_t{std::less()(a, b)});
+};
 
 Order CompareTexts(const string& a, const string& b) { return RuntimeStringCompare(a.get(), b.get()); }
 
