@@ -4,6 +4,7 @@
 #include "app/console_application.h"
 #include "app/tables.h"
 #include "apple_events/apple_event_object.h"
+#include "base/start_up_code.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/global_functions.h"
 #include "core/exceptions/exception_classes.h"
@@ -472,6 +473,6 @@ void WriteIntrinsicFunctions() {
 }  // namespace
 
 // A program that names no global function by its row never needs the list, so it is written when first read.
-void CreateIntrinsicFunctions() { WriteIntrinsicFunctionsLater(WriteIntrinsicFunctions); }
+DUZEVU_START_UP_CODE void CreateIntrinsicFunctions() { WriteIntrinsicFunctionsLater(WriteIntrinsicFunctions); }
 
 }  // namespace duzevu

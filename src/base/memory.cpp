@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/start_up_code.h"
 #include "duzevu/memory.h"
 
 namespace duzevu {
@@ -31,7 +32,7 @@ void* AllocateOrPurge(size_t size, Allocate allocate) {
 
 }  // namespace
 
-void InitPurger() {
+DUZEVU_START_UP_CODE void InitPurger() {
   if (!gLastStandBlock) gLastStandBlock = std::malloc(kReserveSize);
 }
 

@@ -1,4 +1,5 @@
 #include "loop/background_tasks.h"
+#include "base/start_up_code.h"
 
 #include "base/immortal.h"
 #include "duzevu/program.h"
@@ -40,7 +41,7 @@ void TriggerBackgroundTasks() {
 
 bool HasBackgroundTask() { return !sTasks->All().empty(); }
 
-void SetDebugBuildStep(void (*step)()) { sDebugBuildStep = step; }
+DUZEVU_START_UP_CODE void SetDebugBuildStep(void (*step)()) { sDebugBuildStep = step; }
 
 bool StaveOffBusyCursor() {
   sLastStaveOff = MonotonicTicks();

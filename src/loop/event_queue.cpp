@@ -1,4 +1,5 @@
 #include "loop/event_queue.h"
+#include "base/start_up_code.h"
 
 #include <string_view>
 
@@ -72,7 +73,7 @@ void PumpedEventQueue::RemoveMessagesFor(const SubPane* target) {
   std::erase_if(events_, [&](const auto& event) { return event->target == target; });
 }
 
-void InstallEventQueue() {
+DUZEVU_START_UP_CODE void InstallEventQueue() {
   static Immortal<EnvironmentEventQueue> queue;
   sCurrentQueue = gEnvironmentQueue = queue.get();
 }

@@ -1,4 +1,5 @@
 #include "net/socket_core.h"
+#include "base/start_up_code.h"
 
 #include <algorithm>
 
@@ -140,14 +141,14 @@ void AddSocketDescriptors(std::vector<pollfd>& descriptors) {
 
 void NoteSocketReadiness(std::span<const pollfd> polled) { sNotedReadiness->assign(polled.begin(), polled.end()); }
 
-int32_t NetInit() {
+DUZEVU_START_UP_CODE int32_t NetInit() {
   sNetworkingUp = true;
   return kNoSocketError;
 }
 
 bool IsNetInitialized() { return sNetworkingUp; }
 
-void SetSocketCountHook(void (*hook)(int32_t change)) { sCountHook = hook; }
+DUZEVU_START_UP_CODE void SetSocketCountHook(void (*hook)(int32_t change)) { sCountHook = hook; }
 
 bool DoNetIdle(bool skipOwned) {
   SocketCore::CheckReadinessOfAll(skipOwned);

@@ -1,6 +1,7 @@
 // The classes UDPSocket and Datagram.
 
 #include "base/real_to_integer.h"
+#include "base/start_up_code.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
@@ -50,7 +51,7 @@ ObjectDefinition* UDPSocketClass() {
   });
 }
 
-ObjectDefinition* DatagramClassLookup() {
+DUZEVU_START_UP_CODE ObjectDefinition* DatagramClassLookup() {
   return DefineClass<DatagramObject>("Datagram", [](auto& table) {
     table.Finalizer(LINK(RuntimeDatagramFinalizer));
     table.Field("Address", stringType, &DatagramObject::address);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <vector>
 
+#include "base/start_up_code.h"
 #include "core/arrays/arrays.h"
 #include "core/definitions/class_table.h"
 #include "core/exceptions/raise.h"
@@ -116,7 +117,7 @@ void AddSerialDescriptors(std::vector<pollfd>& descriptors) {
   }
 }
 
-void SerialShutdown() { std::ranges::for_each(*sControls, serialClose); }
+DUZEVU_START_UP_CODE void SerialShutdown() { std::ranges::for_each(*sControls, serialClose); }
 
 bool HasSerialControls() { return !sControls->empty(); }
 

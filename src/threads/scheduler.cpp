@@ -1,4 +1,5 @@
 #include "threads/scheduler.h"
+#include "base/start_up_code.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -252,7 +253,7 @@ bool WaitForDescriptor(int descriptor, short events, int64_t milliseconds) {
 
 void ThreadYieldAsNeeded() { Fatal("0"); }
 
-void InitStackChecker(size_t size, const void* top) {
+DUZEVU_START_UP_CODE void InitStackChecker(size_t size, const void* top) {
   sCurrentThread->exceptions->stackTop = top;
   sCurrentThread->stackLimit = reinterpret_cast<uintptr_t>(top) - size + size / 10;
   if (CurrentThreadHandlesEvents()) SetThreadSlotCount(*sMainThread, kMainThreadSlots);

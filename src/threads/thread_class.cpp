@@ -1,4 +1,5 @@
 #include "threads/thread_class.h"
+#include "base/start_up_code.h"
 
 #include "core/definitions/class_table.h"
 #include "core/exceptions/exception_classes.h"
@@ -85,7 +86,7 @@ ObjectDefinition* ThreadClass() {
   });
 }
 
-void KillAllRunningThreadsExceptMain() {
+DUZEVU_START_UP_CODE void KillAllRunningThreadsExceptMain() {
   for (const Ref<ThreadObject>& object : RunningThreadObjects()) {
     if (object != CurrentThread().object && !KillAndWait(object.get())) return;
   }

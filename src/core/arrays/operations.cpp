@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/code.h"
+#include "base/start_up_code.h"
 #include "core/arrays/shuffle.h"
 #include "core/arrays/sort.h"
 #include "core/arrays/storage.h"
@@ -358,7 +359,7 @@ bool ReleaseArrayWithoutCode(RuntimeObject* object) {
   return true;
 }
 
-const RuntimeArrayOps* PlainArrayOps(int32_t elementType, int32_t dimensions) {
+DUZEVU_START_UP_CODE const RuntimeArrayOps* PlainArrayOps(int32_t elementType, int32_t dimensions) {
   if (elementType < 0 || elementType >= std::ssize(kPlainTables) || elementType == kArrayStructure) return nullptr;
   return &kPlainTables[elementType][dimensions == 1 ? 0 : dimensions == 2 ? 1 : 2];
 }
