@@ -1,10 +1,12 @@
 #include "platform/files/catalog_item.h"
 
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
 #include "base/immortal.h"
 #include "base/memory.h"
+#include "platform/files/system_calls.h"
 
 namespace duzevu {
 namespace {
@@ -21,17 +23,22 @@ void AppendDiskName(std::string& path, std::string_view name) {
   for (size_t at = path.find('/', start); at != std::string::npos; at = path.find('/', at)) path[at] = ':';
 }
 
-// The node at the end of a path, with every link followed.
-FileResult<NodeRef> NodeAtPath(const std::string& path) {
-  HeapBlock<char> real(realpath(path.c_str(), nullptr));
-  if (!real) return LastFileFailure();
+// The node at the end of an absolute path that holds no link, "." or "..".
+NodeRef NodeAtResolvedPath(std::string_view path) {
   NodeRef node = CatalogNode::Root();
-  for (std::string_view rest = real.get(); rest.size() > 1;) {
+  for (std::string_view rest = path; rest.size() > 1;) {
     std::string_view name = rest.substr(1, rest.find('/', 1) - 1);
     node = node->Child(SwapSeparators(name));
     rest.remove_prefix(1 + name.size());
   }
   return node;
+}
+
+// The node at the end of a path, with every link followed.
+FileResult<NodeRef> NodeAtPath(const std::string& path) {
+  HeapBlock<char> real(realpath(path.c_str(), nullptr));
+  if (!real) return LastFileFailure();
+  return NodeAtResolvedPath(real.get());
 }
 
 }  // namespace
@@ -136,6 +143,14 @@ bool PathIsWithin(std::string_view path, std::string_view folder) {
 }
 
 FileResult<CatalogItem> ExecutableItem() {
+  // The system names the executable by the path of its file, which holds no link, so it needs none of the reads that
+  // resolving a path takes, one a folder. Only a file that is gone, or lies outside this process's root, is named
+  // otherwise; resolving the name then reports it as before.
+  char path[PATH_MAX];
+  ssize_t length = sys::readlink("/proc/self/exe", path, sizeof path);
+  std::string_view named(path, length > 0 ? length : 0);
+  if (named.starts_with('/') && !named.ends_with(" (deleted)") && named.size() < sizeof path)
+    return CatalogItem(NodeAtResolvedPath(named));
   auto node = NodeAtPath("/proc/self/exe");
   if (!node) return node.Status();
   return CatalogItem(*node);
