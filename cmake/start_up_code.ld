@@ -1,11 +1,12 @@
-/* The code that every run executes from start-up to exit, gathered ahead of the rest of the library's code.
+/* What every run touches from start-up to exit, gathered so that it shares pages.
 
-   The first call into a page of code maps the whole window of the file around it, so a start-up that runs code spread
-   over the library's two megabytes pays that fault in nearly every window. Here lie, by pattern so that new code joins
-   without a list: the static initialisers; each subsystem's definition function (XxxClass(), XxxModule(),
-   XxxInterface(), which the class list calls to name every class), the Define<...> and DefineClass<...> that it
-   instantiates, and the functions that register a subsystem's classes; the string's members; functions marked DUZEVU_START_UP_CODE; the
-   destructors of process-wide state, which run at exit; and the units that start up, describe classes, register
+   The code that every run executes lies ahead of the rest of the library's code. The first call into a page of code
+   maps the whole window of the file around it, so a start-up that runs code spread over the library's two megabytes
+   pays that fault in nearly every window. Here lie, by pattern so that new code joins without a list: the static
+   initialisers; each subsystem's definition function (XxxClass(), XxxModule(), XxxInterface(), which the class list
+   calls to name every class), the Define<...> and DefineClass<...> that it instantiates, and the functions that
+   register a subsystem's classes; the string's members; the destructors of process-wide state, which run at exit;
+   functions marked DUZEVU_START_UP_CODE (base/placement.h); and the units that start up, describe classes, register
    plug-ins, make the first objects, strings and arrays, and find the executable and its resources. The library is built
    with -ffunction-sections, so a pattern picks single functions; the rest of .text keeps the linker's order. */
 SECTIONS
@@ -65,3 +66,12 @@ SECTIONS
   }
 }
 INSERT BEFORE .text;
+
+/* Start-up touches few of the library's statics, and each that stands alone between two large arrays costs a page of
+   its own. The large arrays that a run touches in a few places or not at all (DUZEVU_SPARSE_STATIC) lie after the
+   others. */
+SECTIONS
+{
+  .bss.sparse (NOLOAD) : { *(.bss.sparse) }
+}
+INSERT AFTER .bss;

@@ -4,7 +4,7 @@
 #include "app/console_application.h"
 #include "app/tables.h"
 #include "apple_events/apple_event_object.h"
-#include "base/start_up_code.h"
+#include "base/placement.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/global_functions.h"
 #include "core/exceptions/exception_classes.h"

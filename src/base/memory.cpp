@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/start_up_code.h"
+#include "base/placement.h"
 #include "duzevu/memory.h"
 
 namespace duzevu {

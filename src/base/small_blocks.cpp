@@ -3,11 +3,12 @@
 #include <sys/mman.h>
 
 #include "base/errors.h"
+#include "base/placement.h"
 
 namespace duzevu::small_blocks {
 
 constinit SizeClass gClasses[kSizeClasses];
-constinit FreeLists gFreeLists{};
+DUZEVU_SPARSE_STATIC constinit FreeLists gFreeLists{};
 constinit uintptr_t gBase = kNoRange;
 
 namespace {

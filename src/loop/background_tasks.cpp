@@ -1,5 +1,5 @@
 #include "loop/background_tasks.h"
-#include "base/start_up_code.h"
+#include "base/placement.h"
 
 #include "base/immortal.h"
 #include "duzevu/program.h"

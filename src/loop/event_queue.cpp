@@ -1,5 +1,5 @@
 #include "loop/event_queue.h"
-#include "base/start_up_code.h"
+#include "base/placement.h"
 
 #include <string_view>
 

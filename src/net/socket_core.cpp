@@ -1,5 +1,5 @@
 #include "net/socket_core.h"
-#include "base/start_up_code.h"
+#include "base/placement.h"
 
 #include <algorithm>
 

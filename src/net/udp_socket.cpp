@@ -1,5 +1,6 @@
 #include "net/udp_socket.h"
 
+#include "base/placement.h"
 #include "core/exceptions/raise.h"
 #include "net/interfaces.h"
 #include "net/socket_classes.h"
@@ -9,7 +10,7 @@ namespace duzevu {
 namespace {
 
 // Room for the largest datagram. No event is raised while one lies here.
-char sScratch[UINT16_MAX];
+DUZEVU_SPARSE_STATIC char sScratch[UINT16_MAX];
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The classes UDPSocket and Datagram.
 
+#include "base/placement.h"
 #include "base/real_to_integer.h"
-#include "base/start_up_code.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"

@@ -4,7 +4,7 @@
 #include <bit>
 #include <vector>
 
-#include "base/start_up_code.h"
+#include "base/placement.h"
 #include "core/arrays/arrays.h"
 #include "core/definitions/class_table.h"
 #include "core/exceptions/raise.h"

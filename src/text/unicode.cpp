@@ -3,6 +3,7 @@
 #include <array>
 #include <ranges>
 
+#include "base/placement.h"
 #include "platform/text/case_folding.h"
 
 namespace duzevu {
@@ -10,7 +11,8 @@ namespace {
 
 // Indexed by character. 0 stands for "no other case", so that the pages without letters are never touched.
 using CaseMap = std::array<char16_t, 0x10000>;
-CaseMap sUpper, sLower;
+DUZEVU_SPARSE_STATIC CaseMap sUpper;
+DUZEVU_SPARSE_STATIC CaseMap sLower;
 
 void FillCaseMaps() {
   std::vector<CasePair> pairs = SimpleCaseFoldings();

@@ -1,5 +1,5 @@
 #include "threads/scheduler.h"
-#include "base/start_up_code.h"
+#include "base/placement.h"
 
 #include <algorithm>
 #include <cstdlib>

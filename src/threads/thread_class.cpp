@@ -1,5 +1,5 @@
 #include "threads/thread_class.h"
-#include "base/start_up_code.h"
+#include "base/placement.h"
 
 #include "core/definitions/class_table.h"
 #include "core/exceptions/exception_classes.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/console/console.h"
+#include "base/placement.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
 #include "net/socket_classes.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr size_t kMostForReadAll = 1024;
 
-constinit StandardInput sInput;
+DUZEVU_SPARSE_STATIC constinit StandardInput sInput;
 // A line has ended with a carriage return, and the byte after it has not arrived.
 bool sLineFeedMayFollow = false;
 

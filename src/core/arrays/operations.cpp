@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/code.h"
-#include "base/start_up_code.h"
+#include "base/placement.h"
 #include "core/arrays/shuffle.h"
 #include "core/arrays/sort.h"
 #include "core/arrays/storage.h"

@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "base/immortal.h"
+#include "base/placement.h"
 #include "core/exceptions/dwarf.h"
 #include "core/exceptions/markers.h"
 #include "core/exceptions/stack.h"
@@ -29,7 +30,7 @@ struct Facts {
 
 constexpr size_t kSlots = size_t{1} << 10;
 constinit Immortal<std::array<uint16_t, kSlots>> sSlots;
-constinit Immortal<std::array<Facts, kSlots>> sFacts;
+DUZEVU_SPARSE_STATIC constinit Immortal<std::array<Facts, kSlots>> sFacts;
 constinit uint16_t sFactsUsed = 0;  // never above kSlots, as each slot takes one place at most
 constinit ImageChanges sChangesSeen;
 // Until a slot holds an address there is nothing to forget, and the table's pages, which are most of it, stay
