@@ -1,6 +1,6 @@
 """Checks the order of the layers, that the host sees only the installed interface, that the public headers declare
-exactly what the library exports and that each of their declarations has a comment, and that the class catalogue
-matches the library.
+exactly what the library exports and that each of their declarations has a comment, that the class catalogue
+matches the library, and that the link gathered start-up's code.
 
 Usage: check_structure.py BUILD_FOLDER
 """
@@ -112,12 +112,28 @@ def uncommented_declarations():
                 yield f"{header.relative_to(ROOT)}:{number + 1} declares without a comment: {line.strip()}"
 
 
+def definitions_outside_start_up_code(build):
+    """Every definition function runs at start-up, so each lies where cmake/start_up_code.ld gathers start-up's code."""
+    library = build / "libduzevu.so"
+    headers = subprocess.run(["readelf", "-SW", library], check=True, capture_output=True, text=True).stdout
+    found = re.search(r"\s\.text\.start_up\s+PROGBITS\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)", headers)
+    if not found:
+        yield "libduzevu.so has no .text.start_up section: cmake/start_up_code.ld was not applied"
+        return
+    start, size = int(found[1], 16), int(found[2], 16)
+    listing = subprocess.run(["nm", "--defined-only", library], check=True, capture_output=True, text=True).stdout
+    for address, kind, name in (line.split() for line in listing.splitlines() if line.count(" ") == 2):
+        if kind in "Tt" and re.fullmatch(r"_ZN6duzevu\d+\w+(Class|Module|Interface)Ev", name):
+            if not start <= int(address, 16) < start + size:
+                yield f"{name} lies outside the start-up code that cmake/start_up_code.ld gathers"
+
+
 def main():
     build = Path(sys.argv[1])
     declared, exported = declared_and_exported(build)
     faults = [*includes_from_above(), *host_includes_from_src(), *calls_to_above(build)]
     faults += [*interface_mismatches(declared, exported), *catalogue_mismatches(build, declared, exported)]
-    faults += uncommented_declarations()
+    faults += [*uncommented_declarations(), *definitions_outside_start_up_code(build)]
     sys.exit("\n".join(faults) or None)
 
 
