@@ -133,25 +133,42 @@ int32_t CountOfFields(const string& text, const Finder& separator) {
   return count;
 }
 
-// The separators are all found first, so that the fields are placed without growing anything. With a separator in the
-// text, no field is the whole of it, so each is a copy or empty.
-void AllFields(const string& text, const Finder& separator, FieldSink& sink) {
+// Each field, as a copy or empty, between the separators at `matches`, which are in the text.
+void PutFields(const string& text, std::span<const size_t> matches, size_t separatorLength, FieldSink& sink) {
   std::string_view bytes = text.Bytes();
-  Finder::Offsets matches = bytes.empty() ? Finder::Offsets() : separator.FindAll(bytes);
-  if (!sink.Reserve(bytes.empty() ? 0 : matches.size() + 1) || bytes.empty()) return;
-  if (matches.empty()) return sink.Put(0, text);
-  if (stringStorage** slots = sink.Slots()) {
-    return string::CopyPieces(bytes, text.Encoding(), matches, separator.Needle().Length(), slots);
-  }
   auto field = [&](size_t start, size_t end) {
     return end > start ? string(bytes.substr(start, end - start), text.Encoding()) : string();
   };
   size_t start = 0, index = 0;
   for (size_t match : matches) {
     sink.Put(index++, field(start, match));
-    start = match + separator.Needle().Length();
+    start = match + separatorLength;
   }
   sink.Put(index, field(start, bytes.size()));
+}
+
+// The separators are all found first, so that the fields are placed without growing anything; one of one byte is only
+// counted, and each field is cut where the next separator is found. With a separator in the text, no field is the whole
+// of it, so each is a copy or empty.
+void AllFields(const string& text, const Finder& separator, FieldSink& sink) {
+  std::string_view bytes = text.Bytes();
+  if (bytes.empty()) return static_cast<void>(sink.Reserve(0));
+  if (separator.IsOneByte()) {
+    size_t count = separator.Count(bytes);
+    if (!sink.Reserve(count + 1)) return;
+    if (count == 0) return sink.Put(0, text);
+    if (stringStorage** slots = sink.Slots()) {
+      return string::CopyPiecesAround(bytes, text.Encoding(), separator.Needle().Bytes().front(), slots);
+    }
+    return PutFields(text, separator.FindAll(bytes), 1, sink);
+  }
+  Finder::Offsets matches = separator.FindAll(bytes);
+  if (!sink.Reserve(matches.size() + 1)) return;
+  if (matches.empty()) return sink.Put(0, text);
+  if (stringStorage** slots = sink.Slots()) {
+    return string::CopyPieces(bytes, text.Encoding(), matches, separator.Needle().Length(), slots);
+  }
+  PutFields(text, matches, separator.Needle().Length(), sink);
 }
 
 // The fields gathered in a vector.

@@ -23,6 +23,8 @@ class Finder {
   Finder(string needle, TextEncoding encoding);
 
   const string& Needle() const { return needle_; }
+  // A needle of one byte that matches only itself.
+  bool IsOneByte() const { return !byCharacters_ && needle_.Length() == 1; }
 
   // The byte offset of the first match that starts at `from` or later; `from` is taken to start a character.
   size_t Find(std::string_view text, size_t from = 0) const;

@@ -1,6 +1,9 @@
 #include "text/string.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/byte_order.h"
@@ -206,6 +209,37 @@ void string::CopyPieces(std::string_view bytes, TextEncoding encoding, std::span
   for (size_t match : matches) {
     *pieces++ = CopyPiece(bytes, start, match - start, encoding);
     start = match + separatorLength;
+  }
+  *pieces = CopyPiece(bytes, start, bytes.size() - start, encoding);
+}
+
+void string::CopyPiecesAround(std::string_view bytes, TextEncoding encoding, char separator, stringStorage** pieces) {
+  constexpr size_t kBlockSize = sizeof(__m128i);
+  const __m128i wanted = _mm_set1_epi8(separator);
+  // One bit for each of the sixteen bytes from `from` on that is the separator.
+  auto separatorsAt = [&](size_t from) __attribute__((always_inline)) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + from));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+  };
+  size_t start = 0;
+  auto cutAt = [&](size_t separatorAt) __attribute__((always_inline)) {
+    *pieces++ = CopyPiece(bytes, start, separatorAt - start, encoding);
+    start = separatorAt + 1;
+  };
+  size_t from = 0;
+  for (; from + kBlockSize <= bytes.size(); from += kBlockSize) {
+    for (uint32_t found = separatorsAt(from); found; found &= found - 1) cutAt(from + std::countr_zero(found));
+  }
+  if (bytes.size() < kBlockSize) {
+    for (; from < bytes.size(); ++from) {
+      if (bytes[from] == separator) cutAt(from);
+    }
+  } else if (from < bytes.size()) {
+    // The last block ends with the text, and its bytes before `from` have been looked at already.
+    size_t last = bytes.size() - kBlockSize;
+    for (uint32_t found = separatorsAt(last) >> (from - last); found; found &= found - 1) {
+      cutAt(from + std::countr_zero(found));
+    }
   }
   *pieces = CopyPiece(bytes, start, bytes.size() - start, encoding);
 }

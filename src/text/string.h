@@ -66,6 +66,9 @@ class string {
   // in order and tagged `encoding`: matches.size() + 1 storages with one reference each, null for an empty piece.
   static void CopyPieces(std::string_view bytes, TextEncoding encoding, std::span<const size_t> matches,
                          size_t separatorLength, stringStorage** pieces);
+  // The same for a separator of one byte, found as the pieces are copied: one more storage than the bytes that
+  // separate them.
+  static void CopyPiecesAround(std::string_view bytes, TextEncoding encoding, char separator, stringStorage** pieces);
   // Untagged bytes; a null pointer leaves them unwritten.
   static string ConstructFromBuffer(const void* bytes, size_t length);
   static string ConstructFromBuffer(const stringStorage* original);
