@@ -147,21 +147,23 @@ void PutFields(const string& text, std::span<const size_t> matches, size_t separ
   sink.Put(index, field(start, bytes.size()));
 }
 
-// The separators are all found first, so that the fields are placed without growing anything; one of one byte is only
-// counted, and each field is cut where the next separator is found. With a separator in the text, no field is the whole
-// of it, so each is a copy or empty.
-void AllFields(const string& text, const Finder& separator, FieldSink& sink) {
+// A separator of one byte is only counted first, and each field is cut where the next separator is found.
+void FieldsAroundByte(const string& text, char separator, FieldSink& sink) {
   std::string_view bytes = text.Bytes();
   if (bytes.empty()) return static_cast<void>(sink.Reserve(0));
-  if (separator.IsOneByte()) {
-    size_t count = separator.Count(bytes);
-    if (!sink.Reserve(count + 1)) return;
-    if (count == 0) return sink.Put(0, text);
-    if (stringStorage** slots = sink.Slots()) {
-      return string::CopyPiecesAround(bytes, text.Encoding(), separator.Needle().Bytes().front(), slots);
-    }
-    return PutFields(text, separator.FindAll(bytes), 1, sink);
-  }
+  size_t count = CountByte(bytes, separator);
+  if (!sink.Reserve(count + 1)) return;
+  if (count == 0) return sink.Put(0, text);
+  if (stringStorage** slots = sink.Slots()) return string::CopyPiecesAround(bytes, text.Encoding(), separator, slots);
+  PutFields(text, Finder(string(std::string_view(&separator, 1), kEncodingUnknown)).FindAll(bytes), 1, sink);
+}
+
+// The separators are all found first, so that the fields are placed without growing anything. With a separator in the
+// text, no field is the whole of it, so each is a copy or empty.
+void AllFields(const string& text, const Finder& separator, FieldSink& sink) {
+  if (separator.IsOneByte()) return FieldsAroundByte(text, separator.Needle().Bytes().front(), sink);
+  std::string_view bytes = text.Bytes();
+  if (bytes.empty()) return static_cast<void>(sink.Reserve(0));
   Finder::Offsets matches = separator.FindAll(bytes);
   if (!sink.Reserve(matches.size() + 1)) return;
   if (matches.empty()) return sink.Put(0, text);
@@ -261,6 +263,10 @@ string ReplaceLineEndings(const string& text, const string& replacement) {
 }
 
 void SplitByDelimiter(const string& text, const string& delimiter, bool byteMode, FieldSink& sink) {
+  // The usual separator, such as a space, needs no finder.
+  if (delimiter.Length() == 1 && (byteMode || IsCaselessMark(text, delimiter))) {
+    return FieldsAroundByte(text, delimiter.Bytes().front(), sink);
+  }
   if (!byteMode && KeepsShiftState(text.Encoding())) {
     return PutAll(OnCodePoints(text, [&](const string& all) { return SplitByDelimiter(all, delimiter, false); }), sink);
   }

@@ -52,36 +52,6 @@ size_t Scan(const char* text, size_t from, size_t last, Probe head, Probe tail, 
   return kNotFound;
 }
 
-// Each block's matches, as bytes of -1, are taken from counters of one byte each, at most 255 blocks at a time, and the
-// counters are then added up eight at once.
-size_t CountByte(std::string_view text, char byte) {
-  if (text.size() < kBlockSize) return std::ranges::count(text, byte);
-  const __m128i wanted = _mm_set1_epi8(byte), zero = _mm_setzero_si128();
-  auto matchesAt = [&](size_t from) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from)), wanted);
-  };
-  auto total = [&](__m128i counters) {
-    __m128i sums = _mm_sad_epu8(counters, zero);
-    return static_cast<size_t>(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-  };
-  constexpr size_t kMostBlocks = 255;
-  size_t count = 0, from = 0;
-  while (from + kBlockSize <= text.size()) {
-    __m128i counters = zero;
-    for (size_t blocks = 0; blocks < kMostBlocks && from + kBlockSize <= text.size(); ++blocks, from += kBlockSize) {
-      counters = _mm_sub_epi8(counters, matchesAt(from));
-    }
-    count += total(counters);
-  }
-  if (from == text.size()) return count;
-  // The last block ends with the text; its first bytes, before `from`, are counted already.
-  alignas(16) static constexpr char kLaterBytes[2 * kBlockSize] = {
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  size_t last = text.size() - kBlockSize;
-  __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaterBytes + kBlockSize - (from - last)));
-  return count + total(_mm_sub_epi8(zero, _mm_and_si128(matchesAt(last), later)));
-}
-
 size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
   // With a long needle, false candidates could make a scan quadratic; memmem never is.
   constexpr size_t kLongestToScanFor = 32;
@@ -137,6 +107,36 @@ void Reconcile(string& text, string& needle) {
 }
 
 }  // namespace
+
+// Each block's matches, as bytes of -1, are taken from counters of one byte each, at most 255 blocks at a time, and the
+// counters are then added up eight at once.
+size_t CountByte(std::string_view text, char byte) {
+  if (text.size() < kBlockSize) return std::ranges::count(text, byte);
+  const __m128i wanted = _mm_set1_epi8(byte), zero = _mm_setzero_si128();
+  auto matchesAt = [&](size_t from) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from)), wanted);
+  };
+  auto total = [&](__m128i counters) {
+    __m128i sums = _mm_sad_epu8(counters, zero);
+    return static_cast<size_t>(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  };
+  constexpr size_t kMostBlocks = 255;
+  size_t count = 0, from = 0;
+  while (from + kBlockSize <= text.size()) {
+    __m128i counters = zero;
+    for (size_t blocks = 0; blocks < kMostBlocks && from + kBlockSize <= text.size(); ++blocks, from += kBlockSize) {
+      counters = _mm_sub_epi8(counters, matchesAt(from));
+    }
+    count += total(counters);
+  }
+  if (from == text.size()) return count;
+  // The last block ends with the text; its first bytes, before `from`, are counted already.
+  alignas(16) static constexpr char kLaterBytes[2 * kBlockSize] = {
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  size_t last = text.size() - kBlockSize;
+  __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaterBytes + kBlockSize - (from - last)));
+  return count + total(_mm_sub_epi8(zero, _mm_and_si128(matchesAt(last), later)));
+}
 
 Finder::Finder(string needle, TextEncoding encoding)
     : needle_(std::move(needle)),

@@ -39,6 +39,9 @@ class Finder {
   bool byCharacters_ = false;
 };
 
+// How many times the byte stands in the text.
+size_t CountByte(std::string_view text, char byte);
+
 // Positions from 0, and -1 when there is no match. An empty needle gives `start` as it is, unless the text is empty
 // too; otherwise a start before the text counts as its beginning.
 int64_t InStrB(int64_t start, const string& text, const string& needle);
