@@ -69,14 +69,6 @@ template <Casing kCasing>
   return string::FromWord(word ^ letters >> 2, bytes.size(), text->encoding).ExtractStringStorage();
 }
 
-// Nine to sixteen bytes written as two words that overlap; apart, so that the words keep no registers for it.
-[[gnu::noinline]] stringStorage* FromTwoWords(uint64_t first, uint64_t last, size_t size, TextEncoding encoding) {
-  string result = string::AllocateBuffer(size, encoding);
-  StoreLittleEndian<uint64_t>(result.MutableBytes(), first);
-  StoreLittleEndian<uint64_t>(result.MutableBytes() + size - 8, last);
-  return std::move(result).ExtractStringStorage();
-}
-
 // A text of nine to sixteen bytes, most of the longer words, is read and written as two words that overlap.
 template <Casing kCasing>
 [[gnu::always_inline]] inline stringStorage* ChangeTwoWordCase(stringStorage* text) {
@@ -86,7 +78,8 @@ template <Casing kCasing>
   if ((first | last) & kTopBits) return ChangeCase(bytes, text->encoding, kCasing).ExtractStringStorage();
   uint64_t firstLetters = LettersToChange(first, kCasing), lastLetters = LettersToChange(last, kCasing);
   if (!(firstLetters | lastLetters)) return Unchanged(text);
-  return FromTwoWords(first ^ firstLetters >> 2, last ^ lastLetters >> 2, size, text->encoding);
+  return string::FromTwoWords(first ^ firstLetters >> 2, last ^ lastLetters >> 2, size, text->encoding)
+      .ExtractStringStorage();
 }
 
 // ASCII text of more than sixteen bytes, apart from the words so that they need not save what it uses. Text in which no

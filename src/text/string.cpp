@@ -203,6 +203,15 @@ string string::FromWord(uint64_t word, size_t length, TextEncoding encoding) {
   return Adopt(WordToStorage(word, length, encoding));
 }
 
+string string::FromTwoWords(uint64_t first, uint64_t last, size_t length, TextEncoding encoding) {
+  Require(length > sizeof first && length <= 2 * sizeof first, "sizeof first < length <= 2 * sizeof first");
+  stringStorage* storage = NewStorage(length, encoding);
+  StoreLittleEndian<uint64_t>(storage->buffer + 1, first);
+  StoreLittleEndian<uint64_t>(storage->buffer + 1 + length - sizeof last, last);
+  STRING_PROBE(string__create, storage);
+  return Adopt(storage);
+}
+
 void string::CopyPieces(std::string_view bytes, TextEncoding encoding, std::span<const size_t> matches,
                         size_t separatorLength, stringStorage** pieces) {
   size_t start = 0;

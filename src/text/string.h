@@ -62,6 +62,9 @@ class string {
   static string AllocateBuffer(size_t length, TextEncoding encoding = kEncodingUnknown);
   // A text of at most eight bytes, given as the little-endian bytes of a word in which those past the length are zero.
   static string FromWord(uint64_t word, size_t length, TextEncoding encoding);
+  // A text of nine to sixteen bytes, given as the little-endian words of its first eight bytes and of its last eight,
+  // which overlap.
+  static string FromTwoWords(uint64_t first, uint64_t last, size_t length, TextEncoding encoding);
   // Copies of the pieces of `bytes` that lie between matches of a separator `separatorLength` bytes long at `matches`,
   // in order and tagged `encoding`: matches.size() + 1 storages with one reference each, null for an empty piece.
   static void CopyPieces(std::string_view bytes, TextEncoding encoding, std::span<const size_t> matches,
