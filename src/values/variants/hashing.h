@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -48,13 +50,15 @@ inline uint64_t ASCIICapitals(uint64_t word) {
   return word ^ letters >> 2;
 }
 
-// What eight steps of `hash * 31 + byte` add to a hash of 0, the bytes taken unsigned. Neighbours are joined in
-// lanes that hold their sums without carrying: pairs in 16 bits (at most 31 * 255 + 255), fours in 32.
+// What eight steps of `hash * 31 + byte` add to a hash of 0, the bytes taken unsigned. Widened to 16-bit lanes, the
+// bytes are joined with their neighbours by one multiply-and-add; the pairs, at most 31 * 255 + 255, still fit 16 bits
+// for a second, which makes the fours in 32.
 inline uint32_t UnsignedSteps(uint64_t word) {
-  constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FF, kLowHalves = 0x0000FFFF0000FFFF;
-  uint64_t pairs = (word & kLowBytes) * 31 + (word >> 8 & kLowBytes);
-  uint64_t fours = (pairs & kLowHalves) * (31 * 31) + (pairs >> 16 & kLowHalves);
-  return static_cast<uint32_t>(fours) * kPowersOf31[4] + static_cast<uint32_t>(fours >> 32);
+  __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(word)), _mm_setzero_si128());
+  __m128i pairs = _mm_madd_epi16(bytes, _mm_set1_epi32(31 | 1 << 16));
+  __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), _mm_set1_epi32(31 * 31 | 1 << 16));
+  auto both = static_cast<uint64_t>(_mm_cvtsi128_si64(fours));
+  return static_cast<uint32_t>(both) * kPowersOf31[4] + static_cast<uint32_t>(both >> 32);
 }
 
 // The same with each byte taken as signed and made a capital: a byte from 0x80 up counts 256 less.
