@@ -40,35 +40,21 @@ constexpr auto kPowersOf31 = [] {
   return powers;
 }();
 
-// Eight bytes, the first lowest, with their ASCII small letters made capitals: adding 0x80 - 'a' to the low seven bits
-// of a byte sets its top bit from 'a' up, adding 0x7F - 'z' from past 'z' up, and neither carries into the next byte.
-// A byte with its own top bit set is no letter.
-inline uint64_t ASCIICapitals(uint64_t word) {
-  constexpr uint64_t kEachByte = 0x0101010101010101, kTopBits = kEachByte * 0x80;
-  uint64_t low = word & ~kTopBits;
-  uint64_t letters = (low + kEachByte * (0x80 - 'a')) & ~(low + kEachByte * (0x7F - 'z')) & ~word & kTopBits;
-  return word ^ letters >> 2;
-}
-
-// What eight steps of `hash * 31 + byte` add to a hash of 0, the bytes taken unsigned. Widened to 16-bit lanes, the
-// bytes are joined with their neighbours by one multiply-and-add; the pairs, at most 31 * 255 + 255, still fit 16 bits
-// for a second, which makes the fours in 32.
-inline uint32_t UnsignedSteps(uint64_t word) {
-  __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(word)), _mm_setzero_si128());
-  __m128i pairs = _mm_madd_epi16(bytes, _mm_set1_epi32(31 | 1 << 16));
+// What eight steps of `hash * 31 + byte` add to a hash of 0, the bytes, the first lowest, taken as signed and with
+// their ASCII small letters made capitals. Each byte is widened to a signed 16-bit lane and joined with its neighbour
+// by one multiply-and-add; the pairs, between 31 * -128 - 128 and 31 * 127 + 127, still fit 16 bits for a second,
+// which makes the fours in 32.
+inline uint32_t StepsOfWord(uint64_t word) {
+  __m128i bytes = _mm_cvtsi64_si128(static_cast<int64_t>(word));
+  // A byte from 0x80 up is negative here, and no letter.
+  __m128i small =
+      _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('z' + 1)));
+  bytes = _mm_sub_epi8(bytes, _mm_and_si128(small, _mm_set1_epi8('a' - 'A')));
+  __m128i lanes = _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
+  __m128i pairs = _mm_madd_epi16(lanes, _mm_set1_epi32(31 | 1 << 16));
   __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), _mm_set1_epi32(31 * 31 | 1 << 16));
   auto both = static_cast<uint64_t>(_mm_cvtsi128_si64(fours));
   return static_cast<uint32_t>(both) * kPowersOf31[4] + static_cast<uint32_t>(both >> 32);
-}
-
-// The same with each byte taken as signed and made a capital: a byte from 0x80 up counts 256 less.
-inline uint32_t StepsOfWord(uint64_t word) {
-  constexpr uint64_t kTopBits = 0x8080808080808080;
-  word = ASCIICapitals(word);
-  uint32_t sum = UnsignedSteps(word);
-  if (word & kTopBits) [[unlikely]]
-    sum -= 256 * UnsignedSteps((word & kTopBits) >> 7);
-  return sum;
 }
 
 // The last `count` bytes, 1 to 8, in the top of a word, with zero bytes below them, which add nothing to StepsOfWord.
