@@ -5,8 +5,10 @@
 #include <optional>
 #include <random>
 
+#include "core/arrays/arrays.h"
 #include "core/definitions/class_table.h"
 #include "core/objects/weak_refs.h"
+#include "support/probes.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -407,6 +409,89 @@ TEST_F(Objects, LeaveAlikeAtOnceOrByCalls) {
     reference = nullptr;
     EXPECT_EQ(CountAllocatedObjects(), count) << what;
     for (RuntimeClass* level : chain) level->constructor = level->destructor = level->finalizer = nullptr;
+  }
+}
+
+// A tracer that listens to the unlock probe, to the destruction probe or to both sees each fire with its arguments at
+// every release, and nothing of the one it does not listen to, whichever way the instance leaves; and the instance's
+// hooks run as they do with no tracer there. An uncounted instance fires neither.
+TEST_F(Objects, FireTheProbesThatATracerListensTo) {
+  RuntimeClass* base = ClassBuilder("Base").Event("Ring").Build();
+  RuntimeClass* derived = ClassBuilder("Derived", base).Build();
+  RuntimeCode code = AsCode(OnRing);
+  struct Case {
+    const char* what;
+    RuntimeClass* objectClass;
+    char hooks;   // 'd' a destructor, 'f' a finalizer, set after the instance was made, on the root class
+    char events;  // 'h' a handler of its own, 'r' one added and removed
+    bool weak;
+  };
+  const Case cases[] = {{"bare", base, 0, 0, false},
+                        {"derived", derived, 0, 0, false},
+                        {"destructor", derived, 'd', 0, false},
+                        {"finalizer", base, 'f', 0, false},
+                        {"handled", derived, 0, 'h', false},
+                        {"handled, removed", base, 0, 'r', false},
+                        {"weak", derived, 0, 0, true},
+                        {"array", nullptr, 0, 0, false}};
+  using Probes = std::vector<std::string_view>;
+  for (const Probes& listened :
+       {Probes{}, Probes{"object__unlock"}, Probes{"object__destroy"}, Probes{"object__unlock", "object__destroy"}}) {
+    auto listens = [&](std::string_view probe) { return std::ranges::find(listened, probe) != listened.end(); };
+    for (const Case& test : cases) {
+      for (int32_t refs : {0, 1, 2}) {
+        std::string what = std::string(test.what) + ", " + std::to_string(refs) + " references, listening to " +
+                           std::to_string(listened.size());
+        sLog.clear();
+        RuntimeObject* object = test.objectClass ? RuntimeNewObject(test.objectClass)
+                                                 : reinterpret_cast<RuntimeObject*>(CreateArray(1, kArrayInteger, 2));
+        if (test.hooks == 'd') base->destructor = Log<'d'>;
+        if (test.hooks == 'f') base->finalizer = Log<'f'>;
+        if (test.events) {
+          auto delegate = Adopt(RuntimeCreateDelegate(code, code, NewNode('h').get(), nullptr, false));
+          RuntimeAddEventHandler(object, 0, code, delegate.get());
+          if (test.events == 'r') RuntimeRemoveEventHandler(object, 0, code, delegate.get());
+        }
+        Ref<WeakRefObject> reference = test.weak ? NewWeakRef(object) : nullptr;
+        for (int32_t i = 1; i < refs; ++i) RuntimeLockObject(object);
+        if (refs == 0) object->refCount = 0;
+        std::string name(BytesOf(object->classPtr->name));
+        auto size = int64_t(object->classPtr->instanceSize);
+        int32_t live = CountAllocatedObjects();
+
+        std::vector<ProbeListener::Firing> fired;
+        {
+          std::optional<ProbeListener> tracer;
+          if (!listened.empty()) tracer.emplace(listened);
+          for (int32_t i = 0; i < std::max(refs, 1); ++i) RuntimeUnlockObject(object);
+          if (tracer) fired = tracer->Take();
+        }
+        std::vector<std::string> seen, expected;  // the instance's: what its handler held leaves after it
+        for (const ProbeListener::Firing& firing : fired) {
+          if (firing.arguments.size() < 2 || firing.arguments[0] != reinterpret_cast<intptr_t>(object)) continue;
+          std::string line = firing.probe + " " + reinterpret_cast<const char*>(firing.arguments[1]);
+          for (size_t i = 2; i < firing.arguments.size(); ++i) line += " " + std::to_string(firing.arguments[i]);
+          seen.push_back(line);
+        }
+        for (int32_t left = refs - 1; left >= 0 && listens("object__unlock"); --left) {
+          expected.push_back("object__unlock " + name + " " + std::to_string(left));
+        }
+        if (refs > 0 && listens("object__destroy")) {
+          expected.push_back("object__destroy " + name + " " + std::to_string(size) + " 0");
+        }
+        EXPECT_EQ(seen, expected) << what;
+        if (refs == 0) {
+          EXPECT_EQ(CountAllocatedObjects(), live) << what;
+          object->refCount = 1;
+          RuntimeUnlockObject(object);
+        }
+        EXPECT_EQ(sLog, std::string(test.hooks ? 1 : 0, test.hooks) + (test.events ? "h" : "")) << what;
+        if (reference) {
+          EXPECT_EQ(ResolveWeakRef(reference.get()), nullptr) << what;
+        }
+        base->destructor = base->finalizer = nullptr;
+      }
+    }
   }
 }
 
