@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include "base/byte_order.h"
 #include "platform/files/catalog_changes.h"
@@ -90,6 +92,29 @@ TEST_F(Catalog, ChildrenAndRecordsFollowAMovedFolder) {
   EXPECT_EQ(ItemOfFSSpec(spec).Status(), kFolderNotFound);
   EXPECT_EQ(ItemOfFSSpec({}).Status(), kNoSuchVolume);
   EXPECT_FALSE(ItemOfFSRef({}));
+}
+
+// The executable's item is the file that resolving the system's name for it reaches, or none where that reaches
+// nothing: as it stands, and in a mount namespace where another file system has since covered the executable's folder,
+// first empty, then holding a file of the executable's name.
+TEST_F(Catalog, FindTheExecutableAsResolvingItsNameDoes) {
+  auto resolved = [] {
+    HeapBlock<char> path(realpath("/proc/self/exe", nullptr));
+    return path ? std::string(path.get()) : "none";
+  };
+  auto found = [] {
+    FileResult<CatalogItem> item = ExecutableItem();
+    return item ? item->Path() : "none";
+  };
+  std::string own = resolved();
+  EXPECT_EQ(found(), own);
+  if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) GTEST_SKIP() << "no namespaces here";
+  ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+  ASSERT_EQ(mount("covering", fs::path(own).parent_path().c_str(), "tmpfs", 0, nullptr), 0);
+  EXPECT_EQ(resolved(), "none");
+  EXPECT_EQ(found(), "none");
+  WriteWholeFile(own, "another file");
+  EXPECT_EQ(found(), resolved());
 }
 
 TEST_F(Catalog, RefusesWhatWouldLoseData) {

@@ -144,13 +144,19 @@ bool PathIsWithin(std::string_view path, std::string_view folder) {
 
 FileResult<CatalogItem> ExecutableItem() {
   // The system names the executable by the path of its file, which holds no link, so it needs none of the reads that
-  // resolving a path takes, one a folder. Only a file that is gone, or lies outside this process's root, is named
-  // otherwise; resolving the name then reports it as before.
+  // resolving a path takes, one a folder, once that path is known to reach the file. It does not when the file is
+  // gone, is a memory file, or lies where this process no longer sees it (outside its root, or under another file
+  // system mounted since); resolving the name then reports it as before.
   char path[PATH_MAX];
-  ssize_t length = sys::readlink("/proc/self/exe", path, sizeof path);
-  std::string_view named(path, length > 0 ? length : 0);
-  if (named.starts_with('/') && !named.ends_with(" (deleted)") && named.size() < sizeof path)
-    return CatalogItem(NodeAtResolvedPath(named));
+  ssize_t length = sys::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length > 0 && path[0] == '/') {
+    path[length] = '\0';
+    struct stat file, named;
+    if (sys::stat("/proc/self/exe", &file) == 0 && sys::stat(path, &named) == 0 && named.st_dev == file.st_dev &&
+        named.st_ino == file.st_ino) {
+      return CatalogItem(NodeAtResolvedPath({path, size_t(length)}));
+    }
+  }
   auto node = NodeAtPath("/proc/self/exe");
   if (!node) return node.Status();
   return CatalogItem(*node);
