@@ -10,6 +10,7 @@
 #include "core/objects/objects.h"
 #include "core/objects/weak_refs.h"
 #include "duzevu/external_strings.h"
+#include "support/probes.h"
 #include "values/dates/date.h"
 #include "values/variants/conversions.h"
 #include "values/variants/hashing.h"
@@ -203,14 +204,18 @@ TEST(Variant, BoxesLiveAndDieAsObjects) {
 }
 
 // A String box gives back its own reference to its text and no other, whoever else holds the text, a lasting one
-// included, with or without a wide copy made of it, and with a tracer attached or not. A text of malloc's, or one that
-// only the box holds, is freed all the same, which the sanitizers' leak check sees if it is not.
+// included, with or without a wide copy made of it, and with no tracer attached, one that listens to every probe, or
+// one that listens to the unlock or the destruction probe alone. A text of malloc's, or one that only the box holds, is
+// freed all the same, which the sanitizers' leak check sees if it is not.
 TEST(Variant, StringBoxesLetGoOfTheirTextOnce) {
   ObjectLeakCheck leaks;
   string shared("shared words"), lasting = string::Lasting("lasting words"), large = Text(std::string(300, 'w'));
-  for (bool traced : {false, true}) {
+  // No tracer, one that listens to every probe, and one that listens to the unlock or the destruction probe alone.
+  for (int traced : {0, 1, 2, 3}) {
     std::optional<TracerAttached> tracer;
-    if (traced) tracer.emplace();
+    std::optional<ProbeListener> listener;
+    if (traced == 1) tracer.emplace();
+    if (traced > 1) listener.emplace(std::vector<std::string_view>{traced == 2 ? "object__unlock" : "object__destroy"});
     for (bool wide : {false, true}) {
       for (const string* text : {&shared, &lasting, &large}) {
         RuntimeObject* box = StringToVariant(text->get());
@@ -218,8 +223,14 @@ TEST(Variant, StringBoxesLetGoOfTheirTextOnce) {
           EXPECT_NE(VariantToWString(box), nullptr);
         }
         int32_t count = text->get()->count;  // the box's among them
+        if (listener) listener->Take();
         RuntimeUnlockObject(box);
         EXPECT_EQ(text->get()->count, count - 1) << UTF8Of(*text).substr(0, 12) << " wide " << wide << traced;
+        if (listener) {
+          // The box's going, as the probe that is listened to tells it, first.
+          std::vector<ProbeListener::Firing> fired = listener->Take();
+          EXPECT_TRUE(!fired.empty() && fired[0].arguments.at(0) == reinterpret_cast<intptr_t>(box)) << traced;
+        }
       }
       for (size_t length : {5, 300}) {
         RuntimeObject* box = StringToVariant(Text(std::string(length, 'o')).get());
