@@ -97,6 +97,16 @@ size_t FindCharacters(std::string_view text, std::string_view needle, size_t fro
   });
 }
 
+// Where the first character that starts at the byte offset or after it begins, in double-byte text. Only a walk from
+// the start tells a trail byte from a lead byte or an ASCII character, so a position inside a character counts from the
+// next one.
+size_t CharacterStartFrom(std::string_view text, size_t offset, TextEncoding encoding) {
+  TableReader reader(encoding);
+  size_t at = 0;
+  while (at < offset && at < text.size()) at += reader.First(text.substr(at)).length;
+  return at;
+}
+
 // Every form of UTF-16 and UTF-32 behaves as plain UTF-16 does, which gives way only to UTF-8.
 void Reconcile(string& text, string& needle) {
   if (CodeUnitSize(text.Encoding()) > 1 && needle.Encoding() != kEncodingUTF8) {
@@ -197,6 +207,7 @@ int64_t InStr(int64_t start, const string& text, const string& needle, bool byte
   bool inBytes = IsUTF8(encoding) ? bytePositions : CodeUnitSize(encoding) == 1;
 
   size_t from = inBytes ? std::max<int64_t>(start, 0) : SkipCharacters(haystack, 0, start);
+  if (IsDoubleByte(encoding)) from = CharacterStartFrom(haystack.Bytes(), from, encoding);
   size_t match = Finder(std::move(wanted), encoding).Find(haystack.Bytes(), from);
   if (match == kNotFound) return -1;
   if (inBytes) return match;

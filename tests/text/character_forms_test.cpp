@@ -93,5 +93,30 @@ TEST(LongerForms, CountAsOneCharacter) {
   }
 }
 
+TEST(DoubleByteText, IsSearchedFromAnyBytePosition) {
+  // "中中\\X\\x中", where X ends in the byte of the backslash wherever the encoding has such a character. Every
+  // character but the backslashes and x takes two bytes, so the matches stand at the same bytes in each.
+  struct {
+    TextEncoding encoding;
+    const char* x;
+  } cases[] = {{2561, "表"}, {2336, "表"}, {1057, "乗"}, {kGB18030, "乗"}, {2563, "功"}, {2368, "表"}};
+  struct {
+    const char* needle;
+    std::vector<int32_t> positions;
+  } const needles[] = {{"中", {1, 3, 10}}, {"\\", {5, 8}}};
+  for (auto [encoding, x] : cases) {
+    string text = Text("中中\\"s + x + "\\x中", encoding);
+    for (const auto& [needle, positions] : needles) {
+      string wanted = Text(needle, encoding);
+      // A start inside a character counts from the next one.
+      for (int32_t start = 1; start <= text.Length() + 1; ++start) {
+        auto next = std::ranges::lower_bound(positions, start);
+        EXPECT_EQ(StringInStr(start, text.get(), wanted.get()), next == positions.end() ? 0 : *next)
+            << encoding << " " << needle << " from " << start;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace duzevu
