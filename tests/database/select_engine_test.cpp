@@ -40,6 +40,28 @@ TEST_F(Select, JoinsByNestedLoops) {
   EXPECT_THAT(RowsOf(wide.get()), ElementsAre("two"));
 }
 
+TEST_F(Select, ReadsTheStatementInEveryEncoding) {
+  // In Shift-JIS, ゾ ends in the byte of "]", and 表, 能 and ソ in that of a backslash, as 乗 does in GBK.
+  engine.tables["表乗"] = {{"ゾ能"}, {{Txt("ソ'表")}, {Txt("other")}}};
+  constexpr TextEncoding kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
+  const TextEncoding encodings[] = {kEncodingUTF16,
+                                    kEncodingUTF16LE,
+                                    kEncodingUTF16BE,
+                                    kEncodingUTF32LE,
+                                    kEncodingUTF32BE,
+                                    kUTF7,
+                                    2080,
+                                    2561,
+                                    2336,
+                                    1057,
+                                    1586};
+  for (TextEncoding encoding : encodings) {
+    string sql = Text("select [ゾ能] from [表乗] where [ゾ能] = 'ソ''表';", encoding);
+    Ref<DatabaseCursorObject> rows = Adopt(databaseSQLSelect(engine.database.get(), sql.get()));
+    EXPECT_THAT(RowsOf(rows.get()), ElementsAre("ソ'表")) << encoding << " " << engine.Error();
+  }
+}
+
 TEST_F(Select, GivesEachTableItsShareOfTheCondition) {
   const struct {
     const char* where;

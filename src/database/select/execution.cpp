@@ -4,6 +4,8 @@
 #include "database/select/aggregate_cursor.h"
 #include "database/select/ordered_cursor.h"
 #include "database/select/select_cursor.h"
+#include "database/sql_text.h"
+#include "text/characters.h"
 
 namespace duzevu {
 namespace {
@@ -118,12 +120,23 @@ class Resolver {
   SelectStatement& statement_;
 };
 
-string WithoutFinalSemicolons(const string& sql) {
-  bool wide = sql.Encoding() == kEncodingUTF16 || sql.Encoding() == kEncodingUTF16BE;
-  string text = wide ? sql.GetUTF8String() : sql;
-  std::string_view bytes = text.Bytes();
+// Whether every byte below 0x80 of text in the encoding is that ASCII character, as the tokens are read. Wider units,
+// shifts, trail bytes in the ASCII range and EBCDIC are not.
+bool ReadsAsASCII(TextEncoding encoding) {
+  if (encoding == kEncodingUnknown || encoding == kEncodingASCII || PlainEncoding(encoding) == kEncodingUTF8)
+    return true;
+  return ContainsASCII(encoding) && CodeUnitSize(encoding) == 1 && !KeepsShiftState(encoding) &&
+         !IsDoubleByte(encoding);
+}
+
+// The statement in an encoding whose tokens can be read byte by byte, without the semicolons that end it.
+SQLText ReadableStatement(const string& sql) {
+  SQLText readable = ReadsAsASCII(sql.Encoding()) ? SQLText{sql} : StatementText(sql);
+  if (!readable) return readable;
+  std::string_view bytes = readable.text.Bytes();
   size_t length = bytes.find_last_not_of(';') + 1;
-  return length == bytes.size() ? text : left(text, static_cast<int64_t>(length));
+  if (length < bytes.size()) readable.text = left(readable.text, static_cast<int64_t>(length));
+  return readable;
 }
 
 void ReportTemporaryFileError(DatabaseObject* database) {
@@ -155,8 +168,10 @@ std::unique_ptr<RowSource> Build(Ref<DatabaseObject> database, const SelectState
 
 DatabaseCursorObject* BuiltInSelect(DatabaseObject* database, const string& sql) {
   if (!database || !database->definition || !database->definition->openTableCursor) return nullptr;
+  SQLText readable = ReadableStatement(sql);
+  if (readable.ReportTo(database)) return nullptr;
   SelectError error{};
-  std::optional<SelectStatement> statement = ParseSelectStatement(WithoutFinalSemicolons(sql), error);
+  std::optional<SelectStatement> statement = ParseSelectStatement(readable.text, error);
   if (!statement) return SetDatabaseError(database, error.code, error.message), nullptr;
   if (!Resolver(database, *statement).Run()) return nullptr;
   int32_t position = statement->VisibleCount();
