@@ -25,12 +25,9 @@ uint32_t CodeOf(const string& text, char fill) {
   return LoadBigEndian<uint32_t>(code);
 }
 
-// Text that can be searched for ASCII characters byte by byte.
-string Searchable(const string& text) { return ContainsASCII(text.Encoding()) ? text : text.GetUTF8String(); }
-
 // The pieces between semicolons, without the empty ones.
 std::vector<string> FieldsOf(const string& text) {
-  std::vector<string> fields = SplitByDelimiter(Searchable(text), ";", true);
+  std::vector<string> fields = SplitByDelimiter(ReadableAsASCII(text), ";", true);
   std::erase_if(fields, [](const string& field) { return field.IsEmpty(); });
   return fields;
 }
@@ -150,7 +147,7 @@ bool AppendFileExtension(string& name, const string& accepted, const string& ext
   for (const string& other : FieldsOf(accepted)) {
     if (EndsWith(name, "." + other)) return false;
   }
-  string stem = Searchable(name), suffix = "." + Searchable(extension);
+  string stem = ReadableAsASCII(name), suffix = "." + ReadableAsASCII(extension);
   ConvertToSameEncoding(&stem, &suffix);
   if (maximum <= suffix.Length()) return false;
   if (size_t dot = stem.Bytes().rfind('.'); dot != std::string_view::npos && dot > 0) stem = left(stem, dot);

@@ -111,6 +111,19 @@ inline bool KeepsShiftState(TextEncoding encoding) {
          !IsUTF8(encoding) && GetCharTables(encoding).keepsShiftState;
 }
 
+// Whether each byte below 0x80 of text in the encoding is that ASCII character, so that digits, signs and marks can be
+// looked for byte by byte: not in wider units, after shifts, as the trail byte of a character or in EBCDIC.
+inline bool ReadsAsASCII(TextEncoding encoding) {
+  if (encoding == kEncodingUnknown || encoding == kEncodingASCII || IsUTF8(encoding)) return true;
+  return ContainsASCII(encoding) && CodeUnitSize(encoding) == 1 && !KeepsShiftState(encoding) &&
+         !IsDoubleByte(encoding);
+}
+
+// The text itself where it reads as ASCII, and its UTF-8 form elsewhere.
+inline string ReadableAsASCII(const string& text) {
+  return ReadsAsASCII(text.Encoding()) ? text : text.GetUTF8String();
+}
+
 inline string CodePointsOf(const string& text) { return ConvertEncoding(text, kEncodingUTF32); }
 
 // A text made of the code points back in the encoding, or in UTF-8 where the encoding cannot hold it.

@@ -6,6 +6,7 @@
 
 #include "duzevu/number_text.h"
 #include "text/byte_compare.h"
+#include "text/characters.h"
 #include "text/fields.h"
 #include "text/number_format.h"
 #include "text/radix.h"
@@ -82,14 +83,11 @@ bool IsNonFiniteName(std::string_view text) {
   return code.empty() || (TakeOne(code, "(") && TakeAll(code, kDigits).size() == 3 && code == ")");
 }
 
-// The text in an encoding whose digits and signs are those of ASCII.
-string Readable(const string& text) { return ContainsASCII(text.Encoding()) ? text : text.GetUTF8String(); }
-
 // A number in the user's notation, put into that of Val.
 string Delocalized(const string& text) {
   string thousands, decimal;
   GetDigitSeparators(&thousands, &decimal);
-  return replaceAll(replaceAll(Readable(text), thousands, string()), decimal, ".");
+  return replaceAll(replaceAll(ReadableAsASCII(text), thousands, string()), decimal, ".");
 }
 
 }  // namespace
@@ -116,7 +114,7 @@ double uatod(std::string_view text) {
 }
 
 double StringValHelper(const string& text, bool* error) {
-  string readable = Readable(text);
+  string readable = ReadableAsASCII(text);
   std::string_view bytes = readable.Bytes();
   if (uint32_t radix = bytes.size() >= 2 && bytes[0] == '&' ? RadixOf(bytes[1]) : 0) {
     return static_cast<int32_t>(RadixVal(bytes.substr(2), radix, error));
@@ -144,7 +142,7 @@ double StringVal(stringStorage* text) { return StringValHelper(text); }
 double runCDbl(stringStorage* text) { return StringValHelper(Delocalized(text)); }
 
 int64_t runCLong(stringStorage* text) {
-  string readable = Readable(text);
+  string readable = ReadableAsASCII(text);
   std::string_view digits = readable.Bytes();
   if (digits.size() >= 2 && digits[0] == '&') return ReadInteger(digits.substr(2), RadixOf(digits[1]), false);
   bool negative = TakeOne(digits, "-");

@@ -56,6 +56,17 @@ TEST_F(FileTypes, CodesAreMacRomanInEveryEncoding) {
   EXPECT_TRUE(fileMatchesFilter("music", "a.bin", 0, kMusic));
 }
 
+TEST_F(FileTypes, ExtensionsAreListedInEveryEncoding) {
+  // In ISO-2022-JP, 四 is the bytes of ";M" after a shift.
+  Register("four", "", "FOUR", Text(".四;.yon", 2080));
+  Register("wide", "", "WIDE", Text(".wide;.ワイド", kEncodingUTF16LE));
+  struct {
+    const char* file;
+    const char* type;
+  } cases[] = {{"a.四", "four"}, {"a.yon", "four"}, {"a.wide", "wide"}, {"a.ワイド", "wide"}, {"a.M", "any"}};
+  for (auto [file, type] : cases) EXPECT_EQ(UTF8Of(getFileType(Text(file), 0, 0)), type) << file;
+}
+
 TEST_F(FileTypes, FiltersTakeNamesAndCodes) {
   EXPECT_TRUE(fileMatchesFilter(";short", "a.txt", 0, 0));
   EXPECT_TRUE(fileMatchesFilter("none;JPEG", "a", 0, FourCharCode("JPEG")));

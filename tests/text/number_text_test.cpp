@@ -68,6 +68,20 @@ TEST(NumberText, ValReadsTheStartAndJudgesTheWhole) {
   }
 }
 
+TEST(NumberText, NumbersAreReadAfterTheShiftsOfTheirText) {
+  // ISO-2022-JP that designates ASCII or JIS-Roman before its digits, as a peer may write it.
+  struct {
+    std::string_view bytes;
+    double value;
+    int64_t integer;
+  } cases[] = {{"\x1B(B123", 123, 123}, {"\x1B(J-4.5e1", -45, -4}, {"\x1B$B#1\x1B(B", 0, 0}};  // the last is １
+  for (auto [bytes, value, integer] : cases) {
+    string text(bytes, 2080);
+    EXPECT_EQ(StringVal(text.get()), value) << testing::PrintToString(bytes);
+    EXPECT_EQ(runCLong(text.get()), integer) << testing::PrintToString(bytes);
+  }
+}
+
 TEST(NumberText, IntegersAreReadUpToTheFirstStranger) {
   std::pair<const char*, int64_t> cases[] = {{"&b101", 5},
                                              {"-12x", -12},

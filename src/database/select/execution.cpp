@@ -120,15 +120,6 @@ class Resolver {
   SelectStatement& statement_;
 };
 
-// Whether every byte below 0x80 of text in the encoding is that ASCII character, as the tokens are read. Wider units,
-// shifts, trail bytes in the ASCII range and EBCDIC are not.
-bool ReadsAsASCII(TextEncoding encoding) {
-  if (encoding == kEncodingUnknown || encoding == kEncodingASCII || PlainEncoding(encoding) == kEncodingUTF8)
-    return true;
-  return ContainsASCII(encoding) && CodeUnitSize(encoding) == 1 && !KeepsShiftState(encoding) &&
-         !IsDoubleByte(encoding);
-}
-
 // The statement in an encoding whose tokens can be read byte by byte, without the semicolons that end it.
 SQLText ReadableStatement(const string& sql) {
   SQLText readable = ReadsAsASCII(sql.Encoding()) ? SQLText{sql} : StatementText(sql);
