@@ -13,6 +13,7 @@
 #include "base/small_blocks.h"
 #include "base/utf8.h"
 #include "text/byte_compare.h"
+#include "text/characters.h"
 #include "text/encodings.h"
 
 // A text's probes give its storage, its bytes and its count.
@@ -319,7 +320,12 @@ string string::GetUTF16String() const {
   return ConvertEncoding(Encoding() == kEncodingUnknown ? Tagged(GetSystemEncoding()) : *this, kEncodingUTF16);
 }
 
-bool string::ContainsOnlyASCII() const { return CodeUnitSize(Encoding()) == 1 && ContainsOnlyLowBytes(Bytes()); }
+// Low bytes are ASCII characters in every encoding of single bytes but EBCDIC and those that shift to other sets.
+bool string::ContainsOnlyASCII() const {
+  TextEncoding encoding = Encoding();
+  if (CodeUnitSize(encoding) != 1 || !ContainsOnlyLowBytes(Bytes())) return false;
+  return IsEmpty() || encoding == kEncodingASCII || (ContainsASCII(encoding) && !KeepsShiftState(encoding));
+}
 
 int string::Compare(const string& other) const { return CompareTexts(*this, other, true); }
 

@@ -120,6 +120,7 @@ class string {
   string GetUTF8String() const;
   // Untagged text is read in the system encoding.
   string GetUTF16String() const;
+  // Whether every character is an ASCII one, which its byte then is.
   bool ContainsOnlyASCII() const;
 
   // How the library matches names, ignoring ASCII case; not the language's comparison. Texts of different lengths fold
