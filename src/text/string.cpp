@@ -342,21 +342,37 @@ string& string::operator+=(const string& other) { return *this = *this + other; 
 
 string& string::operator+=(const char* text) {
   if (!*text) return *this;
-  if (!ContainsASCII(Encoding())) return *this += string(text);
+  if (!ContainsASCII(Encoding()) || KeepsShiftState(Encoding())) return *this += string(text);
   return *this = Concatenate(Bytes(), text, IsEmpty() ? kEncodingUnknown : Encoding());
 }
+
+namespace {
+
+// The bytes of two texts in `encoding`, one after the other. In an encoding that keeps shift state, a shift or an
+// open run of UTF-7 at the end of the first would change what the bytes of the second mean, so such texts are joined
+// by their code points.
+string Joined(const string& first, const string& second, TextEncoding encoding) {
+  if (KeepsShiftState(encoding)) [[unlikely]] {
+    return FromCodePoints(CodePointsOf(first) + CodePointsOf(second), encoding);
+  }
+  return Concatenate(first.Bytes(), second.Bytes(), encoding);
+}
+
+}  // namespace
 
 string operator+(const string& a, const string& b) {
   if (b.IsEmpty()) return a;
   if (a.IsEmpty()) return b;
-  if (a.Encoding() == b.Encoding()) return Concatenate(a.Bytes(), b.Bytes(), a.Encoding());
+  if (a.Encoding() == b.Encoding()) return Joined(a, b, a.Encoding());
   string first = a, second = b;
   TextEncoding encoding = ConvertToSameEncoding(&first, &second);
-  return Concatenate(first.Bytes(), second.Bytes(), encoding);
+  return Joined(first, second, encoding);
 }
 
 string operator+(const string& text, char byte) {
   TextEncoding encoding = byte & 0x80 ? kEncodingUnknown : CommonEncoding(text.Encoding(), kEncodingASCII, false);
+  if (KeepsShiftState(encoding)) [[unlikely]]
+    return text + string(std::string_view(&byte, 1), kEncodingASCII);
   return Concatenate(text.Bytes(), {&byte, 1}, encoding);
 }
 

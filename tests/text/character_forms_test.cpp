@@ -2,6 +2,7 @@
 // The encoded bytes come from another codec implementation.
 
 #include "duzevu/string_functions.h"
+#include "duzevu/strings.h"
 #include "support/testing.h"
 #include "text/casing.h"
 #include "text/fields.h"
@@ -69,6 +70,26 @@ TEST(ShiftedText, KeepsItsEscapesThroughCaseChanges) {
     EXPECT_EQ(Lowercase(text).Bytes(), text.Bytes());
     EXPECT_EQ(Uppercase(text).Bytes(), text.Bytes());
     EXPECT_EQ(StringInStr(1, text.get(), string("f").get()), 0);
+  }
+}
+
+TEST(ShiftedText, IsJoinedByCharacters) {
+  // A run of UTF-7 may end without its "-", and ISO-2022-JP text may end shifted: the bytes of what follows must not
+  // be read in that state.
+  string open("+ZeU"sv, kUTF7), shifted("\x1B\x24\x42\x46\x7C"sv, kISO2022JP);  // 日 in each
+  for (const string& text : {open, shifted}) {
+    SCOPED_TRACE(text.Encoding());
+    string same = text + Text("abc", text.Encoding());
+    EXPECT_EQ(UTF8Of(same), "日abc");
+    EXPECT_EQ(same.Encoding(), text.Encoding());
+    EXPECT_EQ(UTF8Of(text + string("abc", kEncodingASCII)), "日abc");
+    EXPECT_EQ(TakeText(RuntimeAddString(text.get(), Text("b", text.Encoding()).get())), "日b");
+    string appended = text;
+    appended += "abc";
+    EXPECT_EQ(UTF8Of(appended), "日abc");
+    EXPECT_EQ(UTF8Of(shifted + 'a'), "日a");
+    // What follows keeps its own shifts.
+    EXPECT_EQ(UTF8Of(text + text), "日日");
   }
 }
 
