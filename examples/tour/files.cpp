@@ -6,7 +6,10 @@ using namespace duzevu;
 
 void VisitFiles() {
   auto file = Adopt(getTemporaryFolderItem());
-  BinaryStreamWrite(Adopt(FolderItemCreateBinaryFile(file.get(), string("text").get())).get(), string("Hello").get());
+  auto stream = file ? Adopt(FolderItemCreateBinaryFile(file.get(), string("text").get())) : nullptr;
+  if (!stream) return ShowNoTemporaryFolder();
+  BinaryStreamWrite(stream.get(), string("Hello").get());
+  BinaryStreamClose(stream.get());
   Show("A temporary file", string::Adopt(fileAbsolutePathGetter(file.get())));
   Show("As a URL", string::Adopt(FileURLGetter(file.get())));
 

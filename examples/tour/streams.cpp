@@ -8,6 +8,7 @@ using namespace duzevu;
 
 void VisitStreams() {
   auto binary = NewBinaryStream(DataFile::CreateTemporaryFile(nullptr));
+  if (!binary) return ShowNoTemporaryFolder();
   BinaryStreamWriteLong(binary.get(), FourCharCode("Hi\r\n"));
   BinaryStreamWrite(binary.get(), string("there").get());
   Show("Bytes written", BinaryStreamGetLength(binary.get()));

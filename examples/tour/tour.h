@@ -19,6 +19,9 @@ inline void Show(const char* label, const std::string& value) { std::printf("  %
 
 inline void Show(const char* label, long long value) { std::printf("  %-34s %lld\n", label, value); }
 
+// For a stop that needs a file of its own and cannot make one, as where TMPDIR names no writable folder.
+inline void ShowNoTemporaryFolder() { Show("No temporary file could be made", std::string("skipped")); }
+
 void VisitText();
 void VisitObjects();
 void VisitThreads();

@@ -7,7 +7,8 @@ using namespace duzevu;
 
 void VisitVolumes() {
   auto file = Adopt(getTemporaryFolderItem());
-  auto volume = Adopt(FolderItemCreateVirtualVolume(file.get()));
+  auto volume = file ? Adopt(FolderItemCreateVirtualVolume(file.get())) : nullptr;
+  if (!volume) return ShowNoTemporaryFolder();
   auto root = Adopt(VirtVolRootGetter(volume.get()));
   auto folder = Adopt(FolderChild(root.get(), string("letters").get()));
   FolderItemCreateAsFolder(folder.get());

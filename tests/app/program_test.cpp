@@ -94,5 +94,15 @@ TEST(Program, TheTourRunsToItsEnd) {
   EXPECT_THAT(result.output, HasSubstr("ping pong ping pong ping pong\n"));
 }
 
+// TMPDIR names a file, where no user, not even the super-user, can make one.
+TEST(Program, TheTourRunsToItsEndWithoutATemporaryFolder) {
+  TemporaryFolder folder;
+  WriteWholeFile(folder / "file", "");
+  ProcessResult result = RunProcess({"env", "TMPDIR=" + (folder / "file").string(), Built("examples/tour")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_THAT(result.output, HasSubstr("Apple events\n"));
+}
+
 }  // namespace
 }  // namespace duzevu
