@@ -488,7 +488,7 @@ TEST_P(FailingDisk, ReportsEveryFailureAndLosesNothing) {
     ASSERT_TRUE(writer.whole(folder.Path()));
   }
   ASSERT_GT(points, 0);
-  for (int error : {EIO, ENOSPC, EACCES, FailingFiles::kShortWrite, FailingFiles::kShortWriteThenFail}) {
+  for (int error : {EIO, ENOSPC, EACCES, EINTR, FailingFiles::kShortWrite, FailingFiles::kShortWriteThenFail}) {
     if (error == FailingFiles::kShortWriteThenFail && !writer.torn) continue;
     for (int point = 1; point <= points; ++point) {
       TemporaryFolder folder;
@@ -543,6 +543,98 @@ INSTANTIATE_TEST_SUITE_P(Writers, FailingDisk, testing::ValuesIn(kWriters), [](c
   for (char c : std::string_view(info.param.name)) name += std::isalnum(c) ? c : '_';
   return name;
 });
+
+// A reader that fails partway either says so or gives every byte; it never hands back a part as the whole.
+struct Reader {
+  const char* name;
+  // What it read, and whether it reported a failure.
+  std::function<std::pair<std::string, bool>(const fs::path& file)> read;
+};
+
+std::string kLines = [] {
+  std::string lines;
+  for (int i = 0; lines.size() < 300000; ++i) lines += "line " + std::to_string(i) + '\n';
+  return lines;
+}();
+
+const Reader kReaders[] = {
+    {"ReadAll",
+     [](const fs::path& file) -> std::pair<std::string, bool> {
+       Ref<FolderItemObject> item = NewFolderItem(ItemAt(file));
+       Ref<TextInputStreamObject> stream = Adopt(FolderItemOpenTextFile(item.get()));
+       if (!stream) return {"", true};
+       std::string text = TakeBytes(TextInputStreamReadAll(stream.get(), nullptr));
+       bool failed = TextInputStreamReadError(stream.get()) || TextInputStreamLastErrorGetter(stream.get()) != 0;
+       TextInputStreamClose(stream.get());
+       return {text, failed};
+     }},
+    {"ReadLine",
+     [](const fs::path& file) -> std::pair<std::string, bool> {
+       Ref<FolderItemObject> item = NewFolderItem(ItemAt(file));
+       Ref<TextInputStreamObject> stream = Adopt(FolderItemOpenTextFile(item.get()));
+       if (!stream) return {"", true};
+       std::string text;
+       while (!TextInputStreamEOF(stream.get()) && !TextInputStreamReadError(stream.get())) {
+         text += TakeBytes(TextInputStreamReadLine(stream.get(), nullptr)) + '\n';
+       }
+       bool failed = TextInputStreamReadError(stream.get()) || TextInputStreamLastErrorGetter(stream.get()) != 0;
+       TextInputStreamClose(stream.get());
+       return {text, failed};
+     }},
+    {"BinaryStream",
+     [](const fs::path& file) -> std::pair<std::string, bool> {
+       Ref<FolderItemObject> item = NewFolderItem(ItemAt(file));
+       Ref<BinaryStreamObject> stream = Adopt(FolderItemOpenBinaryFile(item.get(), false));
+       if (!stream) return {"", true};
+       std::string bytes;
+       while (!BinaryStreamEOF(stream.get()) && !BinaryStreamReadError(stream.get())) {
+         bytes += TakeBytes(BinaryStreamRead(stream.get(), 3000, nullptr));
+       }
+       bool failed = BinaryStreamReadError(stream.get()) || BinaryStreamLastErrorGetter(stream.get()) != 0;
+       BinaryStreamClose(stream.get());
+       return {bytes, failed};
+     }},
+};
+
+void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
+
+class FailingRead : public testing::TestWithParam<Reader> {};
+
+TEST_P(FailingRead, ReportsTheFailureOrReadsTheWhole) {
+  const Reader& reader = GetParam();
+  TemporaryFolder folder;
+  WriteWholeFile(folder / "file", kLines);
+  int points;
+  {
+    FailingFiles counting;
+    auto [text, failed] = reader.read(folder / "file");
+    ASSERT_FALSE(failed);
+    ASSERT_EQ(text, kLines);
+    points = counting.Calls();
+  }
+  for (int error : {EIO, EINTR}) {
+    for (int point = 1; point <= points; ++point) {
+      int descriptors = OpenDescriptorCount(), objects = RuntimeDebugObjectCount();
+      std::pair<std::string, bool> got;
+      std::string struck;
+      {
+        FailingFiles failing(point, error);
+        got = reader.read(folder / "file");
+        struck = failing.Struck();
+      }
+      SCOPED_TRACE(testing::Message() << reader.name << ": call " << point << ", " << struck << ", "
+                                      << strerror(error));
+      if (!got.second) {
+        EXPECT_EQ(got.first.size(), kLines.size()) << "a part read as the whole";
+      }
+      EXPECT_EQ(OpenDescriptorCount(), descriptors) << "descriptors left open";
+      EXPECT_EQ(RuntimeDebugObjectCount(), objects) << "objects left alive";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, FailingRead, testing::ValuesIn(kReaders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace duzevu
