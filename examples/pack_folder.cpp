@@ -5,6 +5,8 @@
 //
 // Both directions are the same walk, since the items of a volume are FolderItems like those of the disk.
 
+#include <filesystem>
+
 #include "core/arrays/arrays.h"
 #include "duzevu/console.h"
 #include "duzevu/virtual_volumes.h"
@@ -17,7 +19,13 @@ namespace {
 
 using Item = Ref<FolderItemObject>;
 
-Item ItemAt(const string& path) { return Adopt(RuntimeGetFolderItem(path.get(), kPathTypeShell)); }
+// A shell path that the library takes is absolute, so one from the command line is taken from the working folder.
+Item ItemAt(const string& path) {
+  std::error_code failure;
+  std::filesystem::path absolute = std::filesystem::absolute(std::string(path.Bytes()), failure);
+  string shellPath = failure ? path : string(absolute.native(), path.Encoding());
+  return Adopt(RuntimeGetFolderItem(shellPath.get(), kPathTypeShell));
+}
 
 void Say(const string& text) { RuntimeConsolePrint(text.get()); }
 

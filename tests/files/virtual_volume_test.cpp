@@ -384,6 +384,12 @@ TEST(VirtualVolume, TheExamplePacksAndUnpacksAFolder) {
   EXPECT_EQ(RunProcess({"diff", "-r", at("tree"), at("out")}).status, 0);
   EXPECT_NE(RunProcess({program, "unpack", at("tree/top"), at("nothing")}).status, 0);
   EXPECT_FALSE(fs::exists(folder / "nothing"));
+  // As its usage line shows it, from the working folder.
+  ProcessResult relative = RunProcess({"env", "-C", folder.Path(), program, "pack", "tree", "again"});
+  EXPECT_EQ(relative.status, 0) << relative.errors;
+  EXPECT_EQ(relative.output, "Packed 3 files into again\n");
+  EXPECT_EQ(RunProcess({"env", "-C", folder.Path(), program, "unpack", "again", "out2"}).status, 0);
+  EXPECT_EQ(RunProcess({"diff", "-r", at("tree"), at("out2")}).status, 0);
 }
 
 }  // namespace
