@@ -17,6 +17,7 @@
 #include "loop/background_tasks.h"
 #include "loop/event_queue.h"
 #include "net/socket_core.h"
+#include "platform/devices/standard_streams.h"
 #include "platform/processes/autorelease_pool.h"
 #include "plugins/loader.h"
 #include "threads/scheduler.h"
@@ -43,6 +44,7 @@ const FileResult<CatalogItem>& StartingExecutable() {
 int32_t gMacSystemVersion = 0;
 
 void RuntimeStartup(StackFrame* entryFrame) {
+  ReserveStandardDescriptors();
   InitGlobals();
   SetUnhandledExceptionHook(UnhandledExceptionFilter);
   if (gFakeApplicationPath->IsEmpty()) LocateApplicationFile(StartingExecutable());

@@ -87,6 +87,18 @@ TEST(Program, TakesItsVersionFromTheBundle) {
   EXPECT_THAT(RunProcess({program, "version"}).output, testing::StartsWith("10 0 4 2 5 -1 "));
 }
 
+// A program started without some of its standard streams opens files in their places, and they must not receive
+// what it prints, nor give what it reads.
+TEST(Program, NeverPrintsIntoItsFilesWithoutItsStandardStreams) {
+  for (const char* closed : {"<&-", ">&-", "2>&-", "<&- >&- 2>&-"}) {
+    TemporaryFolder folder;
+    std::string script = "exec \"$0\" print-beside-file \"$1\" " + std::string(closed);
+    ProcessResult result = RunProcess({"sh", "-c", script, kScenarios, (folder / "file").string()}, "typed");
+    EXPECT_EQ(result.status, 0) << closed;
+    EXPECT_EQ(ReadWholeFile(folder / "file"), "written") << closed;
+  }
+}
+
 TEST(Program, TheTourRunsToItsEnd) {
   ProcessResult result = RunProcess({Built("examples/tour")});
   EXPECT_EQ(result.status, 0);

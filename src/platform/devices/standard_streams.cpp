@@ -29,6 +29,19 @@ bool IsReady(int descriptor, short events, int64_t milliseconds) {
 
 }  // namespace
 
+void ReserveStandardDescriptors() {
+  for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number, which is this one, since those below it are open by now. A child is started without it,
+    // as this process was.
+    int filler = open("/dev/null", (descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    if (filler >= 0 && filler != descriptor) {
+      dup3(filler, descriptor, O_CLOEXEC);
+      close(filler);
+    }
+  }
+}
+
 void SetUpStandardInput() {
   if (std::exchange(sInputIsSetUp, true)) return;
   if (termios settings; tcgetattr(STDIN_FILENO, &settings) == 0) {

@@ -8,6 +8,11 @@
 
 namespace duzevu {
 
+// Fills each of the three standard descriptors that the process was started without, so that no file the program opens
+// takes its number and receives what it prints, or gives what it reads. The filler is /dev/null opened the other way,
+// so that the stream still fails as the missing one did.
+void ReserveStandardDescriptors();
+
 // Makes a terminal hand over each key as it is typed, and the descriptor non-blocking. Both are shared with the process
 // that started this one, so they are put back at exit. Further calls do nothing.
 void SetUpStandardInput();

@@ -12,7 +12,9 @@
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
 #include "duzevu/console.h"
+#include "duzevu/folder_items.h"
 #include "duzevu/program.h"
+#include "duzevu/streams.h"
 #include "host/program.h"
 #include "loop/shutdown.h"
 #include "threads/locks.h"
@@ -125,6 +127,23 @@ int32_t ReadKeys(RuntimeArray*) {
   return RuntimeStdInputError(input.get());
 }
 
+// Writes into the named file, and prints and reads while it is open; started without a standard stream, the file may
+// take its number.
+int32_t PrintBesideFile(RuntimeArray* arguments) {
+  Ref<FolderItemObject> item = Adopt(RuntimeGetFolderItem(GetElement<string>(arguments, 2).get(), kPathTypeShell));
+  Ref<BinaryStreamObject> stream = Adopt(FolderItemCreateBinaryFile(item.get(), string().get()));
+  if (!stream) return 2;
+  BinaryStreamWrite(stream.get(), string("written").get());
+  BinaryStreamFlush(stream.get());
+  Print("printed");
+  RuntimeConsolePrintError(string("complained").get());
+  Ref<> input = Adopt(RuntimeGetStdIn());
+  string keys = string::Adopt(RuntimeStdInputRead(input.get(), 3, nullptr));
+  BinaryStreamClose(stream.get());
+  // Either nothing, or the test's own input.
+  return keys.IsEmpty() || keys.Bytes() == "typ" ? 0 : 3;
+}
+
 // Writes into the named file what it finds.
 int32_t Serve(RuntimeArray* arguments) {
   std::ofstream(GetElement<string>(arguments, 2).CString())
@@ -141,9 +160,11 @@ void StayInForeground(RuntimeObject* app) {
 
 int main(int, char** argv) {
   const std::map<std::string, int32_t (*)(RuntimeArray*)> consolePrograms = {
-      {"return", ReturnFive},    {"quit", Quit},          {"quit-on-thread", QuitOnThread},
-      {"raise", Fail},           {"deadlock", Deadlock},  {"arguments", PrintArguments},
-      {"version", PrintVersion}, {"try-mutex", TryMutex}, {"read-keys", ReadKeys},
+      {"return", ReturnFive},           {"quit", Quit},
+      {"quit-on-thread", QuitOnThread}, {"raise", Fail},
+      {"deadlock", Deadlock},           {"arguments", PrintArguments},
+      {"version", PrintVersion},        {"try-mutex", TryMutex},
+      {"read-keys", ReadKeys},          {"print-beside-file", PrintBesideFile},
   };
   const std::map<std::string, int (*)()> others = {
       {"return-bare", [] { return RunBare(ReturnFive); }},
