@@ -30,6 +30,8 @@ TEST(Program, EndsWithTheRightStatusAndWords) {
       {"notice-raises", {1, "RuntimeException\n", ReportOf("", 0, "NilObjectException")}},
       {"notice-quits", {7, "RuntimeException\nreturned\n", ""}},
       {"foreground-service", {6, "False\n", ""}},
+      {"raise-on-thread", {1, "", ReportOf("on a thread", 8, "RuntimeException")}},
+      {"recurse-on-thread", {1, "", ReportOf("", 0, "StackOverflowException")}},
   };
   for (const auto& [scenario, expected] : cases) {
     ProcessResult result = RunProcess({kScenarios, scenario});

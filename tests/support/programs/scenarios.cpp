@@ -102,6 +102,26 @@ int32_t Deadlock(RuntimeArray*) {
   return 9;
 }
 
+// An exception that leaves a thread ends the program, as one that leaves Run does.
+int32_t RaiseOnThread(RuntimeArray*) {
+  host::StartThread([] { RaiseExceptionClassWMessage(RuntimeExceptionClass(), string("on a thread"), 8); });
+  RuntimeDoEvents(nullptr, 60'000);
+  Print("not reached");
+  return 9;
+}
+
+// Without a handler, on a thread's small stack.
+[[gnu::noinline]] int Recurse() {
+  RuntimeStackCheck();
+  return ExceptionPending() ? 0 : Recurse() + 1;
+}
+
+int32_t RecurseOnThread(RuntimeArray*) {
+  host::StartThread([] { Recurse(); });
+  RuntimeDoEvents(nullptr, 60'000);
+  return 9;
+}
+
 int32_t PrintArguments(RuntimeArray* arguments) {
   for (int32_t i = 1; i < ElementCount(arguments); ++i) Print("[" + GetElement<string>(arguments, i) + "]");
   return 0;
@@ -160,11 +180,18 @@ void StayInForeground(RuntimeObject* app) {
 
 int main(int, char** argv) {
   const std::map<std::string, int32_t (*)(RuntimeArray*)> consolePrograms = {
-      {"return", ReturnFive},           {"quit", Quit},
-      {"quit-on-thread", QuitOnThread}, {"raise", Fail},
-      {"deadlock", Deadlock},           {"arguments", PrintArguments},
-      {"version", PrintVersion},        {"try-mutex", TryMutex},
-      {"read-keys", ReadKeys},          {"print-beside-file", PrintBesideFile},
+      {"return", ReturnFive},
+      {"quit", Quit},
+      {"quit-on-thread", QuitOnThread},
+      {"raise", Fail},
+      {"deadlock", Deadlock},
+      {"arguments", PrintArguments},
+      {"version", PrintVersion},
+      {"try-mutex", TryMutex},
+      {"read-keys", ReadKeys},
+      {"print-beside-file", PrintBesideFile},
+      {"raise-on-thread", RaiseOnThread},
+      {"recurse-on-thread", RecurseOnThread},
   };
   const std::map<std::string, int (*)()> others = {
       {"return-bare", [] { return RunBare(ReturnFive); }},
