@@ -548,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, FailingDisk, testing::ValuesIn(kWriters), [](c
 struct Reader {
   const char* name;
   // What it read, and whether it reported a failure.
-  std::function<std::pair<std::string, bool>(const fs::path& file)> read;
+  std::function<std::pair<std::string, bool>(FolderItemObject* item)> read;
 };
 
 std::string kLines = [] {
@@ -559,9 +559,8 @@ std::string kLines = [] {
 
 const Reader kReaders[] = {
     {"ReadAll",
-     [](const fs::path& file) -> std::pair<std::string, bool> {
-       Ref<FolderItemObject> item = NewFolderItem(ItemAt(file));
-       Ref<TextInputStreamObject> stream = Adopt(FolderItemOpenTextFile(item.get()));
+     [](FolderItemObject* file) -> std::pair<std::string, bool> {
+       Ref<TextInputStreamObject> stream = Adopt(FolderItemOpenTextFile(file));
        if (!stream) return {"", true};
        std::string text = TakeBytes(TextInputStreamReadAll(stream.get(), nullptr));
        bool failed = TextInputStreamReadError(stream.get()) || TextInputStreamLastErrorGetter(stream.get()) != 0;
@@ -569,9 +568,8 @@ const Reader kReaders[] = {
        return {text, failed};
      }},
     {"ReadLine",
-     [](const fs::path& file) -> std::pair<std::string, bool> {
-       Ref<FolderItemObject> item = NewFolderItem(ItemAt(file));
-       Ref<TextInputStreamObject> stream = Adopt(FolderItemOpenTextFile(item.get()));
+     [](FolderItemObject* file) -> std::pair<std::string, bool> {
+       Ref<TextInputStreamObject> stream = Adopt(FolderItemOpenTextFile(file));
        if (!stream) return {"", true};
        std::string text;
        while (!TextInputStreamEOF(stream.get()) && !TextInputStreamReadError(stream.get())) {
@@ -582,9 +580,8 @@ const Reader kReaders[] = {
        return {text, failed};
      }},
     {"BinaryStream",
-     [](const fs::path& file) -> std::pair<std::string, bool> {
-       Ref<FolderItemObject> item = NewFolderItem(ItemAt(file));
-       Ref<BinaryStreamObject> stream = Adopt(FolderItemOpenBinaryFile(item.get(), false));
+     [](FolderItemObject* file) -> std::pair<std::string, bool> {
+       Ref<BinaryStreamObject> stream = Adopt(FolderItemOpenBinaryFile(file, false));
        if (!stream) return {"", true};
        std::string bytes;
        while (!BinaryStreamEOF(stream.get()) && !BinaryStreamReadError(stream.get())) {
@@ -600,35 +597,47 @@ void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
 
 class FailingRead : public testing::TestWithParam<Reader> {};
 
+// Reads the file on disk, or the volume's file of that name.
+std::pair<std::string, bool> ReadFile(const Reader& reader, const fs::path& folder, bool inVolume) {
+  if (!inVolume) return reader.read(NewFolderItem(ItemAt(folder / "file")).get());
+  Ref<FolderItemObject> file = NewFolderItem(ItemAt(folder / "volume"));
+  Ref<VirtVolObject> volume = Adopt(FolderItemOpenAsVirtualVolume(file.get()));
+  if (!volume) return {"", true};
+  return reader.read(NewFolderItem(FolderItemImpVirtual::Root(volume.get())->GetChildByName(Text("file"), 0)).get());
+}
+
 TEST_P(FailingRead, ReportsTheFailureOrReadsTheWhole) {
   const Reader& reader = GetParam();
   TemporaryFolder folder;
   WriteWholeFile(folder / "file", kLines);
-  int points;
-  {
-    FailingFiles counting;
-    auto [text, failed] = reader.read(folder / "file");
-    ASSERT_FALSE(failed);
-    ASSERT_EQ(text, kLines);
-    points = counting.Calls();
-  }
-  for (int error : {EIO, EINTR}) {
-    for (int point = 1; point <= points; ++point) {
-      int descriptors = OpenDescriptorCount(), objects = RuntimeDebugObjectCount();
-      std::pair<std::string, bool> got;
-      std::string struck;
-      {
-        FailingFiles failing(point, error);
-        got = reader.read(folder / "file");
-        struck = failing.Struck();
+  PrepareVolume(folder.Path(), {{"file", kLines}});
+  for (bool inVolume : {false, true}) {
+    int points;
+    {
+      FailingFiles counting;
+      auto [text, failed] = ReadFile(reader, folder.Path(), inVolume);
+      ASSERT_FALSE(failed);
+      ASSERT_EQ(text, kLines);
+      points = counting.Calls();
+    }
+    for (int error : {EIO, EINTR}) {
+      for (int point = 1; point <= points; ++point) {
+        int descriptors = OpenDescriptorCount(), objects = RuntimeDebugObjectCount();
+        std::pair<std::string, bool> got;
+        std::string struck;
+        {
+          FailingFiles failing(point, error);
+          got = ReadFile(reader, folder.Path(), inVolume);
+          struck = failing.Struck();
+        }
+        SCOPED_TRACE(testing::Message() << reader.name << (inVolume ? " in a volume" : "") << ": call " << point << ", "
+                                        << struck << ", " << strerror(error));
+        if (!got.second) {
+          EXPECT_EQ(got.first.size(), kLines.size()) << "a part read as the whole";
+        }
+        EXPECT_EQ(OpenDescriptorCount(), descriptors) << "descriptors left open";
+        EXPECT_EQ(RuntimeDebugObjectCount(), objects) << "objects left alive";
       }
-      SCOPED_TRACE(testing::Message() << reader.name << ": call " << point << ", " << struck << ", "
-                                      << strerror(error));
-      if (!got.second) {
-        EXPECT_EQ(got.first.size(), kLines.size()) << "a part read as the whole";
-      }
-      EXPECT_EQ(OpenDescriptorCount(), descriptors) << "descriptors left open";
-      EXPECT_EQ(RuntimeDebugObjectCount(), objects) << "objects left alive";
     }
   }
 }

@@ -177,12 +177,18 @@ bool FolderItemImpVirtual::Empty(VFileRef& file) {
 FileStream FolderItemImpVirtual::CreateFile(const string&) {
   VFileRef file = FileRef();
   if (!Directory() || file.IsFolder()) return nullptr;
-  if (!file.Exists())
+  bool made = !file.Exists();
+  if (made)
     file = Directory()->CreateFile(held_, name_, kAnyFileCode);
   else if (!Empty(file))
     return nullptr;
   std::unique_ptr<VFile> stream = file.Exists() ? Directory()->OpenFile(file) : nullptr;
-  if (stream) stream->SetVirtVolObject(volume_.get());
+  if (stream) {
+    stream->SetVirtVolObject(volume_.get());
+  } else if (made && file.Exists()) {
+    // A file that no stream can write would be left standing, empty, as though it had been written.
+    Directory()->DeleteFile(file);
+  }
   return stream;
 }
 

@@ -148,7 +148,9 @@ VFileInfo VHFSVolume::GetFileInfo(const VFileRef& item) {
 
 std::unique_ptr<VFile> VHFSVolume::OpenFile(const VFileRef& item) {
   auto file = item.IsFile() ? container_->OpenFile(item.id) : std::nullopt;
-  return file ? std::make_unique<VFile>(container_.get(), std::move(*file)) : nullptr;
+  // A length that does not read would have the file read as empty, with success.
+  if (!file || !file->ReadNumber<double>(kContentLength)) return nullptr;
+  return std::make_unique<VFile>(container_.get(), std::move(*file));
 }
 
 // ---- Changing an item ----
