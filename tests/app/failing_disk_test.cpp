@@ -303,6 +303,16 @@ bool PictureSaved(const fs::path& folder) {
   return picture && pictureWidthGetter(picture.get()) == kPictureWidth;
 }
 
+// Writes the payload through a TextOutputStream that `open` gives for the folder's "file".
+bool WriteText(const fs::path& folder, TextOutputStreamObject* (*open)(FolderItemObject*)) {
+  Ref<FolderItemObject> item = NewFolderItem(ItemAt(folder / "file"));
+  Ref<TextOutputStreamObject> stream = Adopt(open(item.get()));
+  if (!stream) return false;
+  TextOutputStreamWrite(stream.get(), string(kPayload, kEncodingUnknown).get());
+  TextOutputStreamClose(stream.get());
+  return !TextOutputStreamWriteError(stream.get()) && TextOutputStreamLastErrorGetter(stream.get()) == 0;
+}
+
 const Writer kWriters[] = {
     {"BinaryStream", [](auto&) {},
      [](const fs::path& folder) {
@@ -329,15 +339,16 @@ const Writer kWriters[] = {
      },
      [](const fs::path& folder) { return Holds(folder / "file", kPayload); }, [](auto&) { return true; }},
     {"TextOutputStream", [](auto&) {},
-     [](const fs::path& folder) {
-       Ref<FolderItemObject> item = NewFolderItem(ItemAt(folder / "file"));
-       Ref<TextOutputStreamObject> stream = Adopt(FolderItemCreateTextFile(item.get()));
-       if (!stream) return false;
-       TextOutputStreamWrite(stream.get(), string(kPayload, kEncodingUnknown).get());
-       TextOutputStreamClose(stream.get());
-       return !TextOutputStreamWriteError(stream.get()) && TextOutputStreamLastErrorGetter(stream.get()) == 0;
-     },
+     [](const fs::path& folder) { return WriteText(folder, FolderItemCreateTextFile); },
      [](const fs::path& folder) { return Holds(folder / "file", kPayload); }, [](auto&) { return true; }},
+    // What stood there before stays in front of whatever was appended.
+    {"appending to a text file", [](const fs::path& folder) { WriteWholeFile(folder / "file", "old"); },
+     [](const fs::path& folder) { return WriteText(folder, FolderItemAppendTextFile); },
+     [](const fs::path& folder) { return Holds(folder / "file", "old" + kPayload); },
+     [](const fs::path& folder) {
+       std::string bytes = ReadWholeFile(folder / "file");
+       return bytes.starts_with("old") && kPayload.starts_with(bytes.substr(3));
+     }},
     // The target is private, and its replacement must not open it to others.
     {"the safe save",
      [](const fs::path& folder) {
