@@ -348,13 +348,17 @@ string& string::operator+=(const char* text) {
 
 namespace {
 
-// The bytes of two texts in `encoding`, one after the other. In an encoding that keeps shift state, a shift or an
-// open run of UTF-7 at the end of the first would change what the bytes of the second mean, so such texts are joined
-// by their code points.
-string Joined(const string& first, const string& second, TextEncoding encoding) {
-  if (KeepsShiftState(encoding)) [[unlikely]] {
-    return FromCodePoints(CodePointsOf(first) + CodePointsOf(second), encoding);
-  }
+// In an encoding that keeps shift state, a shift or an open run of UTF-7 at the end of the first text would change
+// what the bytes of the second mean, so such texts are joined by their code points. Out of line, so that joining
+// other texts keeps a small frame.
+[[gnu::noinline]] string JoinedByCodePoints(const string& first, const string& second, TextEncoding encoding) {
+  return FromCodePoints(CodePointsOf(first) + CodePointsOf(second), encoding);
+}
+
+// The two texts in `encoding`, one after the other.
+[[gnu::always_inline]] inline string Joined(const string& first, const string& second, TextEncoding encoding) {
+  if (KeepsShiftState(encoding)) [[unlikely]]
+    return JoinedByCodePoints(first, second, encoding);
   return Concatenate(first.Bytes(), second.Bytes(), encoding);
 }
 
