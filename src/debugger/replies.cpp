@@ -177,9 +177,24 @@ void KeepWhileStopped(RuntimeObject* object) {
 }
 
 // The rows hold the inherited properties too.
-bool HasGetter(const RuntimeClass* owner, RuntimeCode code) {
+const RuntimeProperty* GetterRow(const RuntimeClass* owner, RuntimeCode code) {
   std::span rows(owner->properties.rows, owner->properties.count);
-  return std::ranges::any_of(rows, [&](const RuntimeProperty& row) { return row.getter == code; });
+  auto row = std::ranges::find(rows, code, &RuntimeProperty::getter);
+  return row == rows.end() ? nullptr : &*row;
+}
+
+// A string, object, variant or array result is a reference that the link drops once it has answered, so it is
+// fetched only as what it is: anything else taken for one would be released, and one taken for anything else kept.
+bool KindFitsType(GetterKind kind, const stringStorage* typeCode) {
+  std::string_view type = BytesOf(typeCode);
+  bool text = type.starts_with('s');
+  bool object = type.starts_with('o') || type.starts_with('v') || type.starts_with('a');
+  switch (kind) {
+    case GetterKind::kString: return text;
+    case GetterKind::kObject:
+    case GetterKind::kVariant: return object;
+    default: return !text && !object;
+  }
 }
 
 // A method that takes an index and gives an Integer, "(Index As Integer) As Integer": a global function of the
@@ -218,7 +233,7 @@ bool IsLinkCount(RuntimeCode code) {
 std::optional<DebuggerGetter> ResolveLinkLookup(const string& payload) {
   const RelocEntry* entry = resolveRelocEntry(Field(payload, 2));
   if (!entry || !IsLinkLookup(entry->code)) return std::nullopt;
-  return DebuggerGetter{entry->code, nullptr, ReadDigits<int32_t>(Field(payload, 3))};
+  return DebuggerGetter{entry->code, nullptr, ReadDigits<int32_t>(Field(payload, 3)), nullptr};
 }
 
 template <class Result>
@@ -250,8 +265,9 @@ std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload) {
   if (!object || !IsLiveObject(object)) return std::nullopt;
   // A function of the name table is a getter only for a class that has it as one.
   if (const RelocEntry* entry = resolveRelocEntry(name)) {
-    if (!HasGetter(object->classPtr, entry->code)) return std::nullopt;
-    return DebuggerGetter{entry->code, object, index};
+    const RuntimeProperty* row = GetterRow(object->classPtr, entry->code);
+    if (!row) return std::nullopt;
+    return DebuggerGetter{entry->code, object, index, row->typeCode};
   }
   std::string_view full = name.Bytes();
   full = full.substr(0, full.find('%'));
@@ -263,7 +279,7 @@ std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload) {
   for (const RuntimeProperty& row : rows | std::views::reverse) {
     if (string(row.name).Matches(property)) {
       if (!row.getter) return std::nullopt;
-      return DebuggerGetter{row.getter, object, index};
+      return DebuggerGetter{row.getter, object, index, row.typeCode};
     }
   }
   return std::nullopt;
@@ -422,7 +438,8 @@ void ReplyArray(const string& payload) {
 void ReplyGetter(GetterKind kind, const string& payload) {
   auto getter = kind == GetterKind::kObject ? ResolveLinkLookup(payload) : std::nullopt;
   if (!getter) getter = ResolveDebuggerGetter(payload);
-  if (!getter) return;
+  // The link's own lookups, which have no object, give the object of an index.
+  if (!getter || (getter->object && !KindFitsType(kind, getter->typeCode))) return;
   auto text = [&](TextKind textKind) {
     if (auto result = PointedText(textKind, CallGetter<const void*>(*getter))) {
       Answer("VALPVS", payload, TransferEncodeString(*result));

@@ -17,6 +17,7 @@ struct DebuggerGetter {
   RuntimeCode code;
   RuntimeObject* object;
   int32_t index;
+  const stringStorage* typeCode;  // of the property whose getter it is
 };
 // From "object name index", for a live object only: a getter of its class by its link name, or the property of its
 // own class that the name's second-to-last dotted piece names.

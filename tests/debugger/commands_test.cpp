@@ -410,6 +410,19 @@ TEST_F(DebuggerCommands, CallsGetters) {
     EXPECT_TRUE(Silent("DPVB", object + " " + name + " 00000000")) << name;
   }
   EXPECT_TRUE(Silent("DPVB", "00000000 Probe.Byte.Get 00000000"));
+  // A result that the link would drop is fetched only as what the property holds, whichever way it is named.
+  for (auto [word, name] : std::initializer_list<std::pair<const char*, const char*>>{{"DPVS", "Probe.Integer.Get"},
+                                                                                      {"DPVO", "Probe.Integer.Get"},
+                                                                                      {"DPVV", "Probe.Text.Get"},
+                                                                                      {"DPVO", "Probe.Text.Get"},
+                                                                                      {"DPVS", "Probe.Variant.Get"},
+                                                                                      {"DPVI", "Probe.Variant.Get"},
+                                                                                      {"DPVCS", "Probe.Text.Get"}}) {
+    EXPECT_TRUE(Silent(word, object + " " + name + " 00000003")) << word << " " << name;
+  }
+  for (const char* word : {"DPVS", "DPVO", "DPVV"}) {
+    EXPECT_TRUE(Silent(word, At(block.get()) + " memoryBlockGetSize 00000000")) << word;
+  }
   EXPECT_TRUE(Silent("DMVI", "Nothing 00000000"));
   // Of the name table, only a method that takes an Integer and gives one is called with the index.
   EXPECT_EQ(Ask("DMVI", "RuntimeDebugObjectRefs 7FFFFFFF"), "VALMVI RuntimeDebugObjectRefs 7FFFFFFF 00000000");
