@@ -14,26 +14,27 @@ constexpr uint32_t kDataAlignment = 8;
 // An object's size, header and inherited data included, is a count that a program can hold.
 constexpr intptr_t kMostObjectSize = INT32_MAX;
 
-// A type that a property can have, and the accessors for a field of it.
+// A type that a property can have, and the accessors for a field of it and the field's width.
 struct FieldType {
   const PropertyType* type;
   RuntimeCode getter, setter;
+  intptr_t width;
 };
 
 // The type is null when the name is unknown.
 FieldType FieldTypeNamed(std::string_view name) {
   const FieldType scalars[] = {
-      {&colourType, AsCode(intGetter), AsCode(intSetter)},
-      {&integerType, AsCode(intGetter), AsCode(intSetter)},
-      {&booleanType, AsCode(boolGetter), AsCode(boolSetter)},
-      {&singleType, AsCode(singleGetter), AsCode(singleSetter)},
-      {&doubleType, AsCode(doubleGetter), AsCode(doubleSetter)},
-      {&stringType, AsCode(stringGetter), AsCode(stringSetter)},
+      {&colourType, AsCode(intGetter), AsCode(intSetter), sizeof(int32_t)},
+      {&integerType, AsCode(intGetter), AsCode(intSetter), sizeof(int32_t)},
+      {&booleanType, AsCode(boolGetter), AsCode(boolSetter), sizeof(uint8_t)},
+      {&singleType, AsCode(singleGetter), AsCode(singleSetter), sizeof(float)},
+      {&doubleType, AsCode(doubleGetter), AsCode(doubleSetter), sizeof(double)},
+      {&stringType, AsCode(stringGetter), AsCode(stringSetter), sizeof(stringStorage*)},
   };
   for (const FieldType& scalar : scalars) {
     if (EqualIgnoringASCIICase(name, scalar.type->name)) return scalar;
   }
-  return {LookupPluginTypeDefinition(name), AsCode(objGetter), AsCode(objSetter)};
+  return {LookupPluginTypeDefinition(name), AsCode(objGetter), AsCode(objSetter), sizeof(RuntimeObject*)};
 }
 
 RuntimeCode CodeIfAny(RuntimeCode word) { return word == KRVXnoImplementation ? nullptr : word; }
@@ -92,16 +93,17 @@ void FinishLoadedClass(LoadedClass& loaded) {
   record.dataOffset = dataOffset;
   definition.objectSize = dataOffset + record.dataSize;
 
-  BuildClassMembers(definition, record, dataOffset);
+  BuildClassMembers(definition, record, dataOffset, record.dataSize);
   for (const KRVXeventInstance& row : PluginRows(record.eventInstances, record.eventInstanceCount)) {
     if (row.name) definition.hookInstances.push_front({{row.name, row.handler}});
   }
   if (record.interfaces) AddInterfaces(definition, record.interfaces);
 }
 
-void BuildClassMembers(ObjectDefinition& definition, KRVXclassDefinition& record, intptr_t dataOffset) {
+void BuildClassMembers(ObjectDefinition& definition, KRVXclassDefinition& record, intptr_t dataOffset,
+                       std::optional<intptr_t> dataSize) {
   for (KRVXproperty& row : PluginRows(record.properties, record.propertyCount)) {
-    BuildClassProperty(definition, row, dataOffset);
+    BuildClassProperty(definition, row, dataOffset, dataSize);
   }
   for (const auto& row : PluginMethodRows(record.methods, record.methodCount, record.version)) {
     BuildClassMethod(definition, row);
@@ -109,13 +111,23 @@ void BuildClassMembers(ObjectDefinition& definition, KRVXclassDefinition& record
   for (KRVXevent& row : PluginRows(record.events, record.eventCount)) BuildClassEvent(definition, row);
 }
 
-void BuildClassProperty(ObjectDefinition& definition, KRVXproperty& row, intptr_t dataOffset) {
+void BuildClassProperty(ObjectDefinition& definition, KRVXproperty& row, intptr_t dataOffset,
+                        std::optional<intptr_t> dataSize) {
   row.flags |= kPluginPropertyBuilt;
   if (!row.name || !row.type) return;
   FieldType field = FieldTypeNamed(row.type);
   if (!field.type) return;
 
   bool readsField = row.getter == KRVXfieldAccessor, writesField = row.setter == KRVXfieldAccessor;
+  // A field outside the data would be read and written in whatever lies beside the object.
+  if ((readsField || writesField) && dataSize &&
+      (row.parameter < 0 || row.parameter > *dataSize || field.width > *dataSize - row.parameter)) {
+    std::string message = "The plug-in property " + std::string(definition.className.Bytes()) + "." + row.name +
+                          " is left out: its field at offset " + std::to_string(row.parameter) +
+                          " lies outside the class's data of " + std::to_string(*dataSize) + " bytes.";
+    Report("row->parameter", message.c_str());
+    return;
+  }
   InstanceVariable& property = definition.properties.emplace_front();
   property.name = row.name;
   property.type = field.type;

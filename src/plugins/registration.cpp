@@ -29,6 +29,13 @@ const KRVXmethodDefinition* ConvertExportedMethod(const KRVXexportedMethod& meth
   return &sConvertedMethods->emplace_front(KRVXmethodDefinition{function, nullptr, method.declaration});
 }
 
+// The bytes after the object header, once they are fixed: a plug-in class has its size only when it is finished.
+std::optional<intptr_t> KnownDataSize(const ObjectDefinition& definition) {
+  LoadedClass* loaded = FindLoadedClass(definition.className);
+  if (loaded && &loaded->definition == &definition && loaded->record->dataOffset == 0) return std::nullopt;
+  return intptr_t{definition.objectSize} - intptr_t{sizeof(RuntimeObject)};
+}
+
 ObjectDefinition& AddClass(KRVXclassDefinition* record) {
   LoadedClass& loaded = gLoadedClasses->emplace_front();
   loaded.plugin = loadingPlugin;
@@ -134,7 +141,7 @@ void PluginRegisterClassExtension(KRVXclassDefinition* record) {
   if (!LoadingAtLeast(kPluginVersionClasses)) return;
   // An extension has no data of its own, so its field offsets count from the end of the object header.
   ObjectDefinition* extended = LookupPluginTypeDefinition(record->name);
-  if (extended) BuildClassMembers(*extended, *record, sizeof(RuntimeObject));
+  if (extended) BuildClassMembers(*extended, *record, sizeof(RuntimeObject), KnownDataSize(*extended));
   // The program may know a class that the library does not, so the keys exist either way.
   gLoadedClassExtensions->push_front({loadingPlugin, record});
 }

@@ -101,6 +101,41 @@ TEST(PluginRecords, ADataSizeNoObjectCanHaveRefusesTheClassWithAReport) {
   EXPECT_EQ(pluginObjectType("HugeChild")->objectSize, kHeader + 8);
 }
 
+// A field accessor moves bytes at the offset in the object, so a field outside the data would be someone else's memory.
+TEST(PluginRecords, AFieldOutsideTheClassDataIsLeftOutWithAReport) {
+  const RuntimeCode kField = KRVXfieldAccessor;
+  static KRVXproperty properties[] = {
+      {nullptr, "Last", "Integer", 0, kField, kField, 4},
+      {nullptr, "Across", "Integer", 0, kField, nullptr, 5},
+      {nullptr, "Whole", "Double", 0, nullptr, kField, 0},
+      {nullptr, "Shifted", "Double", 0, kField, kField, 1},
+      {nullptr, "Flag", "Boolean", 0, kField, kField, 7},
+      {nullptr, "After", "Boolean", 0, kField, kField, 8},
+      {nullptr, "Before", "String", 0, kField, kField, -8},
+      {nullptr, "Far", "Integer", 0, kField, kField, INTPTR_MAX},
+      {nullptr, "Own", "Integer", 0, Code(1), Code(2), 1000},
+      {nullptr, "Link", "Sized", 0, kField, kField, 1},
+  };
+  static KRVXproperty extending[] = {{nullptr, "Wide", "Integer", 0, kField, kField, 1 << 20}};
+  static KRVXclassDefinition sized = {9, "Sized", "", 8, 0, {}, {}, properties, std::size(properties)};
+  static KRVXclassDefinition ofSized = {.version = 9, .name = "Sized", .properties = extending, .propertyCount = 1};
+  static KRVXclassDefinition ofTimer = {.version = 9, .name = "Timer", .properties = extending, .propertyCount = 1};
+  ReportCatcher reports;
+  AsPlugin([] {
+    PluginRegisterClass(&sized);
+    PluginRegisterClassExtension(&ofSized);  // its size is not known yet, so the field is the plug-in's to judge
+    PluginRegisterClassExtension(&ofTimer);
+  });
+  EXPECT_THAT(reports.Take(),
+              ElementsAre("row->parameter: The plug-in property Timer.Wide is left out: its field at offset 1048576 "
+                          "lies outside the class's data of " +
+                              std::to_string(pluginObjectType("Timer")->objectSize - sizeof(RuntimeObject)) + " bytes.",
+                          HasSubstr(" Sized.Across "), HasSubstr(" Sized.Shifted "), HasSubstr(" Sized.After "),
+                          HasSubstr(" Sized.Before "), HasSubstr(" Sized.Far "), HasSubstr(" Sized.Link ")));
+  ObjectDefinition& definition = *pluginObjectType("Sized");
+  EXPECT_THAT(NamesOf(definition.properties), ElementsAre("Own", "Flag", "Whole", "Last", "Wide"));
+}
+
 // Registration refuses a taken name or a plug-in's version in silence; docs/plugins.md tells plug-in authors that the
 // look-up of a member is where they hear of it.
 TEST(PluginRecords, ARefusedClassIsReportedWhenTheProgramLooksUpItsMembers) {
@@ -137,11 +172,14 @@ TEST(PluginRecords, TheKeyEnteredLastStandsInBothTables) {
                                       .sharedPropertyCount = 1};
   PluginRegisterClass(&owner);
   EXPECT_EQ(pluginObjectType("Owner"), nullptr) << "no plug-in is being loaded";
+  ReportCatcher reports;
   AsPlugin([] {
     PluginRegisterClassExtension(&older);
     PluginRegisterClassExtension(&newer);
     PluginRegisterClass(&owner);
   });
+  // The class has no data beyond the header for a field of its extension to lie in.
+  EXPECT_THAT(reports.Take(), ElementsAre(HasSubstr("_SystemClass.Size is left out")));
   RuntimeAddPluginEntrypoint(Text("Owner.__init").get(), Code(9));
 
   EXPECT_EQ(Key("_SystemClass.Size.Get"), Code(1));
