@@ -278,12 +278,16 @@ void cursorUpdate(DatabaseCursorObject* self) {
   for (PendingEdit* edit = self->edits; edit; edit = edit->next) {
     const char *name, *key;
     int32_t nameLength = 0, keyLength = 0;
-    if (!cursorGetFieldKey(self, edit->column + 1, &name, &nameLength, &key, &keyLength)) continue;
+    // An edit that no key can write back refuses the row, rather than report a row as written that is not, or only
+    // in part.
+    if (!cursorGetFieldKey(self, edit->column + 1, &name, &nameLength, &key, &keyLength)) {
+      SetDatabaseError(owner, 201, "The result does not show the key of the row");
+      return;
+    }
     fields.insert(fields.begin(), EditedField{nullptr, nullptr, nameLength, nullptr, keyLength, edit->value});
     copies.emplace_back(name, std::max(nameLength, 0));
     copies.emplace_back(key, std::max(keyLength, 0));
   }
-  if (fields.empty()) return;
   // The copies were made newest field last, and the fields stand newest field first.
   for (size_t at = 0; at < fields.size(); ++at) {
     const std::string& name = copies[2 * (fields.size() - 1 - at)];

@@ -53,10 +53,10 @@ TEST(SQLiteEngine, ChangesOnlyTheRowThatItsKeyNames) {
     cursorEdit(rows.get());
     SetText(rows.get(), "n", "2");
     cursorUpdate(rows.get());
+    EXPECT_TRUE(databaseErrorGetter(database.get())) << off;
+    databaseSQLExecute(database.get(), Text("select 1").get());
     cursorDeleteRecord(rows.get());
-    if (!*off) {
-      EXPECT_TRUE(databaseErrorGetter(database.get()));
-    }
+    EXPECT_TRUE(databaseErrorGetter(database.get())) << off;
     cursorClose(rows.get());
 
     rows = Select(database.get(), "select rowid, name, n from t where rowid = 2");
@@ -72,6 +72,49 @@ TEST(SQLiteEngine, ChangesOnlyTheRowThatItsKeyNames) {
     databaseClose(database.get());
     EXPECT_THAT(file.Rows("select rowid, n from t order by rowid"), ElementsAre("2|3", "3|1")) << off;
   }
+}
+
+// A key is written whole, zero bytes and all, and found in whichever column of the result comes from the table.
+TEST(SQLiteEngine, WritesAndDeletesTheRowOfAKeyThatHoldsAZeroByte) {
+  const char schema[] =
+      "create table t (k text primary key, v text);"
+      "insert into t values ('a', 'one'), ('a' || char(0) || 'b', 'two'), ('c''d', 'three');";
+  for (const char* off : kUpdatePaths) {
+    SQLiteFile file(schema);
+    Ref<DatabaseObject> database = file.Connect(off);
+    for (const char* sql :
+         {"select k, v from t where v = 'two'", "select upper(v) as u, v, k from t where v = 'three'"}) {
+      Ref<DatabaseCursorObject> rows = Select(database.get(), sql);
+      cursorEdit(rows.get());
+      SetText(rows.get(), "v", std::string("edited ") + sql[7]);
+      cursorUpdate(rows.get());
+      EXPECT_FALSE(databaseErrorGetter(database.get())) << off << sql;
+    }
+    databaseCommit(database.get());
+    databaseClose(database.get());
+    EXPECT_THAT(file.Rows("select hex(k), v from t order by k"),
+                ElementsAre("61|one", "610062|edited k", "632764|edited u"))
+        << off;
+  }
+  SQLiteFile file(schema);
+  Ref<DatabaseObject> database = file.Connect();
+  const struct {
+    const char* sql;
+    bool refused;
+  } deletes[] = {
+      {"select k from t where v = 'two'", false},
+      {"select 1 as one, k from t where v = 'three'", false},
+      {"select 1 as one, v from t where v = 'one'", true},
+  };
+  for (auto [sql, refused] : deletes) {
+    databaseSQLExecute(database.get(), Text("select 1").get());
+    Ref<DatabaseCursorObject> rows = Select(database.get(), sql);
+    cursorDeleteRecord(rows.get());
+    EXPECT_EQ(databaseErrorGetter(database.get()), refused) << sql;
+  }
+  databaseCommit(database.get());
+  databaseClose(database.get());
+  EXPECT_THAT(file.Rows("select hex(k), v from t"), ElementsAre("61|one"));
 }
 
 // An empty text from a Variant is the empty text on every path, a StringValue of nothing is NULL, and an empty

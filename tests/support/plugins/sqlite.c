@@ -499,7 +499,23 @@ static void AppendLiteral(Text* text, sqlite3_stmt* statement, int32_t column) {
       AppendC(text, "'");
       return;
     }
-    default: literal = sqlite3_mprintf(" = %Q", (const char*)sqlite3_column_text(statement, column));
+    default: {
+      // Written byte by byte, since a zero byte would end a C text early and the key would name another row: each
+      // quote doubled, each zero byte joined in as char(0).
+      const char* value = (const char*)sqlite3_column_text(statement, column);
+      int length = sqlite3_column_bytes(statement, column);
+      AppendC(text, " = '");
+      for (int at = 0; at < length; ++at) {
+        if (value[at] == 0) {
+          AppendC(text, "' || char(0) || '");
+        } else {
+          Append(text, &value[at], 1);
+          if (value[at] == '\'') Append(text, "'", 1);
+        }
+      }
+      AppendC(text, "'");
+      return;
+    }
   }
   AppendC(text, literal);
   sqlite3_free(literal);
@@ -665,10 +681,13 @@ static void UpdateRow(void* handle, PendingEdit* edits) {
 
 static void DeleteRow(void* handle) {
   Cursor* cursor = handle;
-  const char* table = cursor->columns ? sqlite3_column_table_name(cursor->statement, 0) : NULL;
-  if (!table || !cursor->onRow) return;
+  if (!cursor->onRow) return;
+  // The row is deleted from the table of the first column that comes from one.
+  const char* table = NULL;
+  for (int32_t column = 0; column < cursor->columns && !table; ++column)
+    table = sqlite3_column_table_name(cursor->statement, column);
   Text condition = {0}, sql = {0};
-  if (RowKey(cursor, table, &condition)) {
+  if (table && RowKey(cursor, table, &condition)) {
     AppendC(&sql, "delete from ");
     AppendName(&sql, table, strlen(table));
     AppendC(&sql, " where ");
