@@ -1,8 +1,6 @@
 // The DatabaseRecord class: named values, each kept as text with the kind it was set as, for InsertRecord; and the
 // rows that a ScrollableCursor hands out.
 
-#include <limits>
-
 #include "core/definitions/class_table.h"
 #include "database/database_classes.h"
 #include "duzevu/number_text.h"
@@ -45,27 +43,6 @@ void setDatabaseRecordColumnTyped(DatabaseRecordObject* record, const string& na
   }
   record->columns =
       new RecordColumn{record->columns, string(name).ExtractStringStorage(), string(text).ExtractStringStorage(), type};
-}
-
-// The amount in ten-thousandths, read exactly from the form that the setter writes: a sign, digits and at most four
-// decimals. Nothing for any other text.
-std::optional<int64_t> ExactCurrency(std::string_view text) {
-  bool negative = !text.empty() && text[0] == '-';
-  if (negative) text.remove_prefix(1);
-  size_t point = text.find('.');
-  std::string_view whole = text.substr(0, point);
-  std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  if (whole.empty() || fraction.size() > 4 || (point != std::string_view::npos && fraction.empty()))
-    return std::nullopt;
-  // Built as a negative number, which reaches the smallest amount.
-  int64_t amount = 0;
-  for (char digit : std::string(whole) + std::string(fraction) + std::string(4 - fraction.size(), '0')) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    if (amount < (std::numeric_limits<int64_t>::min() + (digit - '0')) / 10) return std::nullopt;
-    amount = amount * 10 - (digit - '0');
-  }
-  if (!negative && amount == std::numeric_limits<int64_t>::min()) return std::nullopt;
-  return negative ? amount : -amount;
 }
 
 bool IsJPEG(const string& bytes) {

@@ -75,6 +75,30 @@ TEST_F(Fields, ReadEachKindAsTextAndVariant) {
             std::string("\5\0\0\0\0\0\0\0", 8));
 }
 
+// An amount that a text holds, in the row or in the row's edit, reads without passing through a Double.
+TEST_F(Fields, ReadCurrencyFromTextExactly) {
+  const struct {
+    FakeValue value;
+    int64_t amount;
+  } cases[] = {
+      {{kDBTypeText, "1234567890123.4567"}, 12'345'678'901'234'567},
+      {{kDBTypeText, "-922337203685477.5808"}, INT64_MIN},
+      {{kDBTypeText, "922337203685477.5807"}, INT64_MAX},
+      {{kDBTypeBlob, "0.0001"}, 1},
+      {{kDBTypeText, "2.5e3"}, 2500'0000},
+  };
+  for (const auto& [value, amount] : cases) {
+    Ref<DatabaseCursorObject> rows = Row({value});
+    Ref<DatabaseFieldObject> field = Adopt(cursorGetFieldByIndex(rows.get(), 1));
+    EXPECT_EQ(CursorFieldCurrencyValueGetter(field.get()), amount) << value.bytes;
+  }
+  Ref<DatabaseCursorObject> rows = Row({Raw<int32_t>(kDBTypeLong, 3)});
+  Ref<DatabaseFieldObject> field = Adopt(cursorGetFieldByIndex(rows.get(), 1));
+  cursorEdit(rows.get());
+  CursorFieldCurrencyValueSetter(field.get(), 0, 98'765'432'109'876'543);
+  EXPECT_EQ(CursorFieldCurrencyValueGetter(field.get()), 98'765'432'109'876'543);
+}
+
 TEST_F(Fields, ReadNothingFromACursorThatWritesNothing) {
   table.columnValue = [](void*, int32_t, const void**, uint8_t*, int32_t*) {};
   Ref<DatabaseCursorObject> rows = Row({Raw<int32_t>(kDBTypeLong, 3)});
