@@ -164,6 +164,8 @@ void databaseSQLExecute(DatabaseObject* self, stringStorage* sql) {
 }
 
 void databaseInsertRecord(DatabaseObject* self, stringStorage* table, DatabaseRecordObject* record) {
+  // The error that follows is this insert's, not an earlier refusal's.
+  ClearDatabaseError(self);
   if (!record || !demandConnectDatabase(self)) return;
   if (auto add = Operation(self, &KRVXdbEngineDefinition::addRecord)) {
     add(self->handle, table, record->columns);

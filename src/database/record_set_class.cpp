@@ -266,6 +266,8 @@ void cursorUpdate(DatabaseCursorObject* self) {
   if (!self || !self->editing) return;
   self->editing = false;
   if (!self->edits || !self->handle) return;
+  // The error that follows is this update's, not an earlier refusal's.
+  ClearDatabaseError(self->owner.get());
   if (auto update = Operation(self, &KRVXdbCursorDefinition::updateRow)) {
     update(self->handle, self->edits);
     return;

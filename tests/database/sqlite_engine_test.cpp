@@ -117,6 +117,41 @@ TEST(SQLiteEngine, WritesAndDeletesTheRowOfAKeyThatHoldsAZeroByte) {
   EXPECT_THAT(file.Rows("select hex(k), v from t"), ElementsAre("61|one"));
 }
 
+// InsertRecord and Update each report their own outcome, whatever an earlier call refused.
+TEST(SQLiteEngine, ReportsTheOutcomeOfTheLatestInsertOrUpdate) {
+  for (const char* off : {"sqlSelect", "addRecord updateRow", "addRecord updateRow updateFields"}) {
+    SQLiteFile file("create table t (id integer primary key, a text); insert into t values (1, 'x');");
+    Ref<DatabaseObject> database = file.Connect(off);
+    Ref<DatabaseCursorObject> rows = Select(database.get(), "select id, a from t");
+    auto insert = [&](const char* column) {
+      Ref<DatabaseRecordObject> record = NewDatabaseRecord();
+      setDatabaseRecordColumn(record.get(), Text(column).get(), Text("v").get());
+      databaseInsertRecord(database.get(), Text("t").get(), record.get());
+    };
+    auto refuse = [&] {
+      // Refused by the built-in SELECT, or by the library's own INSERT.
+      if (std::string_view(off) == "sqlSelect") {
+        EXPECT_FALSE(Select(database.get(), "select * from nowhere"));
+      } else {
+        insert("a]");
+      }
+      EXPECT_TRUE(databaseErrorGetter(database.get())) << off;
+    };
+    refuse();
+    insert("a");
+    EXPECT_FALSE(databaseErrorGetter(database.get())) << off;
+    refuse();
+    cursorEdit(rows.get());
+    SetText(rows.get(), "a", "y");
+    cursorUpdate(rows.get());
+    EXPECT_FALSE(databaseErrorGetter(database.get())) << off;
+    cursorClose(rows.get());
+    databaseCommit(database.get());
+    databaseClose(database.get());
+    EXPECT_THAT(file.Rows("select id, a from t"), ElementsAre("1|y", "2|v")) << off;
+  }
+}
+
 // An empty text from a Variant is the empty text on every path, a StringValue of nothing is NULL, and an empty
 // record value is the empty text whether the engine or the library writes the INSERT.
 TEST(SQLiteEngine, WritesTheEmptyTextAlikeOnEveryPath) {
