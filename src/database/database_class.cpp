@@ -168,6 +168,10 @@ void databaseInsertRecord(DatabaseObject* self, stringStorage* table, DatabaseRe
   ClearDatabaseError(self);
   if (!record || !demandConnectDatabase(self)) return;
   if (auto add = Operation(self, &KRVXdbEngineDefinition::addRecord)) {
+    if (!ReadableTexts(self, {table})) return;
+    for (RecordColumn* column = record->columns; column; column = column->next) {
+      if (!ReadableTexts(self, {column->name, column->value})) return;
+    }
     add(self->handle, table, record->columns);
     return;
   }

@@ -268,6 +268,9 @@ void cursorUpdate(DatabaseCursorObject* self) {
   if (!self->edits || !self->handle) return;
   // The error that follows is this update's, not an earlier refusal's.
   ClearDatabaseError(self->owner.get());
+  for (PendingEdit* edit = self->edits; edit; edit = edit->next) {
+    if (!ReadableTexts(self->owner.get(), {edit->value})) return;
+  }
   if (auto update = Operation(self, &KRVXdbCursorDefinition::updateRow)) {
     update(self->handle, self->edits);
     return;

@@ -85,6 +85,13 @@ SQLText StatementText(const string& text) {
   return {converted};
 }
 
+bool ReadableTexts(DatabaseObject* database, std::initializer_list<stringStorage*> texts) {
+  for (stringStorage* text : texts) {
+    if (StatementText(string(text)).ReportTo(database)) return false;
+  }
+  return true;
+}
+
 bool IsEmptyTextMarker(const string& text) { return text.Length() == 1 && text.Bytes()[0] == '\0'; }
 
 string EmptyTextMarker() { return string(std::string_view("\0", 1), kEncodingASCII); }

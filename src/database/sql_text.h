@@ -7,6 +7,7 @@
 
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 
 #include "database/database_objects.h"
@@ -34,6 +35,10 @@ struct SQLText {
 
 // The text in the encoding of generated SQL.
 SQLText StatementText(const string& text);
+
+// Whether each text reads in its own encoding, so that an engine that converts it receives the characters the program
+// gave; otherwise sets the Database's error 201, as a statement with that text is refused.
+bool ReadableTexts(DatabaseObject* database, std::initializer_list<stringStorage*> texts);
 
 // The text between single quotes, each quote doubled.
 SQLText quoteSQLString(const string& text);

@@ -152,6 +152,34 @@ TEST(SQLiteEngine, ReportsTheOutcomeOfTheLatestInsertOrUpdate) {
   }
 }
 
+// A text that its own encoding cannot read goes nowhere on any path, rather than in with other characters.
+TEST(SQLiteEngine, RefusesATextThatItsEncodingCannotRead) {
+  const string unreadable[] = {
+      string(std::string_view("a\0\0\xD8", 4), kEncodingUTF16LE),  // a lone high surrogate
+      string(std::string_view("\x95", 1), 2561),                   // a Shift-JIS lead byte alone
+  };
+  for (const char* off : kUpdatePaths) {
+    for (const char* insertOff : {"", " addRecord"}) {
+      SQLiteFile file("create table t (id integer primary key, a text); insert into t values (1, 'x');");
+      Ref<DatabaseObject> database = file.Connect(std::string(off) + insertOff);
+      for (const string& text : unreadable) {
+        Ref<DatabaseRecordObject> record = NewDatabaseRecord();
+        setDatabaseRecordColumn(record.get(), Text("a").get(), text.get());
+        databaseInsertRecord(database.get(), Text("t").get(), record.get());
+        EXPECT_TRUE(databaseErrorGetter(database.get())) << off << insertOff;
+        Ref<DatabaseCursorObject> rows = Select(database.get(), "select id, a from t");
+        cursorEdit(rows.get());
+        cursorFieldStringValueSetter(FieldOf(rows.get(), "a").get(), 0, text.get());
+        cursorUpdate(rows.get());
+        EXPECT_TRUE(databaseErrorGetter(database.get())) << off << insertOff;
+      }
+      databaseCommit(database.get());
+      databaseClose(database.get());
+      EXPECT_THAT(file.Rows("select id, a from t"), ElementsAre("1|x")) << off << insertOff;
+    }
+  }
+}
+
 // An empty text from a Variant is the empty text on every path, a StringValue of nothing is NULL, and an empty
 // record value is the empty text whether the engine or the library writes the INSERT.
 TEST(SQLiteEngine, WritesTheEmptyTextAlikeOnEveryPath) {
