@@ -159,7 +159,7 @@ stringStorage* databaseErrorStringGetter(DatabaseObject* self) {
 
 void databaseSQLExecute(DatabaseObject* self, stringStorage* sql) {
   ClearDatabaseError(self);
-  if (!demandConnectDatabase(self)) return;
+  if (!demandConnectDatabase(self) || !ReadableTexts(self, {sql})) return;
   if (auto execute = Operation(self, &KRVXdbEngineDefinition::sqlExecute)) execute(self->handle, sql);
 }
 

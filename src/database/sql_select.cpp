@@ -2,12 +2,13 @@
 
 #include "database/database_classes.h"
 #include "database/select/execution.h"
+#include "database/sql_text.h"
 
 using namespace duzevu;
 
 DatabaseCursorObject* databaseSQLSelect(DatabaseObject* self, stringStorage* sql) {
   ClearDatabaseError(self);
-  if (!demandConnectDatabase(self)) return nullptr;
+  if (!demandConnectDatabase(self) || !ReadableTexts(self, {sql})) return nullptr;
   if (!self->definition) return nullptr;
   if (!self->definition->sqlSelect) return BuiltInSelect(self, string(sql));
   DatabaseCursorObject* result = self->definition->sqlSelect(self->handle, sql);

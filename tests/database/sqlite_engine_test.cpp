@@ -172,6 +172,14 @@ TEST(SQLiteEngine, RefusesATextThatItsEncodingCannotRead) {
         cursorFieldStringValueSetter(FieldOf(rows.get(), "a").get(), 0, text.get());
         cursorUpdate(rows.get());
         EXPECT_TRUE(databaseErrorGetter(database.get())) << off << insertOff;
+        // The same text in a statement of the program's own, which would otherwise name other rows.
+        TextEncoding encoding = text.Encoding();
+        string where(std::string(Text("delete from t where a <> '", encoding).Bytes()) + std::string(text.Bytes()) +
+                         std::string(Text("'", encoding).Bytes()),
+                     encoding);
+        databaseSQLExecute(database.get(), where.get());
+        EXPECT_TRUE(databaseErrorGetter(database.get())) << off << insertOff;
+        EXPECT_FALSE(Adopt(databaseSQLSelect(database.get(), where.get()))) << off << insertOff;
       }
       databaseCommit(database.get());
       databaseClose(database.get());
