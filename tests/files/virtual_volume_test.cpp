@@ -93,6 +93,18 @@ TEST_F(VirtualItems, TheRootAndThePaths) {
   EXPECT_EQ(inner->GetParent(), nullptr);
 }
 
+TEST_F(VirtualItems, AShellPathIsOneWordForBash) {
+  const char* names[] = {"line\nbreak", "it's \"so\"", "$(touch pwned)", "a;b", "-n", "a b", "*", "a:b"};
+  ASSERT_TRUE(At("dir")->CreateFolder());
+  for (std::string name : names) {
+    Write("dir/" + name, "");
+    std::string shell = UTF8Of(At("dir/" + name)->GetShellPath());
+    std::string command = "cd " + EscapeShellPath(folder_.Path().native()) + " && printf '%s|' " + shell;
+    EXPECT_EQ(RunProcess({"bash", "-c", command}).output, "//dir/" + name + "|") << shell;
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "pwned"));
+}
+
 TEST_F(VirtualItems, NamesIgnoreCaseAndStayUnique) {
   Write("Notes", "n");
   Write("other", "o");

@@ -162,6 +162,10 @@ bool FolderItemImp::IsSameFileAs(FolderItemImp& other) {
   return IsSameItemAtPaths(std::string(GetPOSIXPath().Bytes()), std::string(other.GetPOSIXPath().Bytes()));
 }
 
+string FolderItemImp::GetShellPath() {
+  return TextFromFileSystem(EscapeShellPath(ConvertForFileSystem(GetAbsolutePath())));
+}
+
 string FolderItemImp::GetURL() {
   std::string path = IsDirectory() ? "/" : "";
   auto prepend = [&](const string& name) {

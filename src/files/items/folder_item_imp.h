@@ -70,7 +70,8 @@ struct FolderItemImp {
   virtual bool SetDisplayName(const string& name) { return SetName(name); }
   virtual string GetAbsolutePath() { return GetName(); }
   virtual string GetPOSIXPath() { return GetAbsolutePath(); }
-  virtual string GetShellPath() { return GetAbsolutePath(); }
+  // The absolute path as one word for the shell, whatever its names hold.
+  virtual string GetShellPath();
   // Made of the names of the item and its ancestors.
   virtual string GetURL();
   virtual string GetSaveInfo(FolderItemImp* /*relativeTo*/, eSaveInfoMode) { return {}; }
