@@ -291,6 +291,13 @@ std::vector<string> SplitString(const string& text, int32_t separator) {
 string Join(std::span<const string> fields, const string& delimiter) {
   if (fields.size() < 2) return fields.empty() ? string() : fields.front();
   const TextEncoding encoding = EncodingForJoining(fields, delimiter);
+  // A shift or an open run of UTF-7 at the end of one piece would change what the next one's bytes mean.
+  if (KeepsShiftState(encoding)) {
+    std::vector<string> codePoints;
+    codePoints.reserve(fields.size());
+    for (const string& field : fields) codePoints.push_back(CodePointsOf(field));
+    return FromCodePoints(Join(codePoints, CodePointsOf(delimiter)), encoding);
+  }
   TextEncoding tag = encoding;
   // As with +, what has no converter keeps its bytes and leaves the result untagged.
   auto convert = [&](const string& text) {

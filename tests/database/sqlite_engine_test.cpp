@@ -11,6 +11,20 @@ void SetText(DatabaseCursorObject* rows, const char* column, const std::string& 
   cursorFieldStringValueSetter(FieldOf(rows, column).get(), 0, Text(text).get());
 }
 
+// Edits the row under the cursor, column by column in order, and writes it back.
+void Update(DatabaseCursorObject* rows, std::initializer_list<std::pair<const char*, std::string>> edits) {
+  cursorEdit(rows);
+  for (const auto& [column, text] : edits) SetText(rows, column, text);
+  cursorUpdate(rows);
+}
+
+// What SQLite reads of the file once the connection has committed and closed.
+std::vector<std::string> RowsOnceClosed(SQLiteFile& file, DatabaseObject* database, const std::string& sql) {
+  databaseCommit(database);
+  databaseClose(database);
+  return file.Rows(sql);
+}
+
 // The three ways an edit reaches the file: the cursor's updateRow, the engine's updateFields, the library's UPDATE.
 const char* const kUpdatePaths[] = {"", "updateRow", "updateRow updateFields"};
 
@@ -23,24 +37,18 @@ TEST(SQLiteEngine, WritesARowWhoseKeyChangesWholeOrNotAtAll) {
     Ref<DatabaseCursorObject> rows = Select(database.get(), "select * from t where id = 1");
     ASSERT_TRUE(rows) << off;
     // The key's column is edited last, so it is the first that the edits list.
-    cursorEdit(rows.get());
-    SetText(rows.get(), "name", "renamed");
-    SetText(rows.get(), "id", "10");
-    cursorUpdate(rows.get());
+    Update(rows.get(), {{"name", "renamed"}, {"id", "10"}});
     EXPECT_FALSE(databaseErrorGetter(database.get())) << off;
     cursorClose(rows.get());
 
     // A column that its check refuses leaves the other one unwritten, and the failure shows.
     rows = Select(database.get(), "select * from t where id = 2");
-    cursorEdit(rows.get());
-    SetText(rows.get(), "age", "-1");
-    SetText(rows.get(), "name", "half");
-    cursorUpdate(rows.get());
+    Update(rows.get(), {{"age", "-1"}, {"name", "half"}});
     EXPECT_TRUE(databaseErrorGetter(database.get())) << off;
     cursorClose(rows.get());
-    databaseCommit(database.get());
-    databaseClose(database.get());
-    EXPECT_THAT(file.Rows("select id, name, age from t order by id"), ElementsAre("2|b|6", "10|renamed|5")) << off;
+    EXPECT_THAT(RowsOnceClosed(file, database.get(), "select id, name, age from t order by id"),
+                ElementsAre("2|b|6", "10|renamed|5"))
+        << off;
   }
 }
 
@@ -50,9 +58,7 @@ TEST(SQLiteEngine, ChangesOnlyTheRowThatItsKeyNames) {
     Ref<DatabaseObject> database = file.Connect(off);
     // Without the rowid in the result, nothing tells the three rows apart.
     Ref<DatabaseCursorObject> rows = Select(database.get(), "select name, n from t");
-    cursorEdit(rows.get());
-    SetText(rows.get(), "n", "2");
-    cursorUpdate(rows.get());
+    Update(rows.get(), {{"n", "2"}});
     EXPECT_TRUE(databaseErrorGetter(database.get())) << off;
     databaseSQLExecute(database.get(), Text("select 1").get());
     cursorDeleteRecord(rows.get());
@@ -60,17 +66,15 @@ TEST(SQLiteEngine, ChangesOnlyTheRowThatItsKeyNames) {
     cursorClose(rows.get());
 
     rows = Select(database.get(), "select rowid, name, n from t where rowid = 2");
-    cursorEdit(rows.get());
-    SetText(rows.get(), "n", "3");
-    cursorUpdate(rows.get());
+    Update(rows.get(), {{"n", "3"}});
     EXPECT_FALSE(databaseErrorGetter(database.get())) << off;
     cursorClose(rows.get());
     rows = Select(database.get(), "select rowid, name from t where rowid = 1");
     cursorDeleteRecord(rows.get());
     cursorClose(rows.get());
-    databaseCommit(database.get());
-    databaseClose(database.get());
-    EXPECT_THAT(file.Rows("select rowid, n from t order by rowid"), ElementsAre("2|3", "3|1")) << off;
+    EXPECT_THAT(RowsOnceClosed(file, database.get(), "select rowid, n from t order by rowid"),
+                ElementsAre("2|3", "3|1"))
+        << off;
   }
 }
 
@@ -85,14 +89,10 @@ TEST(SQLiteEngine, WritesAndDeletesTheRowOfAKeyThatHoldsAZeroByte) {
     for (const char* sql :
          {"select k, v from t where v = 'two'", "select upper(v) as u, v, k from t where v = 'three'"}) {
       Ref<DatabaseCursorObject> rows = Select(database.get(), sql);
-      cursorEdit(rows.get());
-      SetText(rows.get(), "v", std::string("edited ") + sql[7]);
-      cursorUpdate(rows.get());
+      Update(rows.get(), {{"v", std::string("edited ") + sql[7]}});
       EXPECT_FALSE(databaseErrorGetter(database.get())) << off << sql;
     }
-    databaseCommit(database.get());
-    databaseClose(database.get());
-    EXPECT_THAT(file.Rows("select hex(k), v from t order by k"),
+    EXPECT_THAT(RowsOnceClosed(file, database.get(), "select hex(k), v from t order by k"),
                 ElementsAre("61|one", "610062|edited k", "632764|edited u"))
         << off;
   }
@@ -112,9 +112,7 @@ TEST(SQLiteEngine, WritesAndDeletesTheRowOfAKeyThatHoldsAZeroByte) {
     cursorDeleteRecord(rows.get());
     EXPECT_EQ(databaseErrorGetter(database.get()), refused) << sql;
   }
-  databaseCommit(database.get());
-  databaseClose(database.get());
-  EXPECT_THAT(file.Rows("select hex(k), v from t"), ElementsAre("61|one"));
+  EXPECT_THAT(RowsOnceClosed(file, database.get(), "select hex(k), v from t"), ElementsAre("61|one"));
 }
 
 // InsertRecord and Update each report their own outcome, whatever an earlier call refused.
@@ -141,14 +139,10 @@ TEST(SQLiteEngine, ReportsTheOutcomeOfTheLatestInsertOrUpdate) {
     insert("a");
     EXPECT_FALSE(databaseErrorGetter(database.get())) << off;
     refuse();
-    cursorEdit(rows.get());
-    SetText(rows.get(), "a", "y");
-    cursorUpdate(rows.get());
+    Update(rows.get(), {{"a", "y"}});
     EXPECT_FALSE(databaseErrorGetter(database.get())) << off;
     cursorClose(rows.get());
-    databaseCommit(database.get());
-    databaseClose(database.get());
-    EXPECT_THAT(file.Rows("select id, a from t"), ElementsAre("1|y", "2|v")) << off;
+    EXPECT_THAT(RowsOnceClosed(file, database.get(), "select id, a from t"), ElementsAre("1|y", "2|v")) << off;
   }
 }
 
@@ -181,9 +175,7 @@ TEST(SQLiteEngine, RefusesATextThatItsEncodingCannotRead) {
         EXPECT_TRUE(databaseErrorGetter(database.get())) << off << insertOff;
         EXPECT_FALSE(Adopt(databaseSQLSelect(database.get(), where.get()))) << off << insertOff;
       }
-      databaseCommit(database.get());
-      databaseClose(database.get());
-      EXPECT_THAT(file.Rows("select id, a from t"), ElementsAre("1|x")) << off << insertOff;
+      EXPECT_THAT(RowsOnceClosed(file, database.get(), "select id, a from t"), ElementsAre("1|x")) << off << insertOff;
     }
   }
 }
@@ -206,9 +198,7 @@ TEST(SQLiteEngine, WritesTheEmptyTextAlikeOnEveryPath) {
       cursorFieldStringValueSetter(FieldOf(rows.get(), "b").get(), 0, nullptr);
       cursorUpdate(rows.get());
       cursorClose(rows.get());
-      databaseCommit(database.get());
-      databaseClose(database.get());
-      EXPECT_THAT(file.Rows("select typeof(a), hex(a), typeof(b), typeof(c), hex(c) from t"),
+      EXPECT_THAT(RowsOnceClosed(file, database.get(), "select typeof(a), hex(a), typeof(b), typeof(c), hex(c) from t"),
                   ElementsAre("text||null|text|"))
           << off << insertOff;
     }

@@ -90,6 +90,10 @@ TEST(ShiftedText, IsJoinedByCharacters) {
     EXPECT_EQ(UTF8Of(shifted + 'a'), "日a");
     // What follows keeps its own shifts.
     EXPECT_EQ(UTF8Of(text + text), "日日");
+    const string fields[] = {text, Text("abc", text.Encoding()), text};
+    string joined = Join(fields, Text("b", text.Encoding()));
+    EXPECT_EQ(UTF8Of(joined), "日babcb日");
+    EXPECT_EQ(joined.Encoding(), text.Encoding());
   }
 }
 
