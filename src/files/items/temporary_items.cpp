@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "base/placement.h"
 #include "files/items/fsspec_item.h"
 #include "platform/files/folder_types.h"
 #include "platform/files/open_file.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr int32_t kNameCount = 2 * INT16_MAX + 1;
 
 CatalogItem CreateUnderFreeName(const CatalogItem& folder) {
-  static std::mt19937 generator(std::random_device{}());
+  DUZEVU_SPARSE_STATIC static std::mt19937 generator(std::random_device{}());
   int32_t first = std::uniform_int_distribution(0, kNameCount - 1)(generator);
   for (int32_t tried = 0; tried < kNameCount; ++tried) {
     CatalogItem file = folder.Child("Temp" + std::to_string((first + tried) % kNameCount - INT16_MAX));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "base/placement.h"
 #include "base/real_to_integer.h"
 #include "core/definitions/class_table.h"
 
@@ -105,7 +106,7 @@ int32_t RandomNumberInRangeMinMax(RandomObject* self, int32_t minRange, int32_t 
 }
 
 double RandomGaussian(RandomObject* self) {
-  static const Ziggurat ziggurat;
+  DUZEVU_SPARSE_STATIC static const Ziggurat ziggurat;
   while (true) {
     double across = 2 * RandomNumber(self) - 1;
     int layer = RandomNumberLessThan(self, Ziggurat::kLayers);

@@ -1,6 +1,7 @@
 #include "values/variants/class_traits.h"
 
 #include "base/int_map.h"
+#include "base/placement.h"
 #include "core/definitions/registry.h"
 #include "core/objects/classes.h"
 #include "text/byte_compare.h"
@@ -72,7 +73,7 @@ struct Recent {
 Recent& RecentFor(RuntimeClass* objectClass) {
   constexpr int kBits = 8;
   constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
-  static Recent slots[1 << kBits];
+  DUZEVU_SPARSE_STATIC static Recent slots[1 << kBits];
   return slots[reinterpret_cast<uintptr_t>(objectClass) * kGoldenRatio >> (64 - kBits)];
 }
 
