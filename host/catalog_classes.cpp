@@ -32,7 +32,7 @@ RuntimeClass* MakeCatalogClass(ClassBuilder& builder, size_t index) {
   if (it.isInterface) builder.AsInterface();
   builder.Reserve(it.methodCount, it.propertyCount);
   for (const DuzevuCatalogMethod& method : std::span(it.methods, it.methodCount)) {
-    builder.Method(LastingText{method.signature}, method.function, method.flags);
+    builder.Method(LastingText{method.name}, LastingText{method.signature}, method.function, method.flags);
   }
   for (const DuzevuCatalogProperty& property : std::span(it.properties, it.propertyCount)) {
     builder.Property(LastingText{property.name}, LastingText{property.typeCode}, property.getter, property.setter,

@@ -123,7 +123,6 @@ ClassBuilder& ClassBuilder::Restart(std::string name, RuntimeClass* superclass) 
   events_.clear();
   handlers_.clear();
   interfaces_.clear();
-  kept_.clear();
   return *this;
 }
 
@@ -150,11 +149,25 @@ ClassBuilder& ClassBuilder::Method(std::string signature, Code code, uint32_t fl
 }
 
 ClassBuilder& ClassBuilder::Method(LastingText text, Code code, uint32_t flags) {
+  return Method(LastingText{nullptr}, text, code, flags);
+}
+
+ClassBuilder& ClassBuilder::Method(LastingText name, LastingText text, Code code, uint32_t flags) {
   std::string_view signature = text.text;
   RuntimeMethod* overridden = FindSignature(RowsOf(inherited_.methods), signature);
   int32_t index = overridden ? overridden - inherited_.methods.rows : own_.methods.count++;
-  methods_.push_back({signature, code.address, flags, index});
+  methods_.push_back({name.text ? name.text : NameIn(signature), signature, code.address, flags, index});
   return *this;
+}
+
+stringStorage* ClassBuilder::RowText(std::string_view text) const {
+  if (!laidOut_) laidOut_ = std::make_unique<LaidOut[]>(size_t{1} << kLaidOutBits);
+  constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
+  uint64_t key = (reinterpret_cast<uintptr_t>(text.data()) ^ text.size()) * kGoldenRatio;
+  LaidOut& entry = laidOut_[key >> (64 - kLaidOutBits)];
+  if (entry.bytes != text.data() || !entry.text || entry.text->length != text.size())
+    entry = {text.data(), NewText(text)};
+  return entry.text;
 }
 
 ClassBuilder& ClassBuilder::Reserve(size_t methods, size_t properties) {
@@ -208,8 +221,8 @@ void ClassBuilder::FillMethods(RuntimeClass* out) const {
   for (const MethodRow& method : methods_) {
     RuntimeMethod& row = out->methods.rows[method.index];
     if (!row.name) {
-      row.name = NewText(NameIn(method.signature));
-      row.signature = NewText(method.signature);
+      row.name = RowText(method.name);
+      row.signature = RowText(method.signature);
     }
     row.flags = method.flags;
     row.code = method.code;
@@ -218,7 +231,7 @@ void ClassBuilder::FillMethods(RuntimeClass* out) const {
 
 void ClassBuilder::FillEvents(RuntimeClass* out) const {
   RuntimeEvent* next = out->events.rows + inherited_.events.count;
-  for (const char* name : events_) next++->name = NewText(name);
+  for (const char* name : events_) next++->name = RowText(name);
   for (const auto& [event, handler] : handlers_) {
     RuntimeEvent* row = FindLastRow(RowsOf(out->events).first(inherited_.events.count), event);
     if (!row) {
@@ -233,8 +246,8 @@ void ClassBuilder::FillProperties(RuntimeClass* out) const {
   RuntimeProperty* next = out->properties.rows + inherited_.properties.count;
   for (const PropertyRow& it : properties_) {
     RuntimeProperty& row = *next++;
-    row.name = NewText(it.name);
-    row.typeCode = NewText(it.typeCode);
+    row.name = RowText(it.name);
+    row.typeCode = RowText(it.typeCode);
     row.argument = it.argument;
     row.getter = it.getter;
     row.setter = it.setter;

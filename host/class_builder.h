@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <forward_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ class ClassBuilder {
   ClassBuilder(ClassBuilder&&) = default;
 
   // Starts another class as the constructor does, keeping the room that the rows took, so that a run of classes
-  // allocates it once.
+  // allocates it once, and the texts that it laid out, so that a text that many of them hold is laid out once.
   ClassBuilder& Restart(std::string name, RuntimeClass* superclass = nullptr);
 
   // The instance record; by default the superclass's.
@@ -53,6 +54,8 @@ class ClassBuilder {
   // signature replaces the inherited row.
   ClassBuilder& Method(std::string signature, Code code, uint32_t flags = 0);
   ClassBuilder& Method(LastingText signature, Code code, uint32_t flags = 0);
+  // With the method's name as a text of its own, such as the catalogue's, which many classes can share.
+  ClassBuilder& Method(LastingText name, LastingText signature, Code code, uint32_t flags = 0);
   // Room for that many method and property rows, so that adding them moves none.
   ClassBuilder& Reserve(size_t methods, size_t properties);
   ClassBuilder& Property(std::string name, std::string typeCode, Code getter, Code setter, intptr_t argument = 0);
@@ -70,7 +73,7 @@ class ClassBuilder {
  private:
   // Every text that a row holds ends in a zero byte.
   struct MethodRow {
-    std::string_view signature;
+    std::string_view name, signature;
     RuntimeCode code;
     uint32_t flags;
     int32_t index;
@@ -83,6 +86,9 @@ class ClassBuilder {
 
   // A text that the caller handed over, kept as long as the builder.
   LastingText Keep(std::string text);
+  // The row text of those bytes, which stay where they are as long as the builder: the one laid out for them before
+  // where the builder still knows it.
+  stringStorage* RowText(std::string_view text) const;
 
   void FillMethods(RuntimeClass* out) const;
   void FillEvents(RuntimeClass* out) const;
@@ -99,6 +105,14 @@ class ClassBuilder {
   std::vector<std::pair<const char*, RuntimeCode>> handlers_;
   std::vector<RuntimeClass*> interfaces_;
   std::forward_list<std::string> kept_;  // where the rows' views of handed-over texts point: its items never move
+  // The texts laid out lately, by where their bytes lie. Start-up's classes hold 2,600 texts and 1,350 different ones;
+  // this many entries find four repeats in five, at the cost of a page.
+  struct LaidOut {
+    const char* bytes;
+    stringStorage* text;
+  };
+  static constexpr int kLaidOutBits = 8;
+  mutable std::unique_ptr<LaidOut[]> laidOut_;
 };
 
 // The run-time class that the host made for a built-in class or interface of the catalogue; null for another name.

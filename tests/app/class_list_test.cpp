@@ -105,5 +105,34 @@ TEST(ClassList, MakesEachBuiltInClassAsABuilderOfItsOwnWould) {
   EXPECT_GT(compared, 100);
 }
 
+// A builder lays out a text once for all the classes that it makes. Texts handed over as strings, of the same lengths
+// as those of the class before, each class holds as its own.
+TEST(ClassList, GivesEachClassOfARestartedBuilderTheTextsHandedOverForIt) {
+  struct {
+    const char *method, *property, *typeCode, *event;
+  } cases[] = {
+      {"Alpha%i4%", "Width", "i4", "Opened"},
+      {"Gamma%u4%", "Depth", "u4", "Closed"},
+      {"Alpha%i4%", "Width", "i4", "Opened"},
+  };
+  host::ClassBuilder builder("");
+  for (auto [method, property, typeCode, event] : cases) {
+    builder.Restart("_HandedOverTexts");
+    RuntimeClass* made = builder.Method(std::string(method), nullptr)
+                             .Property(std::string(property), std::string(typeCode), nullptr, nullptr)
+                             .Event(std::string(event))
+                             .Build();
+    std::string_view signature = method;
+    ASSERT_EQ(made->methods.count, 1);
+    EXPECT_EQ(BytesOf(made->methods.rows[0].name), signature.substr(0, signature.find('%')));
+    EXPECT_EQ(BytesOf(made->methods.rows[0].signature), signature);
+    ASSERT_EQ(made->properties.count, 1);
+    EXPECT_EQ(BytesOf(made->properties.rows[0].name), property);
+    EXPECT_EQ(BytesOf(made->properties.rows[0].typeCode), typeCode);
+    ASSERT_EQ(made->events.count, 1);
+    EXPECT_EQ(BytesOf(made->events.rows[0].name), event);
+  }
+}
+
 }  // namespace
 }  // namespace duzevu
