@@ -225,13 +225,7 @@ void CursorFieldInt64ValueSetter(DatabaseFieldObject* self, intptr_t, int64_t va
 
 int64_t CursorFieldCurrencyValueGetter(DatabaseFieldObject* self) {
   Ref<> value = ValueWithPreset(self, kDBTypeCurrency);
-  if (!value) return 0;
-  // An amount held as text is read exactly: through a Double its last digits would round.
-  if (VarType(value.get()) == kTypeString) {
-    if (std::optional<int64_t> amount = ExactCurrency(string::Adopt(VariantToString(value.get())).Bytes()))
-      return *amount;
-  }
-  return VariantToCurrency(value.get());
+  return value ? VariantToCurrency(value.get()) : 0;
 }
 
 void CursorFieldCurrencyValueSetter(DatabaseFieldObject* self, intptr_t, int64_t value) {

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string_view>
 
 #include "core/objects/ref.h"
 #include "duzevu/database_engines.h"
@@ -52,10 +50,6 @@ struct DatabaseCursorObject : RuntimeObject {
   // A schema RecordSet's Database, which closes it first. No reference: the Database clears this.
   DatabaseObject* schemaOf;
 };
-
-// The amount in ten-thousandths, read exactly from the form that amounts are written in: a sign, digits and at most
-// four decimals. Nothing for any other text.
-std::optional<int64_t> ExactCurrency(std::string_view text);
 
 // The bytes that a value of a fixed-size kind takes, whatever length the engine reported; -1 for the byte kinds,
 // whose length the engine gives, and 0 for null and for codes without a value.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "duzevu/number_text.h"
 #include "text/byte_compare.h"
@@ -121,6 +123,25 @@ double StringValHelper(const string& text, bool* error) {
   }
   if (error) *error = !IsWellFormed(bytes);
   return uatod(bytes);
+}
+
+std::optional<int64_t> ExactCurrency(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (whole.empty() || fraction.size() > 4 || (point != std::string_view::npos && fraction.empty()))
+    return std::nullopt;
+  // Built as a negative number, which reaches the smallest amount.
+  int64_t amount = 0;
+  for (char digit : std::string(whole) + std::string(fraction) + std::string(4 - fraction.size(), '0')) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    if (amount < (std::numeric_limits<int64_t>::min() + (digit - '0')) / 10) return std::nullopt;
+    amount = amount * 10 - (digit - '0');
+  }
+  if (!negative && amount == std::numeric_limits<int64_t>::min()) return std::nullopt;
+  return negative ? amount : -amount;
 }
 
 bool IsNumericText(const string& text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "text/string.h"
@@ -20,6 +21,9 @@ double uatod(std::string_view text);
 // is no number. That test allows commas and an exponent letter "d", at which the value stops.
 double StringValHelper(const string& text, bool* error = nullptr);
 
+// A Currency amount in ten-thousandths, read exactly from the form that amounts are written in: a minus sign or none,
+// digits and at most four decimals. Nothing for any other text, or for an amount that no Currency holds.
+std::optional<int64_t> ExactCurrency(std::string_view text);
 // IsNumeric of a text, which may use the separators of the user's locale.
 bool IsNumericText(const string& text);
 

@@ -298,6 +298,11 @@ TEST(Variant, ConvertsToNumbers) {
       {V(5e9), As<VariantToUInt32>, "4294967295"},
       {V(1e19), As<VariantToUInt64>, "10000000000000000000"},
       {V(-0.00005), As<VariantToCurrency>, "-1"},
+      // An amount as Str writes it is read exactly; through a Double the largest would turn into the smallest.
+      {V("922337203685477.5807"), As<VariantToCurrency>, "9223372036854775807"},
+      {V(Text("-922337203685477.5808", kEncodingUTF16)), As<VariantToCurrency>, "-9223372036854775808"},
+      {CString("1234567890123.4567"), As<VariantToCurrency>, "12345678901234567"},
+      {V(" 1.23456"), As<VariantToCurrency>, "12346"},
       {V(NAN), As<VariantToBoolean>, "1"},
       {V(1.5), As<VariantToPtr>, kMismatch},
       {Currency(-19999), As<VariantToInt32>, "-1"},

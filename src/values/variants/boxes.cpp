@@ -8,6 +8,8 @@
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
 #include "core/objects/objects.h"
+#include "text/characters.h"
+#include "text/number_parsing.h"
 #include "text/radix.h"
 #include "values/variants/conversions.h"
 #include "values/variants/number_boxes.h"
@@ -94,6 +96,12 @@ int32_t ColorOfText(const string& text) {
   string utf8 = text.GetUTF8String();
   bool isColorLiteral = EqualIgnoringASCIICase(utf8.Bytes().substr(0, 2), "&c");
   return Trunc32(StringVal((isColorLiteral ? "&h" + mid(utf8, 2) : text).get()));
+}
+
+int64_t CurrencyOfText(const string& text) {
+  string readable = ReadableAsASCII(text);
+  std::optional<int64_t> exact = ExactCurrency(readable.Bytes());
+  return exact ? *exact : RuntimeCvtReal64ToCurrency(StringValHelper(readable));
 }
 
 #define ADD_CONVERSION_ROW(Kind, Target, Type) \

@@ -23,6 +23,9 @@ string FullPrecisionText(double value);
 string PaddedHex(uint64_t value, int32_t digits);
 // Val, which here also reads "&c" as "&h".
 int32_t ColorOfText(const string& text);
+// An amount written as Str writes one is read exactly, which a Double could not hold beyond 15 digits; any other
+// number is Val's, rounded to a ten-thousandth.
+int64_t CurrencyOfText(const string& text);
 
 template <class T>
 struct Box : RuntimeObject {
@@ -126,7 +129,7 @@ struct TextPointerBox : Box<T> {
   float ToSingle() const { return ToDouble(); }
   double ToDouble() const { return StringVal(ToString().get()); }
   int32_t ToColor() const { return ColorOfText(ToString()); }
-  int64_t ToCurrency() const { return RuntimeCvtReal64ToCurrency(ToDouble()); }
+  int64_t ToCurrency() const { return CurrencyOfText(ToString()); }
   void* ToPtr() const { return const_cast<void*>(static_cast<const void*>(this->value)); }
   string ToString() const { return string::Adopt(read(this->value)); }
 };
@@ -167,7 +170,7 @@ struct StringBox : Box<string> {
   float ToSingle() const { return ToDouble(); }
   double ToDouble() const { return StringVal(value.get()); }
   int32_t ToColor() const { return ColorOfText(value); }
-  int64_t ToCurrency() const { return RuntimeCvtReal64ToCurrency(ToDouble()); }
+  int64_t ToCurrency() const { return CurrencyOfText(value); }
   void* ToPtr() const { return reinterpret_cast<void*>(uintptr_t{Saturate32Unsigned(ToDouble())}); }
   string ToString() const { return value; }
   const char* ToCString() const { return value.CString(); }
