@@ -59,8 +59,10 @@ TEST(Date, ReportsWhatItCannotDecompose) {
   EXPECT_EQ(dateFieldGetter(date.get(), 9), 0);
   EXPECT_EQ(TakeText(dateStringGetter(date.get(), 5)), "");
   EXPECT_EQ(dateFieldGetter(NewDate(std::nan("")).get(), DateImp::kYear), 0);
+  // Some two thousand million years out, where the year is no longer an Integer.
+  for (double seconds : {0x1p56, -0x1p56}) EXPECT_EQ(dateFieldGetter(NewDate(seconds).get(), DateImp::kYear), 0);
   EXPECT_EQ(UTF8Of(KXDateToDBDate(nullptr)), "0000-00-00 00:00:00");
-  EXPECT_EQ(reports.Take().size(), 5u);
+  EXPECT_EQ(reports.Take().size(), 7u);
   EXPECT_EQ(TakeText(dateStringGetter(NewDate(1e300).get(), 0)), "");
 }
 

@@ -45,8 +45,9 @@ using Fields = std::array<int64_t, 6>;
 
 constexpr double kFarthestDecomposed = 0x1p60;
 
-std::optional<Fields> Decompose(double totalSeconds) {
-  if (!Verify(std::abs(totalSeconds) < kFarthestDecomposed, "Decompose(totalSeconds)")) return std::nullopt;
+// Nothing for a time that is no number, or whose year is no Integer.
+std::optional<Fields> FieldsOf(double totalSeconds) {
+  if (!(std::abs(totalSeconds) < kFarthestDecomposed)) return std::nullopt;
   auto seconds = static_cast<int64_t>(std::floor(totalSeconds));
   int64_t day = FloorDivide(seconds, kSecondsPerDay) + kDayZero, time = FloorModulo(seconds, kSecondsPerDay);
 
@@ -54,9 +55,20 @@ std::optional<Fields> Decompose(double totalSeconds) {
   if (DaysBeforeMarchYear(year) > day) --year;
   int64_t dayOfYear = day - DaysBeforeMarchYear(year), month = MarchMonthOfDay(dayOfYear);
   int64_t fromJanuary = month + kMarch - 1;
-  return Fields{year + fromJanuary / kMonthsPerYear,         fromJanuary % kMonthsPerYear + 1,
-                dayOfYear - DaysBeforeMarchMonth(month) + 1, time / kSecondsPerHour,
-                time % kSecondsPerHour / kSecondsPerMinute,  time % kSecondsPerMinute};
+  year += fromJanuary / kMonthsPerYear;
+  if (year < INT32_MIN || year > INT32_MAX) return std::nullopt;
+  return Fields{year,
+                fromJanuary % kMonthsPerYear + 1,
+                dayOfYear - DaysBeforeMarchMonth(month) + 1,
+                time / kSecondsPerHour,
+                time % kSecondsPerHour / kSecondsPerMinute,
+                time % kSecondsPerMinute};
+}
+
+std::optional<Fields> Decompose(double totalSeconds) {
+  std::optional<Fields> fields = FieldsOf(totalSeconds);
+  Verify(fields.has_value(), "Decompose(totalSeconds)");
+  return fields;
 }
 
 int64_t DayOf(const Fields& fields) {
@@ -95,10 +107,10 @@ int32_t DateImp::GetLongField(DateField field) const {
 }
 
 std::optional<std::array<int32_t, 6>> DateImp::TryLongFields() const {
-  if (!(std::abs(totalSeconds_) < kFarthestDecomposed)) return std::nullopt;
-  Fields fields = *Decompose(totalSeconds_);
+  std::optional<Fields> fields = FieldsOf(totalSeconds_);
+  if (!fields) return std::nullopt;
   std::array<int32_t, 6> narrowed;
-  std::ranges::copy(fields, narrowed.begin());
+  std::ranges::copy(*fields, narrowed.begin());
   return narrowed;
 }
 
