@@ -6,7 +6,9 @@
 #include <numeric>
 #include <random>
 
+#include "base/sanitizers.h"
 #include "core/arrays/arrays.h"
+#include "support/memory.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -146,6 +148,23 @@ TEST(SortWith, RefusesAnotherShapeBeforeMovingAnything) {
   EXPECT_THAT(ValuesOf<int32_t>(fitting), ElementsAre(2, 1));
   EXPECT_EQ(Raised([&] { SortWith(NewArray(kArrayInteger), fitting); }), "OutOfBoundsException");
   EXPECT_EQ(Raised([&] { SortWith(NewArray(kArrayString), fitting); }), "");
+}
+
+// As an array that cannot grow, a sort without room for its work raises, and the rows stay as they were.
+TEST(SortWith, RefusesWithoutMemoryAndMovesNothing) {
+  if (kAddressSanitized) GTEST_SKIP() << "the sanitizer reserves the address space that the limit counts";
+  constexpr size_t kCount = 1 << 22, kLessThanTheWork = 8 << 20;
+  std::vector<int32_t> falling(kCount);
+  for (size_t i = 0; i < kCount; ++i) falling[i] = kCount - i;
+  auto keys = ArrayWith(kArrayInteger, falling), rows = ArrayWith(kArrayInteger, falling);
+  EXPECT_TRUE(HoldsWithinMemory(kLessThanTheWork, [&] {
+    bool refused = Raised([&] { SortWith(keys, rows); }) == "OutOfMemoryException";
+    auto same = [&](const Ref<RuntimeArray>& array) {
+      return std::equal(falling.begin(), falling.end(), static_cast<int32_t*>(array->data));
+    };
+    errno = 0;  // the refusal is the outcome looked for
+    return refused && same(keys) && same(rows);
+  }));
 }
 
 }  // namespace

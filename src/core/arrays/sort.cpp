@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/arrays/storage.h"
+#include "core/exceptions/exception_classes.h"
 #include "duzevu/exceptions.h"
 #include "duzevu/string_functions.h"
 
@@ -205,13 +206,13 @@ void WithElements(RuntimeArray* array, Use use) {
   }
 }
 
-// Sorts the keys, and returns the index from which each came.
+// Sorts the keys, and returns the index from which each came. What it allocates, it allocates before a key moves.
 template <class T>
 std::vector<uint32_t> SortKeys(std::span<T> keys) {
   std::vector<Row<T>> rows(keys.size());
+  std::vector<uint32_t> origins(rows.size());
   for (uint32_t i = 0; i < rows.size(); ++i) rows[i] = {keys[i], i};
   Quicksort(std::span(rows));
-  std::vector<uint32_t> origins(rows.size());
   for (uint32_t i = 0; i < rows.size(); ++i) {
     keys[i] = rows[i].key;
     origins[i] = rows[i].origin;
@@ -219,19 +220,29 @@ std::vector<uint32_t> SortKeys(std::span<T> keys) {
   return origins;
 }
 
-// The new element i is the old element origins[i]. It goes cycle by cycle, and so needs no second buffer.
-void ArrayPermute(char* data, size_t width, std::span<const uint32_t> origins) {
-  std::vector<bool> placed(origins.size());
-  std::vector<char> aside(width);
+// The new element i is the old element origins[i]. It goes cycle by cycle, and so needs no second buffer: only a flag
+// for each element and room for one, which the caller provides.
+void ArrayPermute(char* data, size_t width, std::span<const uint32_t> origins, std::vector<bool>& placed, char* aside) {
+  std::fill(placed.begin(), placed.end(), false);
   for (size_t start = 0; start < origins.size(); ++start) {
     if (placed[start] || origins[start] == start) continue;
-    std::copy_n(data + start * width, width, aside.data());
+    std::copy_n(data + start * width, width, aside);
     size_t place = start;
     for (; origins[place] != start; place = origins[place]) {
       std::copy_n(data + origins[place] * width, width, data + place * width);
       placed[origins[place]] = true;
     }
-    std::copy_n(aside.data(), width, data + place * width);
+    std::copy_n(aside, width, data + place * width);
+  }
+}
+
+// Without the memory that a sort needs, it raises as an array that cannot grow does.
+template <class Sort>
+void WithMemory(Sort sort) {
+  try {
+    sort();
+  } catch (const std::bad_alloc&) {
+    RaiseExceptionClass(OutOfMemoryExceptionClass());
   }
 }
 
@@ -243,12 +254,14 @@ bool HasShape(RuntimeArray* array, int32_t upperBound) {
 
 void SortArray(RuntimeArray* array) {
   if (!array) return;
-  WithElements(array, []<class T>(std::span<T> elements) {
-    if constexpr (std::is_integral_v<T>) {
-      SortIntegers(elements);
-    } else {
-      Quicksort(elements);
-    }
+  WithMemory([&] {
+    WithElements(array, []<class T>(std::span<T> elements) {
+      if constexpr (std::is_integral_v<T>) {
+        SortIntegers(elements);
+      } else {
+        Quicksort(elements);
+      }
+    });
   });
 }
 
@@ -266,15 +279,29 @@ void SortArrayWith(RuntimeArray* keys, ...) {
     return RaiseOutOfBoundsException();
   }
 
+  // Everything is allocated before the keys move, so that the rows move together or not at all.
+  std::vector<ArrayStorage> followers;
   std::vector<uint32_t> origins;
-  WithElements(keys, [&](auto elements) { origins = SortKeys(elements); });
-  // A buffer may be named twice, also through a cast wrapper, and must move only once.
-  std::vector<void*> moved = {keys->data};
-  for (RuntimeArray* other : others) {
-    ArrayStorage storage(other);
-    if (std::ranges::count(moved, storage.Data())) continue;
-    moved.push_back(storage.Data());
-    ArrayPermute(storage.Data(), storage.ElementSize(), origins);
+  std::vector<bool> placed;
+  std::vector<char> aside;
+  bool sorted = false;
+  WithMemory([&] {
+    // A buffer may be named twice, also through a cast wrapper, and must move only once.
+    std::vector<void*> moved = {keys->data};
+    for (RuntimeArray* other : others) {
+      ArrayStorage storage(other);
+      if (std::ranges::count(moved, storage.Data())) continue;
+      moved.push_back(storage.Data());
+      followers.push_back(storage);
+      aside.resize(std::max(aside.size(), storage.ElementSize()));
+    }
+    placed.resize(upperBound + 1);
+    WithElements(keys, [&](auto elements) { origins = SortKeys(elements); });
+    sorted = true;
+  });
+  if (!sorted) return;
+  for (const ArrayStorage& storage : followers) {
+    ArrayPermute(storage.Data(), storage.ElementSize(), origins, placed, aside.data());
   }
 }
 
