@@ -677,6 +677,12 @@ TEST(Variant, ComparesInTheCommonType) {
       {Currency(INT64_MAX), Currency(INT64_MAX), 0},
       {V(false), V(true), 1},
       {Currency(10001), V(1), 1},
+      // Numbers that no amount reaches, which read as amounts would wrap around.
+      {V(int64_t{1'000'000'000'000'000}), Currency(0), 1},
+      {V(INT64_MIN), Currency(INT64_MIN), -1},
+      {V(UINT64_MAX), Currency(0), -1},  // as the Long order reads it, -1
+      {V(-1e20f), Currency(INT64_MIN), -1},
+      {V(int64_t{922'337'203'685'477}), Currency(INT64_MAX), -1},
       {NewDate(1), NewDate(2), -1},
       {Ptr(kHighAddress), Ptr(0x1000), 1},
       {WindowPtr(0x10000'00000000), WindowPtr(1), 1},  // their hashes are equal

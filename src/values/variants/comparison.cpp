@@ -82,6 +82,36 @@ Order CompareWindowPtrs(RuntimeObject* a, RuntimeObject* b) {
   return order == 0 ? WithValues(a, b, ConvertObjectToWindowPtr, kThreeWay) : order;
 }
 
+// Whether the number, which the Currency order reads as an amount, lies above (1) or below (-1) every amount, where
+// reading it as one would wrap it around; 0 for a number that an amount holds. A Long is read as its own order reads
+// it, so that the orders agree.
+int BeyondEveryAmount(RuntimeObject* number) {
+  constexpr int64_t kLargestWhole = INT64_MAX / 10000;
+  // No Single lies so near the largest amount that the rounding of this Double could matter.
+  constexpr double kLargestAmount = 922337203685477.5807;
+  int64_t whole = 0;
+  double real = 0;
+  switch (VarType(number)) {
+    case kTypeLong:
+      if (!ConvertObjectToInt64(number, &whole)) return 0;
+      return whole > kLargestWhole ? 1 : whole < -kLargestWhole ? -1 : 0;
+    case kTypeSingle:
+      if (!ConvertObjectToDouble(number, &real)) return 0;
+      return real > kLargestAmount ? 1 : real < -kLargestAmount ? -1 : 0;
+    default: return 0;
+  }
+}
+
+// An integer or a Single beside a Currency, both read as amounts; one beyond every amount is above or below them all.
+Order CompareAmounts(RuntimeObject* a, RuntimeObject* b) {
+  int first = BeyondEveryAmount(a);
+  if (ExceptionPending()) return std::nullopt;
+  int second = BeyondEveryAmount(b);
+  if (ExceptionPending()) return std::nullopt;
+  if (first || second) return kThreeWay(first, second);
+  return WithValues(a, b, ConvertObjectToCurrency, kThreeWay);
+}
+
 }  // namespace
 
 int32_t CompareStringBoxes(RuntimeObject* a, RuntimeObject* b) {
@@ -126,7 +156,7 @@ std::optional<int32_t> CompareVariants(RuntimeObject* a, RuntimeObject* b) {
     case kTypeOSType: return WithValues(a, b, ConvertObjectToInt32, kThreeWay);
     case kTypeLong:
     case kTypePtr: return WithValues(a, b, ConvertObjectToInt64, kThreeWay);
-    case kTypeCurrency: return WithValues(a, b, ConvertObjectToCurrency, kThreeWay);
+    case kTypeCurrency: return CompareAmounts(a, b);
     case kTypeSingle: return WithValues(a, b, ConvertObjectToSingle, kThreeWay);
     case kTypeDouble: return WithValues(a, b, ConvertObjectToDouble, kThreeWay);
     case kTypeBoolean: return WithValues(a, b, ConvertObjectToBoolean, [](bool x, bool y) { return kThreeWay(y, x); });
