@@ -12,31 +12,46 @@
 namespace duzevu {
 namespace {
 
+// The number of bytes of a character with this code.
+int CodeLength(uint32_t code) { return code < 0x100 ? 1 : code < 0x10000 ? 2 : code < 0x1000000 ? 3 : 4; }
+
 // The code point of the character with this code, or kMalformedByte and the code when the encoding has none.
 uint32_t CodePointOf(uint32_t code, TextEncoding encoding) {
   if (code < 0x80 && ContainsASCII(encoding)) return code;
-  const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code)};
+  char bytes[4];
+  int length = CodeLength(code);
+  for (int at = 0; at < length; ++at) bytes[at] = static_cast<char>(code >> 8 * (length - 1 - at));
   bool lossy;
-  string text = ConvertEncoding({std::string_view(pair, 2).substr(code < 0x100), encoding}, kEncodingUTF8, &lossy);
+  string text = ConvertEncoding({std::string_view(bytes, length), encoding}, kEncodingUTF8, &lossy);
   return lossy || CountUTF8(text.Bytes()) != 1 ? kMalformedByte + code : UTF8Decode(text.Bytes()).code;
 }
 
-// The code of a character that takes two bytes, or 0.
-uint32_t DoubleByteCodeOf(uint32_t codePoint, TextEncoding encoding) {
+// The code of a character of two to four bytes, or 0.
+uint32_t LongerCodeOf(uint32_t codePoint, TextEncoding encoding) {
   string text = UnicodeChar(codePoint, encoding);
-  return text.Length() == 2 ? static_cast<uint8_t>(text[0]) << 8 | static_cast<uint8_t>(text[1]) : 0;
+  if (text.Length() < 2 || text.Length() > 4) return 0;
+  uint32_t code = 0;
+  for (char byte : text.Bytes()) code = code << 8 | static_cast<uint8_t>(byte);
+  return code;
 }
 
 // A case that the encoding lacks, or holds in another number of bytes, leaves the character as it is.
 void DescribeCharacters(CharTables& tables, const std::map<uint32_t, uint32_t>& codesByCodePoint) {
-  auto codeOf = [&](uint32_t codePoint, uint32_t fallback) {
+  auto codeOf = [&](uint32_t codePoint, uint32_t code) {
     auto found = codesByCodePoint.find(codePoint);
-    return found == codesByCodePoint.end() ? fallback : found->second;
+    return found == codesByCodePoint.end() || CodeLength(found->second) != CodeLength(code) ? code : found->second;
   };
   for (auto [codePoint, code] : codesByCodePoint) {
-    tables.upperCase[code] = codeOf(UnicodeCharToUpper(codePoint), code);
-    tables.lowerCase[code] = codeOf(UnicodeCharToLower(codePoint), code);
-    tables.isSpace[code] = IsUnicodeSpace(codePoint);
+    uint32_t upper = codeOf(UnicodeCharToUpper(codePoint), code), lower = codeOf(UnicodeCharToLower(codePoint), code);
+    if (code < tables.upperCase.size()) {
+      tables.upperCase[code] = upper;
+      tables.lowerCase[code] = lower;
+      tables.isSpace[code] = IsUnicodeSpace(codePoint);
+      continue;
+    }
+    if (upper != code) tables.longUpperCase[code] = upper;
+    if (lower != code) tables.longLowerCase[code] = lower;
+    if (IsUnicodeSpace(codePoint)) tables.longSpaces.insert(code);
   }
 }
 
@@ -58,13 +73,14 @@ void DescribeSingleBytes(CharTables& tables, TextEncoding encoding) {
   for (int place = 0; place < 256; ++place) tables.rank[sortedBytes[place]] = place;
 }
 
-// Only letters and spaces need describing, and they are far fewer than the encoding's characters.
+// Only letters and spaces need describing, and they are far fewer than the encoding's characters. Some take three or
+// four bytes.
 void DescribeDoubleBytes(CharTables& tables, TextEncoding encoding) {
   std::map<uint32_t, uint32_t> codes;
   for (uint32_t codePoint = 0x80; codePoint <= 0xFFFF; ++codePoint) {
     bool caseless = UnicodeCharToUpper(codePoint) == UnicodeCharToLower(codePoint);
     if (caseless && !IsUnicodeSpace(codePoint)) continue;
-    uint32_t code = DoubleByteCodeOf(codePoint, encoding);
+    uint32_t code = LongerCodeOf(codePoint, encoding);
     if (code && CodePointOf(code, encoding) == codePoint) codes[codePoint] = code;
   }
   DescribeCharacters(tables, codes);
@@ -74,6 +90,8 @@ CharTables BuildCharTables(TextEncoding encoding) {
   CharTables tables;
   CharacterForms forms = DescribeCharacterForms(encoding);
   tables.leadBytes = forms.trailBytes;
+  tables.secondBytes = forms.secondBytes;
+  tables.thirdBytes = forms.thirdBytes;
   tables.digitOpensFourBytes = forms.digitOpensFourBytes;
   tables.keepsShiftState = forms.keepsShiftState;
   tables.isDoubleByte = std::ranges::max(tables.leadBytes) > 0;

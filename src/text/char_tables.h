@@ -4,7 +4,10 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/text/text_encoding.h"
@@ -16,6 +19,10 @@ struct CharTables {
   bool isDoubleByte = false;
   // How many bytes follow this one in its character.
   std::array<uint8_t, 256> leadBytes;
+  // The bytes that can follow each lead byte, and come third in a character of three: after another one the lead byte
+  // is a malformed character by itself, as the encoding's converter reads it.
+  std::array<std::bitset<256>, 256> secondBytes;
+  std::bitset<256> thirdBytes;
   // A digit after a lead byte makes a character of four bytes (GB18030).
   bool digitOpensFourBytes = false;
   // The bytes mean something only after the escapes or shifts before them, so the text is worked on in Unicode.
@@ -23,6 +30,9 @@ struct CharTables {
   // By code: 256 entries, or 65536 in a double-byte encoding.
   std::vector<uint16_t> upperCase, lowerCase;
   std::vector<bool> isSpace;
+  // The same for the letters and spaces of three or four bytes (EUC-JP's JIS X 0212, GB18030).
+  std::unordered_map<uint32_t, uint32_t> longUpperCase, longLowerCase;
+  std::unordered_set<uint32_t> longSpaces;
   // A byte's place in the order of code points, with each small letter directly after its capital.
   std::array<uint8_t, 256> rank;
 };

@@ -68,11 +68,8 @@ class TableReader {
 
   Character First(std::string_view bytes) const {
     Character first = {static_cast<uint8_t>(bytes[0]), 1};
-    size_t length = 1 + tables_.leadBytes[first.code];
-    if (length == 2 && tables_.digitOpensFourBytes && bytes.size() > 1 && bytes[1] >= '0' && bytes[1] <= '9') {
-      length = 4;
-    }
-    length = std::min(length, bytes.size());
+    size_t length = std::min<size_t>(1 + tables_.leadBytes[first.code], bytes.size());
+    if (length > 1 && !FollowsLead(bytes, length)) length = 1;
     for (; first.length < static_cast<int>(length); ++first.length)
       first.code = first.code << 8 | static_cast<uint8_t>(bytes[first.length]);
     return first;
@@ -83,14 +80,37 @@ class TableReader {
     return to;
   }
 
-  uint32_t ToUpper(uint32_t code) const { return IsListed(code) ? tables_.upperCase[code] : code; }
-  uint32_t ToLower(uint32_t code) const { return IsListed(code) ? tables_.lowerCase[code] : code; }
-  bool IsSpace(uint32_t code) const { return IsListed(code) && tables_.isSpace[code]; }
+  uint32_t ToUpper(uint32_t code) const {
+    return IsListed(code) ? tables_.upperCase[code] : LongCase(tables_.longUpperCase, code);
+  }
+  uint32_t ToLower(uint32_t code) const {
+    return IsListed(code) ? tables_.lowerCase[code] : LongCase(tables_.longLowerCase, code);
+  }
+  bool IsSpace(uint32_t code) const {
+    return IsListed(code) ? tables_.isSpace[code] : tables_.longSpaces.contains(code);
+  }
   // Longer characters follow the single bytes, in the order of their codes.
   uint32_t Rank(uint32_t code) const { return code < tables_.rank.size() ? tables_.rank[code] : code; }
 
  private:
   bool IsListed(uint32_t code) const { return code < tables_.upperCase.size(); }
+
+  static uint32_t LongCase(const std::unordered_map<uint32_t, uint32_t>& cases, uint32_t code) {
+    auto found = cases.find(code);
+    return found == cases.end() ? code : found->second;
+  }
+
+  // Whether the bytes after a lead byte, `length` of them in all as far as the text goes, belong to its character. A
+  // digit after a lead byte of GB18030 opens four bytes: a lead byte and a digit again.
+  bool FollowsLead(std::string_view bytes, size_t& length) const {
+    auto byte = [&](size_t at) { return static_cast<uint8_t>(bytes[at]); };
+    auto isDigit = [&](size_t at) { return byte(at) >= '0' && byte(at) <= '9'; };
+    if (length == 2 && tables_.digitOpensFourBytes && isDigit(1)) {
+      length = std::min<size_t>(4, bytes.size());
+      return (length < 3 || tables_.leadBytes[byte(2)] != 0) && (length < 4 || isDigit(3));
+    }
+    return tables_.secondBytes[byte(0)][byte(1)] && (length < 3 || tables_.thirdBytes[byte(2)]);
+  }
 
   const CharTables& tables_;
 };

@@ -118,6 +118,51 @@ TEST(LongerForms, CountAsOneCharacter) {
   }
 }
 
+TEST(LongerForms, HaveTheirCaseAndSpaces) {
+  struct {
+    TextEncoding encoding;
+    std::string_view small, capital, space;
+  } cases[] = {
+      {kGB18030, "\x81\x30\x8A\x31"sv, "\x81\x30\x87\x32"sv, "\x81\x30\x84\x32"sv},  // ä, Ä, no-break space
+      {kGB18030, "\x81\x30\x95\x39"sv, "\x81\x30\x95\x38"sv, "\xA1\xA1"sv},          // ŭ, Ŭ, ideographic space
+      {kEUCJapanese, "\x8F\xAB\xA3"sv, "\x8F\xAA\xA3"sv, "\xA1\xA1"sv},              // ä, Ä
+      {kEUCJapanese, "\x8F\xAB\xE6"sv, "\x8F\xAA\xE6"sv, " "sv},                     // ŭ, Ŭ
+  };
+  for (auto [encoding, small, capital, space] : cases) {
+    SCOPED_TRACE(testing::PrintToString(small));
+    string lower(std::string(small) + "a" + std::string(small), encoding);
+    string upper(std::string(capital) + "A" + std::string(capital), encoding);
+    EXPECT_EQ(Uppercase(lower).Bytes(), upper.Bytes());
+    EXPECT_EQ(Lowercase(upper).Bytes(), lower.Bytes());
+    EXPECT_EQ(Titlecase(lower).Bytes(), std::string(capital) + "a" + std::string(small));
+    EXPECT_EQ(RuntimeStringCompare(lower.get(), upper.get()), 0);
+    EXPECT_EQ(InStr(0, lower, string(capital, encoding)), 0);
+    EXPECT_EQ(Trim(string(std::string(space) + std::string(small) + std::string(space), encoding)).Bytes(), small);
+  }
+}
+
+TEST(DoubleByteText, ReadsALeadByteAloneBeforeAByteThatCannotFollowIt) {
+  // Python's codecs and the encodings' converters read each of these bytes as a malformed character by itself, so the
+  // comma, the line break and the space that follow them are characters of their own.
+  struct {
+    TextEncoding encoding;
+    char lead;
+  } cases[] = {{2561, '\x81'}, {kEUCJapanese, '\x8F'}, {kEUCJapanese, '\x8E'}, {1057, '\xD6'}, {kGB18030, '\x81'},
+               {2563, '\xA4'}, {2368, '\xB0'},         {1058, '\xC7'},         {1296, '\x88'}};
+  for (auto [encoding, lead] : cases) {
+    SCOPED_TRACE(encoding);
+    std::string bytes = lead + ",x"s + lead + "\n" + lead + " z";
+    string text(bytes, encoding);
+    EXPECT_EQ(StringDBCSLen(text.get()), 8);
+    EXPECT_EQ(Left(text, 1).Bytes(), std::string(1, lead));
+    EXPECT_EQ(countFields(text, ","), 2);
+    EXPECT_EQ(UTF8Of(nthField(text, ",", 2)).substr(0, 1), "x");
+    EXPECT_EQ(split(text, "\n").size(), 2u);
+    EXPECT_EQ(InStr(0, text, " "), 6);
+    EXPECT_EQ(RTrim(Left(text, 7)).Bytes(), bytes.substr(0, 6));
+  }
+}
+
 TEST(DoubleByteText, IsSearchedFromAnyBytePosition) {
   // "中中\\X\\x中", where X ends in the byte of the backslash wherever the encoding has such a character. Every
   // character but the backslashes and x takes two bytes, so the matches stand at the same bytes in each.

@@ -226,14 +226,26 @@ class IconvPass {
   }
 
   // Whether the byte is only the start of a character.
-  bool WantsMoreAfter(char byte) {
-    char buffer[8];
-    char *in = &byte, *out = buffer;
-    size_t inLeft = 1, outLeft = sizeof buffer;
-    return iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) && errno == EINVAL;
-  }
+  bool WantsMoreAfter(char byte) { return Read({&byte, 1}) == Reading::kIncomplete; }
+
+  // Whether the bytes make exactly one character.
+  bool ReadsAsOne(std::string_view bytes) { return Read(bytes) == Reading::kOne; }
 
  private:
+  enum class Reading { kOne, kMore, kIncomplete, kMalformed };
+
+  // Reads the bytes into UTF-32 from the initial shift state.
+  Reading Read(std::string_view bytes) {
+    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+    char buffer[16];
+    char *in = const_cast<char*>(bytes.data()), *out = buffer;
+    size_t inLeft = bytes.size(), outLeft = sizeof buffer;
+    if (iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+      return errno == EINVAL ? Reading::kIncomplete : Reading::kMalformed;
+    }
+    return out - buffer == sizeof(char32_t) ? Reading::kOne : Reading::kMore;
+  }
+
   iconv_t converter_;
 };
 
@@ -268,6 +280,19 @@ int32_t PendingAfter(UConverter* converter, std::initializer_list<char> bytes) {
   return U_SUCCESS(status) ? pending : 0;
 }
 
+// Whether the converter reads all of these bytes, when they end the input, as one character, well formed or not.
+bool ReadsAsOne(UConverter* converter, std::string_view bytes) {
+  IcuCommon().ucnv_reset(converter);
+  UChar units[16];
+  int32_t offsets[16];
+  UChar* to = units;
+  const char* from = bytes.data();
+  UErrorCode status = U_ZERO_ERROR;
+  IcuCommon().ucnv_toUnicode(converter, &to, std::end(units), &from, from + bytes.size(), offsets, true, &status);
+  return U_SUCCESS(status) && to > units &&
+         std::all_of(offsets, offsets + (to - units), [](int32_t at) { return at == 0; });
+}
+
 }  // namespace
 
 std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding target) {
@@ -296,9 +321,27 @@ CharacterForms DescribeCharacterForms(TextEncoding encoding) {
       }
       if (PendingAfter(converter.get(), {first, '0', first}) == 3) forms.digitOpensFourBytes = true;
     }
+    // A byte that the converter takes on its own after a lead byte starts the next character.
+    for (int byte = 0; byte < 256; ++byte) {
+      if (forms.trailBytes[byte] == 0) continue;
+      for (int next = 0; next < 256; ++next) {
+        const char pair[] = {static_cast<char>(byte), static_cast<char>(next)};
+        forms.secondBytes[byte][next] = ReadsAsOne(converter.get(), {pair, 2});
+        if (forms.trailBytes[byte] == 2 && !forms.thirdBytes[next]) {
+          const char triple[] = {static_cast<char>(byte), '\xA1', static_cast<char>(next)};
+          forms.thirdBytes[next] = ReadsAsOne(converter.get(), {triple, 3});
+        }
+      }
+    }
   } else if (charset.iconvName) {
     IconvPass decoder(charset.iconvName, "UTF-32LE");
-    for (int byte = 0x80; byte < 256 && decoder.IsOpen(); ++byte) forms.trailBytes[byte] = decoder.WantsMoreAfter(byte);
+    for (int byte = 0x80; byte < 256 && decoder.IsOpen(); ++byte) {
+      forms.trailBytes[byte] = decoder.WantsMoreAfter(byte);
+      for (int next = 0; next < 256 && forms.trailBytes[byte]; ++next) {
+        const char pair[] = {static_cast<char>(byte), static_cast<char>(next)};
+        forms.secondBytes[byte][next] = decoder.ReadsAsOne({pair, 2});
+      }
+    }
   }
   return forms;
 }

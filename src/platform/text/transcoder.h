@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ TextEncoding EncodingOfInternetName(const char* name);
 struct CharacterForms {
   // For each byte, how many more belong to a character that starts with it: all 0 in a single-byte encoding.
   std::array<uint8_t, 256> trailBytes{};
+  // For each byte that has trail bytes, those that the converter reads as its second: after any other the first byte
+  // stands alone, as a malformed character, and the next one starts a character of its own.
+  std::array<std::bitset<256>, 256> secondBytes{};
+  // Those that it reads as the third of a character of three bytes (EUC-JP's JIS X 0212).
+  std::bitset<256> thirdBytes;
   // Whether a digit after a byte that has trail bytes makes the character four bytes long, as in GB18030.
   bool digitOpensFourBytes = false;
   // Whether what a byte means depends on the escapes or shifts before it, as in ISO-2022-JP and UTF-7: then no
