@@ -251,13 +251,15 @@ string replaceAllB(const string& text, const string& find, const string& replace
 }
 
 string ReplaceLineEndings(const string& text, const string& replacement) {
-  if (KeepsShiftState(text.Encoding())) {
+  // Where the ASCII bytes of CR and LF stand for other characters (EBCDIC) or only after a shift, the code points tell.
+  TextEncoding encoding = text.Encoding();
+  if (KeepsShiftState(encoding) || (CodeUnitSize(encoding) == 1 && !ContainsASCII(encoding))) {
     return OnCodePoints(text, [&](const string& all) { return ReplaceLineEndings(all, replacement); });
   }
   std::vector<Match> endings = FindLineEndings(text);
   if (endings.empty()) return text;
   string source = text, inserted = replacement;
-  TextEncoding encoding = ConvertToSameEncoding(&source, &inserted);
+  encoding = ConvertToSameEncoding(&source, &inserted);
   if (source.get() != text.get()) endings = FindLineEndings(source);
   return Substitute(source, endings, inserted).Tagged(encoding == kEncodingUnknown ? source.Encoding() : encoding);
 }

@@ -486,6 +486,11 @@ TEST(Fields, LineEndingsAreWholeUnits) {
   EXPECT_EQ(UTF8Of(ReplaceLineEndings(Text("č\r\nਊ", kEncodingUTF16), "|")), "č|ਊ");
   EXPECT_EQ(UTF8Of(ReplaceLineEndings("a\r\nb", Text("¶", kEncodingUTF16))), "a¶b");
   EXPECT_EQ(UTF8Of(ReplaceLineEndings("a\r\nb", Text("¶", kEncodingMacRoman))), "a¶b");
+  // In EBCDIC a line feed is 0x25, and 0x0A is another control.
+  for (const string& replacement : {Text("|", kEBCDIC), string()}) {
+    std::string_view ended = replacement.IsEmpty() ? "abcd\u008E" : "a|b|c|d\u008E";
+    EXPECT_EQ(UTF8Of(ReplaceLineEndings(Text("a\nb\r\nc\rd\u008E", kEBCDIC), replacement)), ended);
+  }
 }
 
 // What this finds, the sanitizers or the time limit report.
