@@ -24,7 +24,15 @@ size_t BytesToExpect(RandomAccessMechanism& source, size_t wanted) {
 template <class Unit>
 __m128i Matches(__m128i block, Unit unit) {
   if constexpr (sizeof(Unit) == 1) return _mm_cmpeq_epi8(block, _mm_set1_epi8(unit));
-  return _mm_cmpeq_epi16(block, _mm_set1_epi16(unit));
+  if constexpr (sizeof(Unit) == 2) return _mm_cmpeq_epi16(block, _mm_set1_epi16(unit));
+  return _mm_cmpeq_epi32(block, _mm_set1_epi32(unit));
+}
+
+// The byte of a character in a single-byte encoding; that of ASCII where the encoding has none of one byte.
+char ByteOf(char character, TextEncoding encoding) {
+  if (ContainsASCII(encoding)) return character;
+  string converted = UnicodeChar(character, encoding);
+  return converted.Length() == 1 ? converted[0] : character;
 }
 
 // The offset of the first unit that is either one; failing that, the end of the last whole unit.
@@ -108,7 +116,9 @@ string TextReader::ReadLine(RandomAccessMechanism& source, TextEncoding encoding
   switch (units) {
     case Units::kLittleEndian16: return ReadLineOf<uint16_t>(source, encoding, '\r', '\n');
     case Units::kBigEndian16: return ReadLineOf<uint16_t>(source, encoding, '\r' << 8, '\n' << 8);
-    default: return ReadLineOf<uint8_t>(source, encoding, '\r', '\n');
+    case Units::kLittleEndian32: return ReadLineOf<uint32_t>(source, encoding, '\r', '\n');
+    case Units::kBigEndian32: return ReadLineOf<uint32_t>(source, encoding, '\r' << 24, '\n' << 24);
+    default: return ReadLineOf<uint8_t>(source, encoding, ByteOf('\r', encoding), ByteOf('\n', encoding));
   }
 }
 

@@ -17,8 +17,9 @@ string ReadText(RandomAccessMechanism& source, size_t count, TextEncoding encodi
 // Reads ahead of its caller, so the source must be the same until Discard.
 class TextReader {
  public:
-  // How the line ends are written.
-  enum class Units { kBytes, kLittleEndian16, kBigEndian16 };
+  // How the line ends are written: as the encoding's bytes of a carriage return and a line feed, which are ASCII's
+  // but in EBCDIC, or as units of 16 or 32 bits.
+  enum class Units { kBytes, kLittleEndian16, kBigEndian16, kLittleEndian32, kBigEndian32 };
 
   explicit TextReader(size_t capacity) : capacity_(capacity), buffer_(new char[capacity]) {}
 

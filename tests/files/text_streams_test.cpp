@@ -48,15 +48,18 @@ class TextStreams : public testing::Test {
 };
 
 TEST_F(TextStreams, SplitMixedLineEndsAcrossBufferBorders) {
-  // The pattern's length is odd in every encoding, so the borders fall on each of its places in turn. In UTF-16 the
-  // characters U+0A0D and U+0D0A hold the bytes of line ends.
-  std::vector<std::string> lines = {std::string(100'000, 'x')};
-  std::string text = lines[0] + "\n";
-  for (int i = 0; i < 50'000; ++i) {
-    text += "a\r\n\u0A0D\u0D0A\n\nb\r\r\n";
-    lines.insert(lines.end(), {"a", "\u0A0D\u0D0A", "", "b", ""});
-  }
-  for (TextEncoding encoding : {kEncodingUTF8, kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF16LE}) {
+  // The pattern's length is odd in every encoding, so the borders fall on each of its places in turn. In UTF-16 and
+  // UTF-32 the characters U+0A0D and U+0D0A hold the bytes of line ends, and in EBCDIC U+008E is the byte 0x0A.
+  const TextEncoding encodings[] = {kEncodingUTF8,  kEncodingUTF16,   kEncodingUTF16BE, kEncodingUTF16LE,
+                                    kEncodingUTF32, kEncodingUTF32BE, kEncodingUTF32LE, 3074};
+  for (TextEncoding encoding : encodings) {
+    std::string inside = encoding == 3074 ? "\u008E" : "\u0A0D\u0D0A";
+    std::vector<std::string> lines = {std::string(100'000, 'x')};
+    std::string text = lines[0] + "\n";
+    for (int i = 0; i < 50'000; ++i) {
+      text += "a\r\n" + inside + "\n\nb\r\r\n";
+      lines.insert(lines.end(), {"a", inside, "", "b", ""});
+    }
     string bytes = Text(text, encoding);
     EXPECT_TRUE(LinesOf(Reading(bytes.Bytes()).get(), encoding) == lines) << encoding;
     Ref<TextInputStreamObject> piped;

@@ -13,8 +13,12 @@ TextEncoding EncodingInEffect(TextInputStreamObject* stream, TextEncodingObject*
 }
 
 TextReader::Units UnitsOf(TextEncoding encoding) {
-  if (CodeUnitSize(encoding) != sizeof(char16_t)) return TextReader::Units::kBytes;
-  return IsBigEndian(encoding) ? TextReader::Units::kBigEndian16 : TextReader::Units::kLittleEndian16;
+  using enum TextReader::Units;
+  switch (CodeUnitSize(encoding)) {
+    case sizeof(char16_t): return IsBigEndian(encoding) ? kBigEndian16 : kLittleEndian16;
+    case sizeof(char32_t): return IsBigEndian(encoding) ? kBigEndian32 : kLittleEndian32;
+    default: return kBytes;
+  }
 }
 
 }  // namespace
