@@ -23,6 +23,7 @@ TEST(TextEncodingClass, DefinesAndConverts) {
 }
 
 TEST(TextEncodingClass, MakesCharactersInItsOwnForm) {
+  constexpr TextEncoding kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
   struct {
     TextEncoding code;
     int32_t character;
@@ -45,13 +46,17 @@ TEST(TextEncodingClass, MakesCharactersInItsOwnForm) {
       {kEncodingUTF32LE, 0x110000, "\xFD\xFF\0\0"s},
       {kEncodingUTF8, 0x10FFFF, "\xF4\x8F\xBF\xBF"},
       {kEncodingUTF8, 0xE000, "\xEE\x80\x80"},
+      {kUTF7, 0x65E5, "+ZeU-"},
+      {kUTF7, 0x1F600, "+2D3eAA-"},
+      {kUTF7, 'A', "A"},
   };
   for (auto& [code, character, bytes] : cases) {
     auto encoding = NewTextEncoding(code);
     string text = string::Adopt(TextEncodingChr(encoding.get(), character));
     EXPECT_EQ(text.Bytes(), bytes);
     EXPECT_EQ(text.Encoding(), code);
-    EXPECT_TRUE(TextEncodingIsValidData(encoding.get(), text.get())) << code;
+    // IsValidData goes through iconv, which has no UTF-7.
+    EXPECT_EQ(TextEncodingIsValidData(encoding.get(), text.get()), code != kUTF7) << code;
   }
   EXPECT_FALSE(TextEncodingIsValidData(NewTextEncoding(kEncodingUTF8).get(), Text("a\xFF").get()));
 }

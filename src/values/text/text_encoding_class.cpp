@@ -58,7 +58,11 @@ string CharacterText(uint32_t codePoint, TextEncoding encoding) {
       string units = UnicodeChar(codePoint, kEncodingUTF16);
       return (IsBigEndian(encoding) ? ConvertUsc2ByteSwapped(units) : units).Tagged(encoding);
     }
-    default: return UnicodeChar(codePoint, kEncodingUTF8).Tagged(encoding);
+    default: {
+      // UTF-7 writes the character in its own form; a format that has no converter keeps UTF-8's bytes.
+      string utf8 = UnicodeChar(codePoint, kEncodingUTF8), converted = ConvertEncoding(utf8, encoding);
+      return converted.Encoding() == encoding ? converted : utf8.Tagged(encoding);
+    }
   }
 }
 
