@@ -110,6 +110,14 @@ TEST(TextConverter, ReadsBytesInItsSourceEncoding) {
       TakeBytes(textConverterConvert(Adopt(getTextConverter(windows.get(), utf8.get())).get(), string("\x80").get())),
       "€");
   EXPECT_EQ(getTextConverter(tamil.get(), utf8.get()), nullptr);
+  // Johab has no table in ICU, only in iconv.
+  auto johab = NewTextEncoding(1296);
+  auto fromJohab = Adopt(getTextConverter(johab.get(), utf8.get()));
+  ASSERT_NE(fromJohab, nullptr);
+  EXPECT_EQ(TakeBytes(textConverterConvert(fromJohab.get(), string("\x88\x61"
+                                                                   "a")
+                                                                .get())),
+            "가a");
   auto same = Adopt(getTextConverter(tamil.get(), tamil.get()));
   EXPECT_EQ(string::Adopt(textConverterConvert(same.get(), string("x").get())).Encoding(), 14u);
 }

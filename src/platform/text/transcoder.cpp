@@ -295,9 +295,25 @@ bool ReadsAsOne(UConverter* converter, std::string_view bytes) {
 
 }  // namespace
 
+// For the encodings that only iconv knows.
+class IconvTranscoder final : public Transcoder {
+ public:
+  IconvTranscoder(TextEncoding source, TextEncoding target) : source_(source), target_(target) {}
+
+  std::optional<TranscodedText> Convert(std::string_view bytes) override {
+    return bytes.empty() ? TranscodedText{} : TranscodeWithIconv(bytes, source_, target_);
+  }
+
+ private:
+  TextEncoding source_, target_;
+};
+
 std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding target) {
   auto transcoder = std::make_unique<IcuTranscoder>(source, target);
-  return transcoder->IsOpen() ? std::move(transcoder) : nullptr;
+  if (transcoder->IsOpen()) return transcoder;
+  const char *sourceName = TextEncodingToIconvName(source), *targetName = TextEncodingToIconvName(target);
+  if (!sourceName || !targetName || !IconvPass(sourceName, targetName).IsOpen()) return nullptr;
+  return std::make_unique<IconvTranscoder>(source, target);
 }
 
 CharacterForms DescribeCharacterForms(TextEncoding encoding) {

@@ -21,7 +21,7 @@ struct TranscodedText {
 // Converts whole texts between one pair of encodings; nothing carries over from one text to the next.
 class Transcoder {
  public:
-  // Null when ICU has no table for one of the two.
+  // Through ICU, or iconv for the encodings that only it knows; null when neither has both.
   static std::unique_ptr<Transcoder> Open(TextEncoding source, TextEncoding target);
   virtual ~Transcoder() = default;
 
