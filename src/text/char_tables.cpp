@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <span>
+#include <string>
 
+#include "base/byte_order.h"
 #include "base/immortal.h"
 #include "base/utf8.h"
 #include "text/encodings.h"
@@ -35,13 +38,19 @@ uint32_t LongerCodeOf(uint32_t codePoint, TextEncoding encoding) {
   return code;
 }
 
-// A case that the encoding lacks, or holds in another number of bytes, leaves the character as it is.
-void DescribeCharacters(CharTables& tables, const std::map<uint32_t, uint32_t>& codesByCodePoint) {
+struct CodedCharacter {
+  uint32_t code, codePoint;
+};
+
+// Each code gets the cases of its character in the codes that the encoding writes them with. A case that the encoding
+// lacks, or holds in another number of bytes, leaves the character as it is.
+void DescribeCharacters(CharTables& tables, const std::map<uint32_t, uint32_t>& codesByCodePoint,
+                        std::span<const CodedCharacter> characters) {
   auto codeOf = [&](uint32_t codePoint, uint32_t code) {
     auto found = codesByCodePoint.find(codePoint);
     return found == codesByCodePoint.end() || CodeLength(found->second) != CodeLength(code) ? code : found->second;
   };
-  for (auto [codePoint, code] : codesByCodePoint) {
+  for (auto [code, codePoint] : characters) {
     uint32_t upper = codeOf(UnicodeCharToUpper(codePoint), code), lower = codeOf(UnicodeCharToLower(codePoint), code);
     if (code < tables.upperCase.size()) {
       tables.upperCase[code] = upper;
@@ -58,11 +67,13 @@ void DescribeCharacters(CharTables& tables, const std::map<uint32_t, uint32_t>& 
 void DescribeSingleBytes(CharTables& tables, TextEncoding encoding) {
   std::array<uint32_t, 256> codePoints;
   std::map<uint32_t, uint32_t> codes;
+  std::vector<CodedCharacter> characters;
   for (uint32_t byte = 0; byte < 256; ++byte) {
     codePoints[byte] = CodePointOf(byte, encoding);
     codes.emplace(codePoints[byte], byte);
+    characters.push_back({byte, codePoints[byte]});
   }
-  DescribeCharacters(tables, codes);
+  DescribeCharacters(tables, codes, characters);
 
   std::array<uint8_t, 256> sortedBytes;
   std::iota(sortedBytes.begin(), sortedBytes.end(), 0);
@@ -76,14 +87,40 @@ void DescribeSingleBytes(CharTables& tables, TextEncoding encoding) {
 // Only letters and spaces need describing, and they are far fewer than the encoding's characters. Some take three or
 // four bytes.
 void DescribeDoubleBytes(CharTables& tables, TextEncoding encoding) {
+  auto needsDescribing = [](uint32_t codePoint) {
+    return UnicodeCharToUpper(codePoint) != UnicodeCharToLower(codePoint) || IsUnicodeSpace(codePoint);
+  };
   std::map<uint32_t, uint32_t> codes;
+  std::vector<CodedCharacter> characters;
   for (uint32_t codePoint = 0x80; codePoint <= 0xFFFF; ++codePoint) {
-    bool caseless = UnicodeCharToUpper(codePoint) == UnicodeCharToLower(codePoint);
-    if (caseless && !IsUnicodeSpace(codePoint)) continue;
+    if (!needsDescribing(codePoint)) continue;
     uint32_t code = LongerCodeOf(codePoint, encoding);
-    if (code && CodePointOf(code, encoding) == codePoint) codes[codePoint] = code;
+    if (!code || CodePointOf(code, encoding) != codePoint) continue;
+    codes[codePoint] = code;
+    characters.push_back({code, codePoint});
   }
-  DescribeCharacters(tables, codes);
+  // A character can have more than one code of two bytes, as the IBM rows of Windows Japanese repeat some of the NEC
+  // ones. Each row of codes after a lead byte is read whole, one character for each code.
+  for (uint32_t lead = 0x80; lead < 0x100; ++lead) {
+    if (tables.leadBytes[lead] != 1) continue;
+    std::string row;
+    std::vector<uint32_t> rowCodes;
+    for (uint32_t trail = 0; trail < 0x100; ++trail) {
+      bool opensFourBytes = tables.digitOpensFourBytes && trail >= '0' && trail <= '9';
+      if (!tables.secondBytes[lead][trail] || opensFourBytes) continue;
+      row += {static_cast<char>(lead), static_cast<char>(trail)};
+      rowCodes.push_back(lead << 8 | trail);
+    }
+    string units = ConvertEncoding({row, encoding}, kEncodingUTF32);
+    if (units.Length() != static_cast<int64_t>(sizeof(char32_t) * rowCodes.size())) continue;
+    for (size_t at = 0; at < rowCodes.size(); ++at) {
+      uint32_t codePoint = LoadLittleEndian<uint32_t>(units.CString() + sizeof(char32_t) * at);
+      auto primary = codes.find(codePoint);
+      bool repeated = primary != codes.end() && primary->second != rowCodes[at];
+      if (repeated && needsDescribing(codePoint)) characters.push_back({rowCodes[at], codePoint});
+    }
+  }
+  DescribeCharacters(tables, codes, characters);
 }
 
 CharTables BuildCharTables(TextEncoding encoding) {

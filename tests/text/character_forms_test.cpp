@@ -141,6 +141,17 @@ TEST(LongerForms, HaveTheirCaseAndSpaces) {
   }
 }
 
+TEST(DoubleByteText, GivesEveryCodeOfACharacterItsCase) {
+  // Windows Japanese writes the small Roman numerals in an NEC row and again in an IBM one, and the capitals likewise.
+  for (std::string_view small : {"\xEE\xEF"sv, "\xFA\x40"sv}) {
+    SCOPED_TRACE(testing::PrintToString(small));
+    string text(std::string(small) + "i", 2561);
+    EXPECT_EQ(UTF8Of(Uppercase(text)), "ⅠI");
+    EXPECT_EQ(RuntimeStringCompare(text.get(), Text("ⅠI", 2561).get()), 0);
+  }
+  EXPECT_EQ(UTF8Of(Lowercase(string("\xFA\x4A", 2561))), "ⅰ");
+}
+
 TEST(DoubleByteText, ReadsALeadByteAloneBeforeAByteThatCannotFollowIt) {
   // Python's codecs and the encodings' converters read each of these bytes as a malformed character by itself, so the
   // comma, the line break and the space that follow them are characters of their own.
