@@ -67,12 +67,15 @@ class TableReader {
   explicit TableReader(TextEncoding encoding) : tables_(GetCharTables(encoding)) {}
 
   Character First(std::string_view bytes) const {
-    Character first = {static_cast<uint8_t>(bytes[0]), 1};
-    size_t length = std::min<size_t>(1 + tables_.leadBytes[first.code], bytes.size());
-    if (length > 1 && !FollowsLead(bytes, length)) length = 1;
-    for (; first.length < static_cast<int>(length); ++first.length)
-      first.code = first.code << 8 | static_cast<uint8_t>(bytes[first.length]);
-    return first;
+    uint8_t lead = bytes[0];
+    int trail = tables_.leadBytes[lead];
+    if (trail == 0 || bytes.size() == 1) return {lead, 1};
+    uint8_t second = bytes[1];
+    bool pair = trail == 1 && tables_.secondBytes[lead][second];
+    if (pair && !tables_.digitOpensFourBytes) [[likely]]
+      return {uint32_t{lead} << 8 | second, 2};
+    if (trail > 1 || (tables_.digitOpensFourBytes && IsDigit(second))) return Longer(bytes);
+    return pair ? Character{uint32_t{lead} << 8 | second, 2} : Character{lead, 1};
   }
 
   static char* Write(Character character, char* to) {
@@ -100,16 +103,20 @@ class TableReader {
     return found == cases.end() ? code : found->second;
   }
 
-  // Whether the bytes after a lead byte, `length` of them in all as far as the text goes, belong to its character. A
-  // digit after a lead byte of GB18030 opens four bytes: a lead byte and a digit again.
-  bool FollowsLead(std::string_view bytes, size_t& length) const {
+  static bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
+
+  // A character of three bytes, or of four where a digit follows the lead byte (GB18030), as far as the text goes. A
+  // byte that cannot stand where it does leaves the lead byte a malformed character by itself.
+  [[gnu::noinline]] Character Longer(std::string_view bytes) const {
     auto byte = [&](size_t at) { return static_cast<uint8_t>(bytes[at]); };
-    auto isDigit = [&](size_t at) { return byte(at) >= '0' && byte(at) <= '9'; };
-    if (length == 2 && tables_.digitOpensFourBytes && isDigit(1)) {
-      length = std::min<size_t>(4, bytes.size());
-      return (length < 3 || tables_.leadBytes[byte(2)] != 0) && (length < 4 || isDigit(3));
-    }
-    return tables_.secondBytes[byte(0)][byte(1)] && (length < 3 || tables_.thirdBytes[byte(2)]);
+    bool fourBytes = tables_.digitOpensFourBytes && IsDigit(byte(1));
+    size_t length = std::min<size_t>(fourBytes ? 4 : 1 + tables_.leadBytes[byte(0)], bytes.size());
+    bool follows = fourBytes ? (length < 3 || tables_.leadBytes[byte(2)] != 0) && (length < 4 || IsDigit(byte(3)))
+                             : tables_.secondBytes[byte(0)][byte(1)] && (length < 3 || tables_.thirdBytes[byte(2)]);
+    if (!follows) return {byte(0), 1};
+    Character first = {0, static_cast<int>(length)};
+    for (size_t at = 0; at < length; ++at) first.code = first.code << 8 | byte(at);
+    return first;
   }
 
   const CharTables& tables_;
