@@ -5,6 +5,7 @@
 namespace duzevu {
 
 void ParagraphIndex::Append(const string& text, int64_t characters) {
+  if (!EndsLinesAsASCII(text.Encoding())) return Append(CodePointsOf(text), characters);
   int64_t position = std::exchange(length_, length_ + characters);
   auto note = [&](uint32_t code) {
     if (code == '\r' || code == '\n') AddLineEnding(position, code == '\r');

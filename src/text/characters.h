@@ -138,6 +138,13 @@ inline bool KeepsShiftState(TextEncoding encoding) {
          !IsUTF8(encoding) && GetCharTables(encoding).keepsShiftState;
 }
 
+// Whether a carriage return and a line feed are the code units of ASCII's wherever those stand, and each character one
+// code unit or more, so that line endings are found unit by unit: not in EBCDIC, nor where shifts change what a byte
+// means.
+inline bool EndsLinesAsASCII(TextEncoding encoding) {
+  return CodeUnitSize(encoding) > 1 || (ContainsASCII(encoding) && !KeepsShiftState(encoding));
+}
+
 // Whether each byte below 0x80 of text in the encoding is that ASCII character, so that digits, signs and marks can be
 // looked for byte by byte: not in wider units, after shifts, as the trail byte of a character or in EBCDIC.
 inline bool ReadsAsASCII(TextEncoding encoding) {

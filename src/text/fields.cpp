@@ -251,9 +251,8 @@ string replaceAllB(const string& text, const string& find, const string& replace
 }
 
 string ReplaceLineEndings(const string& text, const string& replacement) {
-  // Where the ASCII bytes of CR and LF stand for other characters (EBCDIC) or only after a shift, the code points tell.
   TextEncoding encoding = text.Encoding();
-  if (KeepsShiftState(encoding) || (CodeUnitSize(encoding) == 1 && !ContainsASCII(encoding))) {
+  if (!EndsLinesAsASCII(encoding)) {
     return OnCodePoints(text, [&](const string& all) { return ReplaceLineEndings(all, replacement); });
   }
   std::vector<Match> endings = FindLineEndings(text);

@@ -106,12 +106,21 @@ TEST_F(StyledText, FindsParagraphsInEveryEncoding) {
     int32_t count, index;
     Bounds bounds;
   } cases[] = {
-      {"ab\rcd", 2, 0, {0, 2}},     {"ab\rcd", 2, 1, {3, 5}},   {"ab\rcd", 2, INT32_MAX, {3, 5}},
-      {"ab\rcd", 2, -1, {0, 0}},    {"ab\r\rcd", 2, 1, {4, 6}}, {"ab\r", 1, 1, {0, 2}},
-      {"ab\r\n", 1, 1, {0, 2}},     {"ab\r\r", 1, 1, {0, 3}},   {"\r\rab", 2, 0, {0, 1}},
-      {"\r\n\r\nab", 2, 0, {0, 2}}, {"\r", 1, 1, {0, 1}},       {"éé\r\nü\nc", 3, 1, {4, 5}},
+      {"ab\rcd", 2, 0, {0, 2}},        {"ab\rcd", 2, 1, {3, 5}},   {"ab\rcd", 2, INT32_MAX, {3, 5}},
+      {"ab\rcd", 2, -1, {0, 0}},       {"ab\r\rcd", 2, 1, {4, 6}}, {"ab\r", 1, 1, {0, 2}},
+      {"ab\r\n", 1, 1, {0, 2}},        {"ab\r\r", 1, 1, {0, 3}},   {"\r\rab", 2, 0, {0, 1}},
+      {"\r\n\r\nab", 2, 0, {0, 2}},    {"\r", 1, 1, {0, 1}},       {"éé\r\nü\nc", 3, 1, {4, 5}},
+      {"日本\r\nあ\nc", 3, 1, {4, 5}},
   };
-  for (TextEncoding encoding : {kEncodingUTF8, kEncodingUTF16, kEncodingUTF32BE, kEncodingMacRoman}) {
+  // EBCDIC's line feed is not the ASCII byte, and in ISO-2022-JP and UTF-7 a character may take several bytes.
+  const TextEncoding encodings[] = {kEncodingUTF8,
+                                    kEncodingUTF16,
+                                    kEncodingUTF32BE,
+                                    kEncodingMacRoman,
+                                    3074,
+                                    2080,
+                                    CreateTextEncoding(kEncodingUTF16, 0, 1)};
+  for (TextEncoding encoding : encodings) {
     for (auto [content, count, index, bounds] : cases) {
       SCOPED_TRACE(testing::PrintToString(std::tuple(content, index, encoding)));
       Assign(content, encoding);
