@@ -374,10 +374,13 @@ string operator+(const string& a, const string& b) {
 }
 
 string operator+(const string& text, char byte) {
-  TextEncoding encoding = byte & 0x80 ? kEncodingUnknown : CommonEncoding(text.Encoding(), kEncodingASCII, false);
-  if (KeepsShiftState(encoding)) [[unlikely]]
+  if (byte & 0x80) return Concatenate(text.Bytes(), {&byte, 1}, kEncodingUnknown);
+  // An ASCII character that the text's encoding writes otherwise (wider units, EBCDIC, UTF-7) or that a shift would
+  // change is joined as ASCII text is.
+  TextEncoding encoding = text.Encoding();
+  if (!ContainsASCII(encoding) || KeepsShiftState(encoding)) [[unlikely]]
     return text + string(std::string_view(&byte, 1), kEncodingASCII);
-  return Concatenate(text.Bytes(), {&byte, 1}, encoding);
+  return Concatenate(text.Bytes(), {&byte, 1}, CommonEncoding(encoding, kEncodingASCII, false));
 }
 
 string left(const string& text, int64_t length) { return mid(text, 0, length); }

@@ -80,6 +80,9 @@ TEST(Strings, LoseTheirTagToRawBytes) {
   string text = "abc", shared = text;
   EXPECT_EQ((text + 'd').Encoding(), kEncodingASCII);
   EXPECT_EQ((text + '\xE9').Encoding(), kEncodingUnknown);
+  // Where the encoding writes an ASCII character otherwise, the character is converted.
+  const TextEncoding wider[] = {kEncodingUTF16, kEncodingUTF32BE, 3074, CreateTextEncoding(kEncodingUTF16, 0, 1)};
+  for (TextEncoding encoding : wider) EXPECT_EQ(UTF8Of(Text("é+", encoding) + ';'), "é+;") << encoding;
   *text.MutableChar(0) = 'A';
   EXPECT_EQ(std::pair(text.Bytes(), shared.Bytes()), std::pair("Abc"sv, "abc"sv));
   EXPECT_EQ(text.Encoding(), kEncodingUnknown);
