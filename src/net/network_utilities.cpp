@@ -20,7 +20,7 @@ constexpr int kHardwareAddressSize = 6;
 constexpr int kWakeRepetitions = 16;
 
 string AddressOf(const string& name, bool preferIPv6, const char* service = nullptr) {
-  std::vector<HostAddress> addresses = AddressesOfHost(name.GetUTF8String().CString(), service);
+  std::vector<HostAddress> addresses = AddressesOfHost(name.GetUTF8String().Bytes(), service);
   if (addresses.empty()) return {};
   auto preferred = std::ranges::find(addresses, preferIPv6, &HostAddress::isIPv6);
   return {(preferred != addresses.end() ? *preferred : addresses.back()).text, kEncodingUnknown};
@@ -51,7 +51,7 @@ string HardwareDigits(const string& hardwareAddress) {
 }  // namespace
 
 string IPAddressToDNS(const string& address) {
-  std::optional<std::string> name = NameOfHost(address.GetUTF8String().CString());
+  std::optional<std::string> name = NameOfHost(address.GetUTF8String().Bytes());
   if (!name) return {};
   return name->empty() ? address : string(*name, kEncodingUnknown);
 }
@@ -63,7 +63,7 @@ string DNSLookup(const string& host, int16_t port, bool preferIPv6) {
   return AddressOf(host, preferIPv6, std::to_string(port).c_str());
 }
 
-bool SafeToConnect(const string& host) { return HasRouteTo(host.GetUTF8String().CString()); }
+bool SafeToConnect(const string& host) { return HasRouteTo(host.GetUTF8String().Bytes()); }
 
 string WakeOnLANPacket(const string& hardwareAddress) {
   string digits = HardwareDigits(hardwareAddress);

@@ -62,7 +62,7 @@ SocketErrorCode TCPSocketPosix::SetupSocketDescriptor() {
 
 SocketErrorCode TCPSocketPosix::StartConnecting(const string& address, uint16_t port) {
   if (SocketErrorCode failure = SetupSocketDescriptor()) return failure;
-  auto peer = IsLocal() ? LocalAddress(FileSystemPath(localPath_)) : StringToSocketAddress(address.CString(), port);
+  auto peer = IsLocal() ? LocalAddress(FileSystemPath(localPath_)) : StringToSocketAddress(address.Bytes(), port);
   if (!peer) return IsLocal() ? SystemFailure() : kNameResolutionError;
   if (auto interface = ChosenInterface()) {
     sockaddr_storage own = InternetAddress(*interface, 0);

@@ -31,7 +31,7 @@ void UDPSocket::Reset(bool full) {
 
 void UDPSocket::Send(const Datagram& packet) {
   if (!RequireBound()) return;
-  auto destination = StringToSocketAddress(packet.address.GetUTF8String().CString(), packet.port);
+  auto destination = StringToSocketAddress(packet.address.GetUTF8String().Bytes(), packet.port);
   if (!destination) return FireError(kNameResolutionError);
   if (Succeeded(SendDatagram(GetHandle(), packet.data.Bytes(), *destination))) pending_ |= kSocketSendComplete;
 }
@@ -59,7 +59,7 @@ void UDPSocket::DoRcv() {
 }
 
 bool UDPSocket::SetMembership(const string& group, bool isMember) {
-  IPv4Address address = DottedAddress(group.GetUTF8String().CString());
+  IPv4Address address = DottedAddress(group.GetUTF8String().Bytes());
   return RequireBound() &&
          Succeeded(SetGroupMembership(GetHandle(), address, ChosenInterface().value_or(kAnyAddress), isMember));
 }

@@ -119,6 +119,37 @@ TEST_F(PrivateNetwork, LooksUpNamesAndRoutes) {
   }
 }
 
+// The text before a zero byte names another host, which must not be reached instead.
+TEST(HostNames, NoneHoldsAZeroByte) {
+  ObjectLeakCheck leaks;
+  PlainSocket listener = PlainSocket::Listening(), peer = PlainSocket::Bound(SOCK_DGRAM);
+  auto stream = NewTCPSocket();
+  auto datagrams = NewInstance<UDPSocketControl>(UDPSocketClass());
+  Log log;
+  LogCoreEvents(stream.get(), &log);
+  LogCoreEvents(datagrams.get(), &log);
+  host::AddHandler(stream.get(), "Connected", [&](SocketControl*) { log.push_back("Connected"); });
+  SocketConnect(datagrams.get());
+  auto at = [](std::string_view text) { return string(text, kEncodingUTF8); };
+
+  ConnectTo(stream.get(), listener.Port(), at("127.0.0.1\0.example.com"sv));
+  EXPECT_THAT(NextEvents(&log), ElementsAre("Error 103"));
+  UDPSocketWrite(datagrams.get(), at("127.0.0.1\0x:" + std::to_string(peer.Port())).get(), string("x").get());
+  EXPECT_THAT(std::exchange(log, {}), ElementsAre("Error 103"));
+  SocketConnect(datagrams.get());
+  EXPECT_FALSE(SocketJoinMulticastGroup(datagrams.get(), at("239.1.2.3\0"sv).get()));
+  EXPECT_THAT(std::exchange(log, {}), ElementsAre("Error 22"));
+  EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, at("localhost\0.example.com"sv).get())), "");
+  EXPECT_EQ(TakeText(NetworkLookupDNSAddress(nullptr, at("127.0.0.1\0.example.com"sv).get())), "");
+  EXPECT_FALSE(SafeToConnect(at("127.0.0.1\0"sv)));
+
+  // What the same texts name without the zero byte is there.
+  EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, at("localhost").get())), "127.0.0.1");
+  EXPECT_TRUE(SafeToConnect(at("127.0.0.1")));
+  socketClose(stream.get());
+  socketClose(datagrams.get());
+}
+
 TEST(WakeOnLAN, ReadsEveryFormOfAHardwareAddress) {
   for (const char* form : {"00:1b:2c:3d:04:00", "001B2C3D0400", "0.1B.2C.3D.4.0", "0-1B:f2C-3D-4"}) {
     EXPECT_EQ(WakeOnLANPacket(form).Bytes(), WakePacket("\x00\x1B\x2C\x3D\x04\x00"sv)) << form;

@@ -12,10 +12,17 @@ namespace {
 
 using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
 
-AddressList LookUp(const char* host, int flags = 0, int family = AF_UNSPEC, const char* service = nullptr) {
+// Nothing for a host with a zero byte.
+std::optional<std::string> HostText(std::string_view host) {
+  if (host.find('\0') != host.npos) return std::nullopt;
+  return std::string(host);
+}
+
+AddressList LookUp(std::string_view host, int flags = 0, int family = AF_UNSPEC, const char* service = nullptr) {
   addrinfo hints = {.ai_flags = flags, .ai_family = family, .ai_socktype = SOCK_STREAM};
   addrinfo* list = nullptr;
-  return {getaddrinfo(host, service, &hints, &list) == 0 ? list : nullptr, freeaddrinfo};
+  std::optional<std::string> text = HostText(host);
+  return {text && getaddrinfo(text->c_str(), service, &hints, &list) == 0 ? list : nullptr, freeaddrinfo};
 }
 
 // Empty on failure.
@@ -26,14 +33,16 @@ std::string TextOf(const addrinfo& entry, int flags) {
 
 }  // namespace
 
-std::optional<IPv4Address> FindIPv4Address(const char* host) {
-  if (in_addr dotted; inet_aton(host, &dotted)) return dotted.s_addr;
+std::optional<IPv4Address> FindIPv4Address(std::string_view host) {
+  std::optional<std::string> text = HostText(host);
+  if (!text) return std::nullopt;
+  if (in_addr dotted; inet_aton(text->c_str(), &dotted)) return dotted.s_addr;
   AddressList list = LookUp(host, 0, AF_INET);
   if (!list) return std::nullopt;
   return reinterpret_cast<sockaddr_in*>(list->ai_addr)->sin_addr.s_addr;
 }
 
-std::vector<HostAddress> AddressesOfHost(const char* host, const char* service) {
+std::vector<HostAddress> AddressesOfHost(std::string_view host, const char* service) {
   std::vector<HostAddress> addresses;
   AddressList list = LookUp(host, 0, AF_UNSPEC, service);
   for (addrinfo* entry = list.get(); entry; entry = entry->ai_next) {
@@ -42,14 +51,14 @@ std::vector<HostAddress> AddressesOfHost(const char* host, const char* service) 
   return addresses;
 }
 
-std::optional<std::string> NameOfHost(const char* host) {
+std::optional<std::string> NameOfHost(std::string_view host) {
   if (AddressList numeric = LookUp(host, AI_NUMERICHOST)) return TextOf(*numeric, NI_NAMEREQD);
   AddressList named = LookUp(host, AI_CANONNAME);
   if (!named) return std::nullopt;
   return named->ai_canonname ? named->ai_canonname : "";
 }
 
-bool HasRouteTo(const char* host) {
+bool HasRouteTo(std::string_view host) {
   constexpr char kAnyService[] = "80";
   AddressList list = LookUp(host, AI_NUMERICSERV, AF_UNSPEC, kAnyService);
   for (addrinfo* entry = list.get(); entry; entry = entry->ai_next) {

@@ -41,7 +41,9 @@ std::string DottedText(IPv4Address address) {
   return inet_ntop(AF_INET, &address, text, sizeof text);
 }
 
-IPv4Address DottedAddress(const char* text) { return inet_addr(text); }
+IPv4Address DottedAddress(std::string_view text) {
+  return text.find('\0') == text.npos ? inet_addr(std::string(text).c_str()) : INADDR_NONE;
+}
 
 sockaddr_storage InternetAddress(IPv4Address host, uint16_t port) {
   sockaddr_storage address = {};
@@ -60,16 +62,9 @@ std::optional<sockaddr_storage> LocalAddress(std::string_view path) {
   return address;
 }
 
-bool setup_socket(sockaddr_storage* address, const char* host, uint16_t port) {
-  if (!Verify(address, "sa") || address->ss_family != AF_INET) return false;
-  std::optional<IPv4Address> found = host ? FindIPv4Address(host) : kAnyAddress;
-  *address = InternetAddress(found.value_or(kAnyAddress), ntohs(port));
-  return found.has_value();
-}
-
-std::optional<sockaddr_storage> StringToSocketAddress(const char* host, uint16_t port) {
-  sockaddr_storage address = {.ss_family = AF_INET};
-  return setup_socket(&address, host, htons(port)) ? std::optional(address) : std::nullopt;
+std::optional<sockaddr_storage> StringToSocketAddress(std::string_view host, uint16_t port) {
+  std::optional<IPv4Address> found = FindIPv4Address(host);
+  return found ? std::optional(InternetAddress(*found, port)) : std::nullopt;
 }
 
 std::string AddressToString(const sockaddr_storage* address) {

@@ -17,17 +17,15 @@ inline constexpr IPv4Address kAnyAddress = 0;
 
 std::string DottedText(IPv4Address address);
 // Text that is no dotted address gives 255.255.255.255.
-IPv4Address DottedAddress(const char* text);
+IPv4Address DottedAddress(std::string_view text);
 
 sockaddr_storage InternetAddress(IPv4Address host, uint16_t port);
 // Nothing for a path that the address cannot hold whole.
 std::optional<sockaddr_storage> LocalAddress(std::string_view path);
 
-// Fills in an address whose family is AF_INET already. The port is in network byte order; a null host is any address.
-// A name is looked up, which blocks. False for another family, or a name that is not found.
-bool setup_socket(sockaddr_storage* address, const char* host, uint16_t port);
-// The same for a new address and a port in host order.
-std::optional<sockaddr_storage> StringToSocketAddress(const char* host, uint16_t port);
+// The IPv4 address of a dotted address or a name, with a port in host order. A name is looked up, which blocks. Nothing
+// for a name that is not found.
+std::optional<sockaddr_storage> StringToSocketAddress(std::string_view host, uint16_t port);
 
 // Empty and 0 unless the family is AF_INET.
 std::string AddressToString(const sockaddr_storage* address);
