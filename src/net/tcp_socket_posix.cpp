@@ -4,6 +4,7 @@
 #include "core/exceptions/raise.h"
 #include "net/server_pool.h"
 #include "net/socket_classes.h"
+#include "platform/devices/standard_streams.h"
 #include "platform/network/socket_calls.h"
 
 namespace duzevu {
@@ -88,7 +89,9 @@ SocketErrorCode TCPSocketPosix::StartAccepting(uint16_t port) {
 }
 
 void TCPSocketPosix::Shutdown(bool full) {
+  int closing = GetHandle();
   descriptor_ = {};  // first, or this socket would pass for the listener that keeps the file
+  KeepNumberIfStandard(closing);
   if (!pathInUse_.IsEmpty()) RemoveStaleSocketFile(FileSystemPath(std::exchange(pathInUse_, {})));
   receives_ = true;
   receivesInBulk_ = false;

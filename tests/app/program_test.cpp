@@ -101,6 +101,17 @@ TEST(Program, NeverPrintsIntoItsFilesWithoutItsStandardStreams) {
   }
 }
 
+// The same holds once the program has closed one of them through the library: as a socket, or as a stream over its
+// number.
+TEST(Program, NeverPrintsIntoItsFilesAfterClosingAStandardStream) {
+  for (const char* closing : {"socket 0", "socket 1", "socket 2", "handle 0", "handle 1", "handle 2"}) {
+    TemporaryFolder folder;
+    ProcessResult result = RunProcess({kScenarios, "print-beside-file", (folder / "file").string(), closing}, "typed");
+    EXPECT_EQ(result.status, 0) << closing;
+    EXPECT_EQ(ReadWholeFile(folder / "file"), "written") << closing;
+  }
+}
+
 TEST(Program, TheTourRunsToItsEnd) {
   ProcessResult result = RunProcess({Built("examples/tour")});
   EXPECT_EQ(result.status, 0);

@@ -2,16 +2,23 @@
 
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace duzevu {
 
-// Fills each of the three standard descriptors that the process was started without, so that no file the program opens
-// takes its number and receives what it prints, or gives what it reads. The filler is /dev/null opened the other way,
-// so that the stream still fails as the missing one did.
+// Fills each of the three standard descriptors that is not open, so that no file the program opens takes its number
+// and receives what it prints, or gives what it reads: one that the process was started without, and one that a stream
+// or a socket over it has closed since. The filler is /dev/null opened the other way, so that the stream still fails as
+// the missing one did.
 void ReserveStandardDescriptors();
+// For whoever has just closed the descriptor.
+inline void KeepNumberIfStandard(int closed) {
+  if (closed >= STDIN_FILENO && closed <= STDERR_FILENO) ReserveStandardDescriptors();
+}
 
 // Makes a terminal hand over each key as it is typed, and the descriptor non-blocking. Both are shared with the process
 // that started this one, so they are put back at exit. Further calls do nothing.

@@ -9,6 +9,7 @@
 
 #include "base/immortal.h"
 #include "base/tokens.h"
+#include "platform/devices/standard_streams.h"
 #include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
 
@@ -269,6 +270,7 @@ bool StdioFile::Close() {
   } else {
     closed = sys::close(descriptor) == 0 || errno == EINTR;
   }
+  KeepNumberIfStandard(descriptor);
   pending_ = readAt_ = readEnd_ = 0;
   return flushed && closed;
 }

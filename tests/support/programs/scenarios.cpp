@@ -15,8 +15,10 @@
 #include "duzevu/folder_items.h"
 #include "duzevu/program.h"
 #include "duzevu/streams.h"
+#include "files/streams/binary_stream.h"
 #include "host/program.h"
 #include "loop/shutdown.h"
+#include "net/socket_classes.h"
 #include "threads/locks.h"
 
 using namespace duzevu;
@@ -147,9 +149,29 @@ int32_t ReadKeys(RuntimeArray*) {
   return RuntimeStdInputError(input.get());
 }
 
-// Writes into the named file, and prints and reads while it is open; started without a standard stream, the file may
-// take its number.
+// Closes a standard stream through the library: "socket N" as the socket it converts to, "handle N" as the stream over
+// its descriptor.
+void CloseStandardStream(std::string_view how) {
+  int32_t descriptor = how.back() - '0';
+  if (how.starts_with("handle")) {
+    auto stream = NewInstance<BinaryStreamObject>(BinaryStreamClass());
+    BinaryStreamHandleCtor(stream.get(), descriptor, HandleTypeFileNumber);
+    return BinaryStreamClose(stream.get());
+  }
+  Ref<SocketControl> socket;
+  if (descriptor == 0) {
+    socket = Adopt(RuntimeStdInputAsSocket(Adopt(RuntimeGetStdIn()).get()));
+  } else {
+    Ref<> output = Adopt(descriptor == 1 ? RuntimeGetStdOut() : RuntimeGetStdErr());
+    socket = Adopt(RuntimeStdOutputAsSocket(reinterpret_cast<StandardOutputObject*>(output.get())));
+  }
+  socketClose(socket.get());
+}
+
+// Writes into the named file, and prints and reads while it is open; started without a standard stream, or after
+// closing the one that the next argument names, the file may take its number.
 int32_t PrintBesideFile(RuntimeArray* arguments) {
+  if (string closing = GetElement<string>(arguments, 3); !closing.IsEmpty()) CloseStandardStream(closing.Bytes());
   Ref<FolderItemObject> item = Adopt(RuntimeGetFolderItem(GetElement<string>(arguments, 2).get(), kPathTypeShell));
   Ref<BinaryStreamObject> stream = Adopt(FolderItemCreateBinaryFile(item.get(), string().get()));
   if (!stream) return 2;
