@@ -146,6 +146,11 @@ TEST_F(BinaryStreams, KeepTheirErrorAfterClose) {
   BinaryStreamWriteLong(stream.get(), 1);
   BinaryStreamClose(stream.get());
   EXPECT_EQ(BinaryStreamWriteError(stream.get()), 1);
+
+  stream = NewEmptyStream();
+  BinaryStringMemoryBlockCtor(stream.get(), Adopt(PtrToMemoryBlock(nullptr)).get());
+  BinaryStreamWriteLong(stream.get(), 1);
+  EXPECT_EQ(BinaryStreamWriteError(stream.get()), 1);
 }
 
 TEST_F(BinaryStreams, ReachBeyondFourGigabytes) {

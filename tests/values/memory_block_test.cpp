@@ -254,6 +254,29 @@ TEST_F(MemoryBlockStream, HasNoEndOverAWrappedBlock) {
   EXPECT_EQ(Read(1), "failed");
 }
 
+// What a stream cannot take is no silent loss: it keeps why, as a file's stream does.
+TEST(MemoryBlockStreams, SayWhyTheyRefuseAChange) {
+  ObjectLeakCheck leaks;
+  struct {
+    Ref<Block> block;
+    std::function<bool(MemoryBlockMechanism&)> change;
+    int32_t error;
+  } cases[] = {
+      // The count alone refuses it: no byte is read.
+      {Zeroed(4), [](auto& stream) { return stream.WriteData("x", size_t{1} << 31); }, EFBIG},
+      {Zeroed(4), [](auto& stream) { return stream.SetLength(uint64_t{1} << 31); }, EFBIG},
+      {Adopt(PtrToMemoryBlock(nullptr)), [](auto& stream) { return stream.WriteData("x", 1); }, EFAULT},
+      {Adopt(PtrToMemoryBlock(nullptr)), [](auto& stream) { return stream.SeekFromStart(uint64_t{1} << 31); }, EINVAL},
+      {Zeroed(4), [](auto& stream) { return stream.Close() && stream.WriteData("x", 1); }, EBADF},
+  };
+  for (auto& [block, change, error] : cases) {
+    MemoryBlockMechanism stream;
+    stream.Open(block.get());
+    EXPECT_FALSE(change(stream)) << error;
+    EXPECT_EQ(stream.lastError_, error);
+  }
+}
+
 Ref<BlowfishObject> Keyed(std::string_view key) {
   auto cipher = NewInstance<BlowfishObject>(BlowfishClass());
   BlowfishInitialize(cipher.get(), string(key, kEncodingUnknown).get());

@@ -1,6 +1,7 @@
 #include "values/memory/memory_block_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "base/errors.h"
@@ -47,15 +48,21 @@ bool MemoryBlockMechanism::Grow(int64_t count) {
   return true;
 }
 
+bool MemoryBlockMechanism::Refuse(int32_t code) {
+  lastError_ = code;
+  return false;
+}
+
 bool MemoryBlockMechanism::WriteData(const void* buffer, size_t count) {
   if (!buffer || count == 0) return true;
-  if (!block_ || count > kMaxSize) return false;
+  if (!block_) return Refuse(EBADF);
+  if (count > kMaxSize) return Refuse(EFBIG);
   int64_t end = position_ + count;
   if (block_->owned) {
     length_ = Length();
-    if (end >= block_->size && !Grow(count)) return false;
+    if (end >= block_->size && !Grow(count)) return Refuse(end > MemoryBlockObject::kMaxSize ? EFBIG : ENOMEM);
   }
-  if (!block_->data) return false;
+  if (!block_->data) return Refuse(EFAULT);
   std::memmove(block_->data + position_, buffer, count);
   position_ = end;
   length_ = std::max(length_, end);
@@ -76,7 +83,7 @@ bool MemoryBlockMechanism::IsEOF() { return !block_ || (block_->owned && positio
 bool MemoryBlockMechanism::SeekFromStart(uint64_t position) {
   if (!block_) return true;
   if (block_->owned) position = std::min<uint64_t>(position, block_->size);
-  if (position > kMaxSize) return false;
+  if (position > kMaxSize) return Refuse(EINVAL);
   position_ = position;
   return true;
 }
@@ -88,8 +95,8 @@ uint64_t MemoryBlockMechanism::GetLength() {
 
 bool MemoryBlockMechanism::SetLength(uint64_t length) {
   if (!block_) return true;
-  if (length > kMaxSize) return false;
-  if (static_cast<int32_t>(length) != block_->size && !block_->TryResize(length)) return false;
+  if (length > kMaxSize) return Refuse(EFBIG);
+  if (static_cast<int32_t>(length) != block_->size && !block_->TryResize(length)) return Refuse(ENOMEM);
   length_ = length;
   grownSize_.reset();
   return true;

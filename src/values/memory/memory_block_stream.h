@@ -18,7 +18,9 @@ class MemoryBlockMechanism final : public RandomAccessMechanism {
   void Open(MemoryBlockObject* block);
 
   bool ReadData(void* buffer, size_t count, size_t* actual) override;
-  // Grows an owned block by more than it needs; that slack shows in the block's size until Close.
+  // Grows an owned block by more than it needs; that slack shows in the block's size until Close. What it cannot take,
+  // and a length or a position that the block cannot have, leave an errno value: EFBIG beyond the largest block,
+  // ENOMEM without the memory, EINVAL for a position past it, EFAULT over a wrapped null pointer and EBADF once closed.
   bool WriteData(const void* buffer, size_t count) override;
   bool Close() override;
   bool IsEOF() override;
@@ -31,6 +33,7 @@ class MemoryBlockMechanism final : public RandomAccessMechanism {
   // Of an owned block: the length, as far as the block still holds it.
   int64_t Length() const;
   bool Grow(int64_t count);
+  bool Refuse(int32_t code);
 
   Ref<MemoryBlockObject> block_;
   int64_t position_ = 0;
