@@ -165,6 +165,15 @@ TEST_F(VirtualItems, StreamsAreAlwaysWritableAndGrowWithZeros) {
   EXPECT_EQ(ContentOf(*At("file")), "abcd\0\0"s);
   EXPECT_FALSE(At("file")->SetLength(uint64_t{1} << 31));
   EXPECT_EQ(At("file")->GetLength(), 6u);
+
+  // Beyond the blocks that the file has so far, too: a write there lands where it was sent.
+  stream = At("file")->OpenFile(true, true);
+  EXPECT_TRUE(stream->SeekFromStart(5000) && stream->WriteData("e", 1));
+  EXPECT_FALSE(stream->SeekFromStart(uint64_t{1} << 31));
+  EXPECT_EQ(stream->lastError_, EINVAL);
+  EXPECT_EQ(stream->GetPosition(), 5001u);
+  EXPECT_TRUE(stream->Close());
+  EXPECT_EQ(ContentOf(*At("file")), "abcd"s + std::string(4996, '\0') + "e");
 }
 
 TEST(VirtualVolume, ADamagedLengthReadsAsTheStreamReadsIt) {

@@ -223,7 +223,7 @@ TEST(VolumeDirectory, FollowsAModelThroughReopeningAndCrashes) {
       } else {
         size_t position = below(2) ? content.size() : below(content.size() + 1);
         auto stream = volume->OpenFile(file);
-        EXPECT_FALSE(stream->SeekFromStart(1 << 30));
+        EXPECT_FALSE(stream->SeekFromStart(uint64_t{1} << 31));
         ASSERT_TRUE(stream->SeekFromStart(position) && stream->WriteData(data.data(), size));
         content.replace(position, size, data);
       }

@@ -61,7 +61,13 @@ bool VFile::ZeroUpTo(uint64_t end) {
 }
 
 bool VFile::SeekFromStart(uint64_t position) {
-  if (!file_ || position > kMaxLength || !file_->Reaches(kContent + position)) return false;
+  if (!file_) return Fail();
+  if (position > kMaxLength) {
+    lastError_ = EINVAL;
+    return false;
+  }
+  // Within the length the blocks must be there already, or the length is damaged.
+  if (position < length_ && !file_->Reaches(kContent + position)) return Fail();
   position_ = position;
   return true;
 }

@@ -24,7 +24,7 @@ class VFile final : public RandomAccessMechanism {
   bool WriteData(const void* buffer, size_t count) override;
   bool Close() override;
   bool IsEOF() override { return position_ >= length_; }
-  // Past the length is allowed, as far as the file's blocks reach.
+  // Past the length too: the next write fills the gap with zeros, as a longer length does. Past 2 GiB: EINVAL.
   bool SeekFromStart(uint64_t position) override;
   uint64_t GetLength() override { return length_; }
   bool SetLength(uint64_t length) override;
