@@ -44,10 +44,11 @@ stringStorage* HostText(std::string_view bytes) {
   return (text.ContainsOnlyASCII() ? text : text.Tagged(kEncodingUTF8)).ExtractStringStorage();
 }
 
-// The name as the environment spells it, or nothing for one that no variable can have.
+// The name as the environment spells it, or nothing for one that no variable can have. An entry's first "=" ends its
+// name, so a name that holds one would find the tail of another variable's value.
 std::optional<std::string> VariableName(stringStorage* name) {
   std::string bytes(string(name).GetUTF8String().Bytes());
-  if (bytes.empty() || bytes.find('\0') != std::string::npos) return std::nullopt;
+  if (bytes.empty() || bytes.find_first_of(std::string_view("=\0", 2)) != std::string::npos) return std::nullopt;
   return bytes;
 }
 
@@ -143,7 +144,8 @@ stringStorage* SystemGetEnvVariable(RuntimeObject*, stringStorage* name) {
 
 void SystemSetEnvVariable(RuntimeObject*, stringStorage* name, stringStorage* value) {
   std::optional<std::string> variable = VariableName(name);
-  if (variable) setenv(variable->c_str(), std::string(BytesOf(value)).c_str(), 1);
+  // The programs that this one starts read the environment as UTF-8.
+  if (variable) setenv(variable->c_str(), std::string(string(value).GetUTF8String().Bytes()).c_str(), 1);
 }
 
 void SystemLogger(RuntimeObject*, int32_t level, stringStorage* message) {

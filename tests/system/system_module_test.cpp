@@ -81,6 +81,28 @@ TEST_F(SystemModule, ReadsAndSetsTheEnvironment) {
   EXPECT_EQ(getenv("A"), nullptr);
 }
 
+// The environment is shared with every program this one starts, which read it as UTF-8.
+TEST_F(SystemModule, SetsValuesOfEveryEncodingAsUTF8AndTakesNoNameWithAnEqualsSign) {
+  struct {
+    string value;
+    const char* bytes;
+  } cases[] = {
+      {Text("zoë", kEncodingUTF16), "zo\xC3\xAB"},        {Text("wide", kEncodingUTF32), "wide"},
+      {Text("café", kEncodingMacRoman), "caf\xC3\xA9"},   {Text("日本", 2080), "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {string("\xFF\xFE", kEncodingUnknown), "\xFF\xFE"},
+  };
+  for (const auto& [value, bytes] : cases) {
+    SystemSetEnvVariable(system_.get(), Text("DUZEVU_VALUE").get(), value.get());
+    EXPECT_STREQ(getenv("DUZEVU_VALUE"), bytes) << bytes;
+  }
+
+  // No variable has such a name, though the C library would read the tail of one that begins so.
+  setenv("DUZEVU_KEY", "name=value", true);
+  EXPECT_EQ(Variable("DUZEVU_KEY=name"), "ascii:");
+  SystemSetEnvVariable(system_.get(), Text("DUZEVU_KEY=name").get(), Text("other").get());
+  EXPECT_STREQ(getenv("DUZEVU_KEY"), "name=value");
+}
+
 TEST_F(SystemModule, LogsAtTheLevelsPriority) {
   struct {
     int32_t level;
