@@ -77,6 +77,32 @@ TEST(ConsoleInput, AReaderLetsOthersRunWithoutSpinningAndCanBeKilled) {
   EXPECT_THAT(lines, ElementsAre("hello"));
 }
 
+// One read has the input from its first byte to its last, even while it waits for the rest of its line.
+TEST(ConsoleInput, ThreadsThatReadAtOnceEachGetWholeLinesAndCounts) {
+  FileDescriptor keyboard = PipeFor(STDIN_FILENO);
+  std::vector<std::string> reads;
+  auto lines = host::StartThread([&] {
+    for (int i = 0; i < 2; ++i) reads.push_back(Line());
+  });
+  auto counts = host::StartThread([&] {
+    for (int i = 0; i < 2; ++i) reads.push_back(TakeBytes(RuntimeStdInputRead(nullptr, 6, nullptr)));
+  });
+  // A reader that is killed while it waits for its turn takes nothing.
+  auto doomed = host::StartThread([&] {
+    std::string line = Line();
+    if (!ExceptionPending()) reads.push_back(line);
+  });
+  Send(keyboard, "alpha\nbra");
+  ThreadSleepCurrent(50);
+  ThreadKill(doomed.get());
+  Send(keyboard, "vo\ndelta\nhotel\n");
+  while (reads.size() < 4) ThreadSleepCurrent(1);
+  for (std::string& read : reads) {
+    if (read.ends_with('\n')) read.pop_back();
+  }
+  EXPECT_THAT(reads, testing::UnorderedElementsAre("alpha", "bravo", "delta", "hotel"));
+}
+
 TEST(ConsoleInput, ATerminalGivesSingleKeysAndIsLeftAsItWas) {
   int ends[2];
   ASSERT_EQ(openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr), 0);

@@ -12,6 +12,7 @@
 #include "platform/devices/standard_streams.h"
 #include "platform/processes/native_thread.h"
 #include "threads/scheduler.h"
+#include "threads/wait_queue.h"
 #include "values/stream_interfaces.h"
 #include "values/text/text_encoding_class.h"
 
@@ -40,6 +41,36 @@ std::string_view AwaitBytes() {
   return HasMultipleThreads() ? bytes.substr(0, 1) : bytes;
 }
 
+// One read has standard input from its first byte to its last, so that threads that read at once never share a line or
+// a count. The others wait their turn.
+bool sInputTaken = false;
+WaitQueue sInputWaiters;
+
+class InputTurn {
+ public:
+  InputTurn() : mine_(Take()) {}
+  InputTurn(const InputTurn&) = delete;
+  ~InputTurn() {
+    if (mine_) Pass();
+  }
+
+  // False in a thread that was killed while it waited.
+  explicit operator bool() const { return mine_; }
+
+ private:
+  static bool Take() {
+    if (!std::exchange(sInputTaken, true)) return true;
+    auto [granted, killed] = sInputWaiters.Wait();
+    if (granted && killed) Pass();
+    return !killed;
+  }
+  static void Pass() {
+    if (!sInputWaiters.GrantToFirst()) sInputTaken = false;
+  }
+
+  bool mine_;
+};
+
 bool EndsLine(char byte) { return byte == '\n' || byte == '\r' || byte == '\0'; }
 
 void ConsumeLineEnd(char byte) {
@@ -52,6 +83,8 @@ void ConsumeLineEnd(char byte) {
 }
 
 string ReadLine() {
+  InputTurn turn;
+  if (!turn) return {};
   std::string start;  // of a line that comes in pieces
   for (std::string_view bytes = AwaitBytes(); !bytes.empty(); bytes = AwaitBytes()) {
     std::string_view piece(bytes.begin(), std::ranges::find_if(bytes, EndsLine));
@@ -68,6 +101,8 @@ string ReadLine() {
 }
 
 string ReadAmount(int32_t count) {
+  InputTurn turn;
+  if (!turn) return {};
   size_t wanted = count > 0 ? count : string::kMaxLength;
   std::string text;
   while (text.size() < wanted) {
