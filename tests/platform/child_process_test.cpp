@@ -1,6 +1,7 @@
 #include "platform/processes/child_process.h"
 
 #include <fcntl.h>
+#include <sys/time.h>
 
 #include <csignal>
 
@@ -36,6 +37,19 @@ TEST(ChildProcess, InheritsOnlyItsStandardStreams) {
   EXPECT_EQ(ChildProcess::Spawn(probe)->Wait(), 1);
   std::string standard[] = {"sh", "-c", "test -e /proc/self/fd/2"};
   EXPECT_EQ(ChildProcess::Spawn(standard)->Wait(), 0);
+}
+
+TEST(ChildProcess, GivesAllItsOutputThoughSignalsInterruptTheReads) {
+  // A handler of the program's own, set without SA_RESTART, cuts every wait short.
+  struct sigaction handler = {}, previous;
+  handler.sa_handler = [](int) {};
+  sigaction(SIGALRM, &handler, &previous);
+  itimerval often = {{0, 1000}, {0, 1000}}, never = {};
+  setitimer(ITIMER_REAL, &often, nullptr);
+  std::string output = RunForOutput({"sh", "-c", "for i in 1 2 3 4 5; do sleep 0.02; printf $i; done"}, true);
+  setitimer(ITIMER_REAL, &never, nullptr);
+  sigaction(SIGALRM, &previous, nullptr);
+  EXPECT_EQ(output, "12345");
 }
 
 }  // namespace

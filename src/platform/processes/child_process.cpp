@@ -123,7 +123,8 @@ std::string RunForOutput(const std::vector<std::string>& arguments, bool collect
   if (!child) return output;
   if (collectOutput) {
     char chunk[512];
-    for (ssize_t count; (count = read(reading.get(), chunk, sizeof chunk)) > 0;) output.append(chunk, count);
+    auto readChunk = [&] { return read(reading.get(), chunk, sizeof chunk); };
+    for (ssize_t count; (count = RetryInterrupted(readChunk)) > 0;) output.append(chunk, count);
   }
   reading = {};  // a command that goes on writing gets a broken pipe
   child->Wait();
