@@ -1,10 +1,20 @@
 #include "streams/data_file.h"
 
+#include <cstdlib>
+#include <vector>
+
+#include "base/immortal.h"
 #include "streams/fork_data_file.h"
 #include "streams/stdio_data_file.h"
 
 namespace duzevu {
 namespace {
+
+constinit Immortal<std::vector<DataFile*>> sOpenDataFiles;
+
+void FlushDataFilesAtExit() {
+  for (DataFile* file : *sOpenDataFiles) file->FlushBuffer();
+}
 
 template <class File, class Opening>
 std::unique_ptr<DataFile> Make(int32_t* error, Opening open) {
@@ -15,6 +25,13 @@ std::unique_ptr<DataFile> Make(int32_t* error, Opening open) {
 }
 
 }  // namespace
+
+DataFile::DataFile() {
+  [[maybe_unused]] static const bool flushesAtExit = std::atexit(FlushDataFilesAtExit) == 0;
+  sOpenDataFiles->push_back(this);
+}
+
+DataFile::~DataFile() { std::erase(*sOpenDataFiles, this); }
 
 std::unique_ptr<DataFile> DataFile::OpenFromPath(const string& path, int mode, int32_t* error) {
   return Make<FilePointerDataFile>(error, [&](auto& file) { return file.Open(path, mode); });

@@ -17,6 +17,11 @@ class DataFile : public RandomAccessMechanism {
   // The length or the position of a file that cannot tell.
   static constexpr uint64_t kUnknown = UINT64_MAX;
 
+  // What a file still holds is written out when the process exits, however it comes to that, as the C library does for
+  // its streams: a program may leave a file open to the end.
+  DataFile();
+  ~DataFile() override;
+
   // Each gives null on failure, and then stores the reason in `error` unless that is null.
 
   // kWrite is not served here, and fails with the code 0.

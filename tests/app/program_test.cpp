@@ -112,6 +112,20 @@ TEST(Program, NeverPrintsIntoItsFilesAfterClosingAStandardStream) {
   }
 }
 
+// As the C library's streams are written out at exit, however the process comes to it.
+TEST(Program, WritesOutWhatItsOpenFilesHoldHoweverItEnds) {
+  struct {
+    const char* end;
+    int status;
+  } cases[] = {{"return", 0}, {"quit", 4}, {"raise", 1}, {"raise-on-thread", 1}};
+  for (auto [end, status] : cases) {
+    TemporaryFolder folder;
+    ProcessResult result = RunProcess({kScenarios, "write-and-end", folder / "file", end});
+    EXPECT_EQ(result.status, status) << end;
+    EXPECT_EQ(ReadWholeFile(folder / "file"), "written") << end;
+  }
+}
+
 TEST(Program, TheTourRunsToItsEnd) {
   ProcessResult result = RunProcess({Built("examples/tour")});
   EXPECT_EQ(result.status, 0);

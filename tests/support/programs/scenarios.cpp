@@ -186,6 +186,19 @@ int32_t PrintBesideFile(RuntimeArray* arguments) {
   return keys.IsEmpty() || keys.Bytes() == "typ" ? 0 : 3;
 }
 
+// Writes into the named file through a stream that stays open to the end, as a program's global would, and then ends
+// in the way named.
+int32_t WriteAndEnd(RuntimeArray* arguments) {
+  Ref<FolderItemObject> item = Adopt(RuntimeGetFolderItem(GetElement<string>(arguments, 2).get(), kPathTypeShell));
+  BinaryStreamObject* global = FolderItemCreateBinaryFile(item.get(), string().get());
+  BinaryStreamWrite(global, string("written").get());
+  std::string end(GetElement<string>(arguments, 3).Bytes());
+  if (end == "quit") KX_ApplicationQuit(4);
+  if (end == "raise") return Fail(arguments);
+  if (end == "raise-on-thread") return RaiseOnThread(arguments);
+  return 0;
+}
+
 // Writes into the named file what it finds.
 int32_t Serve(RuntimeArray* arguments) {
   std::ofstream(GetElement<string>(arguments, 2).CString())
@@ -212,6 +225,7 @@ int main(int, char** argv) {
       {"try-mutex", TryMutex},
       {"read-keys", ReadKeys},
       {"print-beside-file", PrintBesideFile},
+      {"write-and-end", WriteAndEnd},
       {"raise-on-thread", RaiseOnThread},
       {"recurse-on-thread", RecurseOnThread},
   };
