@@ -12,6 +12,7 @@
 #include "files/folder_item.h"
 #include "loop/pollables.h"
 #include "platform/processes/process.h"
+#include "streams/data_file.h"
 #include "threads/scheduler.h"
 #include "threads/thread_class.h"
 
@@ -142,6 +143,8 @@ uint8_t DaemonizeApp() {
     std::filesystem::current_path("/", ignored);
     return true;
   }
+  // The new image starts without what the files of this one hold back.
+  FlushOpenDataFiles();
   if (!DetachProcess()) return false;
   setenv(kInDaemonVariable, "1", true);
   // Should this fail, the program is a daemon all the same and goes on from here.

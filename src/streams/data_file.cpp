@@ -12,10 +12,6 @@ namespace {
 
 constinit Immortal<std::vector<DataFile*>> sOpenDataFiles;
 
-void FlushDataFilesAtExit() {
-  for (DataFile* file : *sOpenDataFiles) file->FlushBuffer();
-}
-
 template <class File, class Opening>
 std::unique_ptr<DataFile> Make(int32_t* error, Opening open) {
   auto file = std::make_unique<File>();
@@ -26,8 +22,12 @@ std::unique_ptr<DataFile> Make(int32_t* error, Opening open) {
 
 }  // namespace
 
+void FlushOpenDataFiles() {
+  for (DataFile* file : *sOpenDataFiles) file->FlushBuffer();
+}
+
 DataFile::DataFile() {
-  [[maybe_unused]] static const bool flushesAtExit = std::atexit(FlushDataFilesAtExit) == 0;
+  [[maybe_unused]] static const bool flushesAtExit = std::atexit(FlushOpenDataFiles) == 0;
   sOpenDataFiles->push_back(this);
 }
 

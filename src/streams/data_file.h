@@ -10,6 +10,10 @@
 
 namespace duzevu {
 
+// Hands what every open data file still holds to the system, as exit does, for a process that is about to replace its
+// image.
+void FlushOpenDataFiles();
+
 class DataFile : public RandomAccessMechanism {
  public:
   enum Mode { kRead = 1, kWrite = 2, kReadWrite = 3 };

@@ -124,6 +124,13 @@ TEST(Program, WritesOutWhatItsOpenFilesHoldHoweverItEnds) {
     EXPECT_EQ(result.status, status) << end;
     EXPECT_EQ(ReadWholeFile(folder / "file"), "written") << end;
   }
+
+  // Its own image gives way to a new one of the same program.
+  TemporaryFolder folder;
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(RunProcess({kScenarios, "write-and-end", folder / "file", "daemonize", folder / "pipe"}).status, 0);
+  EXPECT_EQ(ReadWholeFile(folder / "pipe"), "daemon");
+  EXPECT_EQ(ReadWholeFile(folder / "file"), "written");
 }
 
 TEST(Program, TheTourRunsToItsEnd) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -187,8 +188,12 @@ int32_t PrintBesideFile(RuntimeArray* arguments) {
 }
 
 // Writes into the named file through a stream that stays open to the end, as a program's global would, and then ends
-// in the way named.
+// in the way named. One that becomes a daemon starts again as that, and then says so into the pipe that it is given.
 int32_t WriteAndEnd(RuntimeArray* arguments) {
+  if (std::getenv("KX_IN_DAEMON")) {
+    std::ofstream(GetElement<string>(arguments, 4).CString()) << "daemon";
+    return 0;
+  }
   Ref<FolderItemObject> item = Adopt(RuntimeGetFolderItem(GetElement<string>(arguments, 2).get(), kPathTypeShell));
   BinaryStreamObject* global = FolderItemCreateBinaryFile(item.get(), string().get());
   BinaryStreamWrite(global, string("written").get());
@@ -196,6 +201,7 @@ int32_t WriteAndEnd(RuntimeArray* arguments) {
   if (end == "quit") KX_ApplicationQuit(4);
   if (end == "raise") return Fail(arguments);
   if (end == "raise-on-thread") return RaiseOnThread(arguments);
+  if (end == "daemonize") DaemonizeApp();
   return 0;
 }
 
