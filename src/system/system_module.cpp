@@ -3,7 +3,6 @@
 
 #include "system/system_module.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "base/immortal.h"
@@ -15,6 +14,7 @@
 #include "duzevu/serial.h"
 #include "net/network_classes.h"
 #include "platform/devices/input_source.h"
+#include "platform/devices/standard_streams.h"
 #include "platform/devices/system_log.h"
 #include "platform/processes/process.h"
 #include "platform/text/localized_strings.h"
@@ -156,8 +156,8 @@ void SystemDebugLogger(RuntimeObject*, stringStorage* message) {
   if (!message) return;
   std::string line(BytesOf(message));
   line += '\n';
-  fwrite(line.data(), 1, line.size(), stderr);
-  fflush(stderr);
+  // It waits out a full stream, which stdio would give up on.
+  WriteOutput(StandardStream::kError, line);
 }
 
 stringStorage* SystemGetLocalizedString(RuntimeObject*, stringStorage* name, stringStorage* defaultValue) {

@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 
 #include "platform/devices/input_source.h"
 #include "platform/text/localized_strings.h"
@@ -121,6 +122,27 @@ TEST_F(SystemModule, LogsAtTheLevelsPriority) {
   close(saved);
   close(file);
   EXPECT_EQ(ReadWholeFile(folder / "errors"), "caf\x8E\n");
+}
+
+// Standard input shares its non-blocking flag with the other two streams when they are one terminal.
+TEST_F(SystemModule, DebugLogOutlastsAFullNonBlockingStandardError) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  const std::string message(1'000'000, 'x');
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(ends[1], STDERR_FILENO);
+    fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
+    SystemDebugLogger(system_.get(), string(message, kEncodingASCII).get());
+    _exit(0);
+  }
+  close(ends[1]);
+  size_t received = 0;
+  char block[4096];
+  for (ssize_t count; (count = read(ends[0], block, sizeof block)) > 0;) received += count;
+  close(ends[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(received, message.size() + 1);
 }
 
 TEST_F(SystemModule, WritesOneSyslogRecordForEachMessage) {
