@@ -42,16 +42,18 @@ struct CodedCharacter {
   uint32_t code, codePoint;
 };
 
-// Each code gets the cases of its character in the codes that the encoding writes them with. A case that the encoding
-// lacks, or holds in another number of bytes, leaves the character as it is.
+// Each code gets the cases of its character in the codes that the encoding writes them with. A character already in
+// that case keeps its own code, though the encoding writes it with another; a case that the encoding lacks, or holds in
+// another number of bytes, leaves the character as it is.
 void DescribeCharacters(CharTables& tables, const std::map<uint32_t, uint32_t>& codesByCodePoint,
                         std::span<const CodedCharacter> characters) {
-  auto codeOf = [&](uint32_t codePoint, uint32_t code) {
-    auto found = codesByCodePoint.find(codePoint);
+  auto codeOf = [&](uint32_t caseCodePoint, uint32_t codePoint, uint32_t code) {
+    auto found = caseCodePoint == codePoint ? codesByCodePoint.end() : codesByCodePoint.find(caseCodePoint);
     return found == codesByCodePoint.end() || CodeLength(found->second) != CodeLength(code) ? code : found->second;
   };
   for (auto [code, codePoint] : characters) {
-    uint32_t upper = codeOf(UnicodeCharToUpper(codePoint), code), lower = codeOf(UnicodeCharToLower(codePoint), code);
+    uint32_t upper = codeOf(UnicodeCharToUpper(codePoint), codePoint, code);
+    uint32_t lower = codeOf(UnicodeCharToLower(codePoint), codePoint, code);
     if (code < tables.upperCase.size()) {
       tables.upperCase[code] = upper;
       tables.lowerCase[code] = lower;

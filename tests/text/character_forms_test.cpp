@@ -150,6 +150,13 @@ TEST(DoubleByteText, GivesEveryCodeOfACharacterItsCase) {
     EXPECT_EQ(RuntimeStringCompare(text.get(), Text("ⅠI", 2561).get()), 0);
   }
   EXPECT_EQ(UTF8Of(Lowercase(string("\xFA\x4A", 2561))), "ⅰ");
+  // A code already in the case asked for keeps its bytes, whichever code the encoding writes the character with.
+  for (std::string_view small : {"\xEE\xEF"sv, "\xFA\x40"sv}) {
+    EXPECT_EQ(Lowercase(string(std::string(small), 2561)).Bytes(), small);
+  }
+  for (std::string_view capital : {"\x87\x54"sv, "\xFA\x4A"sv}) {
+    EXPECT_EQ(Uppercase(string(std::string(capital), 2561)).Bytes(), capital);
+  }
 }
 
 TEST(DoubleByteText, ReadsALeadByteAloneBeforeAByteThatCannotFollowIt) {
