@@ -266,6 +266,8 @@ TEST(MemoryBlockStreams, SayWhyTheyRefuseAChange) {
       {Zeroed(4), [](auto& stream) { return stream.WriteData("x", size_t{1} << 31); }, EFBIG},
       {Zeroed(4), [](auto& stream) { return stream.SetLength(uint64_t{1} << 31); }, EFBIG},
       {Adopt(PtrToMemoryBlock(nullptr)), [](auto& stream) { return stream.WriteData("x", 1); }, EFAULT},
+      {Adopt(PtrToMemoryBlock(nullptr)), [](auto& stream) { return stream.ReadData(std::string(1, 0).data(), 1, 0); },
+       EFAULT},
       {Adopt(PtrToMemoryBlock(nullptr)), [](auto& stream) { return stream.SeekFromStart(uint64_t{1} << 31); }, EINVAL},
       {Zeroed(4), [](auto& stream) { return stream.Close() && stream.WriteData("x", 1); }, EBADF},
   };

@@ -30,7 +30,8 @@ bool MemoryBlockMechanism::ReadData(void* buffer, size_t count, size_t* actual) 
   Require(buffer, "data");
   if (actual) *actual = 0;
   if (count == 0) return true;
-  if (IsEOF() || !block_->data) return false;
+  if (IsEOF()) return false;
+  if (!block_->data) return Refuse(EFAULT);
   if (block_->owned) count = std::min<size_t>(count, Length() - position_);
   std::memmove(buffer, block_->data + position_, count);
   position_ += count;

@@ -17,6 +17,7 @@ class MemoryBlockMechanism final : public RandomAccessMechanism {
   // Starts at the block's first byte. Nil raises NilObjectException.
   void Open(MemoryBlockObject* block);
 
+  // Over a wrapped null pointer nothing is read, and EFAULT is left as a write leaves it.
   bool ReadData(void* buffer, size_t count, size_t* actual) override;
   // Grows an owned block by more than it needs; that slack shows in the block's size until Close. What it cannot take,
   // and a length or a position that the block cannot have, leave an errno value: EFBIG beyond the largest block,
