@@ -55,7 +55,7 @@ TEST(TextEncodingClass, MakesCharactersInItsOwnForm) {
     string text = string::Adopt(TextEncodingChr(encoding.get(), character));
     EXPECT_EQ(text.Bytes(), bytes);
     EXPECT_EQ(text.Encoding(), code);
-    // IsValidData goes through iconv, which has no UTF-7.
+    // IsValidData goes through iconv, and the library names no iconv converter for UTF-7.
     EXPECT_EQ(TextEncodingIsValidData(encoding.get(), text.get()), code != kUTF7) << code;
   }
   EXPECT_FALSE(TextEncodingIsValidData(NewTextEncoding(kEncodingUTF8).get(), Text("a\xFF").get()));
