@@ -115,6 +115,51 @@ TEST(SQLiteEngine, WritesAndDeletesTheRowOfAKeyThatHoldsAZeroByte) {
   EXPECT_THAT(RowsOnceClosed(file, database.get(), "select hex(k), v from t"), ElementsAre("61|one"));
 }
 
+// An edit or a delete reaches the table that the result shows, never another of the same name in another schema, nor
+// one whose name is the part before a "!". The library's own UPDATE cannot name such a table, so it is refused there.
+TEST(SQLiteEngine, WritesAndDeletesInTheTableThatTheResultShows) {
+  const char* const everyRow =
+      "select 'main', name from main.t union all select 'aux', name from aux.t union all select 'temp', name from "
+      "temp.t union all select 'a!b', name from \"a!b\" union all select 'a', \"b!name\" from a";
+  const struct {
+    const char* sql;
+    const char* table;
+  } cases[] = {{"select * from aux.t", "aux"}, {"select * from main.t", "main"}, {"select * from \"a!b\"", "a!b"}};
+  for (const char* off : kUpdatePaths) {
+    for (auto [sql, table] : cases) {
+      SQLiteFile file(
+          "create table t (id integer primary key, name text); create table \"a!b\" (id integer primary key, name "
+          "text); create table a (id integer primary key, \"b!name\" text);"
+          "insert into t values (1, 'x'); insert into \"a!b\" values (1, 'x'); insert into a values (1, 'x');");
+      SQLiteFile other("create table t (id integer primary key, name text); insert into t values (1, 'x');");
+      Ref<DatabaseObject> database = file.Connect(off);
+      databaseCommit(database.get());
+      databaseSQLExecute(database.get(), Text("attach '" + other.ConnectData() + "' as aux").get());
+      databaseSQLExecute(
+          database.get(),
+          Text("create temp table t (id integer primary key, name text); insert into t values (1, 'x')").get());
+      ASSERT_FALSE(databaseErrorGetter(database.get())) << TakeText(databaseErrorStringGetter(database.get()));
+
+      Ref<DatabaseCursorObject> rows = Select(database.get(), sql);
+      Update(rows.get(), {{"name", "edited"}});
+      bool refused = databaseErrorGetter(database.get());
+      EXPECT_EQ(refused, off == kUpdatePaths[2]) << off << sql;
+      std::vector<std::string> expected;
+      for (const char* each : {"main", "aux", "temp", "a!b", "a"})
+        expected.push_back(std::string(each) + (each == std::string(table) && !refused ? "|edited" : "|x"));
+      EXPECT_THAT(RowsOf(Select(database.get(), everyRow).get(), {"'main'", "name"}),
+                  testing::ElementsAreArray(expected))
+          << off << sql;
+
+      cursorDeleteRecord(rows.get());
+      std::erase_if(expected, [&](const std::string& row) { return row.starts_with(std::string(table) + "|"); });
+      EXPECT_THAT(RowsOf(Select(database.get(), everyRow).get(), {"'main'", "name"}),
+                  testing::ElementsAreArray(expected))
+          << off << sql;
+    }
+  }
+}
+
 // InsertRecord and Update each report their own outcome, whatever an earlier call refused.
 TEST(SQLiteEngine, ReportsTheOutcomeOfTheLatestInsertOrUpdate) {
   for (const char* off : {"sqlSelect", "addRecord updateRow", "addRecord updateRow updateFields"}) {

@@ -521,25 +521,47 @@ static void AppendLiteral(Text* text, sqlite3_stmt* statement, int32_t column) {
   sqlite3_free(literal);
 }
 
+// Whether the column comes from that table of that schema.
+static int FromTable(sqlite3_stmt* statement, int32_t column, const char* schema, const char* table) {
+  const char* from = sqlite3_column_table_name(statement, column);
+  const char* in = sqlite3_column_database_name(statement, column);
+  return from && in && strcmp(from, table) == 0 && strcmp(in, schema) == 0;
+}
+
+// The table as a statement names it. The bare name reaches the table only in "main" with no temporary table of that
+// name before it, or in "temp"; a table of another schema, or one that a temporary table hides, is named with its
+// schema, or an edit would write to another table's row of the same key. The library splits a field's name at its
+// first "!", so a table whose name holds one, or starts with a quote, is always named in quotes.
+static void AppendTable(Text* text, sqlite3* db, const char* schema, const char* table) {
+  int plain = !strchr(table, '!') && table[0] != '"' &&
+              (strcmp(schema, "temp") == 0 ||
+               (strcmp(schema, "main") == 0 &&
+                sqlite3_table_column_metadata(db, "temp", table, NULL, NULL, NULL, NULL, NULL, NULL) != SQLITE_OK));
+  if (plain) {
+    AppendC(text, table);
+    return;
+  }
+  AppendName(text, schema, strlen(schema));
+  AppendC(text, ".");
+  AppendName(text, table, strlen(table));
+}
+
 // The condition that picks the current row out of the column's table: every column of the table's primary key, each
 // shown in the result and none NULL. False without them, since any other condition may name more rows than this one.
-static int RowKey(Cursor* cursor, const char* table, Text* key) {
+static int RowKey(Cursor* cursor, const char* schema, const char* table, Text* key) {
   sqlite3_stmt* statement = cursor->statement;
   int found = 0, needed = 0;
   for (int32_t column = 0; column < cursor->columns; ++column) {
     const char* from = sqlite3_column_table_name(statement, column);
     const char* origin = sqlite3_column_origin_name(statement, column);
-    if (!from || !origin || strcmp(from, table) != 0) continue;
-    const char* schema = sqlite3_column_database_name(statement, column);
+    if (!origin || !FromTable(statement, column, schema, table)) continue;
     int primary = 0;
     sqlite3_table_column_metadata(cursor->connection->db, schema, from, origin, 0, 0, 0, &primary, 0);
     if (!primary) continue;
     int shownBefore = 0;
     for (int32_t earlier = 0; earlier < column && !shownBefore; ++earlier) {
-      const char* earlierFrom = sqlite3_column_table_name(statement, earlier);
       const char* earlierOrigin = sqlite3_column_origin_name(statement, earlier);
-      shownBefore =
-          earlierFrom && earlierOrigin && strcmp(earlierFrom, from) == 0 && strcmp(earlierOrigin, origin) == 0;
+      shownBefore = earlierOrigin && FromTable(statement, earlier, schema, table) && strcmp(earlierOrigin, origin) == 0;
     }
     if (shownBefore) continue;
     if (sqlite3_column_type(statement, column) == SQLITE_NULL) break;
@@ -559,14 +581,15 @@ static uint8_t FieldKey(void* handle, int32_t column, const char** name, int32_t
   Cursor* cursor = handle;
   if (!cursor->onRow || column < 0 || column >= cursor->columns) return 0;
   const char* table = sqlite3_column_table_name(cursor->statement, column);
+  const char* schema = sqlite3_column_database_name(cursor->statement, column);
   const char* origin = sqlite3_column_origin_name(cursor->statement, column);
-  if (!table || !origin) return 0;
+  if (!table || !schema || !origin) return 0;
   Text text = {0}, condition = {0};
-  if (!RowKey(cursor, table, &condition)) {
+  if (!RowKey(cursor, schema, table, &condition)) {
     free(condition.data);
     return 0;
   }
-  AppendC(&text, table);
+  AppendTable(&text, cursor->connection->db, schema, table);
   AppendC(&text, "!");
   AppendC(&text, origin);
   free(cursor->name);
@@ -578,7 +601,8 @@ static uint8_t FieldKey(void* handle, int32_t column, const char** name, int32_t
   return 1;
 }
 
-// One edited column: table "!" column and the key of its row, as fieldKey gives them, and the value.
+// One edited column: table "!" column and the key of its row, as fieldKey gives them, and the value. The table is its
+// bare name or a quoted, qualified one.
 typedef struct Change {
   char* name;
   size_t bang;  // where the "!" stands in the name
@@ -586,9 +610,25 @@ typedef struct Change {
   stringStorage* value;  // borrowed
 } Change;
 
+// The "!" that ends the table part of a field's name: the first one, or the first after the quoted names.
+static const char* TableEnd(const char* name, int32_t length) {
+  const char* end = name + length;
+  const char* at = name;
+  while (at < end && *at == '"') {
+    for (++at; at < end; ++at) {
+      if (*at != '"') continue;
+      if (at + 1 == end || at[1] != '"') break;
+      ++at;  // a doubled quote
+    }
+    if (at < end) ++at;  // the closing quote
+    if (at < end && *at == '.') ++at;
+  }
+  return memchr(at, '!', (size_t)(end - at));
+}
+
 static int AddChange(Change* changes, int count, const char* name, int32_t nameLength, const char* key,
                      int32_t keyLength, stringStorage* value) {
-  const char* bang = memchr(name, '!', (size_t)nameLength);
+  const char* bang = TableEnd(name, nameLength);
   if (!bang) return count;
   changes[count] = (Change){Copy(name, nameLength).data, (size_t)(bang - name), Copy(key, keyLength).data, value};
   return count + 1;
@@ -625,7 +665,11 @@ static void ApplyChanges(Connection* connection, Change* changes, int count) {
     if (!changes[first].name) continue;  // written with an earlier change of its row
     Text sql = {0};
     AppendC(&sql, "update ");
-    AppendName(&sql, changes[first].name, changes[first].bang);
+    if (changes[first].name[0] == '"') {
+      Append(&sql, changes[first].name, changes[first].bang);
+    } else {
+      AppendName(&sql, changes[first].name, changes[first].bang);
+    }
     int columns = 0;
     for (int at = first; at < count; ++at) {
       if (!changes[at].name || !SameRow(&changes[first], &changes[at])) continue;
@@ -683,12 +727,16 @@ static void DeleteRow(void* handle) {
   Cursor* cursor = handle;
   if (!cursor->onRow) return;
   // The row is deleted from the table of the first column that comes from one.
-  const char* table = NULL;
-  for (int32_t column = 0; column < cursor->columns && !table; ++column)
+  const char *table = NULL, *schema = NULL;
+  for (int32_t column = 0; column < cursor->columns && !table; ++column) {
     table = sqlite3_column_table_name(cursor->statement, column);
+    schema = sqlite3_column_database_name(cursor->statement, column);
+  }
   Text condition = {0}, sql = {0};
-  if (table && RowKey(cursor, table, &condition)) {
+  if (table && schema && RowKey(cursor, schema, table, &condition)) {
     AppendC(&sql, "delete from ");
+    AppendName(&sql, schema, strlen(schema));
+    AppendC(&sql, ".");
     AppendName(&sql, table, strlen(table));
     AppendC(&sql, " where ");
     AppendC(&sql, condition.data);
