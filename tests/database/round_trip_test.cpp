@@ -112,6 +112,25 @@ TEST_P(RoundTrip, WritesTextsOfWideEncodingsAsTheirCharacters) {
                           "3|it's Чехов|Чехов'); drop table t; --", "4|it's Чехов|Чехов'); drop table t; --"));
 }
 
+// A name that is a word of SQL goes in, whatever its case.
+TEST_P(RoundTrip, TakesNamesThatAreWordsOfSQL) {
+  SQLiteFile file("create table \"order\" (\"group\" text, \"values\" integer, \"key\" text, [select] text)");
+  Ref<DatabaseObject> database = file.Connect(GetParam());
+  ASSERT_TRUE(database);
+  for (const char* table : {"order", "Order"}) {
+    Ref<DatabaseRecordObject> record = NewDatabaseRecord();
+    setDatabaseRecordColumn(record.get(), Text("group").get(), Text(table).get());
+    setDatabaseRecordIntegerColumn(record.get(), Text("VALUES").get(), 7);
+    setDatabaseRecordColumn(record.get(), Text("key").get(), Text("k").get());
+    setDatabaseRecordColumn(record.get(), Text("Select").get(), Text("s").get());
+    databaseInsertRecord(database.get(), Text(table).get(), record.get());
+    EXPECT_FALSE(databaseErrorGetter(database.get())) << table << TakeText(databaseErrorStringGetter(database.get()));
+  }
+  databaseCommit(database.get());
+  databaseClose(database.get());
+  EXPECT_THAT(file.Rows("select * from \"order\""), ElementsAre("order|7|k|s", "Order|7|k|s"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Slots, RoundTrip, ::testing::Values("", "addRecord updateRow updateFields"),
                          [](const auto& info) { return info.index == 0 ? "Native" : "GeneratedSQL"; });
 
