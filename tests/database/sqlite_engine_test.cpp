@@ -268,6 +268,17 @@ TEST(SQLiteEngine, CountsTheRowsOfAStatementWithBoundValues) {
   }
 }
 
+// A TIME column gives the time of what it holds, also of the date and time that a DateColumn writes.
+TEST(SQLiteEngine, ReadsATimeColumnAsSQLiteDoes) {
+  SQLiteFile file(
+      "create table t (id integer primary key, tm time);"
+      "insert into t (tm) values ('23:59:59'), ('0001-01-01 00:00:00'), ('9999-12-31 23:59:59'),"
+      "  ('2024-02-29T12:30:45'), ('2024-02-29'), ('2024-02-29 07:08'), ('05:06:07.250');");
+  Ref<DatabaseObject> database = file.Connect();
+  EXPECT_EQ(RowsOf(Select(database.get(), "select tm from t order by id").get(), {"tm"}),
+            file.Rows("select time(tm) from t order by id"));
+}
+
 TEST(SQLiteEngine, ReadsCurrencyExactly) {
   SQLiteFile file(
       "create table m (id integer primary key, price currency text, plain currency);"

@@ -325,13 +325,28 @@ static void PutBigEndian(uint8_t* at, int value) {
   at[1] = (uint8_t)value;
 }
 
-// Reads "YYYY-MM-DD", "HH:MM:SS" or both into big-endian 16-bit fields; false when the text is not of that form.
-static int ParseFields(const char* text, int count, uint8_t* out) {
-  for (int field = 0; field < count; ++field) {
+// Reads up to `most` numbers of "YYYY-MM-DD", "HH:MM:SS" or both into big-endian 16-bit fields; how many it read.
+static int ReadFields(const char* text, int most, uint8_t* out) {
+  int field = 0;
+  for (; field < most; ++field) {
     while (*text == '-' || *text == ':' || *text == ' ' || *text == 'T') ++text;
-    if (*text < '0' || *text > '9') return 0;
+    if (*text < '0' || *text > '9') break;
     PutBigEndian(out + 2 * field, (int)strtol(text, (char**)&text, 10));
   }
+  return field;
+}
+
+// False when the text does not hold that many fields.
+static int ParseFields(const char* text, int count, uint8_t* out) { return ReadFields(text, count, out) == count; }
+
+// "HH:MM:SS", or the time of a date and time, as a Date column writes it: a date alone is midnight, and a time without
+// its seconds is on the minute. False for any other text.
+static int ParseTime(const char* text, uint8_t* out) {
+  size_t digits = strspn(text, "0123456789");
+  if (!digits || text[digits] != '-') return ParseFields(text, 3, out);
+  uint8_t fields[12] = {0};
+  if (ReadFields(text, 6, fields) < 3) return 0;
+  memcpy(out, fields + 6, 6);
   return 1;
 }
 
@@ -414,7 +429,7 @@ static void ColumnValue(void* handle, int32_t column, const void** value, uint8_
       *type = kDBTypeDate, *value = cursor->value.fields;
       return;
     case kDBTypeTime:
-      if (!ParseFields(text, 3, cursor->value.fields)) break;
+      if (!ParseTime(text, cursor->value.fields)) break;
       *type = kDBTypeTime, *value = cursor->value.fields;
       return;
     case kDBTypeTimeStamp:
