@@ -112,6 +112,31 @@ TEST_P(RoundTrip, WritesTextsOfWideEncodingsAsTheirCharacters) {
                           "3|it's Чехов|Чехов'); drop table t; --", "4|it's Чехов|Чехов'); drop table t; --"));
 }
 
+// A text put in place of a number or a Boolean keeps its characters, and a number's text goes in as that number.
+TEST_P(RoundTrip, KeepsATextThatReplacedANumber) {
+  SQLiteFile file(kSchema);
+  Ref<DatabaseObject> database = file.Connect(GetParam());
+  ASSERT_TRUE(database);
+  Ref<DatabaseRecordObject> record = NewDatabaseRecord();
+  setDatabaseRecordIntegerColumn(record.get(), Text("n").get(), 5);
+  SetDatabaseRecordInt64Column(record.get(), Text("big").get(), 5);
+  setDatabaseRecordDoubleColumn(record.get(), Text("x").get(), 5);
+  SetDatabaseRecordBooleanColumn(record.get(), Text("flag").get(), true);
+  const char* const texts[][4] = {{"5 apples", "12.5", "abc", "maybe"}, {"-7", "99999999999999999999", "1e3", "yes"}};
+  for (auto [n, big, x, flag] : texts) {
+    setDatabaseRecordColumn(record.get(), Text("n").get(), Text(n).get());
+    setDatabaseRecordColumn(record.get(), Text("big").get(), Text(big).get());
+    setDatabaseRecordColumn(record.get(), Text("x").get(), Text(x).get());
+    setDatabaseRecordColumn(record.get(), Text("flag").get(), Text(flag).get());
+    databaseInsertRecord(database.get(), Text("t").get(), record.get());
+    EXPECT_FALSE(databaseErrorGetter(database.get())) << TakeText(databaseErrorStringGetter(database.get()));
+  }
+  databaseCommit(database.get());
+  databaseClose(database.get());
+  EXPECT_THAT(file.Rows("select n, typeof(n), big, typeof(big), x, typeof(x), flag from t order by id"),
+              ElementsAre("5 apples|text|12.5|real|abc|text|maybe", "-7|integer|1.0e+20|real|1000.0|real|yes"));
+}
+
 // A name that is a word of SQL goes in, whatever its case.
 TEST_P(RoundTrip, TakesNamesThatAreWordsOfSQL) {
   SQLiteFile file("create table \"order\" (\"group\" text, \"values\" integer, \"key\" text, [select] text)");

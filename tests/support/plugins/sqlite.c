@@ -14,6 +14,8 @@
 // must show; without it the engine refuses rather than touch every row that looks the same. The edits of one row go
 // in one statement for each table, all of them inside one savepoint, so that a failure leaves the row as it was.
 
+#include <ctype.h>
+#include <errno.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -811,20 +813,38 @@ static void SQLExecute(void* handle, stringStorage* sql) {
   Release(bytes);
 }
 
+// Whether the whole text is a number that strtoll (strtod) reads, and that number.
+static int WholeInteger(Bytes bytes, sqlite3_int64* number) {
+  char* end;
+  errno = 0;
+  *number = strtoll(bytes.data, &end, 10);
+  return !isspace((unsigned char)bytes.data[0]) && end == bytes.data + bytes.length && errno == 0;
+}
+
+static int WholeReal(Bytes bytes, double* number) {
+  char* end;
+  *number = strtod(bytes.data, &end);
+  return !isspace((unsigned char)bytes.data[0]) && end == bytes.data + bytes.length;
+}
+
 // A record's value. An empty one is the empty text, as in the INSERT that the library writes, and so is the text of the
-// one zero byte.
+// one zero byte. A value of a number kind goes in as a number, and a Boolean as 1 or 0, only when its text is one; a
+// text that the program put in its place goes in as it is, as in the library's INSERT.
 static void BindValue(sqlite3_stmt* statement, int index, RecordColumn* column) {
   Bytes bytes = BytesOf(column->value);
-  if (column->type == kDBTypeBlob || column->type == kDBTypeBinary) {
+  int32_t type = column->type;
+  sqlite3_int64 integer;
+  double real;
+  if (type == kDBTypeBlob || type == kDBTypeBinary) {
     sqlite3_bind_blob(statement, index, bytes.data, bytes.length, SQLITE_TRANSIENT);
   } else if (!bytes.length || (bytes.length == 1 && bytes.data[0] == 0)) {
     sqlite3_bind_text(statement, index, "", 0, SQLITE_STATIC);
-  } else if (column->type == kDBTypeLong || column->type == kDBTypeInt64) {
-    sqlite3_bind_int64(statement, index, strtoll(bytes.data, NULL, 10));
-  } else if (column->type == kDBTypeBoolean) {
+  } else if ((type == kDBTypeLong || type == kDBTypeInt64) && WholeInteger(bytes, &integer)) {
+    sqlite3_bind_int64(statement, index, integer);
+  } else if (type == kDBTypeBoolean && (strcasecmp(bytes.data, "true") == 0 || strcasecmp(bytes.data, "false") == 0)) {
     sqlite3_bind_int(statement, index, strcasecmp(bytes.data, "true") == 0);
-  } else if (column->type == kDBTypeDouble) {
-    sqlite3_bind_double(statement, index, strtod(bytes.data, NULL));
+  } else if (type == kDBTypeDouble && WholeReal(bytes, &real)) {
+    sqlite3_bind_double(statement, index, real);
   } else {
     sqlite3_bind_text(statement, index, bytes.data, bytes.length, SQLITE_TRANSIENT);
   }
