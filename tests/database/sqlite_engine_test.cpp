@@ -268,15 +268,19 @@ TEST(SQLiteEngine, CountsTheRowsOfAStatementWithBoundValues) {
   }
 }
 
-// A TIME column gives the time of what it holds, also of the date and time that a DateColumn writes.
-TEST(SQLiteEngine, ReadsATimeColumnAsSQLiteDoes) {
+// A TIME column gives the time of what it holds, also of the date and time that a DateColumn writes; a DATE column
+// gives the date, and a time alone as the text it is.
+TEST(SQLiteEngine, ReadsTimeAndDateColumnsAsSQLiteDoes) {
   SQLiteFile file(
-      "create table t (id integer primary key, tm time);"
+      "create table t (id integer primary key, tm time, d date);"
       "insert into t (tm) values ('23:59:59'), ('0001-01-01 00:00:00'), ('9999-12-31 23:59:59'),"
-      "  ('2024-02-29T12:30:45'), ('2024-02-29'), ('2024-02-29 07:08'), ('05:06:07.250');");
+      "  ('2024-02-29T12:30:45'), ('2024-02-29'), ('2024-02-29 07:08'), ('05:06:07.250');"
+      "update t set d = tm;");
   Ref<DatabaseObject> database = file.Connect();
   EXPECT_EQ(RowsOf(Select(database.get(), "select tm from t order by id").get(), {"tm"}),
             file.Rows("select time(tm) from t order by id"));
+  EXPECT_EQ(RowsOf(Select(database.get(), "select d from t order by id").get(), {"d"}),
+            file.Rows("select iif(d like '%-%', ltrim(date(d), '0'), d) from t order by id"));
 }
 
 TEST(SQLiteEngine, ReadsCurrencyExactly) {

@@ -341,11 +341,16 @@ static int ReadFields(const char* text, int most, uint8_t* out) {
 // False when the text does not hold that many fields.
 static int ParseFields(const char* text, int count, uint8_t* out) { return ReadFields(text, count, out) == count; }
 
+// Whether the text starts with a date: digits and then "-".
+static int HasDate(const char* text) {
+  size_t digits = strspn(text, "0123456789");
+  return digits && text[digits] == '-';
+}
+
 // "HH:MM:SS", or the time of a date and time, as a Date column writes it: a date alone is midnight, and a time without
 // its seconds is on the minute. False for any other text.
 static int ParseTime(const char* text, uint8_t* out) {
-  size_t digits = strspn(text, "0123456789");
-  if (!digits || text[digits] != '-') return ParseFields(text, 3, out);
+  if (!HasDate(text)) return ParseFields(text, 3, out);
   uint8_t fields[12] = {0};
   if (ReadFields(text, 6, fields) < 3) return 0;
   memcpy(out, fields + 6, 6);
@@ -427,7 +432,8 @@ static void ColumnValue(void* handle, int32_t column, const void** value, uint8_
   const char* text = kind || storage == SQLITE_TEXT ? (const char*)sqlite3_column_text(statement, column) : NULL;
   switch (kind) {
     case kDBTypeDate:
-      if (!ParseFields(text, 3, cursor->value.fields)) break;
+      // A time alone is no date: its hours would read as the year.
+      if (!HasDate(text) || !ParseFields(text, 3, cursor->value.fields)) break;
       *type = kDBTypeDate, *value = cursor->value.fields;
       return;
     case kDBTypeTime:
