@@ -160,6 +160,45 @@ TEST(SQLiteEngine, WritesAndDeletesInTheTableThatTheResultShows) {
   }
 }
 
+// A compound SELECT names the table of its first part for every row, so no row of one can be written back or deleted;
+// a view or a subquery of one table can.
+TEST(SQLiteEngine, WritesNoRowOfACompoundSelect) {
+  const struct {
+    const char* sql;
+    bool writes;
+  } cases[] = {
+      {"select * from t where 0 union all select * from u", false},
+      {"select * from t where 0 UNION select * from u", false},
+      {"select * from t intersect select * from u", false},
+      {"select * from t where 0 except select * from t union all select * from u", false},
+      {"select * from (select * from t where 0 union all select * from u)", false},
+      {"with w as (select * from t where 0 union all select * from u) select * from w", false},
+      {"select * from [both parts]", false},
+      {"select * from \"a view\" where name <> 'union'", true},
+      {"select * from (select * from u) where id in (select id from t) -- union", true},
+  };
+  for (const char* off : kUpdatePaths) {
+    for (auto [sql, writes] : cases) {
+      SQLiteFile file(
+          "create table t (id integer primary key, name text); create table u (id integer primary key, name text);"
+          "insert into t values (1, 'x'); insert into u values (1, 'x');"
+          "create view [both parts] as select * from t where 0 union all select * from u;"
+          "create view \"a view\" as select * from u;");
+      Ref<DatabaseObject> database = file.Connect(off);
+      const char* everyRow = "select 't' as t, name from t union all select 'u', name from u";
+      Ref<DatabaseCursorObject> rows = Select(database.get(), sql);
+      Update(rows.get(), {{"name", "edited"}});
+      EXPECT_EQ(databaseErrorGetter(database.get()), !writes) << off << sql;
+      EXPECT_THAT(RowsOf(Select(database.get(), everyRow).get(), {"t", "name"}),
+                  ElementsAre("t|x", writes ? "u|edited" : "u|x"))
+          << off << sql;
+      cursorDeleteRecord(rows.get());
+      EXPECT_EQ(databaseErrorGetter(database.get()), !writes) << off << sql;
+      EXPECT_EQ(RowsOf(Select(database.get(), everyRow).get(), {"t", "name"}).size(), writes ? 1u : 2u) << off << sql;
+    }
+  }
+}
+
 // InsertRecord and Update each report their own outcome, whatever an earlier call refused.
 TEST(SQLiteEngine, ReportsTheOutcomeOfTheLatestInsertOrUpdate) {
   for (const char* off : {"sqlSelect", "addRecord updateRow", "addRecord updateRow updateFields"}) {

@@ -67,7 +67,8 @@ typedef struct Cursor {
   uint8_t valueIsText;  // value.text holds a reference until releaseValue
   char* name;           // what fieldKey reported last
   char* key;
-  int32_t* kinds;  // each column's declared kind, or 0
+  int32_t* kinds;   // each column's declared kind, or 0
+  int8_t compound;  // whether the statement is a compound SELECT; -1 until asked
 } Cursor;
 
 static Connection* connections;
@@ -204,6 +205,7 @@ static DatabaseCursorObject* NewCursor(Connection* connection, sqlite3_stmt* sta
   BindAll(statement, bound, boundCount);
   cursor->columns = sqlite3_column_count(statement);
   cursor->position = -1;
+  cursor->compound = -1;
   cursor->kinds = calloc((size_t)cursor->columns + 1, sizeof *cursor->kinds);
   for (int32_t column = 0; column < cursor->columns; ++column)
     cursor->kinds[column] = KindOfDeclaration(statement, column);
@@ -569,11 +571,89 @@ static void AppendTable(Text* text, sqlite3* db, const char* schema, const char*
   AppendName(text, table, strlen(table));
 }
 
+// Past the quoted text or name that starts at `at`; a doubled quote stays inside it.
+static const char* SkipQuoted(const char* at, char close) {
+  for (++at; *at; ++at) {
+    if (*at != close) continue;
+    if (close != ']' && at[1] == close) {
+      ++at;
+      continue;
+    }
+    return at + 1;
+  }
+  return at;
+}
+
+static int IsNameByte(char byte) { return isalnum((unsigned char)byte) || byte == '_' || byte == '$' || byte & 0x80; }
+
+static int IsCompound(sqlite3* db, const char* sql, int depth, int view);
+
+// Whether a view of that name, in any schema, is a compound SELECT.
+static int ViewIsCompound(sqlite3* db, const char* name, size_t length, int depth) {
+  sqlite3_stmt* schemas = NULL;
+  int compound = 0;
+  if (sqlite3_prepare_v2(db, "select name from pragma_database_list", -1, &schemas, 0) != SQLITE_OK) return 1;
+  while (!compound && sqlite3_step(schemas) == SQLITE_ROW) {
+    char* sql = sqlite3_mprintf("select sql from \"%w\".sqlite_master where type = 'view' and name = ?1 collate nocase",
+                                (const char*)sqlite3_column_text(schemas, 0));
+    sqlite3_stmt* view = NULL;
+    if (sqlite3_prepare_v2(db, sql, -1, &view, 0) == SQLITE_OK) {
+      sqlite3_bind_text(view, 1, name, (int)length, SQLITE_STATIC);
+      if (sqlite3_step(view) == SQLITE_ROW)
+        compound = IsCompound(db, (const char*)sqlite3_column_text(view, 0), depth + 1, 1);
+    }
+    sqlite3_finalize(view);
+    sqlite3_free(sql);
+  }
+  sqlite3_finalize(schemas);
+  return compound;
+}
+
+// Whether the SELECT joins results with UNION, INTERSECT or EXCEPT, in its own text or in that of a view it names.
+// SQLite then gives each column the table of the first SELECT's column, whichever table the row came from. The text of
+// a view is read from its "as" on, past its own name.
+static int IsCompound(sqlite3* db, const char* sql, int depth, int view) {
+  if (!sql || depth > 16) return 1;
+  int body = !view;
+  for (const char* at = sql; *at;) {
+    if (at[0] == '-' && at[1] == '-') {
+      at += strcspn(at, "\n");
+    } else if (at[0] == '/' && at[1] == '*') {
+      const char* end = strstr(at + 2, "*/");
+      at = end ? end + 2 : at + strlen(at);
+    } else if (*at == '\'') {
+      at = SkipQuoted(at, '\'');
+    } else if (*at == '"' || *at == '`' || *at == '[') {
+      const char* start = at + 1;
+      at = SkipQuoted(at, *at == '[' ? ']' : *at);
+      if (body && at > start && ViewIsCompound(db, start, (size_t)(at - start - 1), depth)) return 1;
+    } else if (IsNameByte(*at) && !isdigit((unsigned char)*at)) {
+      const char* start = at;
+      while (IsNameByte(*at)) ++at;
+      size_t length = (size_t)(at - start);
+      if (!body) {
+        body = length == 2 && strncasecmp(start, "as", 2) == 0;
+        continue;
+      }
+      int keyword = (length == 5 && strncasecmp(start, "union", 5) == 0) ||
+                    (length == 9 && strncasecmp(start, "intersect", 9) == 0) ||
+                    (length == 6 && strncasecmp(start, "except", 6) == 0);
+      if (keyword || ViewIsCompound(db, start, length, depth)) return 1;
+    } else {
+      ++at;
+    }
+  }
+  return 0;
+}
+
 // The condition that picks the current row out of the column's table: every column of the table's primary key, each
-// shown in the result and none NULL. False without them, since any other condition may name more rows than this one.
+// shown in the result and none NULL. False without them, since any other condition may name more rows than this one,
+// and for a compound SELECT, whose columns do not tell which table a row came from.
 static int RowKey(Cursor* cursor, const char* schema, const char* table, Text* key) {
   sqlite3_stmt* statement = cursor->statement;
   int found = 0, needed = 0;
+  if (cursor->compound < 0) cursor->compound = (int8_t)IsCompound(cursor->connection->db, sqlite3_sql(statement), 0, 0);
+  if (cursor->compound) return 0;
   for (int32_t column = 0; column < cursor->columns; ++column) {
     const char* from = sqlite3_column_table_name(statement, column);
     const char* origin = sqlite3_column_origin_name(statement, column);
