@@ -199,6 +199,30 @@ TEST(SQLiteEngine, WritesNoRowOfACompoundSelect) {
   }
 }
 
+// A statement that changes the database runs once, however its rows are counted and walked.
+TEST(SQLiteEngine, RunsAStatementThatChangesTheDatabaseOnce) {
+  SQLiteFile file("create table t (id integer primary key, n integer); insert into t values (1, 0), (2, 10), (3, 20);");
+  Ref<DatabaseObject> database = file.Connect();
+  Ref<DatabaseCursorObject> rows = Select(database.get(), "update t set n = n + 1 returning id, n");
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(RecordSetRecordCount(rows.get()), 3);
+  CursorMoveLast(rows.get());
+  CursorMovePrev(rows.get());
+  std::string middle = TakeText(cursorFieldStringValueGetter(FieldOf(rows.get(), "n").get()));
+  CursorMoveFirst(rows.get());
+  EXPECT_THAT(RowsOf(rows.get(), {"n"}), testing::UnorderedElementsAre("1", "11", "21"));
+  EXPECT_THAT(middle, testing::AnyOf("1", "11", "21"));
+  cursorClose(rows.get());
+  rows = Select(database.get(), "insert into t (n) values (100) returning id");
+  EXPECT_EQ(RecordSetRecordCount(rows.get()), 1);
+  CursorMovePrev(rows.get());
+  CursorMoveFirst(rows.get());
+  EXPECT_THAT(RowsOf(rows.get(), {"id"}), ElementsAre("4"));
+  cursorClose(rows.get());
+  EXPECT_THAT(RowsOnceClosed(file, database.get(), "select id, n from t order by id"),
+              ElementsAre("1|1", "2|11", "3|21", "4|100"));
+}
+
 // InsertRecord and Update each report their own outcome, whatever an earlier call refused.
 TEST(SQLiteEngine, ReportsTheOutcomeOfTheLatestInsertOrUpdate) {
   for (const char* off : {"sqlSelect", "addRecord updateRow", "addRecord updateRow updateFields"}) {

@@ -69,6 +69,9 @@ typedef struct Cursor {
   char* key;
   int32_t* kinds;   // each column's declared kind, or 0
   int8_t compound;  // whether the statement is a compound SELECT; -1 until asked
+  // The rows of a statement that changes the database, which runs once: moving back or counting must not run it again.
+  sqlite3_value** kept;  // rows times columns, or null for a statement that only reads
+  int32_t keptRows;
 } Cursor;
 
 static Connection* connections;
@@ -195,6 +198,30 @@ static Bound Copy(const char* data, int length) {
   return bound;
 }
 
+// The value of the column in the current row. Read on this thread alone, as every value here is.
+static sqlite3_value* ValueAt(Cursor* cursor, int32_t column) {
+  if (cursor->kept) return cursor->kept[cursor->position * cursor->columns + column];
+  return sqlite3_column_value(cursor->statement, column);
+}
+
+// Runs a statement that changes the database to its end, and keeps its rows.
+static void Keep(Cursor* cursor) {
+  int32_t capacity = 0;
+  int status;
+  cursor->kept = malloc(sizeof *cursor->kept);
+  while ((status = sqlite3_step(cursor->statement)) == SQLITE_ROW) {
+    if (cursor->keptRows == capacity) {
+      capacity = 2 * capacity + 1;
+      cursor->kept = realloc(cursor->kept, sizeof *cursor->kept * (size_t)capacity * (size_t)(cursor->columns + 1));
+    }
+    for (int32_t column = 0; column < cursor->columns; ++column)
+      cursor->kept[cursor->keptRows * cursor->columns + column] =
+          sqlite3_value_dup(sqlite3_column_value(cursor->statement, column));
+    cursor->keptRows += 1;
+  }
+  Check(cursor->connection, status);
+}
+
 // Takes over the bound texts, and binds them.
 static DatabaseCursorObject* NewCursor(Connection* connection, sqlite3_stmt* statement, Bound* bound, int boundCount) {
   Cursor* cursor = calloc(1, sizeof *cursor);
@@ -209,6 +236,7 @@ static DatabaseCursorObject* NewCursor(Connection* connection, sqlite3_stmt* sta
   cursor->kinds = calloc((size_t)cursor->columns + 1, sizeof *cursor->kinds);
   for (int32_t column = 0; column < cursor->columns; ++column)
     cursor->kinds[column] = KindOfDeclaration(statement, column);
+  if (!sqlite3_stmt_readonly(statement)) Keep(cursor);
   return CALL(KRVXdbCursorFromDBCursor)(cursor, &connection->cursor);
 }
 
@@ -240,6 +268,9 @@ static void CloseCursor(void* handle) {
   free(cursor->name);
   free(cursor->key);
   free(cursor->kinds);
+  for (int32_t at = 0; cursor->kept && at < cursor->keptRows * cursor->columns; ++at)
+    sqlite3_value_free(cursor->kept[at]);
+  free(cursor->kept);
   free(cursor);
 }
 
@@ -252,14 +283,18 @@ static stringStorage* ColumnName(void* handle, int32_t column) {
 
 static uint8_t Step(Cursor* cursor) {
   ReleaseValue(cursor);
-  cursor->onRow = Check(cursor->connection, sqlite3_step(cursor->statement)) == SQLITE_ROW;
+  if (cursor->kept) {
+    cursor->onRow = cursor->position + 1 < cursor->keptRows;
+  } else {
+    cursor->onRow = Check(cursor->connection, sqlite3_step(cursor->statement)) == SQLITE_ROW;
+  }
   cursor->position += 1;
   return cursor->onRow;
 }
 
 static void Rewind(Cursor* cursor) {
   ReleaseValue(cursor);
-  sqlite3_reset(cursor->statement);
+  if (!cursor->kept) sqlite3_reset(cursor->statement);
   cursor->position = -1;
   cursor->onRow = 0;
 }
@@ -272,6 +307,7 @@ static uint8_t NextRow(void* handle) {
 
 static int32_t RowCount(void* handle) {
   Cursor* cursor = handle;
+  if (cursor->kept) return cursor->keptRows;
   sqlite3_stmt* counter = NULL;
   if (!cursor->connection->db ||
       sqlite3_prepare_v2(cursor->connection->db, sqlite3_sql(cursor->statement), -1, &counter, 0) != SQLITE_OK)
@@ -406,32 +442,31 @@ static int CurrencyOfText(const char* text, int64_t* units) {
 
 // A currency column holds the amount as a number or as its decimal text, read exactly where the storage is exact;
 // handed out in ten-thousandths.
-static int64_t Currency(sqlite3_stmt* statement, int32_t column, int storage) {
+static int64_t Currency(sqlite3_value* value, int storage) {
   if (storage == SQLITE_INTEGER) {
-    int64_t amount = sqlite3_column_int64(statement, column);
+    int64_t amount = sqlite3_value_int64(value);
     if (amount > INT64_MAX / 10000) return INT64_MAX;
     if (amount < INT64_MIN / 10000) return INT64_MIN;
     return amount * 10000;
   }
   int64_t units;
-  if (storage == SQLITE_TEXT && CurrencyOfText((const char*)sqlite3_column_text(statement, column), &units))
-    return units;
-  return CurrencyOfReal(sqlite3_column_double(statement, column));
+  if (storage == SQLITE_TEXT && CurrencyOfText((const char*)sqlite3_value_text(value), &units)) return units;
+  return CurrencyOfReal(sqlite3_value_double(value));
 }
 
 static void ColumnValue(void* handle, int32_t column, const void** value, uint8_t* type, int32_t* length) {
   Cursor* cursor = handle;
   ReleaseValue(cursor);
   if (!cursor->onRow || column < 0 || column >= cursor->columns) return;
-  sqlite3_stmt* statement = cursor->statement;
-  int storage = sqlite3_column_type(statement, column);
+  sqlite3_value* stored = ValueAt(cursor, column);
+  int storage = sqlite3_value_type(stored);
   if (storage == SQLITE_NULL) {
     *type = kDBTypeNull;
     return;
   }
   int32_t kind = cursor->kinds[column];
   // Asking for the text of a number makes SQLite write it out, so only the kinds read from text ask.
-  const char* text = kind || storage == SQLITE_TEXT ? (const char*)sqlite3_column_text(statement, column) : NULL;
+  const char* text = kind || storage == SQLITE_TEXT ? (const char*)sqlite3_value_text(stored) : NULL;
   switch (kind) {
     case kDBTypeDate:
       // A time alone is no date: its hours would read as the year.
@@ -448,17 +483,17 @@ static void ColumnValue(void* handle, int32_t column, const void** value, uint8_
       return;
     case kDBTypeBoolean:
       // Written as a number, or as the text "true" or "false".
-      cursor->value.boolean = strcasecmp(text, "true") == 0 || sqlite3_column_int64(statement, column) != 0;
+      cursor->value.boolean = strcasecmp(text, "true") == 0 || sqlite3_value_int64(stored) != 0;
       *type = kDBTypeBoolean, *value = &cursor->value.boolean;
       return;
     case kDBTypeCurrency:
-      cursor->value.int64 = Currency(statement, column, storage);
+      cursor->value.int64 = Currency(stored, storage);
       *type = kDBTypeCurrency, *value = &cursor->value.int64;
       return;
   }
   switch (storage) {
     case SQLITE_INTEGER: {
-      int64_t number = sqlite3_column_int64(statement, column);
+      int64_t number = sqlite3_value_int64(stored);
       if (number == (int32_t)number) {
         cursor->value.long_ = (int32_t)number;
         *type = kDBTypeLong, *value = &cursor->value.long_;
@@ -469,16 +504,16 @@ static void ColumnValue(void* handle, int32_t column, const void** value, uint8_
       return;
     }
     case SQLITE_FLOAT:
-      cursor->value.real = sqlite3_column_double(statement, column);
+      cursor->value.real = sqlite3_value_double(stored);
       *type = kDBTypeDouble, *value = &cursor->value.real;
       return;
     case SQLITE_BLOB:
-      *value = sqlite3_column_blob(statement, column);
-      *length = sqlite3_column_bytes(statement, column);
+      *value = sqlite3_value_blob(stored);
+      *length = sqlite3_value_bytes(stored);
       *type = kDBTypeBinary;
       return;
   }
-  int bytes = sqlite3_column_bytes(statement, column);
+  int bytes = sqlite3_value_bytes(stored);
   if (cursor->connection->stringObjects) {
     cursor->value.text = NewText(text, bytes);
     cursor->valueIsText = 1;
@@ -507,14 +542,14 @@ static int KeyColumnCount(Connection* connection, const char* schema, const char
   return count ? count : 1;
 }
 
-static void AppendLiteral(Text* text, sqlite3_stmt* statement, int32_t column) {
+static void AppendLiteral(Text* text, sqlite3_value* stored) {
   char* literal;
-  switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER: literal = sqlite3_mprintf(" = %lld", sqlite3_column_int64(statement, column)); break;
-    case SQLITE_FLOAT: literal = sqlite3_mprintf(" = %!.17g", sqlite3_column_double(statement, column)); break;
+  switch (sqlite3_value_type(stored)) {
+    case SQLITE_INTEGER: literal = sqlite3_mprintf(" = %lld", sqlite3_value_int64(stored)); break;
+    case SQLITE_FLOAT: literal = sqlite3_mprintf(" = %!.17g", sqlite3_value_double(stored)); break;
     case SQLITE_BLOB: {
-      const uint8_t* bytes = sqlite3_column_blob(statement, column);
-      int length = sqlite3_column_bytes(statement, column);
+      const uint8_t* bytes = sqlite3_value_blob(stored);
+      int length = sqlite3_value_bytes(stored);
       AppendC(text, " = x'");
       for (int at = 0; at < length; ++at) {
         char hex[3];
@@ -527,8 +562,8 @@ static void AppendLiteral(Text* text, sqlite3_stmt* statement, int32_t column) {
     default: {
       // Written byte by byte, since a zero byte would end a C text early and the key would name another row: each
       // quote doubled, each zero byte joined in as char(0).
-      const char* value = (const char*)sqlite3_column_text(statement, column);
-      int length = sqlite3_column_bytes(statement, column);
+      const char* value = (const char*)sqlite3_value_text(stored);
+      int length = sqlite3_value_bytes(stored);
       AppendC(text, " = '");
       for (int at = 0; at < length; ++at) {
         if (value[at] == 0) {
@@ -667,11 +702,11 @@ static int RowKey(Cursor* cursor, const char* schema, const char* table, Text* k
       shownBefore = earlierOrigin && FromTable(statement, earlier, schema, table) && strcmp(earlierOrigin, origin) == 0;
     }
     if (shownBefore) continue;
-    if (sqlite3_column_type(statement, column) == SQLITE_NULL) break;
+    if (sqlite3_value_type(ValueAt(cursor, column)) == SQLITE_NULL) break;
     if (!needed) needed = KeyColumnCount(cursor->connection, schema, table);
     if (key->length) AppendC(key, " and ");
     AppendName(key, origin, strlen(origin));
-    AppendLiteral(key, statement, column);
+    AppendLiteral(key, ValueAt(cursor, column));
     found += 1;
   }
   if (found && found >= needed) return 1;
