@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "files/items/fsref_item.h"
 #include "files/items/temporary_items.h"
 
 namespace duzevu {
@@ -114,6 +115,18 @@ TEST_P(ItemOperations, CopiesAndMovesIntoFoldersAndOntoNames) {
   EXPECT_FALSE(file->Exists());
   EXPECT_FALSE(IsThere("file"));
   for (auto path : {"box/file", "copy", "box/moved"}) EXPECT_TRUE(Read(path) == content) << path;
+}
+
+TEST_P(ItemOperations, ACopyReadsToTheEndOfAFileThatGivesNoLength) {
+  // The system's files give a length of 0 and still have bytes.
+  std::string expected = ReadWholeFile("/proc/self/cmdline");
+  ASSERT_FALSE(expected.empty());
+  FileItem file = FolderItemImpMac2::ConstructFromPOSIXPath("/proc/self/cmdline");
+  ASSERT_EQ(file->GetLength(), 0u);
+  EXPECT_TRUE(file->FolderItemImp::CopyFileTo(At("copy").get()));
+  EXPECT_EQ(Read("copy"), expected);
+  EXPECT_TRUE(file->CopyFileTo(At("own").get()));
+  EXPECT_EQ(Read("own"), expected);
 }
 
 TEST_P(ItemOperations, AFileSurvivesBeingCopiedOrMovedOntoItself) {

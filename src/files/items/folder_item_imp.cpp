@@ -15,7 +15,7 @@
 namespace duzevu {
 namespace {
 
-constexpr size_t kCopyChunkSize = 64 << 10;
+constexpr size_t kCopyChunkSize = 64 << 10, kSmallestCopyChunk = 4 << 10;
 constexpr int kProbeNames = 100;
 
 // Keeps trying to delete a file, for as long as the program runs.
@@ -70,16 +70,17 @@ bool CanCreateFileIn(FolderItemImp& folder, const string& name) {
 // Some back ends fail without a code, which must not read as success.
 int32_t CodeOfFailure(int32_t code) { return code != 0 ? code : kFileIOError; }
 
+// To the end that reading finds: a file of /proc says 0 for its length and still has bytes.
 int32_t CopyBytes(RandomAccessMechanism& from, RandomAccessMechanism& to) {
-  uint64_t remaining = from.GetLength();
-  std::vector<char> chunk(std::min<uint64_t>(remaining, kCopyChunkSize));
-  while (remaining > 0) {
+  std::vector<char> chunk(std::clamp<uint64_t>(from.GetLength(), kSmallestCopyChunk, kCopyChunkSize));
+  while (true) {
     size_t count = 0;
-    if (!from.ReadData(chunk.data(), std::min<uint64_t>(remaining, chunk.size()), &count) || count == 0) {
-      return CodeOfFailure(from.lastError_);
+    bool read = from.ReadData(chunk.data(), chunk.size(), &count);
+    if (count == 0) {
+      if (from.lastError_ != kNoError || (!read && !from.IsEOF())) return CodeOfFailure(from.lastError_);
+      break;
     }
     if (!to.WriteData(chunk.data(), count)) return CodeOfFailure(to.lastError_);
-    remaining -= count;
   }
   return to.Close() ? kFileOK : CodeOfFailure(to.lastError_);
 }
