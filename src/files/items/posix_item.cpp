@@ -188,7 +188,9 @@ bool FolderItemImpPOSIX::Rename(const string& newName) {
     return false;
   }
   std::string renamed = PathBytes().substr(0, ParentLength()) + name;
-  if (sys::access(PathBytes().c_str(), F_OK) == 0 &&
+  // A link that leads nowhere is still there to be renamed.
+  struct stat facts;
+  if (sys::lstat(PathBytes().c_str(), &facts) == 0 &&
       sys::renameat2(AT_FDCWD, PathBytes().c_str(), AT_FDCWD, renamed.c_str(), RENAME_NOREPLACE) != 0) {
     return Failed();
   }
