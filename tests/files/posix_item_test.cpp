@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "files/items/save_info.h"
 #include "files/items/unix_helper.h"
 #include "item_operations.h"
+#include "platform/file_descriptor.h"
 #include "platform/files/item_info.h"
 #include "platform/processes/process.h"
 #include "support/files.h"
@@ -82,6 +84,32 @@ TEST_F(PathItems, RenamesStayInTheirFolderAndReplaceNothing) {
   EXPECT_TRUE(folder->SetVisible(false));
   EXPECT_TRUE(fs::exists(Path(".b/c")));
   EXPECT_EQ(folder->GetChildCount(), 1);
+}
+
+TEST_F(PathItems, ALinkThatLeadsNowhereIsRenamedAsItIs) {
+  for (bool catalogue : {false, true}) {
+    fs::create_symlink("nowhere", Path("dangling"));
+    FileItem link = catalogue ? Osx("dangling") : Posix("dangling");
+    ASSERT_TRUE(link->SetName(Text("renamed"))) << catalogue;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Path("dangling")))) << catalogue;
+    ASSERT_TRUE(fs::is_symlink(Path("renamed"))) << catalogue;
+    EXPECT_EQ(fs::read_symlink(Path("renamed")), "nowhere");
+    fs::remove(Path("renamed"));
+  }
+}
+
+TEST_F(PathItems, CreatingAFileOnAPipeWritesToThePipe) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  FileDescriptor reader(open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_TRUE(reader);
+  FileItem items[] = {FolderItemImpMac2::ConstructFromPOSIXPath(Path("pipe")), Posix("pipe"), Osx("pipe")};
+  for (const FileItem& item : items) {
+    FileStream stream = item->CreateFile("");
+    ASSERT_TRUE(stream && stream->WriteData("sent", 4) && stream->Close()) << PathOf(item);
+    EXPECT_TRUE(fs::is_fifo(Path("pipe"))) << PathOf(item);
+    char bytes[8];
+    EXPECT_EQ(read(reader.get(), bytes, sizeof bytes), 4) << PathOf(item);
+  }
 }
 
 TEST_F(PathItems, ChildrenAndShellPathsNameTheFileOnDisk) {

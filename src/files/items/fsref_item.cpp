@@ -232,8 +232,7 @@ FileStatus FolderItemImpMac2::CreateOrReplace(ItemAttributes attributes) {
 }
 
 FileStream FolderItemImpMac2::CreateFile(const string& typeName) {
-  // A device or a pipe is there to be written to, not to be replaced.
-  if (auto status = StatItem(item_); status && status->kind == ItemStatus::kSpecial) return OpenFile(true, true);
+  if (IsSpecialItem(item_)) return OpenFile(true, true);
   ItemAttributes attributes;
   GetCreatorAndTypeCode(typeName, &attributes.creator, &attributes.type);
   if (!Changed(CreateOrReplace(attributes))) return nullptr;

@@ -1,5 +1,7 @@
 #include "files/items/osx_item.h"
 
+#include "platform/files/item_info.h"
+
 #include "base/errors.h"
 #include "files/items/fsref_item.h"
 #include "files/items/path_text.h"
@@ -158,6 +160,7 @@ FileStream FolderItemImpOSX::CreateFile(const string& typeName) {
   ItemAttributes codes;
   GetCreatorAndTypeCode(typeName, &codes.creator, &codes.type);
   CatalogItem place = Place();
+  if (IsSpecialItem(place)) return OpenFile(true, true);
   // The new file's descriptor goes at once, so that the data file can take the lock.
   auto create = [&] { return CreateFileItem(place, codes).Status(); };
   FileStatus created = create();
