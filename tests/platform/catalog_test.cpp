@@ -1,8 +1,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <future>
 
 #include "base/byte_order.h"
+#include "platform/file_descriptor.h"
 #include "platform/files/catalog_changes.h"
 #include "platform/files/listing.h"
 #include "platform/files/open_file.h"
@@ -132,6 +136,32 @@ TEST_F(Catalog, RefusesWhatWouldLoseData) {
   EXPECT_EQ(CopyItem(inner.Parent(), inner.Sibling("x")), kMoveIntoItself);
   EXPECT_EQ(MoveItem(inner.Parent(), inner.Sibling("x")), kMoveIntoItself);
   for (const CatalogItem& item : {locked, busy, inner}) EXPECT_EQ(ReadWholeFile(item.Path()), "data");
+}
+
+TEST_F(Catalog, AWholeFileIsReadOnlyFromAPlainFile) {
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  fs::create_directory(folder / "folder");
+  File("plain", "plain");
+  struct {
+    std::string path;
+    std::optional<std::string> bytes;
+    FileStatus status;
+  } cases[] = {{(folder / "plain").native(), "plain", kFileOK},
+               {"/proc/self/cmdline", ReadWholeFile("/proc/self/cmdline"), kFileOK},
+               {(folder / "pipe").native(), std::nullopt, kNotAFile},
+               {(folder / "folder").native(), std::nullopt, kNotAFile},
+               {(folder / "missing").native(), std::nullopt, kFileNotFound}};
+  for (const auto& [path, bytes, status] : cases) {
+    auto read = std::async(std::launch::async, [&] { return ReadFileAtPath(path); });
+    if (read.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+      ADD_FAILURE() << path << " holds the reader up";
+      FileDescriptor writer(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));  // lets it go
+      continue;
+    }
+    auto result = read.get();
+    EXPECT_EQ(result.Status(), status) << path;
+    EXPECT_EQ(std::optional<std::string>(result), bytes) << path;
+  }
 }
 
 TEST_F(Catalog, CopiesKeepLinksModesDatesAndAttributes) {

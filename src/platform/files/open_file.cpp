@@ -88,8 +88,12 @@ FileResult<uint64_t> LengthOfOpenFile(int descriptor) {
 }
 
 FileResult<std::string> ReadFileAtPath(const std::string& path) {
-  FileDescriptor file = OpenFileAtPath(path, O_RDONLY);
+  // A pipe or a device where a file was expected would hold the program up, at the open or at the first read.
+  FileDescriptor file = OpenFileAtPath(path, O_RDONLY | O_NONBLOCK);
   if (!file) return LastFileFailure();
+  struct stat facts;
+  if (sys::fstat(file.get(), &facts) != 0) return LastFileFailure();
+  if (!S_ISREG(facts.st_mode)) return kNotAFile;
   std::string bytes;
   for (size_t done = 0;; done = bytes.size()) {
     bytes.resize(std::max<size_t>(2 * done, 4096));

@@ -35,7 +35,8 @@ bool IsFileBusy(const CatalogItem& file);
 FileResult<size_t> ReadAt(int descriptor, uint64_t position, std::span<char> buffer);
 FileStatus WriteAt(int descriptor, uint64_t position, std::string_view bytes);
 FileResult<uint64_t> LengthOfOpenFile(int descriptor);
-// The whole file, read to its end whatever length it claims: the kernel's own files claim none.
+// The whole of a plain file, read to its end whatever length it claims: the kernel's own files claim none. Anything
+// else, a pipe or a device, is kNotAFile.
 FileResult<std::string> ReadFileAtPath(const std::string& path);
 // Some file systems report a failed write only here. The descriptor is closed either way.
 FileStatus CloseFile(FileDescriptor file);
