@@ -201,6 +201,15 @@ TEST_F(Catalog, MovesToAnotherDevice) {
   auto away = CatalogItem::AtPath("/dev/shm/" + folder.Path().filename().native());
   if (!away || StatItem(away->Parent())->device == StatItem(top)->device) GTEST_SKIP() << "no second device";
   File("tree/file");
+  // A file that a stream writes would go on being written after its copy was made, and then be lost.
+  for (const char* open : {"tree/file", "tree/._file"}) {
+    CatalogItem busy = File(open);
+    auto writer = OpenFileItem(busy, O_RDWR);
+    EXPECT_EQ(MoveItem(top.Child("tree"), *away), kFileBusy) << open;
+    EXPECT_FALSE(fs::exists(away->Path())) << open;
+    EXPECT_EQ(ReadWholeFile(busy.Path()), "data") << open;
+  }
+  fs::remove(folder / "tree/._file");
   ASSERT_EQ(MoveItem(top.Child("tree"), *away), kFileOK);
   EXPECT_EQ(ReadWholeFile(away->Child("file").Path()), "data");
   EXPECT_TRUE(Names().empty());

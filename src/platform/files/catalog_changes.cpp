@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -198,10 +199,23 @@ FileStatus CheckTarget(const CatalogItem& item, const CatalogItem& target) {
   return PathIsWithin(target.Folder()->Path(), item.Path()) ? kMoveIntoItself : kFileOK;
 }
 
+// Whether a stream has a file of the tree open, a resource fork included: it would go on writing to the old file once
+// the copy was made, and what it wrote would be lost with it.
+bool HoldsBusyFile(const CatalogItem& item, ItemStatus::Kind kind) {
+  if (kind == ItemStatus::kFile) return IsFileBusy(item);
+  if (kind != ItemStatus::kFolder) return false;
+  auto names = ReadFolderNames(item);
+  return names && std::ranges::any_of(*names, [&](const std::string& name) {
+           CatalogItem child = item.Child(name);
+           auto status = StatItem(child);
+           return status && HoldsBusyFile(child, status->kind);
+         });
+}
+
 FileStatus MoveAcrossDevices(const CatalogItem& item, const ItemInfo& info, const CatalogItem& target) {
-  if (info.kind == ItemStatus::kFile && IsFileBusy(item)) return kFileBusy;
   auto hasFork = HasFork(item);
   if (!hasFork) return hasFork.Status();
+  if (HoldsBusyFile(item, info.kind) || (*hasFork && IsFileBusy(CompanionOf(item)))) return kFileBusy;
   if (FileStatus failure = CopyItem(item, target)) return failure;
   if (FileStatus failure = RemoveTree(item)) return failure;
   return *hasFork ? RemoveTree(CompanionOf(item)) : kFileOK;
