@@ -141,6 +141,20 @@ TEST_P(ItemOperations, AFileSurvivesBeingCopiedOrMovedOntoItself) {
   }
 }
 
+TEST_P(ItemOperations, ACopyLeavesAFileThatAStreamWritesAlone) {
+  Write("file", "copied");
+  Write("target", "old");
+  FileItem file = At("file");
+  FileStream writer = At("target")->OpenFile(true, true);
+  ASSERT_TRUE(writer && writer->SeekFromStart(3));
+  EXPECT_FALSE(file->FolderItemImp::CopyFileTo(At("target").get()));
+  EXPECT_FALSE(file->FolderItemImp::MoveFileTo(At("target").get()));
+  EXPECT_TRUE(writer->WriteData(" and new", 8) && writer->Close());
+  EXPECT_EQ(Read("target"), "old and new");
+  EXPECT_EQ(Read("file"), "copied");
+  EXPECT_EQ(root_->GetChildCount(), 2);
+}
+
 TEST_P(ItemOperations, AFullDiskFailsACopyAndKeepsTheSourceOfAMove) {
   // So small that a buffered stream learns of it only as it closes.
   std::string content(1500, 'c');

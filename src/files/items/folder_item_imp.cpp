@@ -206,6 +206,8 @@ int32_t FolderItemImp::TakeReplacement(FolderItemImp& replacement) {
   auto target = CatalogItem::AtPath(ConvertForFileSystem(GetPOSIXPath()));
   auto spare = CatalogItem::AtPath(ConvertForFileSystem(replacement.GetPOSIXPath()));
   if (!target || !spare) return target ? spare.Status() : target.Status();
+  // A stream that writes the old file would go on writing to it once it had gone.
+  if (IsFileBusy(*target)) return kFileBusy;
   if (FileStatus failure = ExchangeFiles(*target, *spare)) return failure;
   // The spare now holds what stood here.
   if (!replacement.DeleteFile()) new TempFileDeleter(replacement.Clone());
