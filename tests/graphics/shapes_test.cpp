@@ -2,6 +2,8 @@
 
 #include "canvas.h"
 #include "graphics/shapes/shape_classes.h"
+#include "host/program.h"
+#include "threads/scheduler.h"
 
 namespace duzevu {
 namespace {
@@ -88,6 +90,20 @@ TEST(Shapes, GroupsCarryTheirItemsAndCurvesTheirPoints) {
   EXPECT_THAT((PointXY{rect->scale, rect->rotation}), IsAt(2, kPi / 2));
   EXPECT_THAT((Outline{curve->Position(), curve->controls[0], curve->End()}),
               ElementsAre(IsAt(100, 2), IsAt(98, 4), IsAt(100, 6)));
+}
+
+// Deeper than a thread's stack would hold calls for each level.
+TEST(Shapes, GroupsNestedThousandsDeepMoveOnAThread) {
+  auto rect = Make(RectShapeClass, {{"X", 10}});
+  auto outer = GroupOf({rect.get()});
+  for (int level = 0; level < 20000; ++level) outer = GroupOf({outer.get()});
+  host::StartThread([&] {
+    Set(outer.get(), "X", 5);
+    Set(outer.get(), "Y", -1);
+  });
+  while (HasMultipleThreads()) YieldToNextThread();
+  EXPECT_THAT(rect->Position(), IsAt(15, -1));
+  EXPECT_THAT(outer->Position(), IsAt(5, -1));
 }
 
 TEST(Shapes, AGroupInsideItselfIsWalkedOnce) {

@@ -132,29 +132,89 @@ void Object2D::SetRotation(double newRotation) {
   rotation = newRotation;
 }
 
-void Group2D::SetGroupXY(PointXY position) {
-  PointXY shift = position - Position();
-  if (Walk([&](Object2D& item) { item.SetXY(item.Position() + shift); })) Place(*this, position);
+namespace {
+
+// What a group passes on to each of its items, and they to theirs.
+enum class Change { kMove, kScale, kRotate };
+
+// A group whose items are being changed. Groups may nest deeper than a thread's stack has room for calls, so the
+// walks keep a stack of their own; each item changes exactly as a call of SetXY, SetScale or SetRotation on it would.
+struct GroupWalk {
+  Group2D* group;
+  Change change;
+  PointXY position;  // a moved group's new position
+  PointXY shift;     // by which a move moves each item
+  double value;      // the group's new scale or rotation
+  double factor;     // by which a scaling stretches the items' distances and scales
+  double angle;      // by which a rotation turns the items
+  Turn turn;
+  size_t next = 0;
+  bool itemPlaced = false;  // the item at `next` has been placed, and its scale or rotation is still to be set
+};
+
+// Changes a shape that is no group at once; starts the walk of a group, unless it is being walked already.
+void Begin(std::vector<GroupWalk>& walks, Object2D& shape, Change change, PointXY position, double value) {
+  Group2D* group = AsGroup(&shape);
+  if (!group) {
+    if (change == Change::kMove) return shape.SetXY(position);
+    return change == Change::kScale ? shape.SetScale(value) : shape.SetRotation(value);
+  }
+  if (change == Change::kScale && !(value > 0)) return;
+  double factor = change == Change::kScale ? value / group->scale : 1;
+  double angle = change == Change::kRotate ? value - group->rotation : 0;
+  if (std::exchange(group->isBeingWalked, true)) return;
+  walks.push_back({group, change, position, position - group->Position(), value, factor, angle, Turn(angle)});
 }
 
-void Group2D::SetGroupScale(double newScale) {
-  if (!(newScale > 0)) return;
-  double factor = newScale / scale;
-  auto scaleItem = [&](Object2D& item) {
-    item.SetXY(Position() + (item.Position() - Position()) * factor);
-    item.SetScale(factor * item.scale);
-  };
-  if (Walk(scaleItem)) scale = newScale;
+void Finish(const GroupWalk& walk) {
+  Group2D& group = *walk.group;
+  group.isBeingWalked = false;
+  switch (walk.change) {
+    case Change::kMove: return Place(group, walk.position);
+    case Change::kScale: group.scale = walk.value; return;
+    case Change::kRotate: group.rotation = walk.value; return;
+  }
 }
 
-void Group2D::SetGroupRotation(double newRotation) {
-  double angle = newRotation - rotation;
-  auto rotateItem = [&, turn = Turn(angle)](Object2D& item) {
-    item.SetXY(Position() + turn(item.Position() - Position()));
-    item.SetRotation(angle + item.rotation);
-  };
-  if (Walk(rotateItem)) rotation = newRotation;
+void ChangeGroup(Group2D& group, Change change, PointXY position, double value) {
+  std::vector<GroupWalk> walks;
+  Begin(walks, group, change, position, value);
+  while (!walks.empty()) {
+    // Begin may add a walk, and so move this one.
+    GroupWalk& walk = walks.back();
+    if (walk.next == walk.group->Items().size()) {
+      Finish(walk);
+      walks.pop_back();
+      continue;
+    }
+    Object2D* item = walk.group->Items()[walk.next].get();
+    PointXY centre = walk.group->Position();
+    if (!item) {
+      ++walk.next;
+    } else if (walk.change == Change::kMove) {
+      ++walk.next;
+      Begin(walks, *item, Change::kMove, item->Position() + walk.shift, 0);
+    } else if (!walk.itemPlaced) {
+      walk.itemPlaced = true;
+      PointXY offset = item->Position() - centre;
+      Begin(walks, *item, Change::kMove,
+            centre + (walk.change == Change::kScale ? offset * walk.factor : walk.turn(offset)), 0);
+    } else {
+      walk.itemPlaced = false;
+      ++walk.next;
+      double setting = walk.change == Change::kScale ? walk.factor * item->scale : walk.angle + item->rotation;
+      Begin(walks, *item, walk.change, {}, setting);
+    }
+  }
 }
+
+}  // namespace
+
+void Group2D::SetGroupXY(PointXY position) { ChangeGroup(*this, Change::kMove, position, 0); }
+
+void Group2D::SetGroupScale(double newScale) { ChangeGroup(*this, Change::kScale, {}, newScale); }
+
+void Group2D::SetGroupRotation(double newRotation) { ChangeGroup(*this, Change::kRotate, {}, newRotation); }
 
 void CurveShape::SetCurveXY(PointXY position) {
   MovePoints(*this, [shift = position - Position()](PointXY point) { return point + shift; });
