@@ -4,9 +4,11 @@
 #include <random>
 #include <thread>
 
+#include "host/program.h"
 #include "platform/files/records.h"
 #include "support/files.h"
 #include "support/testing.h"
+#include "threads/scheduler.h"
 
 namespace duzevu {
 namespace {
@@ -122,6 +124,26 @@ TEST(Descriptors, KeepEveryItemOfLongLists) {
       lists.push_back(std::move(copy));
     }
   }
+}
+
+// Deeper than a thread's stack would hold calls for each level.
+TEST(Descriptors, NestHundredsOfThousandsDeepOnAThread) {
+  constexpr int kDepth = 200000;
+  int copiedDepth = 0;
+  host::StartThread([&] {
+    Descriptor nested = Descriptor::Of(kLongType, int32_t{7});
+    for (int level = 0; level < kDepth; ++level) {
+      Descriptor outer = level % 2 ? Descriptor::List() : Descriptor::Record();
+      level % 2 ? outer.PutItem(0, std::move(nested)) : outer.Put(kDirectObject, std::move(nested));
+      nested = std::move(outer);
+    }
+    Descriptor copy = nested;
+    nested = copy;
+    for (const Descriptor* level = &copy; level->IsStructured(); level = level->Item(1)) ++copiedDepth;
+    EXPECT_EQ(copy.Item(1)->Type(), kRecordType);
+  });
+  while (HasMultipleThreads()) YieldToNextThread();
+  EXPECT_EQ(copiedDepth, kDepth);
 }
 
 TEST(Descriptors, CoerceFileReferences) {

@@ -355,6 +355,50 @@ void GiveEntryBlock(void* block, size_t bytes) {
 
 // ---- Descriptor ----
 
+Descriptor::Descriptor(const Descriptor& other) : Descriptor(other.Outer()) {
+  if (other.entries_.empty()) return;
+  // Each copy whose entries are still to be made, beside its original; its entries are reserved before any is made,
+  // so that the places of those waiting here stay put.
+  std::vector<std::pair<Descriptor*, const Descriptor*>> waiting = {{this, &other}};
+  while (!waiting.empty()) {
+    auto [copy, original] = waiting.back();
+    waiting.pop_back();
+    copy->entries_.reserve(original->entries_.size());
+    for (const Entry& entry : original->entries_) {
+      copy->entries_.push_back({entry.key, entry.value.Outer()});
+      if (!entry.value.entries_.empty()) waiting.emplace_back(&copy->entries_.back().value, &entry.value);
+    }
+  }
+}
+
+Descriptor& Descriptor::operator=(const Descriptor& other) {
+  if (this != &other) *this = Descriptor(other);
+  return *this;
+}
+
+Descriptor Descriptor::Outer() const {
+  Descriptor outer(type_, shape_);
+  outer.attributeCount_ = attributeCount_;
+  outer.bytes_ = bytes_;
+  return outer;
+}
+
+// Takes the entries of every level out before it goes, so that each descriptor destroyed here has none left.
+void Descriptor::DestroyLevels() {
+  std::vector<Descriptor> doomed;
+  auto takeLevelBelow = [&doomed](Descriptor& descriptor) {
+    for (Entry& entry : descriptor.entries_) {
+      if (!entry.value.entries_.empty()) doomed.push_back(std::move(entry.value));
+    }
+  };
+  takeLevelBelow(*this);
+  while (!doomed.empty()) {
+    Descriptor next = std::move(doomed.back());
+    doomed.pop_back();
+    takeLevelBelow(next);
+  }
+}
+
 Descriptor Descriptor::Event(DescType eventClass, DescType eventID, const Descriptor& target) {
   static int32_t sLastReturnID = 0;
   Descriptor event(kEventType, Shape::kEvent);

@@ -61,6 +61,13 @@ class Descriptor {
   struct Entry;
 
   Descriptor() = default;
+  // Lists and records may nest deeper than a thread's stack has room for calls, so copying and destroying one go
+  // through its levels in a loop rather than by a call for each.
+  Descriptor(const Descriptor& other);
+  Descriptor(Descriptor&&) noexcept = default;
+  Descriptor& operator=(const Descriptor& other);
+  Descriptor& operator=(Descriptor&&) noexcept = default;
+  ~Descriptor();
   Descriptor(DescType type, std::string_view bytes);
   // No data.
   explicit Descriptor(DescType type);
@@ -101,6 +108,9 @@ class Descriptor {
 
  private:
   Descriptor(DescType type, Shape shape);
+  // The descriptor's own fields, without its entries.
+  Descriptor Outer() const;
+  void DestroyLevels();
 
   std::span<Entry> Items();
   std::span<const Entry> Items() const;
@@ -120,6 +130,9 @@ struct Descriptor::Entry {
 
 // These need an entry to be complete (making a descriptor may destroy its entries), so they stand after it.
 
+inline Descriptor::~Descriptor() {
+  if (!entries_.empty()) DestroyLevels();
+}
 inline Descriptor::Descriptor(DescType type, std::string_view bytes) : type_(type), bytes_(bytes) {}
 inline Descriptor::Descriptor(DescType type) : type_(type) {}
 inline Descriptor::Descriptor(DescType type, Shape shape) : type_(type), shape_(shape) {}
