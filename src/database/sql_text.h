@@ -43,9 +43,9 @@ bool ReadableTexts(DatabaseObject* database, std::initializer_list<stringStorage
 // The text between single quotes, each quote doubled.
 SQLText quoteSQLString(const string& text);
 
-// A table or column name: a plain, dotted or quoted identifier as it is, but for a part that is a word of SQL such as
-// "order", which goes between brackets; anything else between brackets whole. Refused when it holds "]" outside such
-// quotes.
+// A table or column name: a plain, dotted or quoted identifier as it is, but for a part that is a reserved word of SQL
+// such as "order", which goes between brackets; anything else between brackets whole. Refused when it holds "]" outside
+// such quotes.
 SQLText SQLName(const string& name);
 
 // The INSERT of a DatabaseRecord's columns, newest first.

@@ -44,6 +44,8 @@ TEST_F(FakeEngine, InsertsWithNamesCheckedAndValuesQuoted) {
       {"main.order",
        {{"Group", "g"}, {"\"from\"", "f"}},
        "insert into main.[order](age,\"from\",[Group]) values (42,'f','g')"},
+      // Words that can stand as names stay bare: an engine that takes no brackets may rely on it.
+      {"key", {{"First", "f"}, {"action", "a"}}, "insert into key(age,action,First) values (42,'a','f')"},
       {"[people]",
        {{"age", "1); drop table people; --"}},
        "insert into [people](age) values ('1); drop table people; --')"},
