@@ -129,6 +129,21 @@ TEST_P(ItemOperations, ACopyReadsToTheEndOfAFileThatGivesNoLength) {
   EXPECT_EQ(Read("own"), expected);
 }
 
+// A device or a pipe has no end to read to, so a copy through streams takes it no more than the catalogue's copy does.
+TEST_P(ItemOperations, ACopyTakesNoDeviceOrPipe) {
+  fs::path pipe = folder_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const fs::path& path : {fs::path("/dev/zero"), pipe}) {
+    FileItem source = FolderItemImpMac2::ConstructFromPOSIXPath(path.native());
+    EXPECT_FALSE(source->FolderItemImp::CopyFileTo(At("copy").get())) << path;
+    EXPECT_FALSE(IsThere("copy")) << path;
+  }
+  // Only the test's own pipe is offered to a move, which deletes what it copied.
+  EXPECT_FALSE(FolderItemImpMac2::ConstructFromPOSIXPath(pipe.native())->FolderItemImp::MoveFileTo(At("copy").get()));
+  EXPECT_FALSE(IsThere("copy"));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
 TEST_P(ItemOperations, AFileSurvivesBeingCopiedOrMovedOntoItself) {
   Write("file", "only copy");
   FileItem file = At("file"), twin = At("file");

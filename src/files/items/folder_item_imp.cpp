@@ -9,6 +9,7 @@
 #include "platform/files/catalog_changes.h"
 #include "platform/files/catalog_item.h"
 #include "platform/files/open_file.h"
+#include "platform/files/system_calls.h"
 #include "platform/processes/child_process.h"
 #include "text/escapes.h"
 
@@ -85,8 +86,17 @@ int32_t CopyBytes(RandomAccessMechanism& from, RandomAccessMechanism& to) {
   return to.Close() ? kFileOK : CodeOfFailure(to.lastError_);
 }
 
+// A device or a pipe, or a link to one, has no end to read to: a copy of /dev/zero would fill the disk. The catalogue's
+// copy takes none either.
+bool IsSpecialFile(FolderItemImp& item) {
+  struct stat facts;
+  return !item.IsVirtual() && sys::stat(ConvertForFileSystem(item.GetPOSIXPath()).c_str(), &facts) == 0 &&
+         !S_ISREG(facts.st_mode) && !S_ISDIR(facts.st_mode);
+}
+
 // What stood at the target goes only once the copy is whole, and a failed copy leaves nothing of itself.
 int32_t CopyOnto(FolderItemImp& source, FolderItemImp& target) {
+  if (IsSpecialFile(source)) return kNotAFile;
   FileStream from = source.OpenFile(true, false);
   if (!from) return CodeOfFailure(source.lastError_);
   FileItem fresh;
