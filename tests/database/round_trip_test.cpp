@@ -122,7 +122,10 @@ TEST_P(RoundTrip, KeepsATextThatReplacedANumber) {
   SetDatabaseRecordInt64Column(record.get(), Text("big").get(), 5);
   setDatabaseRecordDoubleColumn(record.get(), Text("x").get(), 5);
   SetDatabaseRecordBooleanColumn(record.get(), Text("flag").get(), true);
-  const char* const texts[][4] = {{"5 apples", "12.5", "abc", "maybe"}, {"-7", "99999999999999999999", "1e3", "yes"}};
+  const char* const texts[][4] = {{"5 apples", "12.5", "abc", "maybe"},
+                                  {"-7", "99999999999999999999", "1e3", "yes"},
+                                  {"+5", "0x10", "inf", "no"},
+                                  {"NaN", "-0", "0x1p4", "off"}};
   for (auto [n, big, x, flag] : texts) {
     setDatabaseRecordColumn(record.get(), Text("n").get(), Text(n).get());
     setDatabaseRecordColumn(record.get(), Text("big").get(), Text(big).get());
@@ -134,7 +137,8 @@ TEST_P(RoundTrip, KeepsATextThatReplacedANumber) {
   databaseCommit(database.get());
   databaseClose(database.get());
   EXPECT_THAT(file.Rows("select n, typeof(n), big, typeof(big), x, typeof(x), flag from t order by id"),
-              ElementsAre("5 apples|text|12.5|real|abc|text|maybe", "-7|integer|1.0e+20|real|1000.0|real|yes"));
+              ElementsAre("5 apples|text|12.5|real|abc|text|maybe", "-7|integer|1.0e+20|real|1000.0|real|yes",
+                          "5|integer|0x10|text|inf|text|no", "NaN|text|0|integer|0x1p4|text|off"));
 }
 
 // A name that is a word of SQL goes in, whatever its case.

@@ -934,18 +934,34 @@ static void SQLExecute(void* handle, stringStorage* sql) {
   Release(bytes);
 }
 
-// Whether the whole text is a number that strtoll (strtod) reads, and that number.
-static int WholeInteger(Bytes bytes, sqlite3_int64* number) {
-  char* end;
-  errno = 0;
-  *number = strtoll(bytes.data, &end, 10);
-  return !isspace((unsigned char)bytes.data[0]) && end == bytes.data + bytes.length && errno == 0;
+// Past the digits at `at`, or null where there are none.
+static const char* PastDigits(const char* at, const char* end) {
+  const char* start = at;
+  while (at < end && isdigit((unsigned char)*at)) ++at;
+  return at > start ? at : NULL;
 }
 
-static int WholeReal(Bytes bytes, double* number) {
+// Whether the whole text is a number as the library's INSERT writes one bare: digits, with a minus sign, a fraction and
+// an exponent where they come. Infinity, NaN and hexadecimal are none, though strtod reads them.
+static int IsPlainNumber(Bytes bytes) {
+  const char* end = bytes.data + bytes.length;
+  const char* at = PastDigits(bytes.data + (bytes.data[0] == '-'), end);
+  if (at && at < end && *at == '.') at = PastDigits(at + 1, end);
+  if (at && at < end && (*at == 'e' || *at == 'E'))
+    at = PastDigits(at + 1 + (at + 1 < end && (at[1] == '+' || at[1] == '-')), end);
+  return at == end;
+}
+
+// Binds the number as SQLite reads it in the text of a statement: an integer where it is one that fits, else a real.
+static void BindNumber(sqlite3_stmt* statement, int index, Bytes bytes) {
   char* end;
-  *number = strtod(bytes.data, &end);
-  return !isspace((unsigned char)bytes.data[0]) && end == bytes.data + bytes.length;
+  errno = 0;
+  sqlite3_int64 integer = strtoll(bytes.data, &end, 10);
+  if (end == bytes.data + bytes.length && errno == 0) {
+    sqlite3_bind_int64(statement, index, integer);
+  } else {
+    sqlite3_bind_double(statement, index, strtod(bytes.data, NULL));
+  }
 }
 
 // A record's value. An empty one is the empty text, as in the INSERT that the library writes, and so is the text of the
@@ -954,18 +970,14 @@ static int WholeReal(Bytes bytes, double* number) {
 static void BindValue(sqlite3_stmt* statement, int index, RecordColumn* column) {
   Bytes bytes = BytesOf(column->value);
   int32_t type = column->type;
-  sqlite3_int64 integer;
-  double real;
   if (type == kDBTypeBlob || type == kDBTypeBinary) {
     sqlite3_bind_blob(statement, index, bytes.data, bytes.length, SQLITE_TRANSIENT);
   } else if (!bytes.length || (bytes.length == 1 && bytes.data[0] == 0)) {
     sqlite3_bind_text(statement, index, "", 0, SQLITE_STATIC);
-  } else if ((type == kDBTypeLong || type == kDBTypeInt64) && WholeInteger(bytes, &integer)) {
-    sqlite3_bind_int64(statement, index, integer);
+  } else if ((type == kDBTypeLong || type == kDBTypeInt64 || type == kDBTypeDouble) && IsPlainNumber(bytes)) {
+    BindNumber(statement, index, bytes);
   } else if (type == kDBTypeBoolean && (strcasecmp(bytes.data, "true") == 0 || strcasecmp(bytes.data, "false") == 0)) {
     sqlite3_bind_int(statement, index, strcasecmp(bytes.data, "true") == 0);
-  } else if (type == kDBTypeDouble && WholeReal(bytes, &real)) {
-    sqlite3_bind_double(statement, index, real);
   } else {
     sqlite3_bind_text(statement, index, bytes.data, bytes.length, SQLITE_TRANSIENT);
   }
