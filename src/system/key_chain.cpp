@@ -156,8 +156,16 @@ void KeyChainConstructor(KeyChainObject* self, int32_t index) {
   Succeeded(KeyStore::Shared().GetChain(index, self->keyChain_));
 }
 
+// A password is its text, whatever encoding holds it, so the key comes from its UTF-8 form. A chain whose password was
+// once taken as the bytes of another encoding still opens with those.
 void KeyChainUnlock(KeyChainObject* self, stringStorage* password) {
-  Succeeded(KeyStore::Shared().Unlock(self->keyChain_, BytesOf(password)));
+  KeyStore& store = KeyStore::Shared();
+  string text = string(password).GetUTF8String();
+  KeyChainStatus status = store.Unlock(self->keyChain_, text.Bytes());
+  if (status == kKeyChainAuthorizationFailed && BytesOf(password) != text.Bytes()) {
+    status = store.Unlock(self->keyChain_, BytesOf(password));
+  }
+  Succeeded(status);
 }
 
 void KeyChainLock(KeyChainObject* self, uint8_t lockAll) {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "base/byte_order.h"
+#include "platform/secrets/key_chain_file.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/testing.h"
@@ -100,6 +101,31 @@ TEST_F(KeyChains, HoldTheAttributesOfAttachedItems) {
   KeyChainLock(chain_.get(), true);
   EXPECT_EQ(rename("dee"), -25308);
   EXPECT_EQ(Find(found), "-25308");
+}
+
+// A password is its text: the same one unlocks the chain in whatever encoding the program holds it.
+TEST_F(KeyChains, TakeAPasswordInAnyEncoding) {
+  constexpr const char* kPassword = "pässwörd";
+  auto unlock = [&](TextEncoding encoding) {
+    return StatusOf([&] { KeyChainUnlock(chain_.get(), Text(kPassword, encoding).get()); });
+  };
+  EXPECT_EQ(unlock(kEncodingUTF16), 0);
+  for (TextEncoding encoding : {kEncodingUTF8, kEncodingMacRoman, kEncodingUTF16BE, kEncodingUTF32}) {
+    KeyChainLock(chain_.get(), false);
+    EXPECT_EQ(unlock(encoding), 0) << encoding;
+    EXPECT_EQ(Add(Item(std::to_string(encoding).c_str()), "secret"), 0) << encoding;
+  }
+  KeyChainLock(chain_.get(), false);
+  EXPECT_EQ(Unlock("passwörd"), -25293);
+
+  // A chain whose password was taken as the bytes of the text's own encoding.
+  std::string utf16(BytesOf(Text(kPassword, kEncodingUTF16).get()));
+  fs::remove(file_);
+  KeyChainFile older(file_);
+  ASSERT_EQ(older.Create(), kKeyChainOK);
+  ASSERT_EQ(older.Unlock(utf16), kKeyChainOK);
+  EXPECT_EQ(unlock(kEncodingUTF8), -25293);
+  EXPECT_EQ(unlock(kEncodingUTF16), 0);
 }
 
 // What a writer that was killed before its rename left beside the chain goes when the chain is next opened.
