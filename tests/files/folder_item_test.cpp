@@ -350,12 +350,13 @@ TEST_F(FolderItems, FindsFilesStoredInTheApplication) {
 
 TEST_F(FolderItems, SpecialFoldersLieInTheUsersHome) {
   setenv("HOME", folder_.Path().c_str(), true);
-  Made(".config/user-dirs.dirs", "# comment\nXDG_MUSIC_DIR=\"$HOME/My \\\"Tunes\"\n");
+  Made(".config/user-dirs.dirs", "# comment\nXDG_MUSIC_DIR=\"$HOME/My \\\"Tunes\"\nXDG_PICTURES_DIR=\"$HOME\"\n");
   std::pair<int32_t, fs::path> cases[] = {{1000, folder_ / ".local/share/Trash/files"},
                                           {1001, getenv("TMPDIR")},
                                           {1006, folder_ / ".config"},
                                           {1009, folder_ / "Desktop"},
                                           {1021, folder_ / "My \"Tunes"},
+                                          {1022, folder_.Path()},
                                           {1040, "/var/log"},
                                           {1041, folder_.Path()},
                                           {1047, fs::current_path()}};

@@ -54,6 +54,8 @@ std::filesystem::path NamedUserFolder(const std::string& key, const char* usualN
     if (line.starts_with(assignment)) std::istringstream(line.substr(assignment.size())) >> std::quoted(folder);
   }
   if (folder.starts_with('/')) return folder;
+  // The file is shell text, in which "$HOME" alone is the home folder itself.
+  if (folder + '/' == kHome) return HomeFolder();
   return InHome(folder.starts_with(kHome) ? folder.substr(kHome.size()) : usualName);
 }
 
