@@ -32,9 +32,11 @@ ObjectDefinition* FindDefinition(std::string_view name) {
   return FindPluginDefinition(name);
 }
 
-// Built from a definition that is not finished, a run-time class would lack its data for the rest of the run.
+// Null for no definition. Built from a definition that is not finished, a run-time class would lack its data for the
+// rest of the run.
 RuntimeClass* ClassOfFinished(ObjectDefinition* definition) {
-  LoadedClass* loaded = definition ? FindLoadedClass(definition->className) : nullptr;
+  if (!definition) return nullptr;
+  LoadedClass* loaded = FindLoadedClass(definition->className);
   return loaded && loaded->record->dataOffset == 0 ? nullptr : PluginLookupObjectDefinition(definition);
 }
 

@@ -205,6 +205,12 @@ TEST(PluginResolvers, ClassNamesHaveAliases) {
   RuntimeClass* own = host::ClassBuilder("ProgramsOwn").Build();
   EXPECT_EQ(PluginGetClassRef("ProgramsOwn"), own);
   EXPECT_EQ(Adopt(PluginNewInstance("ProgramsOwn"))->classPtr, own);
+
+  // A name that resolves to nothing gives null, and the program hears nothing of it.
+  for (const char* name : {"NoSuchClass", "", "_"}) {
+    EXPECT_EQ(PluginGetClassRef(name), nullptr) << name;
+    EXPECT_EQ(PluginNewInstance(name), nullptr) << name;
+  }
 }
 
 TEST(PluginResolvers, TheDelegateComesFirstForOneResolverOnly) {
