@@ -243,6 +243,11 @@ TEST(Declare, FindsTheSystemsLibraries) {
     EXPECT_FALSE(IsFunctionAvailable(nullptr, Text(name).get(), Text("libm.so.6").get())) << name;
   }
   EXPECT_TRUE(IsFunctionAvailable(nullptr, Text("cos", kEncodingUTF16).get(), Text("libm.so.6").get()));
+  // A name that names no library finds nothing, not the functions of the running program.
+  for (string library : {string(), Text(""), Text("", kEncodingUTF16)}) {
+    EXPECT_FALSE(IsFunctionAvailable(nullptr, Text("puts").get(), library.get()));
+    EXPECT_FALSE(IsFunctionAvailable(nullptr, Text("LoadFunctionPointerFromLibrary").get(), library.get()));
+  }
 }
 
 TEST(Declare, KeepsOneNameApartInEveryPlaceThatItSearches) {

@@ -12,8 +12,8 @@
 namespace duzevu {
 namespace {
 
-// The loader would stop at a zero byte, and so answer for another name.
-bool IsWholeName(const std::string& name) { return name.find('\0') == std::string::npos; }
+// The loader would stop at a zero byte, and so answer for another name; an empty name it takes for the running program.
+bool IsWholeName(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }
 
 // As the kernel allows when it resolves a path itself.
 constexpr int kMostLinkHops = 40;
@@ -82,7 +82,7 @@ void* SharedLibrary::Find(const std::string& symbol) const {
 }
 
 void* OpenLibraryByLooseName(const std::string& name) {
-  if (name.empty() || !IsWholeName(name)) return nullptr;
+  if (!IsWholeName(name)) return nullptr;
   if (void* library = OpenPath(name)) return library;
   if (name.find(".so") == std::string::npos) {
     if (void* library = OpenPath(name + ".so")) return library;
