@@ -41,6 +41,24 @@ TEST(Drawing, OvalsAndRoundedRectanglesSpanTheirRectangleWithoutItsCorners) {
   }
 }
 
+TEST(Drawing, RoundedRectanglesStayInsideTheirRectangleWhateverTheirCorners) {
+  struct Case {
+    int32_t x, y, width, height, ovalWidth, ovalHeight;
+  };
+  const Case cases[] = {{20, 10, 20, 16, 30, 30},   {20, 10, 20, 16, 100, 8},
+                        {20, 10, 20, 16, -20, -20}, {20, 10, 20, 16, INT32_MAX, INT32_MIN},
+                        {40, 26, -20, -16, 12, 12}, {20, 10, 20, 16, 20, 16}};
+  for (bool filled : {false, true}) {
+    for (auto [x, y, width, height, ovalWidth, ovalHeight] : cases) {
+      Canvas canvas(60, 40);
+      auto draw = filled ? RuntimeGraphicsFillRoundRect : RuntimeGraphicsDrawRoundRect;
+      draw(canvas.g, x, y, width, height, ovalWidth, ovalHeight);
+      EXPECT_THAT(canvas.InkBounds(), ElementsAre(20, 10, 40, 26)) << filled << " " << ovalWidth << " " << width;
+      EXPECT_EQ(canvas.At(30, 18), filled ? kBlack : kWhite);
+    }
+  }
+}
+
 TEST(Drawing, PolygonsSkipElementZeroAndAnUnpairedLastOne) {
   Canvas canvas(5, 4);
   GraphicsAntiAliasSetter(canvas.g, 0, false);

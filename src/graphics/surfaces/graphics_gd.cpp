@@ -1,5 +1,7 @@
 #include "graphics/surfaces/graphics_gd.h"
 
+#include <algorithm>
+
 #include "graphics/fonts.h"
 
 namespace duzevu {
@@ -9,11 +11,12 @@ constexpr int kQuarterTurn = 90, kFullTurn = 360;
 
 PixelPoint CentreOf(const Rect& rect) { return {rect.left + rect.Width() / 2, rect.top + rect.Height() / 2}; }
 
-// The ovals at the corners of a rounded rectangle.
+// The ovals at the corners of a rounded rectangle whose sides are in order. None is wider or higher than the rectangle
+// or of a negative size, so that no corner reaches outside it.
 struct Corners {
   Corners(const Rect& rect, int32_t ovalWidth, int32_t ovalHeight)
-      : width(ShortCoordinate(ovalWidth)),
-        height(ShortCoordinate(ovalHeight)),
+      : width(ShortCoordinate(std::clamp(ovalWidth, 0, rect.Width()))),
+        height(ShortCoordinate(std::clamp(ovalHeight, 0, rect.Height()))),
         left(ShortCoordinate(rect.left + width / 2)),
         top(ShortCoordinate(rect.top + height / 2)),
         right(ShortCoordinate(rect.right - width / 2)),
@@ -47,7 +50,9 @@ void GraphicsGD::FillRect(const Rect& rect) { image_.FillRect(rect, CurrentInk()
 
 void GraphicsGD::EraseRect(const Rect& rect) { image_.FillRect(rect, kWhitePixel); }
 
-void GraphicsGD::FrameRoundRect(const Rect& rect, int32_t ovalWidth, int32_t ovalHeight) {
+void GraphicsGD::FrameRoundRect(const Rect& given, int32_t ovalWidth, int32_t ovalHeight) {
+  Rect rect = given;
+  NormaliseRect(rect);
   Corners corners(rect, ovalWidth, ovalHeight);
   for (int32_t y : {rect.top, rect.bottom}) DrawLine({corners.left, y}, {corners.right, y});
   for (int32_t x : {rect.left, rect.right}) DrawLine({x, corners.top}, {x, corners.bottom});
@@ -58,7 +63,9 @@ void GraphicsGD::FrameRoundRect(const Rect& rect, int32_t ovalWidth, int32_t ova
   }
 }
 
-void GraphicsGD::FillRoundRect(const Rect& rect, int32_t ovalWidth, int32_t ovalHeight) {
+void GraphicsGD::FillRoundRect(const Rect& given, int32_t ovalWidth, int32_t ovalHeight) {
+  Rect rect = given;
+  NormaliseRect(rect);
   Corners corners(rect, ovalWidth, ovalHeight);
   FillRect({corners.top, rect.left, corners.bottom, rect.right});
   FillRect({rect.top, corners.left, rect.bottom, corners.right});
