@@ -153,6 +153,23 @@ TEST(PictureData, SizesThatTheBytesCannotHoldAreRefusedBeforeDecoding) {
   EXPECT_TRUE(DecodePicture(small));
 }
 
+// libjpeg steps over "FF 00" before the first scan, as it does over any byte that is not a marker, so the size judged
+// must be that of the frame header it comes to next, not that of one hidden where a length after "FF 00" would lead.
+TEST(PictureData, TheSizeJudgedIsTheOneTheDecoderReads) {
+  std::string jpeg = Export(Scene(), "public.jpeg");
+  size_t frameAt = jpeg.find("\xFF\xC0");
+  std::string frame = jpeg.substr(frameAt, 2 + uint8_t(jpeg[frameAt + 3]));
+  std::string rest = jpeg.substr(2).erase(frameAt - 2, frame.size());
+  auto twoBytes = [](size_t value) { return std::string{char(value >> 8), char(value)}; };
+  for (bool huge : {true, false}) {
+    std::string read = frame;
+    if (huge) read.replace(5, 4, "\x75\x30\x75\x30");  // 30000 by 30000
+    std::string application = "\xFF\xE1" + twoBytes(2 + frame.size()) + frame;
+    std::string bytes = "\xFF\xD8\xFF"s + '\0' + twoBytes(read.size() + 6) + read + application + rest;
+    EXPECT_TRUE(HoldsWithinMemory(64 << 20, [&] { return bool(DecodePicture(bytes)) != huge; })) << huge;
+  }
+}
+
 TEST(PictureData, LibpngWarnsNobody) {
   testing::internal::CaptureStderr();
   Ref<PictureObject> picture = DecodePicture(HostileInput("png_phys_bad_crc.png"));

@@ -25,21 +25,44 @@ gdImage* QuietlyRead(Read read) {
   return image;
 }
 
-// The decoder would paint the missing part of a truncated file grey and call that success. The segments before the
-// first scan are stepped over, because a thumbnail among them has an end of its own.
-bool IsCompleteJPEG(std::string_view bytes) {
-  constexpr char kMarker = '\xFF', kStartOfScan = '\xDA';
+// Where the first frame header and the first scan start, found by walking the segments before the scan as libjpeg
+// does: a byte other than a marker, a fill byte and the 0 that stuffs a marker byte are stepped over, and the markers
+// that stand alone have no length. Either is npos when the bytes do not reach it.
+struct JPEGLayout {
+  size_t frame = std::string_view::npos, scan = std::string_view::npos;
+};
+
+JPEGLayout LayOutJPEG(std::string_view bytes) {
+  constexpr char kMarker = '\xFF';
+  constexpr uint8_t kStartOfScan = 0xDA;
+  auto isFrame = [](uint8_t code) {
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+  };
+  auto standsAlone = [](uint8_t code) { return code == 0x01 || (code >= 0xD0 && code <= 0xD9); };
+  JPEGLayout layout;
   size_t at = kJPEGStart.size();
   while (at + 4 <= bytes.size()) {
-    if (bytes[at] != kMarker || bytes[at + 1] == kMarker) {
-      ++at;  // padding
-    } else if (bytes[at + 1] == kStartOfScan) {
-      return bytes.find(kJPEGEnd, at) != bytes.npos;
+    auto code = static_cast<uint8_t>(bytes[at + 1]);
+    if (bytes[at] != kMarker || code == 0xFF || code == 0x00) {
+      ++at;
+    } else if (standsAlone(code)) {
+      at += 2;
+    } else if (code == kStartOfScan) {
+      layout.scan = at;
+      break;
     } else {
+      if (isFrame(code) && layout.frame == bytes.npos) layout.frame = at;
       at += 2 + LoadBigEndian<uint16_t>(&bytes[at + 2]);
     }
   }
-  return false;
+  return layout;
+}
+
+// The decoder would paint the missing part of a truncated file grey and call that success. The segments before the
+// first scan are stepped over, because a thumbnail among them has an end of its own.
+bool IsCompleteJPEG(std::string_view bytes) {
+  size_t scan = LayOutJPEG(bytes).scan;
+  return scan != bytes.npos && bytes.find(kJPEGEnd, scan) != bytes.npos;
 }
 
 struct Size {
@@ -48,28 +71,9 @@ struct Size {
 
 // The size in the frame header, the first one before a scan.
 Size JPEGSize(std::string_view bytes) {
-  constexpr char kMarker = '\xFF';
-  auto isFrame = [](uint8_t code) {
-    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
-  };
-  auto standsAlone = [](uint8_t code) { return code == 0x01 || (code >= 0xD0 && code <= 0xD9); };
-  size_t at = kJPEGStart.size();
-  while (at + 4 <= bytes.size()) {
-    auto code = static_cast<uint8_t>(bytes[at + 1]);
-    if (bytes[at] != kMarker || code == 0xFF) {
-      ++at;  // padding
-    } else if (standsAlone(code)) {
-      at += 2;
-    } else if (isFrame(code)) {
-      if (at + 9 > bytes.size()) return {};
-      return {LoadBigEndian<uint16_t>(&bytes[at + 7]), LoadBigEndian<uint16_t>(&bytes[at + 5])};
-    } else if (code == 0xDA) {
-      return {};
-    } else {
-      at += 2 + LoadBigEndian<uint16_t>(&bytes[at + 2]);
-    }
-  }
-  return {};
+  size_t at = LayOutJPEG(bytes).frame;
+  if (at == bytes.npos || at + 9 > bytes.size()) return {};
+  return {LoadBigEndian<uint16_t>(&bytes[at + 7]), LoadBigEndian<uint16_t>(&bytes[at + 5])};
 }
 
 constexpr std::string_view kPNGSignature = "\x89PNG\r\n\x1A\n";
