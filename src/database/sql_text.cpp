@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "database/select/tokens.h"
 #include "text/encodings.h"
 
 namespace duzevu {
@@ -37,7 +38,7 @@ size_t IdentifierPart(std::string_view text) {
   return at;
 }
 
-// The words that SQL reserves, in upper case, each between blanks: a name that is one of them, such as a column
+// The words that SQL reserves, each between blanks: a name that is one of them, such as a column
 // "order", ends the statement early when it stands bare. The other words of SQL, such as key or first, can stand as
 // names, and stay bare for the engines that take no brackets.
 constexpr std::string_view kKeywords =
@@ -49,9 +50,10 @@ constexpr std::string_view kKeywords =
     " ";
 
 bool IsKeyword(std::string_view word) {
-  std::string blanked = " " + std::string(word) + " ";
-  for (char& byte : blanked) byte = static_cast<char>(std::toupper(static_cast<unsigned char>(byte)));
-  return word.find(' ') == std::string_view::npos && kKeywords.find(blanked) != std::string_view::npos;
+  for (size_t start = 1, end; (end = kKeywords.find(' ', start)) != std::string_view::npos; start = end + 1) {
+    if (sqlIsKeyword(word, kKeywords.substr(start, end - start))) return true;
+  }
+  return false;
 }
 
 bool IsIdentifier(std::string_view text) {

@@ -8,6 +8,7 @@
 #include "loop/background_tasks.h"
 #include "platform/files/catalog_changes.h"
 #include "platform/files/catalog_item.h"
+#include "platform/files/item_info.h"
 #include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
 #include "platform/processes/child_process.h"
@@ -89,9 +90,9 @@ int32_t CopyBytes(RandomAccessMechanism& from, RandomAccessMechanism& to) {
 // A device or a pipe, or a link to one, has no end to read to: a copy of /dev/zero would fill the disk. The catalogue's
 // copy takes none either.
 bool IsSpecialFile(FolderItemImp& item) {
-  struct stat facts;
-  return !item.IsVirtual() && sys::stat(ConvertForFileSystem(item.GetPOSIXPath()).c_str(), &facts) == 0 &&
-         !S_ISREG(facts.st_mode) && !S_ISDIR(facts.st_mode);
+  if (item.IsVirtual()) return false;
+  auto place = CatalogItem::AtPath(ConvertForFileSystem(item.GetPOSIXPath()));
+  return place && IsSpecialItem(*place, true);
 }
 
 // What stood at the target goes only once the copy is whole, and a failed copy leaves nothing of itself.

@@ -123,6 +123,15 @@ FileResult<CatalogItem> AliasTarget(const CatalogItem& alias) {
   return CatalogItem::AtPath(target.starts_with('/') ? target : alias.Folder()->Path() + '/' + target);
 }
 
+bool IsSpecialItem(const CatalogItem& item, bool throughLinks) {
+  if (!throughLinks) {
+    auto status = StatItem(item);
+    return status && status->kind == ItemStatus::kSpecial;
+  }
+  struct stat facts;
+  return item.IsValid() && sys::stat(item.Path().c_str(), &facts) == 0 && KindOf(facts.st_mode) == ItemStatus::kSpecial;
+}
+
 std::optional<uint64_t> ResourceForkLength(const CatalogItem& file) {
   auto companion = StatItem(CompanionOf(file));
   if (!companion || companion->kind != ItemStatus::kFile) return std::nullopt;

@@ -55,11 +55,9 @@ struct ItemInfo : ItemStatus, ItemAttributes {
 // One system call.
 FileResult<ItemStatus> StatItem(const CatalogItem& item);
 
-// A device, a pipe or a socket: there to be written to, never to be replaced by a new file.
-inline bool IsSpecialItem(const CatalogItem& item) {
-  auto status = StatItem(item);
-  return status && status->kind == ItemStatus::kSpecial;
-}
+// A device, a pipe or a socket: there to be written to, never to be replaced by a new file. With `throughLinks`, also
+// a link that leads to one, which has no end to read to either.
+bool IsSpecialItem(const CatalogItem& item, bool throughLinks = false);
 
 // The whole record, and writing back the attributes and the modification time, where they differ from the item's.
 // Changing an attribute fails on an alias and on a file system without extended attributes.
