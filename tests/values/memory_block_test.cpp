@@ -295,6 +295,9 @@ TEST(Blowfish, MatchesThePublishedVectors) {
       {"\xFE\xDC\xBA\x98\x76\x54\x32\x10", 0x0123456789ABCDEF, 0x0ACEAB0FC6A0A28D},
       {"abcdefghijklmnopqrstuvwxyz", 0x424C4F5746495348, 0x324ED0FEF413A203},
       {"Who is John Galt?\0and what follows a zero"sv, 0xFEDCBA9876543210, 0xCC91732B8022F684},
+      // Beyond 56 bytes, up to the 72 that the subkeys take; the 73rd byte counts for nothing.
+      {"0123456789012345678901234567890123456789012345678901234567890123456789abc", 0xFEDCBA9876543210,
+       0x28A7A28DFA647009},
   };
   for (auto [key, plain, enciphered] : cases) {
     auto cipher = Keyed(key);
