@@ -9,6 +9,7 @@
 
 #include "text/characters.h"
 #include "text/fields.h"
+#include "text/slicing.h"
 
 namespace duzevu {
 namespace {
@@ -217,9 +218,10 @@ StyledTextBaseImp::Span StyledTextBaseImp::StyleRunSpanIndexes(TextRange range) 
 
 void StyledTextBaseImp::Split(size_t index, int64_t position) {
   StyleRunRecord& run = runs_[index];
-  size_t offset = SkipCharacters(run.text, 0, position - run.start);
-  StyleRunRecord rest = {run.style, mid(run.text, offset), position, run.End() - position};
-  run.text = left(run.text, offset);
+  int64_t kept = position - run.start;
+  // By characters, as the lengths count them: text that keeps shift state has no byte offset for them.
+  StyleRunRecord rest = {run.style, Mid(run.text, kept + 1), position, run.End() - position};
+  run.text = Left(run.text, kept);
   run.length -= rest.length;
   runs_.insert(runs_.begin() + index + 1, std::move(rest));
 }

@@ -10,6 +10,8 @@ namespace {
 
 using Bounds = std::pair<int32_t, int32_t>;
 
+constexpr TextEncoding kShiftJIS = 0x0A01, kISO2022JP = 2080, kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
+
 class StyledText : public testing::Test {
  protected:
   void Assign(std::string_view utf8, TextEncoding encoding = kEncodingUTF8) {
@@ -37,6 +39,8 @@ class StyledText : public testing::Test {
     auto paragraph = Adopt(StyledTextParagraphGetter(text, index));
     return {paragraph->start, RangeEndPosGetter(paragraph.get())};
   }
+
+  void EditAgainstAModel(TextEncoding encoding, std::span<const std::vector<std::string>> pieces);
 
   ObjectLeakCheck leaks;
   Ref<StyledTextData> owner = NewInstance<StyledTextData>(StyledTextClass());
@@ -113,13 +117,8 @@ TEST_F(StyledText, FindsParagraphsInEveryEncoding) {
       {"日本\r\nあ\nc", 3, 1, {4, 5}},
   };
   // EBCDIC's line feed is not the ASCII byte, and in ISO-2022-JP and UTF-7 a character may take several bytes.
-  const TextEncoding encodings[] = {kEncodingUTF8,
-                                    kEncodingUTF16,
-                                    kEncodingUTF32BE,
-                                    kEncodingMacRoman,
-                                    3074,
-                                    2080,
-                                    CreateTextEncoding(kEncodingUTF16, 0, 1)};
+  const TextEncoding encodings[] = {kEncodingUTF8, kEncodingUTF16, kEncodingUTF32BE, kEncodingMacRoman, 3074,
+                                    kISO2022JP,    kUTF7};
   for (TextEncoding encoding : encodings) {
     for (auto [content, count, index, bounds] : cases) {
       SCOPED_TRACE(testing::PrintToString(std::tuple(content, index, encoding)));
@@ -166,12 +165,13 @@ std::vector<Bounds> RunsOf(const std::vector<Cell>& cells) {
   return runs;
 }
 
-TEST_F(StyledText, SeededEditsMatchAModel) {
-  const std::vector<std::string> pieces[] = {{"a", "b", "c"}, {"é", "語"}, {"\r", "\n"}, {"😀", "\r", "\n", "z"}};
+// Each run's text is in the encoding, and the pieces are what it can hold.
+void StyledText::EditAgainstAModel(TextEncoding encoding, std::span<const std::vector<std::string>> pieces) {
+  SCOPED_TRACE(encoding);
   std::mt19937 random(14);
   auto below = [&](size_t limit) { return static_cast<int32_t>(random() % limit); };
   std::vector<Cell> cells = {{"S"}};
-  Assign("S");
+  Assign("S", encoding);
 
   for (int step = 0; step < 1500; ++step) {
     SCOPED_TRACE(step);
@@ -180,11 +180,11 @@ TEST_F(StyledText, SeededEditsMatchAModel) {
       int32_t index = 1 + below(runs.size()), at = runs[index - 1].second;
       bool bold = below(2);
       std::string content;
-      for (const std::string& character : pieces[below(std::size(pieces))]) {
+      for (const std::string& character : pieces[below(pieces.size())]) {
         content += character;
         cells.insert(cells.begin() + at++, {character, {bold, 0, 0}});
       }
-      InsertStyledTextRun(text, NewRun(Text(content), bold).get(), index);
+      InsertStyledTextRun(text, NewRun(Text(content, encoding), bold).get(), index);
     } else if (choice == 1 && runs.size() > 1) {
       int32_t index = 1 + below(runs.size() - 1);
       cells.erase(cells.begin() + runs[index].first, cells.begin() + runs[index].second);
@@ -224,6 +224,16 @@ TEST_F(StyledText, SeededEditsMatchAModel) {
       ASSERT_EQ(Paragraph(i), paragraphs[i]);
       ASSERT_EQ(Adopt(StyledTextParagraphGetter(text, i))->alignment, get<2>(cells[paragraphs[i].first].style));
     }
+  }
+}
+
+TEST_F(StyledText, SeededEditsMatchAModel) {
+  const std::vector<std::string> pieces[] = {{"a", "b", "c"}, {"é", "語"}, {"\r", "\n"}, {"😀", "\r", "\n", "z"}};
+  EditAgainstAModel(kEncodingUTF8, pieces);
+  // Splitting a run cuts its text by characters, also where shifts change what a byte means (ISO-2022-JP, UTF-7).
+  const std::vector<std::string> japanese[] = {{"a", "b"}, {"日", "語"}, {"\r", "\n"}, {"本", "\r", "z"}};
+  for (TextEncoding encoding : {TextEncoding{kEncodingUTF16}, kShiftJIS, kISO2022JP, kUTF7}) {
+    EditAgainstAModel(encoding, japanese);
   }
 }
 
