@@ -8,8 +8,9 @@
 //   data  tdta  $BINARY          hexadecimal digit pairs on the lines up to "$END"
 //   file  fss   $document        the value of a variable
 //
-// Keywords, types and codes are the first four characters in the text's own encoding. A line that fits no form is
-// skipped, and so is everything after a top-level "}". A template whose records nest deeper than a thread's stack
+// Keywords, types and codes are the first four characters in the text's own encoding, and quoted bytes stay in that
+// encoding, also in UTF-16, UTF-32 and EBCDIC, whose templates are read by their characters. A line that fits no form
+// is skipped, and so is everything after a top-level "}". A template whose records nest deeper than a thread's stack
 // would bear puts nothing at all. Nothing is ever reported.
 
 #include <cctype>
@@ -67,13 +68,17 @@ class Lines {
   std::string_view rest_;
 };
 
-// The template's text, with the encoding that its characters are in.
+// The template's text as it is read, with the encoding that its characters are in, and the encoding it is stored in.
 struct Source {
   const AppleEventTemplateObject& variables;
-  TextEncoding encoding;
+  TextEncoding encoding, stored;
 
   string Text(std::string_view bytes) const { return string(bytes, encoding); }
   DescType CodeOf(std::string_view bytes) const { return StringToMacType(Text(bytes)); }
+  // What the template holds between quotes, in its own encoding.
+  std::string Quoted(std::string_view bytes) const {
+    return encoding == stored ? std::string(bytes) : std::string(ConvertEncoding(Text(bytes), stored).Bytes());
+  }
 };
 
 // The first four characters of the text, and what is left after them.
@@ -133,7 +138,7 @@ std::optional<Descriptor> ValueOf(std::string_view value, DescType type, Lines& 
   if (IsMarker(value, "$BINARY")) return Descriptor(type, BinaryData(lines));
   if (value.starts_with('$')) return VariableValue(source.variables, source.Text(value.substr(1)), type);
   if (Encloses(value, '\'', '\'')) return Descriptor::Of(type, source.CodeOf(value.substr(1, value.size() - 2)));
-  if (Encloses(value, '"', '"')) return Descriptor(type, value.substr(1, value.size() - 2));
+  if (Encloses(value, '"', '"')) return Descriptor(type, source.Quoted(value.substr(1, value.size() - 2)));
   if (Encloses(value, '<', '>')) {
     string fields(value.substr(1, value.size() - 2), kEncodingUnknown);
     int16_t pair[] = {static_cast<int16_t>(uatol(nthField(fields, ",", 1).Bytes())),
@@ -261,6 +266,9 @@ void appleEventLoadFromTemplate(AppleEventObject* self, AppleEventTemplateObject
   Descriptor* target = self ? ContentsToChange(self->descriptor) : nullptr;
   if (!target || !source) return;
   string text(source->text);
-  Lines lines(text.Bytes());
-  Parse(*target, lines, {*source, text.Encoding()});
+  // Lines, quotes and marks are found by their ASCII bytes, which UTF-16, UTF-32 and EBCDIC lack: such a template is
+  // read in its UTF-8 form.
+  string readable = ContainsASCII(text.Encoding()) ? text : text.GetUTF8String();
+  Lines lines(readable.Bytes());
+  Parse(*target, lines, {*source, readable.Encoding(), text.Encoding()});
 }

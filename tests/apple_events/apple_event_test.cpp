@@ -451,6 +451,25 @@ TEST_F(AppleEvents, TemplateCodesAreCharactersOfTheTextsEncoding) {
   }
 }
 
+// Lines, quotes and marks are characters, so a template in UTF-16, UTF-32 or EBCDIC reads as one in UTF-8 does; what
+// it quotes keeps the template's own encoding, as it is stored.
+TEST_F(AppleEvents, ReadTemplatesInEveryEncoding) {
+  const std::string text = "----  TEXT  \"hé\"\r\nñomb  long  #42\nrecd  reco  {\n  abcd  type  'wxyz'\n}\n";
+  const TextEncoding encodings[] = {kEncodingUTF8, kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF32BE, 3074};
+  for (TextEncoding encoding : encodings) {
+    auto record = New(AppleEventRecordClass());
+    auto source = New<AppleEventTemplateObject>(AppleEventTemplateClass());
+    source->text = Text(text, encoding).ExtractStringStorage();
+    appleEventLoadFromTemplate(record.get(), source.get());
+    const Descriptor& loaded = DescriptorOf(record.get());
+    ASSERT_EQ(loaded.Count(), 3) << encoding;
+    EXPECT_EQ(loaded.Find(kDirectObject)->Bytes(), Text("hé", encoding).Bytes()) << encoding;
+    EXPECT_EQ(loaded.Find(FourCharCode("\x96omb"))->As<int32_t>(), 42) << encoding;
+    EXPECT_EQ(loaded.Find(FourCharCode("recd"))->Find(FourCharCode("abcd"))->As<DescType>(), FourCharCode("wxyz"))
+        << encoding;
+  }
+}
+
 // Records nest on a stack of the parser's own; what no thread's stack would bear to copy or destroy is refused whole.
 TEST_F(AppleEvents, DeepTemplatesFitAThreadsStack) {
   auto nested = [](int levels) {
