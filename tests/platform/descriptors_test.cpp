@@ -161,6 +161,14 @@ TEST(Descriptors, CoerceFileReferences) {
     ASSERT_TRUE(back) << type;
     EXPECT_EQ(ItemOfFSSpec(*back->As<FSSpec>())->Path(), item.Path());
   }
+  // The scheme and the host are the same in any case.
+  std::string path = url.substr(std::string_view("file://").size());
+  for (std::string other : {"FILE://" + path, "File://localhost" + path, "file://LocalHost" + path}) {
+    std::optional<Descriptor> back = Descriptor(kURLType, other).CoercedTo(kFSSpecType);
+    ASSERT_TRUE(back) << other;
+    EXPECT_EQ(ItemOfFSSpec(*back->As<FSSpec>())->Path(), item.Path()) << other;
+  }
+  EXPECT_EQ(Coerce(Descriptor(kURLType, "file://elsewhere" + path), kFSSpecType), "fails");
   EXPECT_EQ(Coerce(Descriptor(kURLType, "http://host/a"), kFSSpecType), "fails");
   EXPECT_EQ(Coerce(Descriptor(kURLType, "file:///a%2"), kFSSpecType), "fails");
   EXPECT_EQ(Coerce(Descriptor(kURLType, "file:///etc%2Fhosts"), kFSSpecType), "fails");

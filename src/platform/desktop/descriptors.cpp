@@ -1,5 +1,7 @@
 #include "platform/desktop/descriptors.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -160,12 +162,20 @@ std::string FileURLOfPath(std::string_view path) {
          });
 }
 
-// The absolute path of a file URL without a host, or with "localhost". An escaped "/" or zero byte would lead to
-// another file.
+// Whether the text starts with the prefix, in any case of its ASCII letters.
+bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// The absolute path of a file URL without a host, or with "localhost"; a scheme and a host are the same in any case.
+// An escaped "/" or zero byte would lead to another file.
 std::optional<std::string> PathOfFileURL(std::string_view url) {
-  if (!url.starts_with(kFileScheme)) return std::nullopt;
+  constexpr std::string_view kLocalHost = "localhost";
+  if (!StartsIgnoringCase(url, kFileScheme)) return std::nullopt;
   url.remove_prefix(kFileScheme.size());
-  if (url.starts_with("localhost/")) url.remove_prefix(std::string_view("localhost").size());
+  if (StartsIgnoringCase(url, kLocalHost) && url.substr(kLocalHost.size()).starts_with('/')) {
+    url.remove_prefix(kLocalHost.size());
+  }
   if (!url.starts_with('/')) return std::nullopt;
   std::string path;
   for (size_t i = 0; i < url.size(); ++i) {
