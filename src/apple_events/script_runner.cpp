@@ -1,7 +1,5 @@
 #include "apple_events/script_runner.h"
 
-#include <fcntl.h>
-
 #include "apple_events/apple_event_object.h"
 #include "base/errors.h"
 #include "duzevu/scripts.h"
@@ -15,17 +13,11 @@ namespace {
 
 constexpr DescType kOpenApplication = FourCharCode("oapp");
 
-// The data fork, whole; kNoScript when it is empty.
+// The data fork, whole; kNoScript when it is empty. A pipe or a device is no script, and would hold the program up.
 FileResult<std::string> ReadDataFork(const CatalogItem& file) {
-  FileResult<FileDescriptor> opened = OpenFileItem(file, O_RDONLY);
-  if (!opened) return opened.Status();
-  FileResult<uint64_t> length = LengthOfOpenFile(opened->get());
-  if (!length) return length.Status();
-  if (*length == 0) return static_cast<FileStatus>(kNoScript);
-  std::string bytes(*length, '\0');
-  FileResult<size_t> read = ReadAt(opened->get(), 0, bytes);
-  if (!read) return read.Status();
-  bytes.resize(*read);
+  if (!file.IsValid()) return kBadFileName;
+  FileResult<std::string> bytes = ReadFileAtPath(file.Path());
+  if (bytes && bytes->empty()) return static_cast<FileStatus>(kNoScript);
   return bytes;
 }
 

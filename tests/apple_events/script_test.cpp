@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <map>
 
 #include "apple_events/script_runner.h"
@@ -113,6 +115,7 @@ TEST_F(Scripts, ReadScriptFiles) {
   WriteWholeFile(folder_ / "plain", "from data");
   WriteWholeFile(folder_ / "empty", "");
   WriteWholeFile(folder_ / "bad", "broken");
+  ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);  // no writer, so opening it to read would wait for one
   CatalogItem forked = folder_.Item("forked");
   ASSERT_EQ(CreateResourceFork(forked, 1, 2), kFileOK);
   ResourceFileNumber fork = OpenResourceFork(forked, ResourceAccess::kWriteIfAllowed).value();
@@ -122,11 +125,9 @@ TEST_F(Scripts, ReadScriptFiles) {
     const char* name;
     AEStatus status;
     std::string result;
-  } cases[] = {{"forked", 0, "ran in the fork"},
-               {"plain", 0, "ran from data"},
-               {"empty", kNoScript, ""},
-               {"bad", -1753, ""},
-               {"missing", kFileNotFound, ""}};
+  } cases[] = {{"forked", 0, "ran in the fork"}, {"plain", 0, "ran from data"},
+               {"empty", kNoScript, ""},         {"bad", -1753, ""},
+               {"pipe", kNotAFile, ""},          {"missing", kFileNotFound, ""}};
   for (auto [name, status, result] : cases) {
     RunOSA runner;
     EXPECT_EQ(runner.initOSA(MakeFSSpec(folder_.Item(name))), status) << name;
