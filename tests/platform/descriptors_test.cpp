@@ -1,6 +1,8 @@
 #include "platform/desktop/descriptors.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -39,6 +41,11 @@ TEST(Descriptors, CoerceNumbersWithinRange) {
       {Descriptor::Of(kMagnitudeType, uint32_t{4'000'000'000}), kComplexType, BytesOf<int64_t>(4'000'000'000)},
       {Descriptor::Of(kDoubleType, 2.5), kLongType, BytesOf<int32_t>(3)},
       {Descriptor::Of(kDoubleType, 1e300), kSingleType, "fails"},
+      // What rounds to the largest Single is one; from half a step beyond, it rounds to infinity.
+      {Descriptor::Of(kDoubleType, 3.4028235e38), kSingleType, BytesOf(std::numeric_limits<float>::max())},
+      {Descriptor::Of(kDoubleType, -3.4028235e38), kSingleType, BytesOf(-std::numeric_limits<float>::max())},
+      {Descriptor::Of(kDoubleType, 3.4028235677973366e38), kSingleType, "fails"},
+      {Descriptor::Of(kDoubleType, -HUGE_VAL), kSingleType, BytesOf(-HUGE_VALF)},
       {Descriptor::Of(kShortType, int16_t{1}), kBooleanType, BytesOf<uint8_t>(1)},
       {Descriptor::Of(kShortType, int16_t{2}), kBooleanType, "fails"},
       {Descriptor::Of(kBooleanType, uint8_t{1}), kLongType, BytesOf<int32_t>(1)},

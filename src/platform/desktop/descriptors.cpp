@@ -132,9 +132,12 @@ std::optional<Descriptor> NumberAs(long double value, DescType type, Precision p
     case kMagnitudeType: return WholeAs<uint32_t>(value, type);
     case kComplexType: return WholeAs<int64_t>(value, type);
     case kDoubleType: return Descriptor::Of(type, static_cast<double>(value));
-    case kSingleType:
-      if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
-      return Descriptor::Of(type, static_cast<float>(value));
+    case kSingleType: {
+      // A number that rounds to the largest Single is one; from half a step beyond, it would become infinity.
+      float single = static_cast<float>(value);
+      if (std::isinf(single) && std::isfinite(value)) return std::nullopt;
+      return Descriptor::Of(type, single);
+    }
     case kBooleanType:
       if (value != 0 && value != 1) return std::nullopt;
       return Descriptor::Of(type, static_cast<uint8_t>(value));
