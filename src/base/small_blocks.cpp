@@ -34,6 +34,9 @@ bool Reserve() {
 }  // namespace
 
 [[gnu::noinline]] void* CutNewSpan(size_t sizeClass) {
+  // A block of no bytes, such as the buffer of structures that have no fields, is a granule of its own: class 0 never
+  // gets a span, whose blocks would all be one address. It comes back here each time, off the usual way.
+  if (sizeClass == 0) return AllocateSmallBlock(kGranule);
   if (!sTriedToReserve) Reserve();
   if (sUnused == sLimit) return TryAllocate(sizeClass * kGranule);
   SizeClass& blocks = gClasses[sizeClass];

@@ -381,6 +381,29 @@ TEST(StructureArrays, FollowAModel) {
   }
 }
 
+// A structure without fields takes no bytes, and its arrays still have elements.
+TEST(StructureArrays, OfNoBytesCountTheirElements) {
+  auto owner = Adopt(RuntimeCreateStructureArray(string("Empty").get(), 1, 0, 5));
+  RuntimeArray* empties = owner.get();
+  std::function<void()> changes[] = {
+      [&] { Redim(empties, 9); },
+      [&] { InsertElement(empties, 0, static_cast<const void*>("")); },
+      [&] { empties->ops->Remove(empties, 3); },
+      [&] { empties->ops->Shuffle(empties); },
+      [&] { Redim(empties, -1); },
+      [&] { InsertElement(empties, 0, static_cast<const void*>("")); },
+  };
+  int32_t upperBounds[] = {9, 10, 9, 9, -1, 0};
+  for (int32_t step = 0; step < std::ssize(changes); ++step) {
+    EXPECT_EQ(Raised(changes[step]), "") << step;
+    EXPECT_EQ(RuntimeUBound(empties), upperBounds[step]) << step;
+    EXPECT_TRUE(upperBounds[step] < 0 || Get<void*>(empties, upperBounds[step])) << step;
+  }
+  auto grid = Adopt(RuntimeCreateStructureArray(string("Empty").get(), 2, 0, 2, 3));
+  Redim(grid.get(), 4, 4);
+  EXPECT_NE(Get<void*>(grid.get(), 4, 4), nullptr);
+}
+
 TEST(CastWrappers, CheckWhatIsStoredInAnyShape) {
   ObjectLeakCheck leaks;
   RuntimeClass* cat = host::ClassBuilder("Cat").Build();
