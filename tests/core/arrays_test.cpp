@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 
+#include "support/memory.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -292,6 +293,7 @@ TEST(Arrays, SurviveDestructorsThatUseThem) {
   RuntimeClass* meddler = host::ClassBuilder("Meddler").Destructor(regrow).Build();
   std::function<void()> changes[] = {
       [] { ResizeArray(array, 1); },
+      [] { ResizeArray(array, 2); },
       [] { array->ops->Remove(array, 1); },
       [] { SetElement(array, 1, Ref<>()); },
   };
@@ -328,6 +330,24 @@ TEST(Arrays, SurviveDestructorsThatReshapeThem) {
     change();
     EXPECT_EQ(std::pair(RuntimeUBound(grid), RuntimeUBound2Param(grid, 2)), std::pair(3, 3));
     Redim(grid, -1, -1);
+  }
+}
+
+// A program short of memory must still be able to let go of a large array: the texts that leave wait in the smaller
+// part of it, which takes nothing when the array empties.
+TEST(Arrays, ShrinkWithoutRoomForWhatLeaves) {
+  constexpr int32_t kCount = 1 << 25;
+  constexpr size_t kLittle = 16 << 20;  // far less than the 256 MB of the references
+  string text = "text";
+  auto owner = NewArray(kArrayString, kCount);
+  RuntimeArray* list = owner.get();
+  for (int32_t at : {0, kCount / 2, kCount - 1}) SetElement(list, at, text);
+  for (int32_t kept : {0, 1, kCount - 1}) {
+    EXPECT_TRUE(HoldsWithinMemory(kLittle, [&] {
+      bool quiet = Raised([&] { ResizeArray(list, kept); }).empty();
+      int32_t textsKept = (kept > 0) + (kept > kCount / 2);
+      return quiet && ElementCount(list) == kept && text.get()->count == 1 + textsKept;
+    })) << kept;
   }
 }
 

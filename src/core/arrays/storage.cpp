@@ -161,15 +161,28 @@ void ArrayStorage::Resize(int32_t upperBound) {
   int64_t count = int64_t{upperBound} + 1, oldCount = Count();
   if (count == oldCount) return;
 
-  std::vector<void*> dropped;
   if (count > oldCount) {
     if (!Reserve(count * elementSize_)) return;
     std::memset(Place(oldCount), 0, (count - oldCount) * elementSize_);
-  } else if (unlock_) {
-    dropped.assign(reinterpret_cast<void**>(Place(count)), reinterpret_cast<void**>(Place(oldCount)));
   }
+  if (count >= oldCount || !unlock_) return CutTo(count);
+
+  // The references that leave are let go once the array shows its new length. They wait in the smaller part, so that
+  // shrinking takes at most half the array's room, and none when it empties: a program short of memory can free it.
+  size_t keptBytes = count * elementSize_, droppedBytes = (oldCount - count) * elementSize_;
+  if (keptBytes <= droppedBytes) {
+    auto* kept = static_cast<char*>(count ? NewBuffer(keptBytes) : nullptr);
+    if (count && !kept) return void(RaiseOutOfMemory());
+    if (count) std::memcpy(kept, Data(), keptBytes);
+    Buffer old(std::exchange(array_->data, kept));
+    CutTo(count);
+    return Unlock(static_cast<char*>(old.get()) + keptBytes, oldCount - count);
+  }
+  Buffer dropped(TryAllocate(droppedBytes));
+  if (!dropped) return void(RaiseOutOfMemory());
+  std::memcpy(dropped.get(), Place(count), droppedBytes);
   CutTo(count);
-  Unlock(dropped.data(), dropped.size());
+  Unlock(dropped.get(), oldCount - count);
 }
 
 char* ArrayStorage::OpenGap(int32_t index) {
