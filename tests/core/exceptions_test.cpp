@@ -3,6 +3,7 @@
 #include "core/arrays/arrays.h"
 #include "core/exceptions/exception_classes.h"
 #include "support/files.h"
+#include "support/memory.h"
 #include "support/testing.h"
 
 extern "C" {
@@ -15,6 +16,10 @@ extern const uint8_t kWithTablesFDE[];
 [[gnu::noipa]] void InnerRaiser(RuntimeObject* exception) { RuntimeRaiseException(exception); }
 [[gnu::noipa]] void MiddleCaller(RuntimeObject* exception) { InnerRaiser(exception); }
 [[gnu::noipa]] void OuterCaller(RuntimeObject* exception) { MiddleCaller(exception); }
+[[gnu::noipa]] void RaiseFromDepth(int32_t depth, RuntimeObject* exception) {
+  if (depth == 0) return RuntimeRaiseException(exception);
+  RaiseFromDepth(depth - 1, exception);
+}
 }
 
 namespace duzevu {
@@ -76,6 +81,27 @@ TEST_F(Exceptions, NameTheFunctionsOfCodeThatCameWhereOtherCodeWent) {
     EXPECT_THAT(TextsOf(exception->Stack), testing::Contains(step)) << relay;
     dlclose(library);
   }
+}
+
+// Short of memory, a raise still brings its own exception to its handler: the names that cannot be read or kept are
+// left out of its Stack, and nothing is raised in their place.
+TEST_F(Exceptions, ReachTheirHandlerWhenTheStackCannotBeNamed) {
+  constexpr size_t kLittle = 256 << 10;  // less than the symbols of the test program, and than 100,000 names
+  auto exception = NewInstance<RuntimeExceptionObject>(RuntimeExceptionClass());
+  auto reachesTheHandler = [&](int32_t depth) {
+    return HoldsWithinMemory(kLittle, [&] {
+      bool caught = host::Try([&] { RaiseFromDepth(depth, exception.get()); }).get() == exception.get();
+      errno = 0;
+      return caught && !ExceptionPending();
+    });
+  };
+  // Once a library has gone, the symbols of every file are read anew.
+  dlclose(dlopen(Built("tests/plugins/relay_alpha.so").c_str(), RTLD_NOW | RTLD_LOCAL));
+  EXPECT_TRUE(reachesTheHandler(0)) << "symbols not read yet";
+  host::Try([&] { RaiseFromDepth(100'000, exception.get()); });
+  ASSERT_GT(ElementCount(exception->Stack), 100'000);
+  ResizeArray(exception->Stack, 0);  // whose room would serve the names again
+  EXPECT_TRUE(reachesTheHandler(100'000)) << "no room for the names";
 }
 
 TEST_F(Exceptions, ArePendingOnlyOnTheWayToAHandlerAbove) {

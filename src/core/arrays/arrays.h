@@ -69,4 +69,8 @@ void AppendElement(RuntimeArray* array, const T& value) {
   InsertElement(array, ElementCount(array), value);
 }
 
+// AppendElement of a text to a String array of one dimension, for code that must not raise, such as a raise naming the
+// frames of its stack. False, with the array as it was, when the array cannot grow.
+bool AppendTextWithoutRaising(RuntimeArray* array, const string& text);
+
 }  // namespace duzevu

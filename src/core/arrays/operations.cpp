@@ -7,6 +7,7 @@
 
 #include "base/code.h"
 #include "base/placement.h"
+#include "core/arrays/arrays.h"
 #include "core/arrays/shuffle.h"
 #include "core/arrays/sort.h"
 #include "core/arrays/storage.h"
@@ -357,6 +358,23 @@ bool ReleaseArrayWithoutCode(RuntimeObject* object) {
   }
   ReleaseArrayStorage(array);
   return true;
+}
+
+bool AppendTextWithoutRaising(RuntimeArray* array, const string& text) {
+  auto* texts = static_cast<RuntimePlainArray*>(array);
+  int32_t count = texts->shape.upperBounds[0] + 1;
+  char* place = nullptr;
+  // The names of a raise's frames go into room that the earlier ones made, without a view of the array.
+  if (array->ops == &kPlainTables[kArrayString][0] &&
+      (count + size_t{1}) * sizeof(stringStorage*) <= static_cast<size_t>(texts->shape.bufferLength)) [[likely]] {
+    texts->shape.upperBounds[0] = count;
+    place = reinterpret_cast<char*>(static_cast<stringStorage**>(array->data) + count);
+  } else {
+    ArrayStorage storage(array);
+    place = storage.OpenGap(storage.Count(), false);
+  }
+  if (place) *reinterpret_cast<stringStorage**>(place) = string(text).ExtractStringStorage();
+  return place;
 }
 
 DUZEVU_START_UP_CODE const RuntimeArrayOps* PlainArrayOps(int32_t elementType, int32_t dimensions) {

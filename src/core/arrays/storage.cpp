@@ -185,7 +185,7 @@ void ArrayStorage::Resize(int32_t upperBound) {
   Unlock(dropped.get(), oldCount - count);
 }
 
-char* ArrayStorage::OpenGap(int32_t index) {
+char* ArrayStorage::OpenGap(int32_t index, bool raises) {
   Require(shape_->dimensions == 1, "1 == array->dimensions");
   int64_t count = Count();
   if (index < 0 || index > count) {
@@ -196,7 +196,7 @@ char* ArrayStorage::OpenGap(int32_t index) {
   if (needed > shape_->bufferLength || !Data()) {
     int64_t grown = shape_->bufferLength + int64_t{shape_->growIncrement} * elementSize_;
     grown = std::max(needed, std::min(grown, kMaxBytes));
-    if (!Reserve(grown)) return nullptr;
+    if (!Reserve(grown, raises)) return nullptr;
     shape_->bufferLength = grown;
     shape_->growIncrement = std::min(2 * shape_->growIncrement, kLastIncrement);
   }
@@ -216,13 +216,17 @@ void ArrayStorage::Remove(int32_t index) {
 }
 
 // `bufferLength` only says what a program may count on; the block beneath it doubles, so that growth stays linear.
-bool ArrayStorage::Reserve(int64_t bytes) {
-  if (bytes > kMaxBytes) return RaiseOutOfMemory();
+bool ArrayStorage::Reserve(int64_t bytes, bool raises) {
+  auto refuse = [raises] {
+    if (raises) RaiseOutOfMemory();
+    return false;
+  };
+  if (bytes > kMaxBytes) return refuse();
   if (IsPooledBlock(Data())) {
     // Growth leaves the small block for malloc's, at twice the room.
     auto* grown =
         static_cast<char*>(TryAllocate(std::max(bytes, std::min(2 * int64_t{shape_->bufferLength}, kMaxBytes))));
-    if (!grown) return RaiseOutOfMemory();
+    if (!grown) return refuse();
     std::memcpy(grown, Data(), Count() * elementSize_);
     FreePooledBlock(std::exchange(array_->data, grown));
     return true;
@@ -231,7 +235,7 @@ bool ArrayStorage::Reserve(int64_t bytes) {
   if (Data() && bytes <= capacity) return true;
   void* grown = 2 * capacity > bytes ? std::realloc(Data(), std::min(2 * capacity, kMaxBytes)) : nullptr;
   if (!grown) grown = TryReallocate(Data(), bytes);
-  if (!grown) return RaiseOutOfMemory();
+  if (!grown) return refuse();
   array_->data = grown;
   return true;
 }

@@ -49,14 +49,15 @@ class ArrayStorage {
   bool Reshape(va_list bounds);
   void ReleaseAll();
 
-  // For one dimension only. OpenGap returns the place for the new element, or null after raising.
+  // For one dimension only. OpenGap returns the place for the new element, or null after raising; without `raises`,
+  // a buffer that cannot grow gives null and raises nothing.
   void Resize(int32_t upperBound);
-  char* OpenGap(int32_t index);
+  char* OpenGap(int32_t index, bool raises = true);
   void Remove(int32_t index);
 
  private:
   char* Place(size_t position) const { return Data() + position * elementSize_; }
-  bool Reserve(int64_t bytes);
+  bool Reserve(int64_t bytes, bool raises = true);
   void CutTo(int32_t count);
   void Unlock(const void* elements, size_t count) const;
 

@@ -13,13 +13,14 @@ Immortal<ExceptionState> sMainThreadState;
 RuntimeObjectHook sExceptionMonitor = nullptr;
 UnhandledExceptionHook sUnhandledExceptionHook = nullptr;
 
+// Naming raises nothing, which would send another exception on ahead of this one: short of memory, the names end early.
 void RecordStack(RuntimeArray* names, StackFrame* raiser) {
   if (!names) return;
   RefreshReturnAddresses();
   ResizeArray(names, 0);
   CrawlStack(raiser, gExceptionState->stackTop, [&](StackFrame* frame) {
-    if (const string& name = FunctionNameAt(ReturnAddressOf(frame)); !name.IsEmpty()) AppendElement(names, name);
-    return false;
+    const string& name = FunctionNameAt(ReturnAddressOf(frame));
+    return !name.IsEmpty() && !AppendTextWithoutRaising(names, name);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -168,7 +169,15 @@ std::optional<CodeSymbol> FindCodeSymbol(uintptr_t address) {
   if (_dl_find_object(reinterpret_cast<void*>(address), &image) != 0) return std::nullopt;
   const char* path = image.dlfo_link_map->l_name;
   auto table = tables->find(std::string_view(path));
-  if (table == tables->end()) table = tables->try_emplace(path, *path ? path : "/proc/self/exe").first;
+  if (table == tables->end()) {
+    // A raise names its frames, and may come when memory has run out: then the file gives no names this time, and is
+    // read again later.
+    try {
+      table = tables->try_emplace(path, *path ? path : "/proc/self/exe").first;
+    } catch (const std::bad_alloc&) {
+      return std::nullopt;
+    }
+  }
   return table->second.Find(address - image.dlfo_link_map->l_addr);
 }
 
