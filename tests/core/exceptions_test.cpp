@@ -86,6 +86,7 @@ TEST_F(Exceptions, NameTheFunctionsOfCodeThatCameWhereOtherCodeWent) {
 // Short of memory, a raise still brings its own exception to its handler: the names that cannot be read or kept are
 // left out of its Stack, and nothing is raised in their place.
 TEST_F(Exceptions, ReachTheirHandlerWhenTheStackCannotBeNamed) {
+  if (kAddressSanitized) GTEST_SKIP() << "the sanitizer ends the program at the refused allocation";
   constexpr size_t kLittle = 256 << 10;  // less than the symbols of the test program, and than 100,000 names
   auto exception = NewInstance<RuntimeExceptionObject>(RuntimeExceptionClass());
   auto reachesTheHandler = [&](int32_t depth) {

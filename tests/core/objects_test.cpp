@@ -8,6 +8,7 @@
 #include "core/arrays/arrays.h"
 #include "core/definitions/class_table.h"
 #include "core/objects/weak_refs.h"
+#include "support/memory.h"
 #include "support/probes.h"
 #include "support/testing.h"
 
@@ -181,6 +182,22 @@ TEST_F(Objects, WaitForTheDestructionUnderWayThoughTheyRunNothing) {
   owner = nullptr;
   EXPECT_EQ(countInFinalizer, count);
   EXPECT_EQ(CountAllocatedObjects(), count - 2);
+}
+
+// Without room to wait for the destruction under way, an object that dies during it leaves at once, within it.
+TEST_F(Objects, LeaveWithinADestructionWithoutRoomToWait) {
+  if (kAddressSanitized) GTEST_SKIP() << "the sanitizer ends the program at the refused allocation";
+  constexpr int32_t kCount = 1 << 20;  // 8 MB of waiting objects
+  auto owner = NewArray(kArrayObject, kCount);
+  RuntimeClass* plain = ClassBuilder("Plain").Build();
+  for (int32_t i = 0; i < kCount - 1; ++i) static_cast<RuntimeObject**>(owner->data)[i] = RuntimeNewObject(plain);
+  SetElement(owner.get(), kCount - 1, NewNode('x', NewNode('y')));
+  int32_t before = CountAllocatedObjects();
+  EXPECT_TRUE(HoldsWithinMemory(2 << 20, [&] {
+    owner = nullptr;
+    errno = 0;
+    return CountAllocatedObjects() == before - kCount - 2 && sLog.size() == 2;
+  }));
 }
 
 TEST_F(Objects, AreOutOfReachOfWeakReferencesWhileQueued) {

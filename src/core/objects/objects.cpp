@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "base/errors.h"
@@ -54,6 +55,8 @@ int32_t sCursorIndex = 0;
 
 // An object that dies inside a finalizer waits here, so that a long chain is freed by a loop and not by recursion.
 constinit Immortal<std::vector<RuntimeObject*>> sPendingDestruction;
+// Set once the queue could not grow, until the destruction under way is over.
+bool sQueueIsFull = false;
 
 // The object whose finalizers are running, and what destroys its record's members after them. Finalizations never
 // nest: an object that dies meanwhile waits in sPendingDestruction.
@@ -158,11 +161,30 @@ inline void Unlist(RuntimeObject* object) {
   return LeavesQuietly(object, Refusals(object));
 }
 
+// An object that dies while another's destruction is under way waits for it to finish. Without room to wait, when a
+// destruction frees millions, it is finalized at once, within the other's; and the queue does not try to grow again
+// until the destruction is over.
+void AwaitDestruction(RuntimeObject* object) {
+  std::vector<RuntimeObject*>& pending = *sPendingDestruction;
+  if (pending.size() < pending.capacity() || !sQueueIsFull) {
+    try {
+      return pending.push_back(object);
+    } catch (const std::bad_alloc&) {
+      sQueueIsFull = true;
+    }
+  }
+  RuntimeObject* outer = std::exchange(sFinalizing, nullptr);
+  RuntimeObjectHook outerMembers = std::exchange(sMemberDestructor, nullptr);
+  Finalize(object);
+  sFinalizing = outer;
+  sMemberDestructor = outerMembers;
+}
+
 // Out of line, so that the quiet ways out of ReleaseWithCalls keep a small frame.
 [[gnu::noinline]] void DestroyInstance(RuntimeObject* object) {
   if (!RunDestructors(object)) return;
   ClearWeakRefsTo(object);
-  if (sWatched & kDestroying) return sPendingDestruction->push_back(object);
+  if (sWatched & kDestroying) return AwaitDestruction(object);
 
   Watch(kDestroying, true);
   Finalize(object);
@@ -172,6 +194,7 @@ inline void Unlist(RuntimeObject* object) {
     Finalize(next);
     if (sPendingDestruction->empty() && sPendingDestruction->capacity() > 1024) sPendingDestruction->shrink_to_fit();
   }
+  sQueueIsFull = false;
   Watch(kDestroying, false);
 }
 
