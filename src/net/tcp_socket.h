@@ -45,10 +45,11 @@ class TCPSocket : public SocketCore {
  public:
   ~TCPSocket() override;
 
-  // Both close the socket first, which discards its queues, and may raise events before they return.
-  virtual void Connect(const string& address, uint16_t port) = 0;
+  // Both close the socket first, which discards its queues, and may raise events before they return. A port that is no
+  // port number raises InvalidPortError.
+  virtual void Connect(const string& address, int32_t port) = 0;
   // Takes one connection and becomes its end; or, with a pool, hands out every connection.
-  virtual void Listen(uint16_t port) = 0;
+  virtual void Listen(int32_t port) = 0;
   // The port stays bound.
   void StopListening();
   // Closes a connection and raises Error, as if the peer had closed it.

@@ -40,13 +40,13 @@ Ref<SocketControl> TCPSocketPosix::MakeFromStream(int descriptor, std::string_vi
 
 // ---- Starting and ending ----
 
-void TCPSocketPosix::Connect(const string& address, uint16_t port) {
+void TCPSocketPosix::Connect(const string& address, int32_t port) {
   Ref<> keepAlive = HoldOwner();
   if (SocketErrorCode failure = StartConnecting(address, port)) return SocketError(failure);
   FireEvents();
 }
 
-void TCPSocketPosix::Listen(uint16_t port) {
+void TCPSocketPosix::Listen(int32_t port) {
   Ref<> keepAlive = HoldOwner();
   if (SocketErrorCode failure = StartAccepting(port)) SocketError(failure);
 }
@@ -61,9 +61,11 @@ SocketErrorCode TCPSocketPosix::SetupSocketDescriptor() {
   return kNoSocketError;
 }
 
-SocketErrorCode TCPSocketPosix::StartConnecting(const string& address, uint16_t port) {
+SocketErrorCode TCPSocketPosix::StartConnecting(const string& address, int32_t port) {
   if (SocketErrorCode failure = SetupSocketDescriptor()) return failure;
-  auto peer = IsLocal() ? LocalAddress(FileSystemPath(localPath_)) : StringToSocketAddress(address.Bytes(), port);
+  std::optional<uint16_t> number = PortNumber(port);
+  if (!number && !IsLocal()) return kInvalidPortError;
+  auto peer = IsLocal() ? LocalAddress(FileSystemPath(localPath_)) : StringToSocketAddress(address.Bytes(), *number);
   if (!peer) return IsLocal() ? SystemFailure() : kNameResolutionError;
   if (auto interface = ChosenInterface()) {
     sockaddr_storage own = InternetAddress(*interface, 0);
@@ -74,14 +76,16 @@ SocketErrorCode TCPSocketPosix::StartConnecting(const string& address, uint16_t 
   return IsLocal() && errno == EAGAIN ? kNameResolutionError : FailureUnlessWouldBlock();
 }
 
-SocketErrorCode TCPSocketPosix::StartAccepting(uint16_t port) {
+SocketErrorCode TCPSocketPosix::StartAccepting(int32_t port) {
   if (SocketErrorCode failure = SetupSocketDescriptor()) return failure;
+  std::optional<uint16_t> number = PortNumber(port);
+  if (!number && !IsLocal()) return kInvalidPortError;
   if (!AllowAddressReuse(GetHandle())) return SystemFailure();
   if (IsLocal()) {
     auto own = LocalAddress(FileSystemPath(localPath_));
     if (!own || BindLocal(GetHandle(), *own) != 0) return SystemFailure();
   } else {
-    sockaddr_storage own = InternetAddress(ChosenInterface().value_or(kAnyAddress), port);
+    sockaddr_storage own = InternetAddress(ChosenInterface().value_or(kAnyAddress), *number);
     if (Bind(GetHandle(), &own) != 0) return SystemFailure();
   }
   listening_ = StartListening(GetHandle(), Pool() ? Pool()->Backlog() : 1);

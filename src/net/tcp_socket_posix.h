@@ -21,8 +21,8 @@ class TCPSocketPosix final : public TCPSocket {
   // From now on Connect and Listen use the path instead of their arguments.
   void SetLocalPath(const string& path) { localPath_ = path; }
 
-  void Connect(const string& address, uint16_t port) override;
-  void Listen(uint16_t port) override;
+  void Connect(const string& address, int32_t port) override;
+  void Listen(int32_t port) override;
   string GetRemoteAddress() override;
   bool MoreDataToReceive() const override;
   // In local mode it also removes the socket file, unless someone listens there.
@@ -34,8 +34,8 @@ class TCPSocketPosix final : public TCPSocket {
 
   // Each of these steps returns its failure, for the caller to raise.
   SocketErrorCode SetupSocketDescriptor();
-  SocketErrorCode StartConnecting(const string& address, uint16_t port);
-  SocketErrorCode StartAccepting(uint16_t port);
+  SocketErrorCode StartConnecting(const string& address, int32_t port);
+  SocketErrorCode StartAccepting(int32_t port);
   SocketErrorCode Advance(short ready);
   SocketErrorCode DoAccept();
   SocketErrorCode ConfirmConnection();

@@ -14,12 +14,14 @@ DUZEVU_SPARSE_STATIC char sScratch[UINT16_MAX];
 
 }  // namespace
 
-void UDPSocket::Open(uint16_t port) {
+void UDPSocket::Open(int32_t port) {
   Close();
   EnterSocketList();
   descriptor_ = OpenDatagramSocket();
   if (!descriptor_) return FireError(kOpenDriverError);
-  sockaddr_storage own = InternetAddress(ChosenInterface().value_or(kAnyAddress), port);
+  std::optional<uint16_t> number = PortNumber(port);
+  if (!number) return FireError(kInvalidPortError);
+  sockaddr_storage own = InternetAddress(ChosenInterface().value_or(kAnyAddress), *number);
   if (Succeeded(Bind(GetHandle(), &own) == 0 && AllowBroadcast(GetHandle()))) connected_ = true;
 }
 
@@ -31,7 +33,9 @@ void UDPSocket::Reset(bool full) {
 
 void UDPSocket::Send(const Datagram& packet) {
   if (!RequireBound()) return;
-  auto destination = StringToSocketAddress(packet.address.GetUTF8String().Bytes(), packet.port);
+  std::optional<uint16_t> port = PortNumber(packet.port);
+  if (!port) return FireError(kInvalidPortError);
+  auto destination = StringToSocketAddress(packet.address.GetUTF8String().Bytes(), *port);
   if (!destination) return FireError(kNameResolutionError);
   if (Succeeded(SendDatagram(GetHandle(), packet.data.Bytes(), *destination))) pending_ |= kSocketSendComplete;
 }

@@ -15,7 +15,7 @@ class UDPSocket;
 
 struct Datagram {
   string address;  // the sender's dotted address, or the destination's address or name
-  uint16_t port;
+  int32_t port;    // may be no port number, which sending refuses
   string data;
 };
 
@@ -37,7 +37,7 @@ class UDPSocket final : public SocketCore {
       : SocketCore(languageObject), delegate_(delegate) {}
 
   // Closes the socket and binds it anew; for port 0 the system chooses one.
-  void Open(uint16_t port);
+  void Open(int32_t port);
 
   // The packet goes out at once, so none is ever left to send.
   void Send(const Datagram& packet);

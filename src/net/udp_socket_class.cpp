@@ -19,7 +19,7 @@ UDPSocket* SocketOf(UDPSocketControl* object) {
 }
 
 // Without a port of its own, a packet goes to the one in "host:port", or else to the socket's Port.
-void WritePacket(UDPSocketControl* self, string address, int32_t port, const string& data) {
+void WritePacket(UDPSocketControl* self, string address, int64_t port, const string& data) {
   if (!SocketOf(self)) return;
   if (port == 0 && countFields(address, ":") == 2) {
     port = Trunc64(StringValHelper(nthField(address, ":", 2)));
@@ -27,7 +27,7 @@ void WritePacket(UDPSocketControl* self, string address, int32_t port, const str
   } else if (port == 0) {
     port = self->port;
   }
-  SocketOf(self)->Send({address, static_cast<uint16_t>(port), data});
+  SocketOf(self)->Send({address, PortNumber(port) ? static_cast<int32_t>(port) : -1, data});
 }
 
 }  // namespace

@@ -122,7 +122,9 @@ TEST_F(Server, CanListenAgainAfterAnError) {
   PlainSocket occupant = PlainSocket::Listening();
   ServerSocketPortSetter(server.get(), 0, occupant.Port());
   Listen(-1, 1);
-  EXPECT_THAT(codes, ElementsAre(105));
+  ServerSocketPortSetter(server.get(), 0, occupant.Port() + 65536);
+  Listen(-1, 1);
+  EXPECT_THAT(codes, ElementsAre(105, 107));
   EXPECT_FALSE(serverSocketIsListening(server.get()));
   EXPECT_EQ(ActiveCount(), 0);
   EXPECT_EQ(DebuggerSocketCount(), 0);

@@ -98,6 +98,19 @@ TEST_F(TCP, ReportsFailuresToStart) {
   EXPECT_FALSE(SocketHadError(socket));
 }
 
+// The system would take such a number modulo 65536, and so reach another port.
+TEST_F(TCP, RefusesNumbersThatAreNoPorts) {
+  for (int32_t port : {listener.Port() + 65536, listener.Port() - 65536}) {
+    ConnectTo(socket, port);
+    EXPECT_THAT(std::exchange(log, {}), ElementsAre("Error 107")) << port;
+    SocketPortSetter(socket, 0, port);
+    SocketListen(socket);
+    EXPECT_THAT(std::exchange(log, {}), ElementsAre("Error 107")) << port;
+  }
+  EXPECT_EQ(DebuggerSocketCount(), 0);
+  Establish();
+}
+
 // The code outlasts the reset that follows Error, and Close; only starting anew clears it.
 TEST_F(TCP, LastErrorCodeLastsUntilTheNextStart) {
   Establish().Close();

@@ -93,6 +93,22 @@ TEST_F(UDP, AppliesItsSettingsNowOrAtConnect) {
   EXPECT_EQ(socketLastErrorCode(socket), EINVAL);
 }
 
+// The system would take such a number modulo 65536, and so reach another port.
+TEST_F(UDP, RefusesNumbersThatAreNoPorts) {
+  PlainSocket peer = PlainSocket::Bound(SOCK_DGRAM);
+  auto datagram = NewInstance<DatagramObject>(DatagramClassLookup());
+  datagram->address = "127.0.0.1";
+  datagram->port = peer.Port() - 65536;
+  UDPSocketWriteDatagram(socket, datagram.get());
+  SocketConnect(socket);
+  WriteTo(socket, "127.0.0.1:" + std::to_string(peer.Port() + 65536), "x");
+  SocketPortSetter(socket, 0, peer.Port() + 65536);
+  SocketConnect(socket);
+  EXPECT_THAT(log, ElementsAre("Error 107", "Error 107", "Error 107"));
+  char byte;
+  EXPECT_EQ(recv(peer.get(), &byte, 1, MSG_DONTWAIT), -1);
+}
+
 TEST(UDPHandlers, MayDoAnythingToTheirSocket) {
   for (const char* event : {"DataAvailable", "SendComplete", "Error"}) {
     for (Mischief mischief :

@@ -19,6 +19,11 @@ std::string DottedText(IPv4Address address);
 // Text that is no dotted address gives 255.255.255.255.
 IPv4Address DottedAddress(std::string_view text);
 
+// Nothing for a number that is no port, which the system would take modulo 65536 and so reach another port.
+inline std::optional<uint16_t> PortNumber(int64_t number) {
+  return number >= 0 && number <= UINT16_MAX ? std::optional<uint16_t>(number) : std::nullopt;
+}
+
 sockaddr_storage InternetAddress(IPv4Address host, uint16_t port);
 // Nothing for a path that the address cannot hold whole.
 std::optional<sockaddr_storage> LocalAddress(std::string_view path);
