@@ -2,6 +2,7 @@
 
 #include "core/arrays/arrays.h"
 #include "core/exceptions/exception_classes.h"
+#include "files/items/path_text.h"
 #include "text/number_text.h"
 
 namespace duzevu {
@@ -46,7 +47,7 @@ bool SerialControl::Open() {
     FireSerialError(kSerialPortNotFound);
     return false;
   }
-  if (!Succeeded(SerialDevice::OpenSerialDevice(port->InputDriverName.CString(), device))) return false;
+  if (!Succeeded(SerialDevice::OpenSerialDevice(ConvertForFileSystem(port->InputDriverName), device))) return false;
   descriptor = device->Descriptor();
   Reset();
   return device != nullptr;

@@ -14,6 +14,7 @@
 #include "serial/serial_control.h"
 #include "support/files.h"
 #include "support/testing.h"
+#include "text/encodings.h"
 
 // A pseudo-terminal has neither modem lines nor parity, so the tests stand between the library and the kernel.
 static struct {
@@ -176,6 +177,21 @@ TEST_F(Serial, ReportsWhyItCannotOpen) {
   port_->Port = INT16_MAX;
   EXPECT_FALSE(serialOpen(port_.get()));
   EXPECT_THAT(errors_, ElementsAre(100, 101));
+}
+
+// The path is the file system's in any encoding; with a zero byte in it, it would name another device.
+TEST_F(Serial, OpensTheDeviceThatItsPathNames) {
+  std::string path = ptsname(peer_.get());
+  struct {
+    string path;
+    bool opens;
+  } cases[] = {{ConvertEncoding(Text(path), kEncodingUTF16LE), true}, {string(path + "\0x"s, kEncodingUTF8), false}};
+  for (const auto& [text, opens] : cases) {
+    port_->SerialPort = Adopt(getSerialPortByPath(nullptr, text.get()));
+    EXPECT_EQ(serialOpen(port_.get()), opens) << opens;
+    serialClose(port_.get());
+  }
+  EXPECT_THAT(errors_, ElementsAre(ENOENT));
 }
 
 TEST_F(Serial, DrivesAndWatchesModemLines) {

@@ -59,8 +59,9 @@ std::vector<std::string> ListSerialDevices(const std::filesystem::path& terminal
 
 SerialDevice::SerialDevice(FileDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
 
-int SerialDevice::OpenSerialDevice(const char* path, std::unique_ptr<SerialDevice>& device) {
-  FileDescriptor descriptor(open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+int SerialDevice::OpenSerialDevice(const std::string& path, std::unique_ptr<SerialDevice>& device) {
+  if (path.find('\0') != path.npos) return ENOENT;
+  FileDescriptor descriptor(open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!descriptor) return errno;
   // The terminal's own exclusive mode does not stop root.
   if (flock(descriptor.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return EBUSY;

@@ -34,8 +34,8 @@ struct SerialSettings {
 
 class SerialDevice {
  public:
-  // Takes the device for exclusive use; EBUSY when somebody else has it.
-  static int OpenSerialDevice(const char* path, std::unique_ptr<SerialDevice>& device);
+  // Takes the device for exclusive use; EBUSY when somebody else has it. A path with a zero byte names none.
+  static int OpenSerialDevice(const std::string& path, std::unique_ptr<SerialDevice>& device);
   // Gives the device back with the settings that it had.
   ~SerialDevice();
 
