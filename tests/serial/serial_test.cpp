@@ -194,6 +194,13 @@ TEST_F(Serial, OpensTheDeviceThatItsPathNames) {
   EXPECT_THAT(errors_, ElementsAre(ENOENT));
 }
 
+TEST_F(Serial, ReportsADeviceThatHasHungUp) {
+  ASSERT_TRUE(serialOpen(port_.get()));
+  peer_ = {};
+  serialTick(port_.get());
+  EXPECT_THAT(errors_, ElementsAre(101));
+}
+
 TEST_F(Serial, DrivesAndWatchesModemLines) {
   std::vector<int32_t> changes;
   host::AddHandler(port_.get(), "LineStateChanged", [&](SerialControl*, RuntimeArray* lines) {

@@ -136,7 +136,8 @@ void SerialDevice::SetBreak(bool on) {
 
 int SerialDevice::Read(std::string& bytes) {
   int waiting = 0;
-  if (Control(FIONREAD, &waiting) != 0 || waiting <= 0) return 0;
+  if (int error = Control(FIONREAD, &waiting)) return error;
+  if (waiting <= 0) return 0;
   size_t before = bytes.size();
   bytes.resize(before + waiting);
   ssize_t count = RetryInterrupted([&] { return read(Descriptor(), &bytes[before], waiting); });

@@ -53,7 +53,8 @@ class SerialDevice {
   int SetOutputLines(bool dtr, bool rts);
   void SetBreak(bool on);
 
-  // Appends the bytes that are waiting.
+  // Appends the bytes that are waiting. A device that has hung up, as a pseudo-terminal does when its other side
+  // closes, fails.
   int Read(std::string& bytes);
   // Takes from the front as many bytes as there is room for, perhaps none.
   int Write(std::string_view& bytes);
