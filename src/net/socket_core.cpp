@@ -85,8 +85,12 @@ void SocketCore::RecordError(SocketErrorCode code) {
 bool SocketCore::EventsHeld() const { return control_ && IsSuspendedForDebugger(); }
 
 std::optional<IPv4Address> SocketCore::ChosenInterface() const {
-  if (!control_ || !control_->networkInterface) return std::nullopt;
-  return GetLocalIPAddress(InterfaceIndexOf(control_));
+  if (!control_ || !control_->networkInterface) return kAnyAddress;
+  // The address of no interface is 0, which would pass for every interface.
+  IPv4Address address = GetLocalIPAddress(InterfaceIndexOf(control_));
+  if (address != kAnyAddress) return address;
+  errno = EADDRNOTAVAIL;
+  return std::nullopt;
 }
 
 short SocketCore::CheckReadiness() const {

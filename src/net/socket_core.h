@@ -82,7 +82,8 @@ class alignas(64) SocketCore {
   // While the debugger has stopped the program, a language object's events wait; the library's own sockets, the
   // debugger's link among them, go on being served.
   bool EventsHeld() const;
-  // The address of the language object's NetworkInterface, if it has one.
+  // The address to keep to: that of the language object's NetworkInterface, or kAnyAddress when it has none. Nothing
+  // when the interface has no address, having gone or never been, and the caller fails with errno EADDRNOTAVAIL.
   std::optional<IPv4Address> ChosenInterface() const;
 
   // A pass of the loop reads a few fields of every socket, most of which are idle, and their kernel side for the poll:

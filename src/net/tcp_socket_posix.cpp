@@ -67,7 +67,9 @@ SocketErrorCode TCPSocketPosix::StartConnecting(const string& address, int32_t p
   if (!number && !IsLocal()) return kInvalidPortError;
   auto peer = IsLocal() ? LocalAddress(FileSystemPath(localPath_)) : StringToSocketAddress(address.Bytes(), *number);
   if (!peer) return IsLocal() ? SystemFailure() : kNameResolutionError;
-  if (auto interface = ChosenInterface()) {
+  std::optional<IPv4Address> interface = ChosenInterface();
+  if (!interface) return SystemFailure();
+  if (*interface != kAnyAddress) {
     sockaddr_storage own = InternetAddress(*interface, 0);
     if (Bind(GetHandle(), &own) != 0) return SystemFailure();
   }
@@ -85,7 +87,9 @@ SocketErrorCode TCPSocketPosix::StartAccepting(int32_t port) {
     auto own = LocalAddress(FileSystemPath(localPath_));
     if (!own || BindLocal(GetHandle(), *own) != 0) return SystemFailure();
   } else {
-    sockaddr_storage own = InternetAddress(ChosenInterface().value_or(kAnyAddress), *number);
+    std::optional<IPv4Address> interface = ChosenInterface();
+    if (!interface) return SystemFailure();
+    sockaddr_storage own = InternetAddress(*interface, *number);
     if (Bind(GetHandle(), &own) != 0) return SystemFailure();
   }
   listening_ = StartListening(GetHandle(), Pool() ? Pool()->Backlog() : 1);

@@ -21,7 +21,9 @@ void UDPSocket::Open(int32_t port) {
   if (!descriptor_) return FireError(kOpenDriverError);
   std::optional<uint16_t> number = PortNumber(port);
   if (!number) return FireError(kInvalidPortError);
-  sockaddr_storage own = InternetAddress(ChosenInterface().value_or(kAnyAddress), *number);
+  std::optional<IPv4Address> interface = ChosenInterface();
+  if (!Succeeded(interface.has_value())) return;
+  sockaddr_storage own = InternetAddress(*interface, *number);
   if (Succeeded(Bind(GetHandle(), &own) == 0 && AllowBroadcast(GetHandle()))) connected_ = true;
 }
 
@@ -64,8 +66,9 @@ void UDPSocket::DoRcv() {
 
 bool UDPSocket::SetMembership(const string& group, bool isMember) {
   IPv4Address address = DottedAddress(group.GetUTF8String().Bytes());
-  return RequireBound() &&
-         Succeeded(SetGroupMembership(GetHandle(), address, ChosenInterface().value_or(kAnyAddress), isMember));
+  if (!RequireBound()) return false;
+  std::optional<IPv4Address> interface = ChosenInterface();
+  return Succeeded(interface && SetGroupMembership(GetHandle(), address, *interface, isMember));
 }
 
 void UDPSocket::SetMulticastLoopback(bool on) {

@@ -119,6 +119,38 @@ TEST_F(PrivateNetwork, LooksUpNamesAndRoutes) {
   }
 }
 
+// A socket that is to keep to an interface which has gone, or never was, fails rather than take every interface.
+TEST(NetworkInterfaces, ASocketKeepsToItsOwnOrFails) {
+  ObjectLeakCheck leaks;
+  auto gone = NewInstance<NetworkInterfaceObject>(NetworkInterfaceClass());
+  gone->index = SystemGetNetworkInterfaceCount();
+  Log log;
+  auto stream = NewTCPSocket();
+  auto datagrams = NewInstance<UDPSocketControl>(UDPSocketClass());
+  auto server = NewInstance<ServerSocketControl>(ServerSocketClass());
+  LogCoreEvents(stream.get(), &log);
+  LogCoreEvents(datagrams.get(), &log);
+  host::AddHandler(server.get(), "AddSocket", [](ServerSocketControl*) { return NewTCPSocket().Detach(); });
+  host::AddHandler(server.get(), "Error",
+                   [&](ServerSocketControl*, int32_t code) { log.push_back("Server " + std::to_string(code)); });
+  stream->networkInterface = datagrams->networkInterface = server->networkInterface = gone;
+  PlainSocket listener = PlainSocket::Listening();
+  ConnectTo(stream.get(), listener.Port());
+  SocketPortSetter(stream.get(), 0, 0);
+  SocketListen(stream.get());
+  ServerSocketListen(server.get());
+  SocketConnect(datagrams.get());
+  EXPECT_THAT(std::exchange(log, {}), ElementsAre("Error 99", "Error 99", "Server 99", "Error 107"));
+
+  datagrams->networkInterface = nullptr;
+  SocketConnect(datagrams.get());
+  datagrams->networkInterface = gone;
+  EXPECT_FALSE(SocketJoinMulticastGroup(datagrams.get(), string("239.1.2.3").get()));
+  EXPECT_THAT(log, ElementsAre("Error 107"));
+  EXPECT_EQ(DebuggerSocketCount(), 1);
+  socketClose(datagrams.get());
+}
+
 // The text before a zero byte names another host, which must not be reached instead.
 TEST(HostNames, NoneHoldsAZeroByte) {
   ObjectLeakCheck leaks;
