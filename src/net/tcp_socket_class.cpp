@@ -4,7 +4,6 @@
 #include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
 #include "net/socket_classes.h"
-#include "text/encodings.h"
 #include "values/stream_interfaces.h"
 #include "values/text/text_encoding_class.h"
 
@@ -63,7 +62,8 @@ ObjectDefinition* TCPSocketClass() {
 void ConnectTCPSocket(SocketControl* object) {
   Ref<SocketControl> keepAlive(object);
   if (!PrepareForConnection(object)) return;
-  string address = ConvertEncoding(object->address, kEncodingASCII);
+  // In UTF-8, since a name in another script would not survive ASCII.
+  string address = object->address.GetUTF8String();
   StreamOf(object)->Connect(address.Matches("localhost") ? "127.0.0.1" : address, object->port);
 }
 

@@ -4,9 +4,12 @@
 #include <net/if_arp.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 
 #include "loopback.h"
 #include "net/network_utilities.h"
+#include "support/files.h"
+#include "text/encodings.h"
 
 namespace duzevu {
 namespace {
@@ -178,6 +181,39 @@ TEST(HostNames, NoneHoldsAZeroByte) {
   // What the same texts name without the zero byte is there.
   EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, at("localhost").get())), "127.0.0.1");
   EXPECT_TRUE(SafeToConnect(at("127.0.0.1")));
+  socketClose(stream.get());
+  socketClose(datagrams.get());
+}
+
+// A name in another script is looked up by the ASCII form that the resolver knows, as other programs look it up.
+TEST(HostNames, InOtherScriptsAreFound) {
+  TemporaryFolder folder;
+  WriteWholeFile(folder / "hosts", "127.0.0.1 localhost xn--bcher-kva.example\n");
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount((folder / "hosts").c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "no mount namespaces here";
+  }
+  ObjectLeakCheck leaks;
+  for (const string& name : {Text("bücher.example"), ConvertEncoding(Text("BÜCHER.example"), kEncodingUTF16LE)}) {
+    EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, name.get())), "127.0.0.1") << UTF8Of(name);
+  }
+  EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, string("b\xFC"
+                                                            "cher.example"sv,
+                                                            kEncodingUTF8)
+                                                         .get())),
+            "");
+
+  PlainSocket listener = PlainSocket::Listening(), peer = PlainSocket::Bound(SOCK_DGRAM);
+  auto stream = NewTCPSocket();
+  auto datagrams = NewInstance<UDPSocketControl>(UDPSocketClass());
+  Log log;
+  LogCoreEvents(stream.get(), &log);
+  host::AddHandler(stream.get(), "Connected", [&](SocketControl*) { log.push_back("Connected"); });
+  ConnectTo(stream.get(), listener.Port(), Text("bücher.example"));
+  EXPECT_THAT(NextEvents(&log), ElementsAre("Connected"));
+  SocketConnect(datagrams.get());
+  UDPSocketWrite(datagrams.get(), Text("bücher.example:" + std::to_string(peer.Port())).get(), string("x").get());
+  EXPECT_EQ(peer.Receive(), "x");
   socketClose(stream.get());
   socketClose(datagrams.get());
 }

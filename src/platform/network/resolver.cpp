@@ -6,16 +6,17 @@
 #include <memory>
 
 #include "platform/file_descriptor.h"
+#include "platform/text/host_names.h"
 
 namespace duzevu {
 namespace {
 
 using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
 
-// Nothing for a host with a zero byte.
+// Nothing for a host with a zero byte, or one in another script that no domain can have.
 std::optional<std::string> HostText(std::string_view host) {
   if (host.find('\0') != host.npos) return std::nullopt;
-  return std::string(host);
+  return ASCIIHostName(host);
 }
 
 AddressList LookUp(std::string_view host, int flags = 0, int family = AF_UNSPEC, const char* service = nullptr) {

@@ -1,5 +1,6 @@
 // Host names and their addresses. Every look-up blocks the whole process until the resolver answers. No name holds a
-// zero byte, so a host that does is found nowhere: the text before it names another host.
+// zero byte, so a host that does is found nowhere: the text before it names another host. A host is given in UTF-8, and
+// one in another script is looked up by its ASCII form.
 
 #pragma once
 

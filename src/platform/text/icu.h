@@ -1,6 +1,6 @@
-// ICU, loaded when the library first needs it: for a converter, case folding, a locale's symbols or a date in the
-// locale's words. Its common part and its part for locales are two libraries, and each is loaded on its own. Only the
-// files of this folder that speak to ICU include this header.
+// ICU, loaded when the library first needs it: for a converter, case folding, a host name in another script, a locale's
+// symbols or a date in the locale's words. Its common part and its part for locales are two libraries, and each is
+// loaded on its own. Only the files of this folder that speak to ICU include this header.
 
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/udat.h>
+#include <unicode/uidna.h>
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
 
@@ -23,7 +24,8 @@
   X(u_charAge) X(u_foldCase) X(u_isWhitespace) X(u_strToUTF8WithSub) X(ucnv_cbFromUWriteUChars) X(ucnv_cbToUWriteUChars) \
   X(ucnv_close) X(ucnv_fromUChars) X(ucnv_getAlias) X(ucnv_getMaxCharSize) X(ucnv_getStandardName) \
   X(ucnv_getStarters) X(ucnv_getType) X(ucnv_open) X(ucnv_reset) X(ucnv_setFromUCallBack) X(ucnv_setToUCallBack) \
-  X(ucnv_toUChars) X(ucnv_toUCountPending) X(ucnv_toUnicode)
+  X(ucnv_toUChars) X(ucnv_toUCountPending) X(ucnv_toUnicode) X(uidna_close) X(uidna_nameToASCII_UTF8) \
+  X(uidna_openUTS46)
 #define DUZEVU_ICU_LOCALE_FUNCTIONS(X) \
   X(ucal_close) X(ucal_open) X(ucal_setGregorianChange) X(udat_applyPattern) X(udat_close) X(udat_format) \
   X(udat_getNumberFormat) X(udat_open) X(udat_parse) X(udat_setCalendar) X(udat_setLenient) X(udat_toPattern) \
