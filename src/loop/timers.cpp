@@ -41,6 +41,12 @@ void RestartPeriod(TimerObject* timer) { sNextDue = timer->lastFire = TimerNowMi
 // A timer without references is waiting for its finalizer.
 bool IsArmed(const TimerObject* timer) { return timer->enabled && timer->mode != kModeOff && timer->refCount > 0; }
 
+// The wait in DoEvents lasts until the earliest of these, so every timer that can fire takes part, whatever its mode.
+void NoteDue(const TimerObject* timer) {
+  int64_t due = timer->lastFire + timer->period;
+  sNextDue = std::min(sNextDue.value_or(due), due);
+}
+
 // Returns whether the scan can go on from this timer.
 bool Fire(TimerObject* timer, int64_t now) {
   timer->lastFire = now;
@@ -84,9 +90,12 @@ void RunFireTimers() {
   sNextDue.reset();
   for (TimerObject* timer = sNewestTimer; timer; timer = timer->older) {
     if (!IsArmed(timer)) continue;
-    if (now - timer->lastFire > timer->period && !Fire(timer, now)) return;
-    int64_t due = timer->lastFire + timer->period;
-    if (timer->mode > kModeOff) sNextDue = std::min(sNextDue.value_or(due), due);
+    if (now - timer->lastFire > timer->period && !Fire(timer, now)) {
+      // The timers after this one wait for the next pass, which must not wait for them.
+      sNextDue = now;
+      return;
+    }
+    if (IsArmed(timer)) NoteDue(timer);
   }
 }
 
@@ -128,7 +137,10 @@ void TimerEnabledSetter(TimerObject* self, intptr_t, uint8_t enabled) {
   RestartPeriod(self);
 }
 
-void timerPeriodSetter(TimerObject* self, intptr_t, int32_t period) { self->period = std::max(period, 1); }
+void timerPeriodSetter(TimerObject* self, intptr_t, int32_t period) {
+  self->period = std::max(period, 1);
+  if (IsArmed(self)) NoteDue(self);
+}
 
 void RuntimeTimerReset(TimerObject* obj) {
   Require(obj, "obj");

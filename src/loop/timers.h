@@ -12,7 +12,8 @@ ObjectDefinition* TimerClass();
 void RunFireTimers();
 
 bool HasTimer();
-// As of the last scan; 20000 when that found nothing to wait for.
+// Till the earliest due time of any timer that can fire, as of the last scan and the periods set since; 20000 when
+// that found nothing to wait for.
 uint32_t MsecTillNextTimer();
 
 // No timer fires in between.

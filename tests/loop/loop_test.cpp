@@ -242,5 +242,37 @@ TEST(Timers, MayBeDestroyedByAHandlerAndThenReleaseTheirReceivers) {
   EXPECT_EQ(LogOfPass(), "oldest ");
 }
 
+// A wait in DoEvents lasts until the next timer is due, as the last scan found; a scan that ended early, or a period
+// changed after it, must not make the wait longer than the timers allow.
+TEST(Timers, AWaitInDoEventsEndsWhenAnyTimerIsDue) {
+  FakeClock clock;
+  int fires = 0;
+  auto counts = [&] { ++fires; };
+  Ref<TimerObject> steady, other;
+  const struct {
+    const char* after;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"a newer timer destroyed itself in its Action",
+       [&] {
+         steady = NewTimer(2, 100, counts);
+         other = NewTimer(1, 10, [&] { other = nullptr; });
+       }},
+      {"an older timer's Action shortened the period",
+       [&] {
+         other = NewTimer(1, 10, [&] { timerPeriodSetter(steady.get(), 0, 100); });
+         steady = NewTimer(2, 20000, counts);
+       }},
+      {"a Mode below 0, which repeats", [&] { steady = NewTimer(-1, 100, counts); }},
+  };
+  for (auto& [after, arrange] : cases) {
+    arrange();
+    fires = 0;
+    RuntimeDoEvents(nullptr, 1000);
+    EXPECT_EQ(fires, 9) << after;
+    steady = other = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace duzevu
