@@ -78,10 +78,11 @@ void EventLoopPass() {
 
 namespace {
 
-// Waits in the kernel until the deadline, serving the timers, ports and sockets as they become ready.
+// Waits in the kernel until the deadline, serving the timers, ports and sockets as they become ready. It ends early
+// when one of them raises, or starts a thread, which must have its turns in what is left of the wait.
 void ServeUntil(int64_t deadline) {
   static constinit Immortal<std::vector<pollfd>> descriptors;
-  for (int64_t left; (left = deadline - MonotonicMicroseconds()) > 0;) {
+  for (int64_t left; (left = deadline - MonotonicMicroseconds()) > 0 && !HasMultipleThreads();) {
     descriptors->clear();
     AddSocketDescriptors(*descriptors);
     AddSerialDescriptors(*descriptors);
@@ -150,7 +151,13 @@ using namespace duzevu;
 void RuntimeDoEvents(RuntimeObject*, int32_t milliseconds) {
   ModalEvents(false);
   if (milliseconds < 0 || ExceptionPending()) return;
+  if (CurrentThreadHandlesEvents() && !HasMultipleThreads()) {
+    int64_t deadline = MonotonicMicroseconds() + int64_t{milliseconds} * 1000;
+    ServeUntil(deadline);
+    int64_t left = deadline - MonotonicMicroseconds();
+    if (left <= 0 || ExceptionPending()) return;
+    milliseconds = static_cast<int32_t>((left + 999) / 1000);
+  }
   // Other threads take the wait's turns, as a sleep gives them.
-  if (!CurrentThreadHandlesEvents() || HasMultipleThreads()) return void(ThreadSleepCurrent(milliseconds));
-  ServeUntil(MonotonicMicroseconds() + int64_t{milliseconds} * 1000);
+  ThreadSleepCurrent(milliseconds);
 }

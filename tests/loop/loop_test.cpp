@@ -13,6 +13,7 @@
 #include "net/socket_classes.h"
 #include "support/fake_clock.h"
 #include "support/testing.h"
+#include "threads/scheduler.h"
 
 namespace duzevu {
 namespace {
@@ -82,6 +83,25 @@ TEST(Loop, ARaiseEndsThePassAndItsSleep) {
   EXPECT_EQ(Raised([] { RuntimeDoEvents(nullptr, 50); }), "NilObjectException");
   EXPECT_EQ(TakeLog(), "");
   EXPECT_EQ(clock.ElapsedMilliseconds(), 0);
+}
+
+// DoEvents sleeps the calling thread, and so gives the other threads their turns, also to one that a handler starts
+// while it waits.
+TEST(Loop, AThreadStartedWhileDoEventsWaitsTakesItsTurnsInTheWait) {
+  FakeClock clock;
+  std::vector<int64_t> woke;
+  host::Owned<ThreadObject> thread;
+  auto starter = NewTimer(1, 10, [&] {
+    thread = host::StartThread([&] {
+      for (int turn = 0; turn < 2; ++turn) {
+        ThreadSleepCurrent(100);
+        woke.push_back(clock.ElapsedMilliseconds());
+      }
+    });
+  });
+  RuntimeDoEvents(nullptr, 1000);
+  EXPECT_EQ(woke, (std::vector<int64_t>{111, 211}));
+  EXPECT_EQ(clock.ElapsedMilliseconds(), 1000);
 }
 
 TEST(Loop, DoEventsHandlesOneQueuedEventAndAFullPassAll) {
