@@ -124,6 +124,8 @@ void RuntimeTimerConstructor(TimerObject* self) {
 void RuntimeTimerDestructor(TimerObject* self) {
   (self->newer ? self->newer->older : sNewestTimer) = self->older;
   if (self->older) self->older->newer = self->newer;
+  // No scan follows while no timer is left, and what the last one found is due no more.
+  if (!sNewestTimer) sNextDue.reset();
   DestroyMembersLast(self);
 }
 

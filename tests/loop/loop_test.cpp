@@ -294,5 +294,17 @@ TEST(Timers, AWaitInDoEventsEndsWhenAnyTimerIsDue) {
   }
 }
 
+// Nor may a timer that is gone shorten it: with the last one destroyed, nothing is due.
+TEST(Timers, AWaitInDoEventsIsNotCutShortByATimerThatIsGone) {
+  FakeClock clock;
+  auto timer = NewTimer(2, 10, Logs("timer "));
+  clock.Pass(11);
+  EXPECT_EQ(LogOfPass(), "timer ");
+  timer = nullptr;
+  clock.Pass(20);
+  EXPECT_EQ(LogOfPass(), "");
+  EXPECT_EQ(MsecTillNextTimer(), 20000);
+}
+
 }  // namespace
 }  // namespace duzevu
