@@ -32,8 +32,8 @@ std::optional<int64_t> ReadEntry(ForkNumber fork, int64_t position) {
 }  // namespace
 
 void LocateApplicationFile(const FileResult<CatalogItem>& executable) {
-  Require(executable.has_value(), "appl");
-  applSpec = MakeFSSpec(*executable);
+  // An executable run from a memory file, or deleted since, has no item: the program runs with no file beside it.
+  if (executable) applSpec = MakeFSSpec(*executable);
 }
 
 void SetApplicationFile(const string& path) {

@@ -8,8 +8,8 @@
 
 namespace duzevu {
 
-// These two set applSpec, to the executable or to a path. A colon path that names a folder puts the application inside
-// it.
+// These two set applSpec, to the executable or to a path; an executable without an item leaves it empty. A colon path
+// that names a folder puts the application inside it.
 void LocateApplicationFile(const FileResult<CatalogItem>& executable);
 void SetApplicationFile(const string& path);
 

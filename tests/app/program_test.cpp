@@ -1,5 +1,8 @@
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/file_descriptor.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/testing.h"
@@ -87,6 +90,23 @@ TEST(Program, TakesItsVersionFromTheBundle) {
   EXPECT_EQ(RunProcess({program, "version"}).output, "2 1 7 3 0 -1 []\n[© us]\n[]\n");
   WriteWholeFile(program.parent_path() / "Info.plist", keys("10..4b2.5.6"));
   EXPECT_THAT(RunProcess({program, "version"}).output, testing::StartsWith("10 0 4 2 5 -1 "));
+}
+
+// A program run from a memory file, as a launcher may run it, has no path to its executable, and still runs, with
+// nothing beside it.
+TEST(Program, RunsFromAnExecutableWithoutAPath) {
+  FileDescriptor image(memfd_create("scenarios", 0));
+  std::string bytes = ReadWholeFile(kScenarios);
+  ASSERT_EQ(write(image.get(), bytes.data(), bytes.size()), std::ssize(bytes));
+  std::string program = "/proc/self/fd/" + std::to_string(image.get());
+  EXPECT_EQ(RunProcess({program, "return"}).status, 5);
+  EXPECT_EQ(RunProcess({program, "version"}).output, "0 0 0 0 0 -1 []\n[]\n[]\n");
+
+  // A service becomes a daemon by starting the same image again.
+  TemporaryFolder folder;
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(RunProcess({program, "service", folder / "pipe"}).status, 0);
+  EXPECT_EQ(ReadWholeFile(folder / "pipe"), "/ /dev/null");
 }
 
 // A program started without some of its standard streams opens files in their places, and they must not receive

@@ -44,6 +44,7 @@ bool DetachProcess() {
   return daemon(kKeepFolder, kKeepStreams) == 0;
 }
 
-void ExecuteSelf() { execv(ExecutablePath().c_str(), gArgv); }
+// The link reaches the running image even where no path does: a memory file, or a file deleted or replaced since.
+void ExecuteSelf() { execv("/proc/self/exe", gArgv); }
 
 }  // namespace duzevu
