@@ -59,7 +59,8 @@ double RuntimeMicroseconds() { return MonotonicMicroseconds(); }
 void RuntimeBackgroundTask() {
   if (!TakeTickSignal()) [[likely]]
     return;
-  StartTickSignal();
+  // Without the thread that raises it, every call looks at the clock.
+  if (!StartTickSignal()) RaiseTickSignal();
   int64_t now = MonotonicTicks();
   if (now == sLastCompiledLoopCheck) return;
   sLastCompiledLoopCheck = now;

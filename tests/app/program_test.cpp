@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/sanitizers.h"
 #include "platform/file_descriptor.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -42,6 +43,13 @@ TEST(Program, EndsWithTheRightStatusAndWords) {
     EXPECT_EQ(result.output, expected.output) << scenario;
     EXPECT_EQ(result.errors, expected.errors) << scenario;
   }
+}
+
+TEST(Program, RunsItsBackgroundTasksWhereNoThreadCanStart) {
+  if (kAddressSanitized) GTEST_SKIP() << "the sanitizer cannot start a thread without room for one either";
+  ProcessResult result = RunProcess({kScenarios, "loop-without-room-for-a-thread"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors, "");
 }
 
 TEST(Program, ReportsAMissingApplicationAndReturns) {

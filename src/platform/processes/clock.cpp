@@ -1,10 +1,10 @@
 #include "platform/processes/clock.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <climits>
 #include <csignal>
 #include <ctime>
-#include <thread>
 
 #include "platform/file_descriptor.h"
 
@@ -27,10 +27,11 @@ bool Poll(std::span<pollfd> descriptors, int64_t milliseconds) {
   return poll(descriptors.data(), descriptors.size(), std::min<int64_t>(milliseconds, INT_MAX)) > 0;
 }
 
-bool sTicking = false;
+enum class Ticking { kNotYet, kByThread, kNoThread };
+Ticking sTicking = Ticking::kNotYet;
 
 // Wakes just after the coarse clock, which the ticks read, has entered each new tick.
-[[noreturn]] void RaiseTickSignalEachTick() {
+[[noreturn]] void* RaiseTickSignalEachTick(void*) {
   timespec resolution;
   clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
   int64_t lag = resolution.tv_sec * kNanosecondsPerSecond + resolution.tv_nsec;
@@ -51,12 +52,12 @@ TickSignal gTickSignal;
 
 void RaiseTickSignal() { gTickSignal.raised.store(true, std::memory_order_relaxed); }
 
-void StartTickSignal() {
-  if (std::exchange(sTicking, true)) return;
+bool StartTickSignal() {
+  if (sTicking != Ticking::kNotYet) return sTicking == Ticking::kByThread;
   static bool once = [] {
     // A child has none of its parent's threads.
     pthread_atfork(nullptr, nullptr, [] {
-      sTicking = false;
+      sTicking = Ticking::kNotYet;
       RaiseTickSignal();
     });
     return true;
@@ -66,8 +67,12 @@ void StartTickSignal() {
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  std::thread(RaiseTickSignalEachTick).detach();
+  pthread_t thread;
+  bool started = pthread_create(&thread, nullptr, RaiseTickSignalEachTick, nullptr) == 0;
+  if (started) pthread_detach(thread);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  sTicking = started ? Ticking::kByThread : Ticking::kNoThread;
+  return started;
 }
 
 int64_t MonotonicMicroseconds() {

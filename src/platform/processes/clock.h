@@ -35,8 +35,9 @@ inline bool TakeTickSignal() {
   return true;
 }
 void RaiseTickSignal();
-// Starts the thread, once in a process and again in a child made by fork.
-void StartTickSignal();
+// Starts the thread, once in a process and again in a child made by fork, and returns whether it runs. Where no thread
+// can be made, as when the process or its user is at a limit, nothing raises the signal each tick.
+bool StartTickSignal();
 
 // Stops the whole process until a descriptor is ready or the time is up, and returns whether one is. A signal may end
 // the wait sooner. Code that should let other threads run uses threads/scheduler.h.

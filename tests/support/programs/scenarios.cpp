@@ -1,5 +1,6 @@
 // scenarios NAME [ARGUMENT]: small whole programs, for tests of how a process starts and ends.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,8 +19,10 @@
 #include "duzevu/streams.h"
 #include "files/streams/binary_stream.h"
 #include "host/program.h"
+#include "loop/background_tasks.h"
 #include "loop/shutdown.h"
 #include "net/socket_classes.h"
+#include "platform/processes/clock.h"
 #include "threads/locks.h"
 
 using namespace duzevu;
@@ -123,6 +126,24 @@ int32_t RecurseOnThread(RuntimeArray*) {
   host::StartThread([] { Recurse(); });
   RuntimeDoEvents(nullptr, 60'000);
   return 9;
+}
+
+// A long loop of compiled code, which must still run the background tasks as the ticks pass, in a process that can
+// start no thread to tell it of them.
+int32_t LoopWithoutRoomForAThread(RuntimeArray*) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlim_t limit = pages * sysconf(_SC_PAGESIZE) + (1 << 20);
+  rlimit room = {limit, limit};
+  setrlimit(RLIMIT_AS, &room);
+  struct Counter final : BackgroundTask {
+    Counter() : BackgroundTask(0) {}
+    void PerformTask() override { ++runs; }
+    int runs = 0;
+  } counter;
+  int64_t giveUp = MonotonicMicroseconds() + 5'000'000;
+  while (counter.runs < 3 && MonotonicMicroseconds() < giveUp) RuntimeBackgroundTask();
+  return counter.runs < 3;
 }
 
 int32_t PrintArguments(RuntimeArray* arguments) {
@@ -234,6 +255,7 @@ int main(int, char** argv) {
       {"write-and-end", WriteAndEnd},
       {"raise-on-thread", RaiseOnThread},
       {"recurse-on-thread", RecurseOnThread},
+      {"loop-without-room-for-a-thread", LoopWithoutRoomForAThread},
   };
   const std::map<std::string, int (*)()> others = {
       {"return-bare", [] { return RunBare(ReturnFive); }},
