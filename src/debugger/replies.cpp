@@ -176,11 +176,23 @@ void KeepWhileStopped(RuntimeObject* object) {
   if (object && object->refCount < 2) Session().lockedObjects.push_back(Ref(object));
 }
 
-// The rows hold the inherited properties too.
-const RuntimeProperty* GetterRow(const RuntimeClass* owner, RuntimeCode code) {
+// The rows hold the inherited properties too. A getter that several rows share (a field's) reads the one whose
+// argument the request names, and otherwise the first.
+const RuntimeProperty* GetterRow(const RuntimeClass* owner, RuntimeCode code, int32_t index) {
   std::span rows(owner->properties.rows, owner->properties.count);
-  auto row = std::ranges::find(rows, code, &RuntimeProperty::getter);
-  return row == rows.end() ? nullptr : &*row;
+  const RuntimeProperty* first = nullptr;
+  for (const RuntimeProperty& row : rows) {
+    if (row.getter != code) continue;
+    if (row.argument == index) return &row;
+    if (!first) first = &row;
+  }
+  return first;
+}
+
+// A getter reads its field, or chooses what it answers, by the argument of its row, so a request's index is never
+// handed to a getter whose row holds an argument: as the offset of a field it would be read anywhere in memory.
+DebuggerGetter GetterOf(const RuntimeProperty& row, RuntimeObject* object, int32_t index) {
+  return {row.getter, object, row.argument ? row.argument : index, row.typeCode};
 }
 
 // A string, object, variant or array result is a reference that the link drops once it has answered, so it is
@@ -238,7 +250,7 @@ std::optional<DebuggerGetter> ResolveLinkLookup(const string& payload) {
 
 template <class Result>
 Result CallGetter(const DebuggerGetter& getter) {
-  return CodeAs<Result(RuntimeObject*, intptr_t)>(getter.code)(getter.object, getter.index);
+  return CodeAs<Result(RuntimeObject*, intptr_t)>(getter.code)(getter.object, getter.argument);
 }
 
 }  // namespace
@@ -265,9 +277,9 @@ std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload) {
   if (!object || !IsLiveObject(object)) return std::nullopt;
   // A function of the name table is a getter only for a class that has it as one.
   if (const RelocEntry* entry = resolveRelocEntry(name)) {
-    const RuntimeProperty* row = GetterRow(object->classPtr, entry->code);
+    const RuntimeProperty* row = GetterRow(object->classPtr, entry->code, index);
     if (!row) return std::nullopt;
-    return DebuggerGetter{entry->code, object, index, row->typeCode};
+    return GetterOf(*row, object, index);
   }
   std::string_view full = name.Bytes();
   full = full.substr(0, full.find('%'));
@@ -279,7 +291,7 @@ std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload) {
   for (const RuntimeProperty& row : rows | std::views::reverse) {
     if (string(row.name).Matches(property)) {
       if (!row.getter) return std::nullopt;
-      return DebuggerGetter{row.getter, object, index, row.typeCode};
+      return GetterOf(row, object, index);
     }
   }
   return std::nullopt;

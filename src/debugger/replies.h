@@ -16,11 +16,13 @@ string FormatDebuggerValue(RuntimeObject* variant);
 struct DebuggerGetter {
   RuntimeCode code;
   RuntimeObject* object;
-  int32_t index;
+  intptr_t argument;              // what the getter is called with after the object
   const stringStorage* typeCode;  // of the property whose getter it is
 };
 // From "object name index", for a live object only: a getter of its class by its link name, or the property of its
-// own class that the name's second-to-last dotted piece names.
+// own class that the name's second-to-last dotted piece names. A property row that holds an argument of its own (a
+// field's offset, a selector) gives the getter that one, as compiled code does; the index counts only for a row that
+// holds none. By link name, the row whose argument is the index comes first.
 std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload);
 
 // Memory at the payload's address, read and written through the kernel, so that a bad address changes nothing.

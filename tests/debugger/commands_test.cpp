@@ -8,8 +8,10 @@
 #include "base/byte_order.h"
 #include "base/code.h"
 #include "core/arrays/arrays.h"
+#include "core/definitions/class_table.h"
 #include "debugger/session.h"
 #include "debugger/wire.h"
+#include "duzevu/accessors.h"
 #include "duzevu/threads.h"
 #include "duzevu/variants.h"
 #include "net/socket_core.h"
@@ -436,6 +438,57 @@ TEST_F(DebuggerCommands, CallsGetters) {
                            "RecordSetColumnType", "RuntimeCvtSInt32ToReal64"}) {
     EXPECT_TRUE(Silent("DMVI", std::string(name) + " 12345678")) << name;
   }
+}
+
+// A field's getter takes the field's offset where other getters take the index, so the index of a request is no offset
+// of its own: the getter is called with the argument of its row, as compiled code calls it, and reads its field.
+struct FieldsRecord : RuntimeObject {
+  int32_t count;
+  int32_t second;
+  double ratio;
+  stringStorage* text;
+  RuntimeObject* other;
+};
+
+TEST_F(DebuggerCommands, CallsAFieldsGetterWithItsOffset) {
+  RuntimeClass* fieldsClass = host::ClassBuilder("Fields")
+                                  .InstanceSize(sizeof(FieldsRecord))
+                                  .Property("Count", "i4", intGetter, nullptr, OffsetOf(&FieldsRecord::count))
+                                  .Property("Second", "i4", intGetter, nullptr, OffsetOf(&FieldsRecord::second))
+                                  .Property("Ratio", "f8", doubleGetter, nullptr, OffsetOf(&FieldsRecord::ratio))
+                                  .Property("Text", "s", stringGetter, nullptr, OffsetOf(&FieldsRecord::text))
+                                  .Property("Other", "o", objGetter, nullptr, OffsetOf(&FieldsRecord::other))
+                                  .Build();
+  Ref<> fields = Adopt(RuntimeNewObject(fieldsClass));
+  auto* record = static_cast<FieldsRecord*>(fields.get());
+  record->count = 1234;
+  record->second = -2;
+  record->ratio = 0.5;
+  record->text = string("ok").ExtractStringStorage();
+  record->other = Retained(fields.get());
+  std::string object = At(fields.get());
+  struct {
+    const char* word;
+    const char* name;
+    std::string value;
+  } cases[] = {
+      {"DPVI", "Fields.Count.Get", "000004D2"},
+      {"DPVI", "intGetter", "000004D2"},
+      {"DPVD", "Fields.Ratio.Get", "3FE0000000000000"},
+      {"DPVS", "Fields.Text.Get", "00000600:6F6B"},
+      {"DPVO", "Fields.Other.Get", object + " Fields"},
+  };
+  for (const auto& [word, name, value] : cases) {
+    for (const char* index : {"00000000", "00000003", "7FFFFFFF", "80000000", "FFFFFFF0"}) {
+      std::string payload = object + " " + name + " " + index;
+      EXPECT_EQ(Ask(word, payload), std::string("VAL") + (word + 1) + " " + payload + " " + value) << payload;
+    }
+  }
+  // By link name, the index picks the field whose offset it is.
+  std::string second = object + " intGetter " + std::string(Digits<int32_t>(OffsetOf(&FieldsRecord::second)).Bytes());
+  EXPECT_EQ(Ask("DPVI", second), "VALPVI " + second + " FFFFFFFE");
+  Session().lockedObjects.clear();
+  RuntimeUnlockObject(std::exchange(record->other, nullptr));
 }
 
 // An object that only the getter's result holds lives until the program resumes; one held elsewhere keeps its count.
