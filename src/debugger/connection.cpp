@@ -14,7 +14,8 @@ namespace {
 
 class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
  public:
-  explicit TCPSocketConnection(const string& address) : wire_(CreateTCPSocket(nullptr, *this)), address_(address) {
+  TCPSocketConnection(const string& address, size_t longestLine)
+      : wire_(CreateTCPSocket(nullptr, *this)), address_(address), longestLine_(longestLine) {
     Verify(wire_ != nullptr, "mWire");
   }
   ~TCPSocketConnection() override = default;
@@ -59,6 +60,7 @@ class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
   void ForgetReceived() {
     received_.clear();
     lineStart_ = searched_ = 0;
+    overlong_ = false;
   }
 
   void SocketConnected(TCPSocket* socket) override {
@@ -67,21 +69,28 @@ class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
 
   // Each line leaves the buffer before the listeners see it, so a listener that polls the network again from inside
   // (to stop the program) never gets the same line twice. The bytes move once into a buffer of the link's own and are
-  // searched once, so many lines in one write cost no more each than one line alone.
+  // searched once, so many lines in one write cost no more each than one line alone. A line too long to be one text
+  // is let go as it comes, so that it holds no more memory than that.
   void SocketDataReceived(TCPSocket* socket) override {
     if (socket != wire_.get()) return;
     received_ += wire_->ReadDataAll().Bytes();
     for (;;) {
       size_t end = received_.find('\r', std::max(lineStart_, searched_));
       if (end == std::string::npos) break;
-      std::string_view text = std::string_view(received_).substr(lineStart_, end - lineStart_);
+      size_t start = std::exchange(lineStart_, end + 1);
+      searched_ = end + 1;
+      if (std::exchange(overlong_, false) || end - start > longestLine_) continue;
+      std::string_view text = std::string_view(received_).substr(start, end - start);
       size_t space = text.find(' ');
       string type(text.substr(0, space), kEncodingUnknown);
       string payload(space == std::string_view::npos ? "" : text.substr(space + 1), kEncodingUnknown);
-      lineStart_ = searched_ = end + 1;
       DelegateMessage(type, payload);
     }
     searched_ = received_.size();
+    if (overlong_ || received_.size() - lineStart_ > longestLine_) {
+      overlong_ = true;
+      lineStart_ = received_.size();
+    }
     if (lineStart_ > received_.size() / 2) {
       received_.erase(0, lineStart_);
       searched_ -= lineStart_;
@@ -101,12 +110,14 @@ class TCPSocketConnection final : public DebuggerConnection, TCPSocketDelegate {
   std::string received_;  // from lineStart_ on, what no listener has seen
   size_t lineStart_ = 0;
   size_t searched_ = 0;  // holds no carriage return before this
+  size_t longestLine_;
+  bool overlong_ = false;  // the bytes up to the next carriage return end a line that is let go
 };
 
 }  // namespace
 
-std::shared_ptr<DebuggerConnection> DebuggerConnection::New(const string& address) {
-  return std::make_shared<TCPSocketConnection>(address);
+std::shared_ptr<DebuggerConnection> DebuggerConnection::New(const string& address, size_t longestLine) {
+  return std::make_shared<TCPSocketConnection>(address, longestLine);
 }
 
 DebuggerConnection::~DebuggerConnection() { GiveBackAssertions(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "debugger/wire.h"
 #include "text/string.h"
 
 namespace duzevu {
@@ -27,8 +28,9 @@ class DebuggerConnectionDelegate {
 
 class DebuggerConnection : public AssertDelegate {
  public:
-  // A connection over TCP to the port on that host, not yet connecting.
-  static std::shared_ptr<DebuggerConnection> New(const string& address);
+  // A connection over TCP to the port on that host, not yet connecting. A line longer than `longestLine` bytes is
+  // no command: it is let go as it comes, and nobody hears it.
+  static std::shared_ptr<DebuggerConnection> New(const string& address, size_t longestLine = kLongestLine);
   DebuggerConnection(const DebuggerConnection&) = delete;
   virtual ~DebuggerConnection();
 

@@ -33,12 +33,9 @@ string enhex(const void* data, size_t count) {
 }
 
 void dehex(const string& text, void* out, size_t count) {
-  std::string digits(text.Bytes());
-  if (digits.size() != 2 * count) {
-    digits.insert(0, 16, '0');
-    digits = digits.substr(digits.size() - std::min(digits.size(), 2 * count));
-  }
-  digits.insert(0, 2 * count - digits.size(), '0');
+  std::string_view field = text.Bytes();
+  std::string digits(2 * count - std::min(field.size(), 2 * count), '0');
+  digits += field.substr(field.size() - std::min(field.size(), 2 * count));
   auto bytes = static_cast<uint8_t*>(out);
   for (size_t i = 0; i < count; ++i)
     bytes[count - 1 - i] = DigitValue(digits[2 * i]) << 4 | DigitValue(digits[2 * i + 1]);

@@ -28,6 +28,9 @@ T ReadDigits(const string& text) {
   return value;
 }
 
+// The longest line that the link reads: one text, short enough that an answer may add a few words to its echo.
+inline constexpr size_t kLongestLine = string::kMaxLength - 64;
+
 // Addresses read up to 16 digits, and are written in 8 when they fit and in 16 otherwise.
 string AddressDigits(uintptr_t address);
 inline string AddressDigits(const void* address) { return AddressDigits(reinterpret_cast<uintptr_t>(address)); }

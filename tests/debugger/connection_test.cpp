@@ -33,9 +33,9 @@ class DebuggerLink : public testing::Test {
     EXPECT_THAT(Take(2), ElementsAre("second opened", "first opened"));
   }
 
-  // Runs the network until that many notifications have come.
+  // Runs the network until that many notifications have come, and at least a few times.
   Log Take(size_t count) {
-    for (int i = 0; i < 60'000 && log.size() < count; ++i) {
+    for (int i = 0; i < 60'000 && (log.size() < count || i < 10); ++i) {
       connection->WaitForWork(1);
       Pump();
     }
@@ -56,6 +56,23 @@ TEST_F(DebuggerLink, SplitsLinesAtCarriageReturns) {
   EXPECT_THAT(Take(4), ElementsAre("first DW|", "first |", "first |X", "first BPS|00000010 x"));
   peer.SendBytes(" 1\r");
   EXPECT_THAT(Take(1), ElementsAre("first STEP|1"));
+}
+
+// A line that could not be one text is no command: it is let go, whether it comes whole or in pieces.
+TEST_F(DebuggerLink, LetsGoOfLinesLongerThanItReads) {
+  connection = DebuggerConnection::New(peer.Address().c_str(), 16);
+  connection->AddDelegate(&first);
+  connection->Connect();
+  ASSERT_TRUE(peer.Accept());
+  EXPECT_THAT(Take(1), ElementsAre("first opened"));
+  peer.SendBytes("DW 0123456789ABC\rDW 0123456789ABCD\rPMG 1\rSB 0123456789");
+  EXPECT_THAT(Take(2), ElementsAre("first DW|0123456789ABC", "first PMG|1"));
+  for (const char* piece : {"AB", "CDEF", "0123"}) {
+    peer.SendBytes(piece);
+    Take(0);
+  }
+  peer.SendBytes("\rRUN\r");
+  EXPECT_THAT(Take(1), ElementsAre("first RUN|"));
 }
 
 TEST_F(DebuggerLink, TellsEveryListenerTheNewestFirst) {
