@@ -51,8 +51,23 @@ bool Poke(uintptr_t address, T value) {
 // Where a field of a record at an address would be; nothing is read.
 uintptr_t FieldAddress(const void* field) { return reinterpret_cast<uintptr_t>(field); }
 
+// An answer is one line, which is one text, so an answer that would be longer is not sent: a long text, or the echo
+// of a long request with a long value. Its value is counted before it is made.
+constexpr size_t kMostTextBytes = (string::kMaxLength - 64) / 2;
+
+bool FitsALine(const char* word, const string& payload, size_t valueBytes) {
+  return std::strlen(word) + payload.Bytes().size() + valueBytes + 3 <= string::kMaxLength;
+}
+
 void Answer(const char* word, const string& payload, const string& value) {
-  SendDebuggerReply(word, payload + " " + value);
+  if (FitsALine(word, payload, value.Bytes().size())) SendDebuggerReply(word, payload + " " + value);
+}
+
+// Eight digits of the encoding and a colon come before the text's own digits.
+size_t EncodedSize(const string& text) { return 9 + 2 * text.Bytes().size(); }
+
+void AnswerText(const char* word, const string& payload, const string& text) {
+  if (FitsALine(word, payload, EncodedSize(text))) Answer(word, payload, TransferEncodeString(text));
 }
 
 string RawBytes(const void* bytes, size_t count) {
@@ -94,7 +109,7 @@ string ElementTypeName(RuntimeArray* array) {
 // In pieces, so that a count far beyond what is mapped costs no more memory than what is.
 std::optional<std::string> ReadBytes(uintptr_t address, int32_t count) {
   constexpr size_t kPiece = 64 * 1024;
-  if (count < 0 || count > (string::kMaxLength - 16) / 2) return std::nullopt;
+  if (count < 0 || static_cast<size_t>(count) > kMostTextBytes) return std::nullopt;
   std::string bytes;
   for (size_t done = 0; done < static_cast<size_t>(count); done += kPiece) {
     size_t piece = std::min(kPiece, count - done);
@@ -108,7 +123,7 @@ std::optional<std::string> ReadBytes(uintptr_t address, int32_t count) {
 // page at a time, so a text that ends just before an unmapped page is still read.
 template <class Unit>
 std::optional<std::basic_string<Unit>> PeekUntilZero(uintptr_t address) {
-  constexpr size_t kPage = 4096, kMostUnits = string::kMaxLength / sizeof(Unit);
+  constexpr size_t kPage = 4096, kMostUnits = kMostTextBytes / sizeof(Unit);
   if (address % alignof(Unit) != 0) return std::nullopt;
   std::basic_string<Unit> units;
   while (units.size() < kMostUnits) {
@@ -255,7 +270,7 @@ Result CallGetter(const DebuggerGetter& getter) {
 
 }  // namespace
 
-string FormatDebuggerValue(RuntimeObject* variant) {
+std::optional<string> FormatDebuggerValue(RuntimeObject* variant) {
   Ref<> held(variant);
   int32_t type = VarType(variant);
   string out = Digits(type);
@@ -266,8 +281,9 @@ string FormatDebuggerValue(RuntimeObject* variant) {
     return out + AddressDigits(variant) + " " + ElementTypeName(static_cast<RuntimeArray*>(variant)) + "()";
   }
   string text;
-  if (ConvertObjectToString(variant, &text) && !text.IsEmpty()) out += TransferEncodeString(text);
-  return out;
+  if (!ConvertObjectToString(variant, &text) || text.IsEmpty()) return out;
+  if (text.Bytes().size() > kMostTextBytes) return std::nullopt;
+  return out + TransferEncodeString(text);
 }
 
 std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload) {
@@ -323,9 +339,10 @@ void ReplyString(const string& payload) {
   if (!read) return;
   const string& text = *read;
   auto most = ReadDigits<int32_t>(Field(payload, 2));
-  if (most < 1) return Answer("VALS", payload, TransferEncodeString(text));
+  if (most < 1) return AnswerText("VALS", payload, text);
   string cut = Left(text, most);
-  Answer("VALS", payload, cut.IsEmpty() ? string() : TransferEncodeString(cut));
+  if (cut.IsEmpty()) return Answer("VALS", payload, string());
+  AnswerText("VALS", payload, cut);
 }
 
 void ReplyPointedText(TextKind kind, const char* word, const string& payload) {
@@ -337,7 +354,7 @@ void ReplyPointedText(TextKind kind, const char* word, const string& payload) {
     if (!slot) return;
     pointer = *slot;
   }
-  if (auto text = PointedText(kind, pointer)) Answer(word, payload, TransferEncodeString(*text));
+  if (auto text = PointedText(kind, pointer)) AnswerText(word, payload, *text);
 }
 
 void ReplyObject(const string& payload) {
@@ -353,7 +370,9 @@ void ReplyObject(const string& payload) {
 void ReplyVariant(const string& payload) {
   uintptr_t address = ReadAddress(payload);
   if (!address) return;
-  if (auto variant = PeekObject(address)) Answer("VALV", payload, FormatDebuggerValue(*variant));
+  auto variant = PeekObject(address);
+  std::optional<string> value = variant ? FormatDebuggerValue(*variant) : std::nullopt;
+  if (value) Answer("VALV", payload, *value);
 }
 
 void ReplyObjectClass(const string& payload) {
@@ -365,7 +384,7 @@ void ReplyBytes(const char* word, const string& payload) {
   uintptr_t address = ReadAddress(Field(payload, 1));
   if (!address) return;
   auto bytes = ReadBytes(address, ReadDigits<int32_t>(Field(payload, 2)));
-  if (bytes) Answer(word, payload, TransferEncodeString({*bytes, kEncodingUnknown}));
+  if (bytes) AnswerText(word, payload, {*bytes, kEncodingUnknown});
 }
 
 void ReplyDelegateSignature(const string& payload) {
@@ -373,7 +392,7 @@ void ReplyDelegateSignature(const string& payload) {
   if (!address || !IsLiveObject(reinterpret_cast<void*>(address))) return;
   auto signature = Peek<stringStorage*>(FieldAddress(&reinterpret_cast<RuntimeDelegate*>(address)->signature));
   std::optional<string> text = signature ? PeekStorage(*signature) : std::nullopt;
-  if (text) Answer("VALDS", payload, TransferEncodeString(*text));
+  if (text) AnswerText("VALDS", payload, *text);
 }
 
 void StoreString(const string& payload) {
@@ -454,7 +473,7 @@ void ReplyGetter(GetterKind kind, const string& payload) {
   if (!getter || (getter->object && !KindFitsType(kind, getter->typeCode))) return;
   auto text = [&](TextKind textKind) {
     if (auto result = PointedText(textKind, CallGetter<const void*>(*getter))) {
-      Answer("VALPVS", payload, TransferEncodeString(*result));
+      AnswerText("VALPVS", payload, *result);
     }
   };
   switch (kind) {
@@ -466,7 +485,7 @@ void ReplyGetter(GetterKind kind, const string& payload) {
     case GetterKind::kDouble: return Answer("VALPVD", payload, Digits(CallGetter<double>(*getter)));
     case GetterKind::kString: {
       string result = string::Adopt(CallGetter<stringStorage*>(*getter));
-      return Answer("VALPVS", payload, TransferEncodeString(result));
+      return AnswerText("VALPVS", payload, result);
     }
     case GetterKind::kCString: return text(TextKind::kCString);
     case GetterKind::kWString: return text(TextKind::kWString);
@@ -480,10 +499,11 @@ void ReplyGetter(GetterKind kind, const string& payload) {
     }
     case GetterKind::kVariant: {
       Ref<> result = Adopt(CallGetter<RuntimeObject*>(*getter));
-      string value = FormatDebuggerValue(result.get());
+      std::optional<string> value = FormatDebuggerValue(result.get());
       int32_t type = VarType(result.get());
       if (type == kTypeObject || (type & kTypeArray)) KeepWhileStopped(result.get());
-      return Answer("VALPVV", payload, value);
+      if (value) Answer("VALPVV", payload, *value);
+      return;
     }
   }
 }

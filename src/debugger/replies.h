@@ -10,8 +10,9 @@
 
 namespace duzevu {
 
-// The type code of the variant, then its address and class, its array's element type, or its text.
-string FormatDebuggerValue(RuntimeObject* variant);
+// The type code of the variant, then its address and class, its array's element type, or its text; nothing for a text
+// too long to be answered.
+std::optional<string> FormatDebuggerValue(RuntimeObject* variant);
 
 struct DebuggerGetter {
   RuntimeCode code;

@@ -440,6 +440,23 @@ TEST_F(DebuggerCommands, CallsGetters) {
   }
 }
 
+// An answer is one line, and a line is one text: a value too long for that gets no answer, and the program goes on.
+// The long texts are pages that nothing writes, which cost no memory.
+string gHuge;
+stringStorage* HugeText(RuntimeObject*, intptr_t) { return string(gHuge).ExtractStringStorage(); }
+
+TEST_F(DebuggerCommands, GivesNoAnswerLongerThanALine) {
+  // Its digits alone would fit a line, but not beside the echo.
+  gHuge = string::AllocateBuffer((string::kMaxLength - 40) / 2, kEncodingASCII);
+  Ref<> probe = Adopt(RuntimeNewObject(host::ClassBuilder("Probe").Property("Huge", "s", HugeText, nullptr).Build()));
+  Ref<> variant = Adopt(StringToVariant(gHuge.get()));
+  std::string huge = At(&gHuge), box = At(&variant);
+  EXPECT_TRUE(Silent("DS", huge + " 00000000"));
+  EXPECT_TRUE(Silent("DPVS", At(probe.get()) + " Probe.Huge.Get 00000000"));
+  EXPECT_TRUE(Silent("DV", box));
+  gHuge = {};
+}
+
 // A field's getter takes the field's offset where other getters take the index, so the index of a request is no offset
 // of its own: the getter is called with the argument of its row, as compiled code calls it, and reads its field.
 struct FieldsRecord : RuntimeObject {
