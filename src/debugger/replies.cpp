@@ -107,9 +107,9 @@ string ElementTypeName(RuntimeArray* array) {
 }
 
 // In pieces, so that a count far beyond what is mapped costs no more memory than what is.
-std::optional<std::string> ReadBytes(uintptr_t address, int32_t count) {
+std::optional<std::string> ReadBytes(uintptr_t address, int64_t count, size_t most = kMostTextBytes) {
   constexpr size_t kPiece = 64 * 1024;
-  if (count < 0 || static_cast<size_t>(count) > kMostTextBytes) return std::nullopt;
+  if (count < 0 || static_cast<size_t>(count) > most) return std::nullopt;
   std::string bytes;
   for (size_t done = 0; done < static_cast<size_t>(count); done += kPiece) {
     size_t piece = std::min(kPiece, count - done);
@@ -142,17 +142,44 @@ std::optional<std::basic_string<Unit>> PeekUntilZero(uintptr_t address) {
   return std::nullopt;
 }
 
-// A copy of the text that a storage pointer names, read without touching the storage; nothing unless it reads as one.
-std::optional<string> PeekStorage(const stringStorage* pointer) {
-  if (!pointer) return string();
+// A copy of the storage record that a pointer names, read without touching it; nothing unless it reads as one.
+std::optional<stringStorage> PeekStorageRecord(const stringStorage* pointer) {
   stringStorage storage;
   if (!GuardedRead(&storage, pointer, sizeof storage) || storage.count < 1 || storage.length == 0 ||
       storage.length > string::kMaxLength) {
     return std::nullopt;
   }
-  auto bytes = ReadBytes(reinterpret_cast<uintptr_t>(storage.buffer) + 1, storage.length);
-  if (!bytes) return std::nullopt;
-  return string(*bytes, storage.encoding);
+  return storage;
+}
+
+// The first `count` bytes of a storage's text, in its encoding.
+std::optional<string> PeekStorageBytes(const stringStorage& storage, size_t count, size_t most) {
+  auto bytes = ReadBytes(reinterpret_cast<uintptr_t>(storage.buffer) + 1, count, most);
+  return bytes ? std::optional(string(*bytes, storage.encoding)) : std::nullopt;
+}
+
+// A copy of the text that a storage pointer names; nothing unless it reads as one, or when it is longer than `most`
+// bytes.
+std::optional<string> PeekStorage(const stringStorage* pointer, size_t most = kMostTextBytes) {
+  if (!pointer) return string();
+  auto storage = PeekStorageRecord(pointer);
+  return storage ? PeekStorageBytes(*storage, storage->length, most) : std::nullopt;
+}
+
+// The first `count` characters of that text, read in growing pieces, so that a few of a long text cost little. A
+// piece is long enough once the characters end well before it does, since no character or shift of an encoding takes
+// 64 bytes.
+std::optional<string> PeekFirstCharacters(const stringStorage* pointer, int32_t count) {
+  if (!pointer) return string();
+  auto storage = PeekStorageRecord(pointer);
+  if (!storage) return std::nullopt;
+  for (size_t piece = 4 * static_cast<size_t>(count) + 64;; piece *= 2) {
+    size_t length = std::min<size_t>(piece, storage->length);
+    auto text = PeekStorageBytes(*storage, length, string::kMaxLength);
+    if (!text) return std::nullopt;
+    string cut = Left(*text, count);
+    if (length == storage->length || cut.Bytes().size() + 64 <= length) return cut;
+  }
 }
 
 // The text that a getter or a memory slot points at, as the development environment wants to see it; nothing when the
@@ -335,14 +362,16 @@ template void WriteMemoryValue<double>(const string&);
 
 void ReplyString(const string& payload) {
   auto storage = Peek<stringStorage*>(ReadAddress(Field(payload, 1)));
-  std::optional<string> read = storage ? PeekStorage(*storage) : std::nullopt;
-  if (!read) return;
-  const string& text = *read;
+  if (!storage) return;
   auto most = ReadDigits<int32_t>(Field(payload, 2));
-  if (most < 1) return AnswerText("VALS", payload, text);
-  string cut = Left(text, most);
-  if (cut.IsEmpty()) return Answer("VALS", payload, string());
-  AnswerText("VALS", payload, cut);
+  if (most < 1) {
+    if (auto text = PeekStorage(*storage)) AnswerText("VALS", payload, *text);
+    return;
+  }
+  std::optional<string> cut = PeekFirstCharacters(*storage, most);
+  if (!cut) return;
+  if (cut->IsEmpty()) return Answer("VALS", payload, string());
+  AnswerText("VALS", payload, *cut);
 }
 
 void ReplyPointedText(TextKind kind, const char* word, const string& payload) {
@@ -399,7 +428,7 @@ void StoreString(const string& payload) {
   uintptr_t address = ReadAddress(Field(payload, 1));
   // The old text is let go only when the slot held one, since the slot may hold anything that was written into it.
   auto old = Peek<stringStorage*>(address);
-  if (!old || !PeekStorage(*old)) return;
+  if (!old || !PeekStorage(*old, string::kMaxLength)) return;
   stringStorage* replacement = TransferDecodeString(Field(payload, 2)).ExtractStringStorage();
   if (!Poke(address, replacement)) {
     string::Adopt(replacement);

@@ -167,6 +167,14 @@ TEST_F(DebuggerCommands, ReadsStringVariablesAndPointedText) {
       {"DCFS", "00000000", "VALCFS 00000000 00000600:"},
   };
   for (const auto& [word, payload, reply] : cases) EXPECT_EQ(Ask(word, payload), reply) << word;
+
+  // A cut is read in pieces; in ISO-2022-JP, with its shifts, the first piece holds too few characters.
+  std::string shifted, expected;
+  for (int i = 0; i < 1000; ++i) shifted += "\x1B$B\x46\x7C\x1B(Ba";
+  for (int i = 0; i < 500; ++i) expected += "\u65E5a";
+  string japanese(shifted, 2080);
+  std::string reply = Ask("DS", At(&japanese) + " 000003E8");
+  EXPECT_EQ(UTF8Of(TransferDecodeString(nthFieldB(reply.c_str(), " ", 4))), expected) << reply;
 }
 
 // A slot may hold anything that was written into it; what it points at is read through the guarded reader only.
@@ -452,6 +460,7 @@ TEST_F(DebuggerCommands, GivesNoAnswerLongerThanALine) {
   Ref<> variant = Adopt(StringToVariant(gHuge.get()));
   std::string huge = At(&gHuge), box = At(&variant);
   EXPECT_TRUE(Silent("DS", huge + " 00000000"));
+  EXPECT_EQ(Ask("DS", huge + " 00000002"), "VALS " + huge + " 00000002 00000600:0000");
   EXPECT_TRUE(Silent("DPVS", At(probe.get()) + " Probe.Huge.Get 00000000"));
   EXPECT_TRUE(Silent("DV", box));
   gHuge = {};
