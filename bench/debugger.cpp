@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 
 #include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "bench.h"
 #include "debugger/session.h"
@@ -150,6 +152,31 @@ void PlainReadBatch(State& state) {
 
 // Each line becomes two texts of the language, where the baseline makes none.
 const Case kBatchRead("debugger", "20,000 short lines in one write", 8.0, ReadBatch, PlainReadBatch);
+
+// A watch list as long as an environment may ask for, as the requests name the objects, and then emptied again.
+constexpr int kWatched = 20'000;
+const std::vector<string> kIdentities = [] {
+  std::vector<string> identities;
+  for (int i = 1; i <= kWatched; ++i) identities.push_back(AddressDigits(uintptr_t{0x10000} + 48 * i));
+  return identities;
+}();
+
+void WatchMany(State& state) {
+  for (auto _ : state) {
+    for (const string& identity : kIdentities) DebuggerWatchObject(identity);
+    for (const string& identity : kIdentities) DebuggerUnwatchObject(identity);
+  }
+}
+
+void PlainWatchMany(State& state) {
+  std::unordered_set<uintptr_t> watched;
+  for (auto _ : state) {
+    for (const string& identity : kIdentities) watched.insert(ReadAddress(identity));
+    for (const string& identity : kIdentities) watched.erase(ReadAddress(identity));
+  }
+}
+
+const Case kWatch("debugger", "watch and forget 20,000 objects", 2.0, WatchMany, PlainWatchMany);
 
 }  // namespace
 }  // namespace duzevu::bench

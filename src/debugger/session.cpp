@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ranges>
+#include <unordered_set>
 
 #include "core/definitions/registry.h"
 #include "core/exceptions/exception_classes.h"
@@ -116,12 +116,16 @@ bool IsNamed(const string& name, ObjectDefinition* definition) {
   RunDebuggerBreakLoop();
 }
 
+// The identities whose destruction is reported. Every destruction asks, so a long list must not make each slower.
+std::unordered_set<uintptr_t>& WatchedObjects() {
+  static Immortal<std::unordered_set<uintptr_t>> watched;
+  return *watched;
+}
+
 void DebuggerDestructionMonitor(RuntimeObject* object) {
-  auto& watched = Session().watchedObjects;
-  auto found = std::ranges::find(watched | std::views::reverse, reinterpret_cast<uintptr_t>(object));
-  if (found == watched.rend()) return;
-  watched.erase(std::next(found).base());
-  SendDebuggerReply("ODN", HexToString(reinterpret_cast<uintptr_t>(object)));
+  if (WatchedObjects().erase(reinterpret_cast<uintptr_t>(object))) {
+    SendDebuggerReply("ODN", HexToString(reinterpret_cast<uintptr_t>(object)));
+  }
 }
 
 // Waits for the development environment to take the connection, or ends the program.
@@ -211,14 +215,10 @@ void CloseDebuggerLink() {
 }
 
 void DebuggerWatchObject(const string& payload) {
-  uintptr_t identity = ReadAddress(payload);
-  auto& watched = Session().watchedObjects;
-  if (identity && std::ranges::find(watched, identity) == watched.end()) watched.push_back(identity);
+  if (uintptr_t identity = ReadAddress(payload)) WatchedObjects().insert(identity);
 }
 
-void DebuggerUnwatchObject(const string& payload) {
-  if (uintptr_t identity = ReadAddress(payload)) std::erase(Session().watchedObjects, identity);
-}
+void DebuggerUnwatchObject(const string& payload) { WatchedObjects().erase(ReadAddress(payload)); }
 
 void SetBreakpoint(int32_t offset, bool set) {
   DebuggerSession& session = Session();

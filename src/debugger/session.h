@@ -31,7 +31,6 @@ struct DebuggerSession {
   uintptr_t globalBase = 0;
   bool breakOnExceptions = false;
   bool ideTrapSetting = false;
-  std::vector<uintptr_t> watchedObjects;  // destruction is reported
   std::vector<Ref<>> lockedObjects;       // until the program resumes
 };
 
