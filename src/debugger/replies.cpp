@@ -59,8 +59,11 @@ bool FitsALine(const char* word, const string& payload, size_t valueBytes) {
   return std::strlen(word) + payload.Bytes().size() + valueBytes + 3 <= string::kMaxLength;
 }
 
+// The echo keeps the bytes of the request, which carry no tag, so a name in the value, such as a class's in its own
+// encoding, is made UTF-8 before it joins them.
 void Answer(const char* word, const string& payload, const string& value) {
-  if (FitsALine(word, payload, value.Bytes().size())) SendDebuggerReply(word, payload + " " + value);
+  if (!FitsALine(word, payload, value.Bytes().size())) return;
+  SendDebuggerReply(word, payload + " " + (value.Encoding() == kEncodingASCII ? value : value.GetUTF8String()));
 }
 
 // Eight digits of the encoding and a colon come before the text's own digits.
@@ -329,10 +332,11 @@ std::optional<DebuggerGetter> ResolveDebuggerGetter(const string& payload) {
   size_t last = full.rfind('.');
   if (last == std::string_view::npos) return std::nullopt;
   std::string_view rest = full.substr(0, last);
-  std::string_view property = rest.substr(rest.rfind('.') + 1);
+  // The request is UTF-8, and a row's name is in its own encoding.
+  string property(rest.substr(rest.rfind('.') + 1), kEncodingUTF8);
   std::span rows(object->classPtr->properties.rows, object->classPtr->properties.count);
   for (const RuntimeProperty& row : rows | std::views::reverse) {
-    if (string(row.name).Matches(property)) {
+    if (string(row.name).Compare(property) == 0) {
       if (!row.getter) return std::nullopt;
       return GetterOf(row, object, index);
     }

@@ -47,14 +47,15 @@ class DebuggerCommands : public testing::Test {
   }
   ~DebuggerCommands() override { Session().connection.reset(); }
 
+  // The payload carries no tag, as the link reads it.
   std::string Ask(const char* word, const std::string& payload) {
-    EXPECT_FALSE(DispatchDebuggerCommand(word, payload.c_str())) << word;
+    EXPECT_FALSE(DispatchDebuggerCommand(word, string(payload, kEncodingUnknown))) << word;
     return peer.NextOrEnd();
   }
 
   // Whether the command answered nothing: the next line is the answer to a later request.
   bool Silent(const char* word, const std::string& payload) {
-    DispatchDebuggerCommand(word, payload.c_str());
+    DispatchDebuggerCommand(word, string(payload, kEncodingUnknown));
     DispatchDebuggerCommand("PMG", "1");
     return peer.NextOrEnd() == "PMD 1 00000000";
   }
@@ -446,6 +447,25 @@ TEST_F(DebuggerCommands, CallsGetters) {
                            "RecordSetColumnType", "RuntimeCvtSInt32ToReal64"}) {
     EXPECT_TRUE(Silent("DMVI", std::string(name) + " 12345678")) << name;
   }
+}
+
+// A line is UTF-8 whatever the encoding of a class's name, beside the echo of a request or not.
+TEST_F(DebuggerCommands, SendsClassNamesInUTF8) {
+  RuntimeClass* named = host::ClassBuilder("Cafe").Build();
+  named->name = string("Caf\x8E", kEncodingMacRoman).ExtractStringStorage();
+  Ref<> object = Adopt(RuntimeNewObject(named));
+  RuntimeObject* slot = object.get();
+  std::string identity = At(object.get()), address = At(&slot);
+  EXPECT_EQ(Ask("DOC", identity), "VALOC " + identity + " Caf\xC3\xA9");
+  EXPECT_EQ(Ask("DO", address), "VALO " + address + " " + identity + " Caf\xC3\xA9");
+  EXPECT_EQ(Ask("DV", address), "VALV " + address + " 00000009 " + identity + " Caf\xC3\xA9");
+
+  // A request names a property in UTF-8 too.
+  RuntimeClass* probe = host::ClassBuilder("Probe").Property("Size", "i4", Get<int32_t>, nullptr).Build();
+  probe->properties.rows[0].name = string("Gr\x9A\xA7" "e", kEncodingMacRoman).ExtractStringStorage();
+  Ref<> sized = Adopt(RuntimeNewObject(probe));
+  std::string payload = At(sized.get()) + " Probe.gr\xC3\xB6\xC3\x9F" "e.Get 00000002";
+  EXPECT_EQ(Ask("DPVI", payload), "VALPVI " + payload + " FFFFFFFE");
 }
 
 // An answer is one line, and a line is one text: a value too long for that gets no answer, and the program goes on.
