@@ -23,6 +23,7 @@
 #include "duzevu/variants.h"
 #include "platform/processes/guarded_memory.h"
 #include "text/cf_string.h"
+#include "text/characters.h"
 #include "text/fields.h"
 #include "text/slicing.h"
 #include "threads/inspection.h"
@@ -170,13 +171,15 @@ std::optional<string> PeekStorage(const stringStorage* pointer, size_t most = kM
 }
 
 // The first `count` characters of that text, read in growing pieces, so that a few of a long text cost little. A
-// piece is long enough once the characters end well before it does, since no character or shift of an encoding takes
-// 64 bytes.
+// piece is long enough once the characters, which are its first bytes, end well before it does, since no character
+// takes 64 bytes. Text that shifts is cut by its code points and written anew, which need not give its first bytes, so
+// it is read whole.
 std::optional<string> PeekFirstCharacters(const stringStorage* pointer, int32_t count) {
   if (!pointer) return string();
   auto storage = PeekStorageRecord(pointer);
   if (!storage) return std::nullopt;
-  for (size_t piece = 4 * static_cast<size_t>(count) + 64;; piece *= 2) {
+  size_t first = KeepsShiftState(storage->encoding) ? storage->length : 4 * static_cast<size_t>(count) + 64;
+  for (size_t piece = first;; piece *= 2) {
     size_t length = std::min<size_t>(piece, storage->length);
     auto text = PeekStorageBytes(*storage, length, string::kMaxLength);
     if (!text) return std::nullopt;

@@ -169,7 +169,14 @@ TEST_F(DebuggerCommands, ReadsStringVariablesAndPointedText) {
   };
   for (const auto& [word, payload, reply] : cases) EXPECT_EQ(Ask(word, payload), reply) << word;
 
-  // A cut is read in pieces; in ISO-2022-JP, with its shifts, the first piece holds too few characters.
+  // A cut is read in pieces, the first one as long as the characters would be in four bytes each; the library's
+  // UTF-8 takes the old six-byte forms for single characters too.
+  std::string six;
+  for (int i = 0; i < 2000; ++i) six += "\xFC\x84\x80\x80\x80\x80";
+  string legacy(six, kEncodingUTF8);
+  std::string cut = Ask("DS", At(&legacy) + " 000003E8");
+  EXPECT_EQ(TransferDecodeString(nthFieldB(cut.c_str(), " ", 4)).Bytes(), six.substr(0, 6000));
+  // A cut of text that shifts is made from the whole of it.
   std::string shifted, expected;
   for (int i = 0; i < 1000; ++i) shifted += "\x1B$B\x46\x7C\x1B(Ba";
   for (int i = 0; i < 500; ++i) expected += "\u65E5a";
