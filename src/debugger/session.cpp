@@ -205,7 +205,9 @@ void DebuggerQuit() {
 void CloseDebuggerLink() {
   DebuggerSession& session = Session();
   if (!session.connection) return;
-  // What the program said last, a destroyed object for one, still reaches the other end.
+  // What the program said last, a destroyed object for one, still reaches the other end. The program ends on its own
+  // and with its own status, so nothing that the other end does meanwhile, going away among it, is carried out.
+  session.connection->RemoveDelegate(&sListener);
   session.connection->Flush();
   session.connection->Close();
   session.connection.reset();

@@ -1,8 +1,10 @@
 // A real debug build in a process of its own, driven over the link as the development environment would drive it.
 
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
+#include <thread>
 
 #include "debugger/wire.h"
 #include "peer.h"
@@ -199,6 +201,22 @@ TEST_F(DebugBuild, BreaksWhileRunningAndEndsWhenThePeerGoes) {
   peer.Close();
   ProcessResult result = End();
   EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "farewell\n");
+}
+
+// A program that ends on its own keeps its status, even when the environment goes while the last answers leave.
+TEST_F(DebugBuild, KeepsItsStatusWhenThePeerGoesAtTheEnd) {
+  Start("status");
+  // Answers that the peer does not read hold the program at its end, until the peer goes.
+  std::string requests;
+  for (int i = 0; i < 200'000; ++i) requests += "DW " + info["line"] + "\r";
+  peer.SendBytes(requests + "RUN\r");
+  for (int i = 0; i < 6000 && !std::filesystem::exists(folder / "info.ended"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  peer.Close();
+  ProcessResult result = End();
+  EXPECT_EQ(result.status, 3) << result.errors;
   EXPECT_EQ(result.output, "farewell\n");
 }
 

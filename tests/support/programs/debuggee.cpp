@@ -1,6 +1,6 @@
 // debuggee INFO SCENARIO ADDRESS: a debug build for tests to drive as the development environment would. Before it
 // first stops it writes to the file INFO what the environment would know from the compiler: the addresses of its
-// variables, and the offsets of its functions in the code.
+// variables, and the offsets of its functions in the code. A scenario that ends on its own makes INFO.ended first.
 
 #include <cstdio>
 #include <map>
@@ -23,6 +23,7 @@ int32_t gLine;
 uint8_t gGo;
 uint8_t gDone;
 RuntimeObject* gObject;
+std::string gEndedPath;  // made when the program is at its end
 
 // A statement of compiled code: it notes where it is, then calls the hook.
 #define LINE(n) (gLine = (n), DebuggerHook())
@@ -133,6 +134,13 @@ const std::map<std::string, host::RunHandler> kScenarios = {
        std::puts("not reached");
        return 9;
      }},
+    {"status",
+     [](RuntimeArray*) {
+       new Farewell;
+       RuntimeDebuggerBreak();
+       std::fclose(std::fopen(gEndedPath.c_str(), "w"));
+       return 3;
+     }},
     {"idle",
      [](RuntimeArray*) {
        new Farewell;
@@ -146,6 +154,7 @@ const std::map<std::string, host::RunHandler> kScenarios = {
 
 int main(int, char** argv) {
   WriteInfo(argv[1]);
+  gEndedPath = std::string(argv[1]) + ".ended";
   const host::RunHandler& run = kScenarios.at(argv[2]);
   return host::WithRuntime(
       [&] {
