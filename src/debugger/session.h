@@ -31,7 +31,7 @@ struct DebuggerSession {
   uintptr_t globalBase = 0;
   bool breakOnExceptions = false;
   bool ideTrapSetting = false;
-  std::vector<Ref<>> lockedObjects;       // until the program resumes
+  std::vector<Ref<>> lockedObjects;  // until the program resumes
 };
 
 extern Immortal<DebuggerSession> gDebuggerSession;

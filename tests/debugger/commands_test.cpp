@@ -469,9 +469,9 @@ TEST_F(DebuggerCommands, SendsClassNamesInUTF8) {
 
   // A request names a property in UTF-8 too.
   RuntimeClass* probe = host::ClassBuilder("Probe").Property("Size", "i4", Get<int32_t>, nullptr).Build();
-  probe->properties.rows[0].name = string("Gr\x9A\xA7" "e", kEncodingMacRoman).ExtractStringStorage();
+  probe->properties.rows[0].name = string("Gr\x9A\xA7\x65", kEncodingMacRoman).ExtractStringStorage();
   Ref<> sized = Adopt(RuntimeNewObject(probe));
-  std::string payload = At(sized.get()) + " Probe.gr\xC3\xB6\xC3\x9F" "e.Get 00000002";
+  std::string payload = At(sized.get()) + " Probe.gr\xC3\xB6\xC3\x9F\x65.Get 00000002";
   EXPECT_EQ(Ask("DPVI", payload), "VALPVI " + payload + " FFFFFFFE");
 }
 
@@ -525,11 +525,13 @@ TEST_F(DebuggerCommands, CallsAFieldsGetterWithItsOffset) {
     const char* name;
     std::string value;
   } cases[] = {
+      // clang-format off
       {"DPVI", "Fields.Count.Get", "000004D2"},
-      {"DPVI", "intGetter", "000004D2"},
+      {"DPVI", "intGetter", "000004D2"},  // by link name
       {"DPVD", "Fields.Ratio.Get", "3FE0000000000000"},
       {"DPVS", "Fields.Text.Get", "00000600:6F6B"},
       {"DPVO", "Fields.Other.Get", object + " Fields"},
+      // clang-format on
   };
   for (const auto& [word, name, value] : cases) {
     for (const char* index : {"00000000", "00000003", "7FFFFFFF", "80000000", "FFFFFFF0"}) {
