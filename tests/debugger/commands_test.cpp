@@ -483,11 +483,12 @@ stringStorage* HugeText(RuntimeObject*, intptr_t) { return string(gHuge).Extract
 TEST_F(DebuggerCommands, GivesNoAnswerLongerThanALine) {
   // Its digits alone would fit a line, but not beside the echo.
   gHuge = string::AllocateBuffer((string::kMaxLength - 40) / 2, kEncodingASCII);
+  std::memcpy(gHuge.MutableBytes(), "ab", 2);
   Ref<> probe = Adopt(RuntimeNewObject(host::ClassBuilder("Probe").Property("Huge", "s", HugeText, nullptr).Build()));
   Ref<> variant = Adopt(StringToVariant(gHuge.get()));
   std::string huge = At(&gHuge), box = At(&variant);
   EXPECT_TRUE(Silent("DS", huge + " 00000000"));
-  EXPECT_EQ(Ask("DS", huge + " 00000002"), "VALS " + huge + " 00000002 00000600:0000");
+  EXPECT_EQ(Ask("DS", huge + " 00000002"), "VALS " + huge + " 00000002 00000600:6162");
   EXPECT_TRUE(Silent("DPVS", At(probe.get()) + " Probe.Huge.Get 00000000"));
   EXPECT_TRUE(Silent("DV", box));
   gHuge = {};
@@ -544,6 +545,7 @@ TEST_F(DebuggerCommands, CallsAFieldsGetterWithItsOffset) {
   EXPECT_EQ(Ask("DPVI", second), "VALPVI " + second + " FFFFFFFE");
   Session().lockedObjects.clear();
   RuntimeUnlockObject(std::exchange(record->other, nullptr));
+  RuntimeUnlockString(std::exchange(record->text, nullptr));
 }
 
 // An object that only the getter's result holds lives until the program resumes; one held elsewhere keeps its count.
