@@ -6,6 +6,7 @@
 #include "base/percent_escapes.h"
 #include "duzevu/string_functions.h"
 #include "text/byte_compare.h"
+#include "text/characters.h"
 #include "text/radix.h"
 
 namespace duzevu {
@@ -21,6 +22,12 @@ void AppendHex(std::string& text, uint8_t byte) {
 }
 
 bool IsHexDigit(char byte) { return DigitValue(byte) != kNotADigit; }
+
+// Escape text, for decoding that gives UTF-8: UTF-8 itself, or the bytes of text in ASCII or of no encoding.
+string AsUTF8(const string& text) {
+  TextEncoding encoding = text.Encoding();
+  return IsUTF8(encoding) || encoding == kEncodingASCII || encoding == kEncodingUnknown ? text : text.GetUTF8String();
+}
 
 bool IsSafeInURL(char byte) {
   char letter = ASCIIToUpper(byte);
@@ -42,7 +49,9 @@ string EncodeHex(const string& bytes, bool spaced) {
 }
 
 string DecodeHex(const string& text) {
-  std::string_view digits = text.Bytes();
+  // The digits are characters, which text in wider units, after shifts or in EBCDIC keeps in other bytes.
+  string readable = ReadableAsASCII(text);
+  std::string_view digits = readable.Bytes();
   string bytes = string::AllocateBuffer((digits.size() + 1) / 2, kEncodingUTF8);
   char* to = bytes.MutableBytes();
   for (size_t i = 0; i < digits.size(); ++i) {
@@ -81,7 +90,8 @@ string EncodeBackslashEscape(const string& text) {
 }
 
 string DecodeBackslashEscape(const string& text) {
-  std::string_view bytes = text.Bytes();
+  string source = AsUTF8(text);
+  std::string_view bytes = source.Bytes();
   std::string decoded;
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] != '\\' || i + 1 == bytes.size()) {

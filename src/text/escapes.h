@@ -1,4 +1,6 @@
-// Any bytes as printable text, and back. These work on bytes and never look at the encoding of their argument.
+// Any bytes as printable text, and back. Encoding works on bytes whatever their tag. DecodeHex and
+// DecodeBackslashEscape read the characters of their text in any encoding; the URL forms work on bytes, which callers
+// give them in UTF-8.
 
 #pragma once
 
@@ -15,8 +17,9 @@ string DecodeHex(const string& text);
 string EncodeURLComponent(const string& text);
 string DecodeURLComponent(const string& text, TextEncoding encoding);
 
-// The escapes of C: \n and its like, and \x with two digits. In decoding, which gives UTF-8, a backslash before any
-// other character stands for that character, and one at the end for itself.
+// The escapes of C: \n and its like, and \x with two digits. Decoding gives UTF-8: the text's other characters in
+// UTF-8 (untagged bytes and ASCII as they are), a backslash before any other character that character, and one at the
+// end itself.
 string EncodeBackslashEscape(const string& text);
 string DecodeBackslashEscape(const string& text);
 

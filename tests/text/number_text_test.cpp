@@ -173,6 +173,30 @@ TEST(Escapes, WriteAndReadBack) {
   EXPECT_EQ(DecodeBackslashEscape(EncodeBackslashEscape(bytes)).Bytes(), bytes.Bytes());
 }
 
+// Digits and escapes are characters, which text in wider units, after shifts or in EBCDIC keeps in other bytes, and
+// whose bytes may stand inside another character (the second of ア in Shift-JIS is "A"). What the escapes leave of the
+// text comes out in UTF-8.
+TEST(Escapes, ReadTheCharactersOfEveryEncoding) {
+  std::pair<TextEncoding, const char*> cases[] = {
+      {kEncodingUTF16, "😀"},
+      {kEncodingUTF16LE, "é"},
+      {kEncodingUTF32BE, "😀"},
+      {kEncodingMacRoman, "é"},
+      {2080, "日"},
+      {2561, "ア"},
+      {3074, "é"},
+      {kEncodingUTF8, "é"},
+  };
+  for (auto [encoding, character] : cases) {
+    EXPECT_EQ(DecodeHex(Text(character + " 41 6a:7"s, encoding)).Bytes(), "Ajp") << encoding;
+    string decoded = DecodeBackslashEscape(Text(character + "\\t\\x41\\\\"s, encoding));
+    EXPECT_EQ(decoded.Bytes(), character + "\tA\\"s) << encoding;
+    EXPECT_EQ(decoded.Encoding(), kEncodingUTF8);
+  }
+  // Bytes of no encoding stay as they are.
+  EXPECT_EQ(DecodeBackslashEscape(string("\xE9\\n"sv, kEncodingUnknown)).Bytes(), "\xE9\n");
+}
+
 TEST(Escapes, StayWithinTruncatedInput) {
   EXPECT_EQ(DecodeHex("4").Bytes(), "@");
   EXPECT_EQ(DecodeHex(" 41:4x4").Bytes(), "A@@");

@@ -515,7 +515,9 @@ TEST(StringFunctions, SurviveMalformedBytesUnderEveryTag) {
       string result = string::Adopt(f(a));
       ASSERT_LE(shifted ? StringDBCSLen(result.get()) : result.Length(), shifted ? StringDBCSLen(a) : text.Length());
     }
-    ASSERT_LE(string::Adopt(DecodeBackslashEscapeString(a)).Length(), text.Length());
+    // Decoding reads the text in UTF-8, and its escapes only shorten that.
+    ASSERT_LE(string::Adopt(DecodeBackslashEscapeString(a)).Length(),
+              std::max<size_t>(text.Length(), UTF8Of(text).size()));
     for (auto f : {StringDBCSLeft, StringDBCSRight, StringDBCSMid2}) {
       string slice = string::Adopt(f(a, n));
       if (shifted) {
