@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "duzevu/compiled_code.h"
-#include "text/string.h"
+#include "text/characters.h"
 
 namespace duzevu {
 namespace {
@@ -57,6 +57,8 @@ NumericType TypeOfDecimal(std::string_view text) {
 using namespace duzevu;
 
 int32_t RuntimeTypeOfNumeric(stringStorage* text) {
-  std::string_view bytes = BytesOf(text);
+  // The digits are characters, which text in wider units, after shifts or in EBCDIC keeps in other bytes.
+  string readable = ReadableAsASCII(text);
+  std::string_view bytes = readable.Bytes();
   return TakeOneOf(bytes, "&") ? TypeOfRadixLiteral(bytes) : TypeOfDecimal(bytes);
 }

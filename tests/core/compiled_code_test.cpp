@@ -11,8 +11,14 @@ TEST(CompiledCode, ClassifiesNumericText) {
       {"12", "0002147483647", "&h", "&Hff", "&o17", "&B10"},
       {"1.5", ".5", "5.", "1e3", "1e", "1E-", "2147483648"},
   };
-  for (int32_t type : {0, 1, 2}) {
-    for (const char* text : textsOfType[type]) EXPECT_EQ(RuntimeTypeOfNumeric(string(text).get()), type) << text;
+  // The digits are characters, which text in wider units, after shifts or in EBCDIC keeps in other bytes.
+  const TextEncoding encodings[] = {kEncodingASCII, kEncodingUTF16, kEncodingUTF32BE, 2080, 3074};
+  for (TextEncoding encoding : encodings) {
+    for (int32_t type : {0, 1, 2}) {
+      for (const char* text : textsOfType[type]) {
+        EXPECT_EQ(RuntimeTypeOfNumeric(Text(text, encoding).get()), type) << text << " in " << encoding;
+      }
+    }
   }
 }
 
