@@ -89,7 +89,8 @@ DUZEVU_API stringStorage* RuntimeEndOfLineAdd(RuntimeObject* self, stringStorage
 DUZEVU_API stringStorage* RuntimeEndOfLineAddRight(RuntimeObject* self, stringStorage* value);
 DUZEVU_API int32_t RuntimeEndOfLineCompare(RuntimeObject* self, stringStorage* value);
 
-// Any bytes as ASCII text with the escapes of C, and back as UTF-8.
+// Text as ASCII with the escapes of C, and back as UTF-8. Either reads tagged text as UTF-8; untagged bytes and ASCII
+// are taken as they are.
 DUZEVU_API stringStorage* EncodeBackslashEscapeString(stringStorage* text);
 DUZEVU_API stringStorage* DecodeBackslashEscapeString(stringStorage* text);
 

@@ -23,7 +23,8 @@ void AppendHex(std::string& text, uint8_t byte) {
 
 bool IsHexDigit(char byte) { return DigitValue(byte) != kNotADigit; }
 
-// Escape text, for decoding that gives UTF-8: UTF-8 itself, or the bytes of text in ASCII or of no encoding.
+// The text on either side of backslash escapes, whose decoding gives UTF-8: UTF-8 itself, or the bytes of text in
+// ASCII or of no encoding.
 string AsUTF8(const string& text) {
   TextEncoding encoding = text.Encoding();
   return IsUTF8(encoding) || encoding == kEncodingASCII || encoding == kEncodingUnknown ? text : text.GetUTF8String();
@@ -77,7 +78,7 @@ string DecodeURLComponent(const string& text, TextEncoding encoding) {
 
 string EncodeBackslashEscape(const string& text) {
   std::string encoded;
-  for (char byte : text.Bytes()) {
+  for (char byte : AsUTF8(text).Bytes()) {
     if (size_t escape = kEscapedBytes.find(byte); escape != kEscapedBytes.npos) {
       encoded += {'\\', kEscapeLetters[escape]};
     } else if (byte >= ' ' && byte <= '~') {

@@ -1,6 +1,5 @@
-// Any bytes as printable text, and back. Encoding works on bytes whatever their tag. DecodeHex and
-// DecodeBackslashEscape read the characters of their text in any encoding; the URL forms work on bytes, which callers
-// give them in UTF-8.
+// Any bytes as printable text, and back. EncodeHex works on bytes whatever their tag, and the URL forms on bytes that
+// callers give them in UTF-8; DecodeHex and the backslash forms read the characters of their text in any encoding.
 
 #pragma once
 
@@ -17,9 +16,9 @@ string DecodeHex(const string& text);
 string EncodeURLComponent(const string& text);
 string DecodeURLComponent(const string& text, TextEncoding encoding);
 
-// The escapes of C: \n and its like, and \x with two digits. Decoding gives UTF-8: the text's other characters in
-// UTF-8 (untagged bytes and ASCII as they are), a backslash before any other character that character, and one at the
-// end itself.
+// The escapes of C: \n and its like, and \x with two digits, of the text in UTF-8 (untagged bytes and ASCII as they
+// are). Decoding gives UTF-8, in which a backslash before any other character stands for that character, and one at the
+// end for itself.
 string EncodeBackslashEscape(const string& text);
 string DecodeBackslashEscape(const string& text);
 

@@ -193,6 +193,12 @@ TEST(Escapes, ReadTheCharactersOfEveryEncoding) {
     EXPECT_EQ(decoded.Bytes(), character + "\tA\\"s) << encoding;
     EXPECT_EQ(decoded.Encoding(), kEncodingUTF8);
   }
+  // Escaping takes the text in UTF-8 too, so that decoding gives back the text it was.
+  for (auto [encoding, character] : cases) {
+    string text = Text(character + "\n"s, encoding);
+    EXPECT_EQ(UTF8Of(DecodeBackslashEscape(EncodeBackslashEscape(text))), UTF8Of(text)) << encoding;
+  }
+  EXPECT_EQ(EncodeBackslashEscape(Text("é", kEncodingUTF16)).Bytes(), "\\xC3\\xA9");
   // Bytes of no encoding stay as they are.
   EXPECT_EQ(DecodeBackslashEscape(string("\xE9\\n"sv, kEncodingUnknown)).Bytes(), "\xE9\n");
 }
