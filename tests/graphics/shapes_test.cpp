@@ -245,6 +245,43 @@ TEST(Plotter, TextIsCentredOnItsBaselineAndTurnsClockwise) {
               ElementsAre(near(50), near(upright[0]), near(99 - upright[1]), near(upright[2])));
 }
 
+// The surface's own primitives take 16-bit rectangles and fill polygons in 32-bit arithmetic, which such sizes
+// overflow.
+TEST(Plotter, FarReachingShapesKeepTheirGeometry) {
+  auto band = Make(RectShapeClass, {{"X", 50}, {"Y", 50}, {"Height", 20}, {"Rotation", 0.3}});
+  band->fillColor = kRed;
+  for (double width : {1e3, 1e6, 1e9}) {
+    band->width = width;
+    Canvas canvas = Plotted(band);
+    for (int32_t y = 0; y < 100; ++y) {
+      for (int32_t x = 0; x < 100; ++x) {
+        // Rounding the corners to pixels may move an edge by a pixel.
+        auto near = [&](bool inside) {
+          for (auto [dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {0, 0}}) {
+            if (bool(RectShapeContains(band.get(), x + 0.5 + dx, y + 0.5 + dy)) != inside) return false;
+          }
+          return true;
+        };
+        if (near(true) || near(false)) {
+          ASSERT_EQ(canvas.At(x, y), near(true) ? kRed : kWhite) << width << " at " << x << ", " << y;
+        }
+      }
+    }
+  }
+
+  // A picture may be as wide as a 16-bit side, and an oval on it wider still.
+  auto oval = Make(OvalShapeClass, {{"X", 30000}, {"Y", 50}, {"Width", 10000}, {"Height", 100}});
+  oval->fillColor = kRed;
+  Canvas wide(Image::kMaxSide, 100);
+  RuntimeGraphicsDrawObject(wide.g, oval.get());
+  for (int32_t x : {26000, 30000, 32000, 32700}) {
+    double halfHeight = 50 * std::sqrt(1 - std::pow((x + 0.5 - 30000) / 5000, 2));
+    int32_t filled = 0;
+    for (int32_t y = 0; y < 100; ++y) filled += wide.At(x, y) == kRed;
+    EXPECT_NEAR(filled, 2 * halfHeight, 2) << x;
+  }
+}
+
 TEST(Plotter, SurvivesAnyNumbers) {
   Canvas source(3, 3);
   for (double value : {double{NAN}, double{INFINITY}, -1e300, 3e9, 0.0}) {

@@ -84,8 +84,11 @@ void ShapePlotter::PlotClosedBorder(const Object2D& shape, const Outline& points
 
 void ShapePlotter::PlotOval(const OvalShape& oval) {
   Outline corners = oval.GetRectPolyPoints();
-  if (!IsUpright(oval, corners)) return PlotPolyPoints(oval, oval.GetOvalPolyPoints());
   PixelPoint a = OnSurface(corners[0]), b = OnSurface(corners[2]);
+  // The surface's own ovals fit a rectangle of 16-bit sides; a larger one would be squeezed into it.
+  bool fitsRect = std::ranges::all_of(std::initializer_list<int32_t>{a.x, a.y, b.x, b.y},
+                                      [](int32_t coordinate) { return coordinate == ShortCoordinate(coordinate); });
+  if (!fitsRect || !IsUpright(oval, corners)) return PlotPolyPoints(oval, oval.GetOvalPolyPoints());
   Rect rect = RectOf({a.x, a.y, int64_t{b.x} - a.x, int64_t{b.y} - a.y});
   Graphics::NormaliseRect(rect);
   if (ApplyFillColor(oval)) surface_.FillOval(rect);

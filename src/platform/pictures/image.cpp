@@ -1,6 +1,8 @@
 #include "platform/pictures/image.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +16,56 @@ namespace {
 int Reachable(int32_t coordinate) {
   constexpr int32_t kFarthest = INT32_MAX / 2;
   return std::clamp(coordinate, -kFarthest, kFarthest);
+}
+
+// libgd finds where a row of a filled polygon crosses an edge by multiplying two differences of coordinates in 32 bits.
+// Within this distance of an image of the largest size those products still fit.
+constexpr int32_t kFillReach = 4096;
+
+// Cuts a polygon to the box in which libgd can fill it, one side of the box after another. Where the cut runs along a
+// side, it lies beyond the image, so the pixels that are filled stay the same.
+std::vector<PixelPoint> CutToFillReach(std::span<const PixelPoint> points, int32_t width, int32_t height) {
+  struct Side {
+    int axis;  // 0 for x, 1 for y
+    double limit;
+    bool keepsBelow;
+  };
+  const Side sides[] = {{0, -kFillReach, false},
+                        {0, static_cast<double>(width) + kFillReach, true},
+                        {1, -kFillReach, false},
+                        {1, static_cast<double>(height) + kFillReach, true}};
+  using Corner = std::array<double, 2>;
+  std::vector<Corner> polygon, cut;
+  for (auto [x, y] : points) polygon.push_back({static_cast<double>(x), static_cast<double>(y)});
+  for (const Side& side : sides) {
+    auto inside = [&](const Corner& corner) {
+      return side.keepsBelow ? corner[side.axis] <= side.limit : corner[side.axis] >= side.limit;
+    };
+    cut.clear();
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const Corner &from = polygon[i], &to = polygon[(i + 1) % polygon.size()];
+      if (inside(from)) cut.push_back(from);
+      if (inside(from) == inside(to)) continue;
+      double share = (side.limit - from[side.axis]) / (to[side.axis] - from[side.axis]);
+      Corner crossing;
+      crossing[side.axis] = side.limit;
+      crossing[1 - side.axis] = from[1 - side.axis] + share * (to[1 - side.axis] - from[1 - side.axis]);
+      cut.push_back(crossing);
+    }
+    std::swap(polygon, cut);
+  }
+  std::vector<PixelPoint> corners;
+  corners.reserve(polygon.size());
+  for (auto [x, y] : polygon)
+    corners.push_back({static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))});
+  return corners;
+}
+
+bool IsWithinFillReach(std::span<const PixelPoint> points, int32_t width, int32_t height) {
+  return std::ranges::all_of(points, [&](PixelPoint point) {
+    return point.x >= -kFillReach && point.x <= int64_t{width} + kFillReach && point.y >= -kFillReach &&
+           point.y <= int64_t{height} + kFillReach;
+  });
 }
 
 // libgd reads "&#65;" and its like as character references.
@@ -137,6 +189,12 @@ void Image::FillEllipse(PixelPoint centre, int32_t width, int32_t height, Ink in
 
 void Image::DrawPolygon(std::span<const PixelPoint> points, bool fill, Ink ink) {
   if (points.empty() || !Shows(ink.colour)) return;
+  std::vector<PixelPoint> cut;
+  if (fill && !IsWithinFillReach(points, Width(), Height())) {
+    cut = CutToFillReach(points, Width(), Height());
+    if (cut.empty()) return;
+    points = cut;
+  }
   std::vector<gdPoint> corners;
   corners.reserve(points.size());
   for (auto [x, y] : points) corners.push_back({Reachable(x), Reachable(y)});
