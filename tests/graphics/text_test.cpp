@@ -31,6 +31,20 @@ TEST(Text, AmpersandsAreJustCharacters) {
             3 * RuntimeGraphicsStringWidth(canvas.g, Text("&").get()));
 }
 
+// A zero character has no glyph, and the text goes on after it.
+TEST(Text, ZeroCharactersDrawNothingInEveryEncoding) {
+  using namespace std::string_view_literals;
+  Canvas canvas = Written("abcd");
+  const string texts[] = {string("ab\0cd"sv, kEncodingUTF8), string("a\0b\0\0\0c\0d\0"sv, kEncodingUTF16LE),
+                          string("\0\0\0a\0\0\0b\0\0\0\0\0\0\0c\0\0\0d"sv, kEncodingUTF32BE),
+                          string("ab\0cd"sv, kEncodingMacRoman)};
+  for (const string& text : texts) {
+    EXPECT_EQ(Written(text).Packed(), canvas.Packed()) << text.Encoding();
+    EXPECT_EQ(RuntimeGraphicsStringWidth(canvas.g, text.get()),
+              RuntimeGraphicsStringWidth(canvas.g, Text("abcd").get()));
+  }
+}
+
 TEST(Text, MeasuresFollowTheFontAndAreZeroWithoutOne) {
   Canvas canvas(1, 1);
   auto width = [&] { return RuntimeGraphicsStringWidth(canvas.g, Text("billion").get()); };

@@ -97,12 +97,12 @@ string GraphicsGD::GetFontConfig() const {
 }
 
 void GraphicsGD::DrawString(const string& text, PixelPoint baseline) {
-  image_.DrawText(text.GetUTF8String().CString(), baseline, {GetFontConfig().CString(), State().textSize},
+  image_.DrawText(text.GetUTF8String().Bytes(), baseline, {GetFontConfig().CString(), State().textSize},
                   CurrentInk().colour);
 }
 
 TextExtent GraphicsGD::Measure(const string& text) const {
-  return MeasureText(text.GetUTF8String().CString(), {GetFontConfig().CString(), State().textSize});
+  return MeasureText(text.GetUTF8String().Bytes(), {GetFontConfig().CString(), State().textSize});
 }
 
 }  // namespace duzevu

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,28 +67,27 @@ bool IsWithinFillReach(std::span<const PixelPoint> points, int32_t width, int32_
   });
 }
 
-// libgd reads "&#65;" and its like as character references.
-std::string WithAmpersandsEscaped(std::string_view text) {
-  std::string escaped;
+// libgd reads "&#65;" and its like as character references, and its text ends at a zero byte. A zero character has no
+// glyph, so it is left out and the text goes on after it.
+std::string ForLibgd(std::string_view text) {
+  std::string prepared;
+  prepared.reserve(text.size());
   for (char byte : text) {
-    escaped += byte;
-    if (byte == '&') escaped += "#38;";
+    if (byte == '\0') continue;
+    prepared += byte;
+    if (byte == '&') prepared += "#38;";
   }
-  return escaped;
+  return prepared;
 }
 
 // Without an image the text is only measured.
-TextExtent RenderText(gdImage* image, const char* text, PixelPoint at, FontChoice font, Pixel colour) {
+TextExtent RenderText(gdImage* image, std::string_view utf8, PixelPoint at, FontChoice font, Pixel colour) {
   constexpr double kMaxPoints = Image::kMaxSide;
   if (!Gd() || !(font.points >= 0 && font.points <= kMaxPoints)) return {};
-  std::string escaped;
-  if (std::strchr(text, '&')) {
-    escaped = WithAmpersandsEscaped(text);
-    text = escaped.c_str();
-  }
+  std::string text = ForLibgd(utf8);
   gdPoint box[4] = {};
   const char* error = Gd()->gdImageStringFT(image, &box[0].x, colour, font.file, font.points, 0, Reachable(at.x),
-                                            Reachable(at.y), text);
+                                            Reachable(at.y), text.data());
   if (error) return {};
   auto [lowerLeft, lowerRight, upperRight, upperLeft] = box;
   return {std::max(upperRight.x, lowerRight.x) - std::min(lowerLeft.x, upperLeft.x),
@@ -98,7 +96,7 @@ TextExtent RenderText(gdImage* image, const char* text, PixelPoint at, FontChoic
 
 }  // namespace
 
-TextExtent MeasureText(const char* text, FontChoice font) { return RenderText(nullptr, text, {}, font, 0); }
+TextExtent MeasureText(std::string_view text, FontChoice font) { return RenderText(nullptr, text, {}, font, 0); }
 
 void Image::Destroy::operator()(gdImageStruct* image) const { Gd()->gdImageDestroy(image); }
 
@@ -202,7 +200,7 @@ void Image::DrawPolygon(std::span<const PixelPoint> points, bool fill, Ink ink) 
   draw(get(), corners.data(), corners.size(), NativeColour(ink));
 }
 
-void Image::DrawText(const char* text, PixelPoint baseline, FontChoice font, Pixel colour) {
+void Image::DrawText(std::string_view text, PixelPoint baseline, FontChoice font, Pixel colour) {
   if (Shows(colour)) RenderText(get(), text, baseline, font, colour);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "platform/pictures/geometry.h"
 
@@ -48,7 +49,7 @@ struct TextExtent {
 };
 
 // The size of the box around UTF-8 text; 0 by 0 when the font cannot be used.
-TextExtent MeasureText(const char* text, FontChoice font);
+TextExtent MeasureText(std::string_view text, FontChoice font);
 
 // Owns a libgd image, or nothing. Drawing blends by alpha and stays inside the clip. A Rect includes all four of its
 // edges here.
@@ -89,7 +90,7 @@ class Image {
   void DrawArc(PixelPoint centre, int32_t width, int32_t height, int fromDegrees, int toDegrees, Ink ink);
   void FillEllipse(PixelPoint centre, int32_t width, int32_t height, Ink ink);
   void DrawPolygon(std::span<const PixelPoint> points, bool fill, Ink ink);
-  void DrawText(const char* text, PixelPoint baseline, FontChoice font, Pixel colour);
+  void DrawText(std::string_view text, PixelPoint baseline, FontChoice font, Pixel colour);
 
   // Draws a piece of `source`, which may be this image, scaled by repeating or dropping pixels. The red of the optional
   // mask, an image of the source's size, weighs each pixel: black shows it, white hides it.
