@@ -68,6 +68,17 @@ TEST(Drawing, PolygonsSkipElementZeroAndAnUnpairedLastOne) {
   EXPECT_EQ(Raised([&] { graphicsDrawPolygon(canvas.g, nullptr); }), "NilObjectException");
 }
 
+// A band that crosses the picture from corners far outside it, where differences of coordinates overflow 32-bit
+// products.
+TEST(Drawing, AFilledPolygonMayReachFarBeyondThePicture) {
+  Canvas canvas(100, 100);
+  graphicsFillPolygon(canvas.g,
+                      Integers({0, 477715, 147819, -477621, -147700, -477615, -147719, 477721, 147800}).get());
+  EXPECT_THAT(
+      (std::vector{canvas.At(50, 50), canvas.At(0, 40), canvas.At(99, 60), canvas.At(50, 30), canvas.At(50, 70)}),
+      ElementsAre(kBlack, kBlack, kBlack, kWhite, kWhite));
+}
+
 TEST(Drawing, AlphaFactorIsClampedAndAlsoHoldsForSlantedLines) {
   const std::pair<float, Pixel> cases[] = {{1, kBlack}, {2.5, kBlack}, {0.5, 0x7E7E7E},
                                            {0, kWhite}, {-1, kWhite},  {NAN, kWhite}};
