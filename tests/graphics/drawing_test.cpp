@@ -79,6 +79,23 @@ TEST(Drawing, AFilledPolygonMayReachFarBeyondThePicture) {
       ElementsAre(kBlack, kBlack, kBlack, kWhite, kWhite));
 }
 
+TEST(Drawing, ALineTowardsAFarPointKeepsItsSlope) {
+  for (bool asPolygon : {false, true}) {
+    Canvas canvas(20, 12);
+    GraphicsAntiAliasSetter(canvas.g, 0, false);
+    if (asPolygon) {
+      graphicsDrawPolygon(canvas.g, Integers({0, 0, 0, 2'000'000'000, 1'000'000'000, 0, 1'000'000'000}).get());
+    } else {
+      RuntimeGraphicsDrawLine(canvas.g, 0, 0, 2'000'000'000, 1'000'000'000);
+    }
+    // Where the line passes between two pixels, either may be drawn.
+    for (int32_t x = 0; x < 20; ++x) {
+      EXPECT_TRUE(canvas.At(x, x / 2) == kBlack || canvas.At(x, (x + 1) / 2) == kBlack) << asPolygon << " at " << x;
+    }
+    EXPECT_EQ(canvas.At(10, 10), kWhite) << asPolygon;
+  }
+}
+
 TEST(Drawing, AlphaFactorIsClampedAndAlsoHoldsForSlantedLines) {
   const std::pair<float, Pixel> cases[] = {{1, kBlack}, {2.5, kBlack}, {0.5, 0x7E7E7E},
                                            {0, kWhite}, {-1, kWhite},  {NAN, kWhite}};

@@ -250,7 +250,7 @@ TEST(Plotter, TextIsCentredOnItsBaselineAndTurnsClockwise) {
 TEST(Plotter, FarReachingShapesKeepTheirGeometry) {
   auto band = Make(RectShapeClass, {{"X", 50}, {"Y", 50}, {"Height", 20}, {"Rotation", 0.3}});
   band->fillColor = kRed;
-  for (double width : {1e3, 1e6, 1e9}) {
+  for (double width : {1e3, 1e6, 1e9, 1e12}) {
     band->width = width;
     Canvas canvas = Plotted(band);
     for (int32_t y = 0; y < 100; ++y) {
@@ -268,6 +268,10 @@ TEST(Plotter, FarReachingShapesKeepTheirGeometry) {
       }
     }
   }
+
+  auto shortLine = Make<CurveShape>(CurveShapeClass, {{"X2", 200}, {"Y2", 100}});
+  auto longLine = Make<CurveShape>(CurveShapeClass, {{"X2", 2e12}, {"Y2", 1e12}});
+  EXPECT_EQ(Plotted(longLine).Packed(), Plotted(shortLine).Packed());
 
   // A picture may be as wide as a 16-bit side, and an oval on it wider still.
   auto oval = Make(OvalShapeClass, {{"X", 30000}, {"Y", 50}, {"Width", 10000}, {"Height", 100}});

@@ -3,6 +3,7 @@
 #include "graphics/shapes/plotter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "graphics/shapes/borders.h"
 
@@ -11,6 +12,19 @@ namespace {
 
 // What is added before a coordinate is truncated.
 constexpr double kToNearest = 0.5, kTowardZero = 0;
+
+// Outlines are cut to this box before their points become pixels, so that an edge towards a point farther out keeps its
+// direction. It lies beyond any surface, and its coordinates fit a pixel's however the surface is offset.
+constexpr double kPlotReach = 0x1p30;
+constexpr Box kPlotBox = {-kPlotReach, -kPlotReach, kPlotReach, kPlotReach};
+
+// NaN counts as 0, as it does for a pixel, and the infinities as far enough to be cut.
+PlanePoint Tamed(PointXY point) {
+  auto tame = [](double value) { return std::isnan(value) ? 0 : std::clamp(value, -1e300, 1e300); };
+  return {tame(point.x), tame(point.y)};
+}
+
+bool IsSame(PlanePoint a, PlanePoint b) { return a.x == b.x && a.y == b.y; }
 
 double BorderWidthOf(const Object2D& shape) { return shape.borderWidth * shape.scale; }
 
@@ -125,16 +139,33 @@ bool ShapePlotter::ApplyColour(uint32_t colour, double opacity) {
 
 // A polygon gets no offset here: a clipped surface adds its own.
 void ShapePlotter::FillPolygon(const Outline& points, double rounding) {
+  std::vector<PlanePoint> outline;
+  std::ranges::transform(points, std::back_inserter(outline), Tamed);
+  if (!std::ranges::all_of(outline, [](PlanePoint point) { return kPlotBox.Holds(point); })) {
+    outline = CutPolygon(outline, kPlotBox);
+  }
   std::vector<PixelPoint> corners;
-  corners.reserve(points.size());
-  for (auto [x, y] : points) corners.push_back({Coordinate(x + rounding), Coordinate(y + rounding)});
+  corners.reserve(outline.size());
+  for (auto [x, y] : outline) corners.push_back({Coordinate(x + rounding), Coordinate(y + rounding)});
   surface_.DrawPolygon(corners, true);
 }
 
 void ShapePlotter::DrawLines(PointXY start, std::span<const PointXY> points) {
-  constexpr PointXY kRounding = {kToNearest, kToNearest};
-  surface_.MoveTo(OnSurface(start + kRounding));
-  for (PointXY point : points) surface_.LineTo(OnSurface(point + kRounding));
+  PlanePoint from = Tamed(start);
+  surface_.MoveTo(PenAt(from));
+  bool penIsAtFrom = kPlotBox.Holds(from);
+  for (PointXY point : points) {
+    PlanePoint to = Tamed(point), cutFrom = from, cutTo = to;
+    bool shows = CutSegment(cutFrom, cutTo, kPlotBox);
+    if (shows && !(penIsAtFrom && IsSame(cutFrom, from))) surface_.MoveTo(PenAt(cutFrom));
+    if (shows) surface_.LineTo(PenAt(cutTo));
+    penIsAtFrom = shows && IsSame(cutTo, to);
+    from = to;
+  }
+}
+
+PixelPoint ShapePlotter::PenAt(PlanePoint point) const {
+  return Moved(offset_, Coordinate(point.x + kToNearest), Coordinate(point.y + kToNearest));
 }
 
 PixelPoint ShapePlotter::OnSurface(PointXY point) const {

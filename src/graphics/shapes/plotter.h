@@ -4,6 +4,7 @@
 
 #include "graphics/shapes/shapes.h"
 #include "graphics/surfaces/graphics.h"
+#include "platform/pictures/cutting.h"
 
 namespace duzevu {
 
@@ -46,6 +47,8 @@ class ShapePlotter {
   void FillPolygon(const Outline& points, double rounding);
   void DrawLines(PointXY start, std::span<const PointXY> points);
   PixelPoint OnSurface(PointXY point) const;
+  // The same, rounded to the nearest pixel.
+  PixelPoint PenAt(PlanePoint point) const;
 
   Graphics& surface_;
   PixelPoint offset_;

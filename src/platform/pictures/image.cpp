@@ -1,70 +1,35 @@
 #include "platform/pictures/image.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/pictures/cutting.h"
 #include "platform/pictures/libgd.h"
 
 namespace duzevu {
 namespace {
 
 // libgd subtracts coordinates in 32 bits.
-int Reachable(int32_t coordinate) {
-  constexpr int32_t kFarthest = INT32_MAX / 2;
-  return std::clamp(coordinate, -kFarthest, kFarthest);
-}
+constexpr int32_t kFarthest = INT32_MAX / 2;
+constexpr Box kReach = {-kFarthest, -kFarthest, kFarthest, kFarthest};
+
+int Reachable(int32_t coordinate) { return std::clamp(coordinate, -kFarthest, kFarthest); }
 
 // libgd finds where a row of a filled polygon crosses an edge by multiplying two differences of coordinates in 32 bits.
 // Within this distance of an image of the largest size those products still fit.
 constexpr int32_t kFillReach = 4096;
 
-// Cuts a polygon to the box in which libgd can fill it, one side of the box after another. Where the cut runs along a
-// side, it lies beyond the image, so the pixels that are filled stay the same.
-std::vector<PixelPoint> CutToFillReach(std::span<const PixelPoint> points, int32_t width, int32_t height) {
-  struct Side {
-    int axis;  // 0 for x, 1 for y
-    double limit;
-    bool keepsBelow;
-  };
-  const Side sides[] = {{0, -kFillReach, false},
-                        {0, static_cast<double>(width) + kFillReach, true},
-                        {1, -kFillReach, false},
-                        {1, static_cast<double>(height) + kFillReach, true}};
-  using Corner = std::array<double, 2>;
-  std::vector<Corner> polygon, cut;
-  for (auto [x, y] : points) polygon.push_back({static_cast<double>(x), static_cast<double>(y)});
-  for (const Side& side : sides) {
-    auto inside = [&](const Corner& corner) {
-      return side.keepsBelow ? corner[side.axis] <= side.limit : corner[side.axis] >= side.limit;
-    };
-    cut.clear();
-    for (size_t i = 0; i < polygon.size(); ++i) {
-      const Corner &from = polygon[i], &to = polygon[(i + 1) % polygon.size()];
-      if (inside(from)) cut.push_back(from);
-      if (inside(from) == inside(to)) continue;
-      double share = (side.limit - from[side.axis]) / (to[side.axis] - from[side.axis]);
-      Corner crossing;
-      crossing[side.axis] = side.limit;
-      crossing[1 - side.axis] = from[1 - side.axis] + share * (to[1 - side.axis] - from[1 - side.axis]);
-      cut.push_back(crossing);
-    }
-    std::swap(polygon, cut);
-  }
-  std::vector<PixelPoint> corners;
-  corners.reserve(polygon.size());
-  for (auto [x, y] : polygon)
-    corners.push_back({static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))});
-  return corners;
+PlanePoint InPlane(PixelPoint point) { return {static_cast<double>(point.x), static_cast<double>(point.y)}; }
+
+bool IsWithin(std::span<const PixelPoint> points, const Box& box) {
+  return std::ranges::all_of(points, [&](PixelPoint point) { return box.Holds(InPlane(point)); });
 }
 
-bool IsWithinFillReach(std::span<const PixelPoint> points, int32_t width, int32_t height) {
-  return std::ranges::all_of(points, [&](PixelPoint point) {
-    return point.x >= -kFillReach && point.x <= int64_t{width} + kFillReach && point.y >= -kFillReach &&
-           point.y <= int64_t{height} + kFillReach;
-  });
+PixelPoint Rounded(PlanePoint point) {
+  return {static_cast<int32_t>(std::lround(point.x)), static_cast<int32_t>(std::lround(point.y))};
 }
 
 // libgd reads "&#65;" and its like as character references, and its text ends at a zero byte. A zero character has no
@@ -157,7 +122,12 @@ void Image::SetPixel(int32_t x, int32_t y, Pixel colour) {
 
 void Image::DrawLine(PixelPoint from, PixelPoint to, Ink ink) {
   if (!Shows(ink.colour)) return;
-  Gd()->gdImageLine(get(), Reachable(from.x), Reachable(from.y), Reachable(to.x), Reachable(to.y), NativeColour(ink));
+  // Cut rather than clamped, so that a line towards a far point keeps its slope.
+  PlanePoint start = InPlane(from), end = InPlane(to);
+  if (!CutSegment(start, end, kReach)) return;
+  from = Rounded(start);
+  to = Rounded(end);
+  Gd()->gdImageLine(get(), from.x, from.y, to.x, to.y, NativeColour(ink));
 }
 
 void Image::FrameRect(const Rect& rect, Pixel colour) {
@@ -187,15 +157,22 @@ void Image::FillEllipse(PixelPoint centre, int32_t width, int32_t height, Ink in
 
 void Image::DrawPolygon(std::span<const PixelPoint> points, bool fill, Ink ink) {
   if (points.empty() || !Shows(ink.colour)) return;
+  if (!fill && !IsWithin(points, kReach)) {
+    for (size_t i = 0; i < points.size(); ++i) DrawLine(points[i], points[(i + 1) % points.size()], ink);
+    return;
+  }
+  Box fillReach{-kFillReach, -kFillReach, Width() + double{kFillReach}, Height() + double{kFillReach}};
   std::vector<PixelPoint> cut;
-  if (fill && !IsWithinFillReach(points, Width(), Height())) {
-    cut = CutToFillReach(points, Width(), Height());
+  if (fill && !IsWithin(points, fillReach)) {
+    std::vector<PlanePoint> corners(points.size());
+    std::ranges::transform(points, corners.begin(), InPlane);
+    std::ranges::transform(CutPolygon(corners, fillReach), std::back_inserter(cut), Rounded);
     if (cut.empty()) return;
     points = cut;
   }
   std::vector<gdPoint> corners;
   corners.reserve(points.size());
-  for (auto [x, y] : points) corners.push_back({Reachable(x), Reachable(y)});
+  for (auto [x, y] : points) corners.push_back({x, y});
   auto draw = fill ? Gd()->gdImageFilledPolygon : Gd()->gdImagePolygon;
   draw(get(), corners.data(), corners.size(), NativeColour(ink));
 }
