@@ -123,10 +123,12 @@ void Image::SetPixel(int32_t x, int32_t y, Pixel colour) {
 void Image::DrawLine(PixelPoint from, PixelPoint to, Ink ink) {
   if (!Shows(ink.colour)) return;
   // Cut rather than clamped, so that a line towards a far point keeps its slope.
-  PlanePoint start = InPlane(from), end = InPlane(to);
-  if (!CutSegment(start, end, kReach)) return;
-  from = Rounded(start);
-  to = Rounded(end);
+  if (const PixelPoint ends[] = {from, to}; !IsWithin(ends, kReach)) {
+    PlanePoint start = InPlane(from), end = InPlane(to);
+    if (!CutSegment(start, end, kReach)) return;
+    from = Rounded(start);
+    to = Rounded(end);
+  }
   Gd()->gdImageLine(get(), from.x, from.y, to.x, to.y, NativeColour(ink));
 }
 
