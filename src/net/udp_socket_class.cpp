@@ -1,5 +1,7 @@
 // The classes UDPSocket and Datagram.
 
+#include <algorithm>
+
 #include "base/placement.h"
 #include "base/real_to_integer.h"
 #include "core/definitions/class_table.h"
@@ -27,7 +29,8 @@ void WritePacket(UDPSocketControl* self, string address, int64_t port, const str
   } else if (port == 0) {
     port = self->port;
   }
-  SocketOf(self)->Send({address, PortNumber(port) ? static_cast<int32_t>(port) : -1, data});
+  // A number beyond an Integer stays beyond every port.
+  SocketOf(self)->Send({address, static_cast<int32_t>(std::clamp<int64_t>(port, INT32_MIN, INT32_MAX)), data});
 }
 
 }  // namespace

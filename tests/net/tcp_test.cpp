@@ -98,9 +98,10 @@ TEST_F(TCP, ReportsFailuresToStart) {
   EXPECT_FALSE(SocketHadError(socket));
 }
 
-// The system would take such a number modulo 65536, and so reach another port.
+// The system would take such a number modulo 65536, and so reach another port. A port that a program kept in a 16-bit
+// integer is negative above 32767, and is still its port.
 TEST_F(TCP, RefusesNumbersThatAreNoPorts) {
-  for (int32_t port : {listener.Port() + 65536, listener.Port() - 65536}) {
+  for (int32_t port : {listener.Port() + 65536, listener.Port() - 2 * 65536}) {
     ConnectTo(socket, port);
     EXPECT_THAT(std::exchange(log, {}), ElementsAre("Error 107")) << port;
     SocketPortSetter(socket, 0, port);
@@ -108,7 +109,8 @@ TEST_F(TCP, RefusesNumbersThatAreNoPorts) {
     EXPECT_THAT(std::exchange(log, {}), ElementsAre("Error 107")) << port;
   }
   EXPECT_EQ(DebuggerSocketCount(), 0);
-  Establish();
+  ConnectTo(socket, static_cast<int16_t>(listener.Port()));
+  EXPECT_THAT(NextEvents(&log), ElementsAre("Connected"));
 }
 
 // The code outlasts the reset that follows Error, and Close; only starting anew clears it.

@@ -93,20 +93,30 @@ TEST_F(UDP, AppliesItsSettingsNowOrAtConnect) {
   EXPECT_EQ(socketLastErrorCode(socket), EINVAL);
 }
 
-// The system would take such a number modulo 65536, and so reach another port.
+// The system would take such a number modulo 65536, and so reach another port. A port that a program kept in a 16-bit
+// integer is negative above 32767, and is still its port.
 TEST_F(UDP, RefusesNumbersThatAreNoPorts) {
   PlainSocket peer = PlainSocket::Bound(SOCK_DGRAM);
   auto datagram = NewInstance<DatagramObject>(DatagramClassLookup());
   datagram->address = "127.0.0.1";
-  datagram->port = peer.Port() - 65536;
+  datagram->port = peer.Port() - 2 * 65536;
   UDPSocketWriteDatagram(socket, datagram.get());
-  SocketConnect(socket);
-  WriteTo(socket, "127.0.0.1:" + std::to_string(peer.Port() + 65536), "x");
+  for (int64_t port : {peer.Port() + int64_t{65536}, peer.Port() + (int64_t{1} << 32), -1 - (int64_t{1} << 32)}) {
+    SocketConnect(socket);
+    WriteTo(socket, "127.0.0.1:" + std::to_string(port), "x");
+  }
   SocketPortSetter(socket, 0, peer.Port() + 65536);
   SocketConnect(socket);
-  EXPECT_THAT(log, ElementsAre("Error 107", "Error 107", "Error 107"));
+  EXPECT_THAT(log, ElementsAre("Error 107", "Error 107", "Error 107", "Error 107", "Error 107"));
   char byte;
   EXPECT_EQ(recv(peer.get(), &byte, 1, MSG_DONTWAIT), -1);
+
+  SocketPortSetter(socket, 0, 0);
+  SocketConnect(socket);
+  datagram->port = static_cast<int16_t>(peer.Port());
+  datagram->data = "x";
+  UDPSocketWriteDatagram(socket, datagram.get());
+  EXPECT_EQ(peer.Receive(), "x");
 }
 
 TEST(UDPHandlers, MayDoAnythingToTheirSocket) {

@@ -19,9 +19,10 @@ std::string DottedText(IPv4Address address);
 // Text that is no dotted address gives 255.255.255.255.
 IPv4Address DottedAddress(std::string_view text);
 
-// Nothing for a number that is no port, which the system would take modulo 65536 and so reach another port.
+// Nothing for a number that is no port, which the system would take modulo 65536 and so reach another port. A port
+// above 32767 that a program kept in a 16-bit integer comes as a negative number, and is the same port.
 inline std::optional<uint16_t> PortNumber(int64_t number) {
-  return number >= 0 && number <= UINT16_MAX ? std::optional<uint16_t>(number) : std::nullopt;
+  return number >= INT16_MIN && number <= UINT16_MAX ? std::optional<uint16_t>(number) : std::nullopt;
 }
 
 sockaddr_storage InternetAddress(IPv4Address host, uint16_t port);
