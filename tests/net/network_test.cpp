@@ -185,37 +185,59 @@ TEST(HostNames, NoneHoldsAZeroByte) {
   socketClose(datagrams.get());
 }
 
+// While it lasts, this thread sees its own file as /etc/hosts, in a mount namespace of its own; then it goes back to
+// the process's, and the other tests of the process see the system's file again.
+class OwnHostsFile {
+ public:
+  explicit OwnHostsFile(std::string_view lines) : usual_(open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC)) {
+    WriteWholeFile(folder_ / "hosts", lines);
+    ready_ = usual_ && unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+             mount((folder_ / "hosts").c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) == 0;
+  }
+  ~OwnHostsFile() {
+    if (usual_ && setns(usual_.get(), CLONE_NEWNS) != 0) ADD_FAILURE() << "cannot go back to the usual mounts";
+  }
+  bool Ready() const { return ready_; }
+
+ private:
+  TemporaryFolder folder_;
+  FileDescriptor usual_;
+  bool ready_ = false;
+};
+
 // A name in another script is looked up by the ASCII form that the resolver knows, as other programs look it up.
 TEST(HostNames, InOtherScriptsAreFound) {
-  TemporaryFolder folder;
-  WriteWholeFile(folder / "hosts", "127.0.0.1 localhost xn--bcher-kva.example\n");
-  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      mount((folder / "hosts").c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0) {
-    GTEST_SKIP() << "no mount namespaces here";
-  }
-  ObjectLeakCheck leaks;
-  for (const string& name : {Text("bücher.example"), ConvertEncoding(Text("BÜCHER.example"), kEncodingUTF16LE)}) {
-    EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, name.get())), "127.0.0.1") << UTF8Of(name);
-  }
-  EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, string("b\xFC"
-                                                            "cher.example"sv,
-                                                            kEncodingUTF8)
-                                                         .get())),
-            "");
+  const std::string systemHosts = ReadWholeFile("/etc/hosts");
+  {
+    OwnHostsFile hosts("127.0.0.1 localhost xn--bcher-kva.example _sip.xn--bcher-kva.example\n");
+    if (!hosts.Ready()) GTEST_SKIP() << "no mount namespaces here";
+    ObjectLeakCheck leaks;
+    // An underscore is as welcome as in an ASCII name.
+    for (const string& name : {Text("bücher.example"), ConvertEncoding(Text("BÜCHER.example"), kEncodingUTF16LE),
+                               Text("_sip.bücher.example")}) {
+      EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, name.get())), "127.0.0.1") << UTF8Of(name);
+    }
+    EXPECT_EQ(TakeText(NetworkLookupIPAddress(nullptr, string("b\xFC"
+                                                              "cher.example"sv,
+                                                              kEncodingUTF8)
+                                                           .get())),
+              "");
 
-  PlainSocket listener = PlainSocket::Listening(), peer = PlainSocket::Bound(SOCK_DGRAM);
-  auto stream = NewTCPSocket();
-  auto datagrams = NewInstance<UDPSocketControl>(UDPSocketClass());
-  Log log;
-  LogCoreEvents(stream.get(), &log);
-  host::AddHandler(stream.get(), "Connected", [&](SocketControl*) { log.push_back("Connected"); });
-  ConnectTo(stream.get(), listener.Port(), Text("bücher.example"));
-  EXPECT_THAT(NextEvents(&log), ElementsAre("Connected"));
-  SocketConnect(datagrams.get());
-  UDPSocketWrite(datagrams.get(), Text("bücher.example:" + std::to_string(peer.Port())).get(), string("x").get());
-  EXPECT_EQ(peer.Receive(), "x");
-  socketClose(stream.get());
-  socketClose(datagrams.get());
+    PlainSocket listener = PlainSocket::Listening(), peer = PlainSocket::Bound(SOCK_DGRAM);
+    auto stream = NewTCPSocket();
+    auto datagrams = NewInstance<UDPSocketControl>(UDPSocketClass());
+    Log log;
+    LogCoreEvents(stream.get(), &log);
+    host::AddHandler(stream.get(), "Connected", [&](SocketControl*) { log.push_back("Connected"); });
+    ConnectTo(stream.get(), listener.Port(), Text("bücher.example"));
+    EXPECT_THAT(NextEvents(&log), ElementsAre("Connected"));
+    SocketConnect(datagrams.get());
+    UDPSocketWrite(datagrams.get(), Text("bücher.example:" + std::to_string(peer.Port())).get(), string("x").get());
+    EXPECT_EQ(peer.Receive(), "x");
+    socketClose(stream.get());
+    socketClose(datagrams.get());
+  }
+  EXPECT_EQ(ReadWholeFile("/etc/hosts"), systemHosts);
 }
 
 TEST(WakeOnLAN, ReadsEveryFormOfAHardwareAddress) {
