@@ -7,6 +7,7 @@
 #include "files/items/fsspec_item.h"
 #include "host/program.h"
 #include "platform/files/records.h"
+#include "streams/file_types.h"
 #include "support/files.h"
 #include "support/testing.h"
 
@@ -451,22 +452,34 @@ TEST_F(AppleEvents, TemplateCodesAreCharactersOfTheTextsEncoding) {
   }
 }
 
-// Lines, quotes and marks are characters, so a template in UTF-16, UTF-32 or EBCDIC reads as one in UTF-8 does; what
-// it quotes keeps the template's own encoding, as it is stored.
+// Lines, quotes and marks are characters, so a template in UTF-16, UTF-32, EBCDIC or an encoding with shifts
+// (ISO-2022-JP, UTF-7) reads as one in UTF-8 does; what it quotes keeps the template's own encoding, as it is stored.
 TEST_F(AppleEvents, ReadTemplatesInEveryEncoding) {
-  const std::string text = "----  TEXT  \"hé\"\r\nñomb  long  #42\nrecd  reco  {\n  abcd  type  'wxyz'\n}\n";
-  const TextEncoding encodings[] = {kEncodingUTF8, kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF32BE, 3074};
-  for (TextEncoding encoding : encodings) {
-    auto record = New(AppleEventRecordClass());
-    auto source = New<AppleEventTemplateObject>(AppleEventTemplateClass());
-    source->text = Text(text, encoding).ExtractStringStorage();
-    appleEventLoadFromTemplate(record.get(), source.get());
-    const Descriptor& loaded = DescriptorOf(record.get());
-    ASSERT_EQ(loaded.Count(), 3) << encoding;
-    EXPECT_EQ(loaded.Find(kDirectObject)->Bytes(), Text("hé", encoding).Bytes()) << encoding;
-    EXPECT_EQ(loaded.Find(FourCharCode("\x96omb"))->As<int32_t>(), 42) << encoding;
-    EXPECT_EQ(loaded.Find(FourCharCode("recd"))->Find(FourCharCode("abcd"))->As<DescType>(), FourCharCode("wxyz"))
-        << encoding;
+  constexpr TextEncoding kShiftJIS = 0x0A01, kISO2022JP = 2080, kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
+  struct {
+    std::string quoted, keyword;
+    std::vector<TextEncoding> encodings;
+  } cases[] = {
+      {"hé", "ñomb", {kEncodingUTF8, kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF32BE, 3074, kUTF7}},
+      {"日本", "語abc", {kEncodingUTF8, kEncodingUTF16, kShiftJIS, kISO2022JP, kUTF7}},
+  };
+  for (const auto& [quoted, keyword, encodings] : cases) {
+    const std::string text =
+        "----  TEXT  \"" + quoted + "\"\r\n" + keyword + "  long  #42\nrecd  reco  {\n  abcd  type  'wxyz'\n}\n";
+    DescType code = StringToMacType(Text(keyword));
+    for (TextEncoding encoding : encodings) {
+      auto record = New(AppleEventRecordClass());
+      auto source = New<AppleEventTemplateObject>(AppleEventTemplateClass());
+      source->text = Text(text, encoding).ExtractStringStorage();
+      appleEventLoadFromTemplate(record.get(), source.get());
+      const Descriptor& loaded = DescriptorOf(record.get());
+      ASSERT_EQ(loaded.Count(), 3) << encoding << " " << quoted;
+      EXPECT_EQ(loaded.Find(kDirectObject)->Bytes(), Text(quoted, encoding).Bytes()) << encoding;
+      ASSERT_NE(loaded.Find(code), nullptr) << encoding << " " << quoted;
+      EXPECT_EQ(loaded.Find(code)->As<int32_t>(), 42) << encoding;
+      EXPECT_EQ(loaded.Find(FourCharCode("recd"))->Find(FourCharCode("abcd"))->As<DescType>(), FourCharCode("wxyz"))
+          << encoding;
+    }
   }
 }
 
