@@ -91,8 +91,9 @@ void RunFireTimers() {
   for (TimerObject* timer = sNewestTimer; timer; timer = timer->older) {
     if (!IsArmed(timer)) continue;
     if (now - timer->lastFire > timer->period && !Fire(timer, now)) {
-      // The timers after this one wait for the next pass, which must not wait for them.
-      sNextDue = now;
+      // The timers after this one wait for the next pass, which must not wait for them. A timer that was the last one
+      // and destroyed itself leaves none to wait for.
+      if (sNewestTimer) sNextDue = now;
       return;
     }
     if (IsArmed(timer)) NoteDue(timer);

@@ -294,7 +294,8 @@ TEST(Timers, AWaitInDoEventsEndsWhenAnyTimerIsDue) {
   }
 }
 
-// Nor may a timer that is gone shorten it: with the last one destroyed, nothing is due.
+// Nor may a timer that is gone shorten it: with the last one destroyed, by the program or by its own Action, nothing
+// is due.
 TEST(Timers, AWaitInDoEventsIsNotCutShortByATimerThatIsGone) {
   FakeClock clock;
   auto timer = NewTimer(2, 10, Logs("timer "));
@@ -303,6 +304,12 @@ TEST(Timers, AWaitInDoEventsIsNotCutShortByATimerThatIsGone) {
   timer = nullptr;
   clock.Pass(20);
   EXPECT_EQ(LogOfPass(), "");
+  EXPECT_EQ(MsecTillNextTimer(), 20000);
+
+  timer = NewTimer(2, 10, [&] { timer = nullptr; });
+  clock.Pass(11);
+  EXPECT_EQ(LogOfPass(), "");
+  EXPECT_EQ(timer, nullptr);
   EXPECT_EQ(MsecTillNextTimer(), 20000);
 }
 
