@@ -82,6 +82,16 @@ TEST(Program, ServiceStartedThroughPathBecomesADaemon) {
   EXPECT_EQ(ReadWholeFile(folder / "pipe"), "/ /dev/null");
 }
 
+// Run by the dynamic loader, with an option of its own, a service becomes a daemon all the same.
+TEST(Program, ServiceStartedThroughTheLoaderBecomesADaemon) {
+  TemporaryFolder folder;
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  ProcessResult result =
+      RunProcess({"/lib64/ld-linux-x86-64.so.2", "--argv0", "service", kScenarios, "service", folder / "pipe"});
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(ReadWholeFile(folder / "pipe"), "/ /dev/null");
+}
+
 TEST(Program, TakesItsVersionFromTheBundle) {
   TemporaryFolder folder;
   std::filesystem::path program = folder / "odd \\ name" / "tool";

@@ -1,9 +1,13 @@
 #include "platform/processes/process.h"
 
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "base/immortal.h"
 #include "duzevu/program.h"
@@ -45,6 +49,21 @@ bool DetachProcess() {
 }
 
 // The link reaches the running image even where no path does: a memory file, or a file deleted or replaced since.
-void ExecuteSelf() { execv("/proc/self/exe", gArgv); }
+void ExecuteSelf() {
+  // The system loads no interpreter when it runs the dynamic loader as the program, as in "ld.so ./program". The image
+  // is then the loader, which takes the program's path and its own options from the command line, and so needs that
+  // whole line again, not the arguments that it left to the program.
+  if (getauxval(AT_BASE) == 0) {
+    std::ifstream file("/proc/self/cmdline");
+    std::string line(std::istreambuf_iterator<char>(file), {});
+    std::vector<char*> arguments;
+    for (size_t start = 0, end; (end = line.find('\0', start)) != line.npos; start = end + 1) {
+      arguments.push_back(&line[start]);
+    }
+    arguments.push_back(nullptr);
+    if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
+  }
+  execv("/proc/self/exe", gArgv);
+}
 
 }  // namespace duzevu
