@@ -238,9 +238,13 @@ const RuntimeProperty* GetterRow(const RuntimeClass* owner, RuntimeCode code, in
 }
 
 // A getter reads its field, or chooses what it answers, by the argument of its row, so a request's index is never
-// handed to a getter whose row holds an argument: as the offset of a field it would be read anywhere in memory.
+// handed to a getter whose row holds an argument: as the offset of a field it would be read anywhere in memory, and as
+// a selector it would answer another property, or one that does not exist. A selector may be 0, as a Date's Year is,
+// and then its getter serves the other selectors too.
 DebuggerGetter GetterOf(const RuntimeProperty& row, RuntimeObject* object, int32_t index) {
-  return {row.getter, object, row.argument ? row.argument : index, row.typeCode};
+  std::span rows(object->classPtr->properties.rows, object->classPtr->properties.count);
+  bool shared = std::ranges::count(rows, row.getter, &RuntimeProperty::getter) > 1;
+  return {row.getter, object, row.argument || shared ? row.argument : index, row.typeCode};
 }
 
 // A string, object, variant or array result is a reference that the link drops once it has answered, so it is

@@ -18,6 +18,7 @@
 #include "peer.h"
 #include "text/fields.h"
 #include "threads/inspection.h"
+#include "values/dates/date.h"
 #include "values/memory/memory_block.h"
 
 namespace duzevu {
@@ -543,6 +544,14 @@ TEST_F(DebuggerCommands, CallsAFieldsGetterWithItsOffset) {
   // By link name, the index picks the field whose offset it is.
   std::string second = object + " intGetter " + std::string(Digits<int32_t>(OffsetOf(&FieldsRecord::second)).Bytes());
   EXPECT_EQ(Ask("DPVI", second), "VALPVI " + second + " FFFFFFFE");
+  // A selector may be 0, and is still the row's own: a Date's Year is no other field, whatever the index.
+  Ref<DateObject> date = ConstructDate(2008, 1, 31, 10, 20, 30);
+  for (const char* index : {"00000000", "00000003", "7FFFFFFF"}) {
+    std::string payload = At(date.get()) + " Date.Year.Get " + index;
+    EXPECT_EQ(Ask("DPVI", payload), "VALPVI " + payload + " 000007D8") << index;
+  }
+  std::string hour = At(date.get()) + " dateFieldGetter 00000003";
+  EXPECT_EQ(Ask("DPVI", hour), "VALPVI " + hour + " 0000000A");
   Session().lockedObjects.clear();
   RuntimeUnlockObject(std::exchange(record->other, nullptr));
   RuntimeUnlockString(std::exchange(record->text, nullptr));
