@@ -5,6 +5,7 @@
 #include "duzevu/strings.h"
 #include "support/testing.h"
 #include "text/casing.h"
+#include "text/encodings.h"
 #include "text/fields.h"
 #include "text/search.h"
 #include "text/slicing.h"
@@ -94,6 +95,43 @@ TEST(ShiftedText, IsJoinedByCharacters) {
     string joined = Join(fields, Text("b", text.Encoding()));
     EXPECT_EQ(UTF8Of(joined), "日babcb日");
     EXPECT_EQ(joined.Encoding(), text.Encoding());
+  }
+}
+
+TEST(ShiftedText, ReadsItsEscapesAndShiftsAsPythonsCodecsDo) {
+  // What each text reads as, with "?" where Python's codecs find a malformed sequence.
+  struct {
+    TextEncoding encoding;
+    std::string_view bytes;
+    const char* characters;
+  } const cases[] = {
+      // Escapes in a row mean what the last one means alone, at the start, between characters and at the end.
+      {kISO2022JP, "\x1B$B\x1B$BF|\x1B(B"sv, "日"},
+      {kISO2022JP, "\x1B(B\x1B$BF|\x1B(B"sv, "日"},
+      {kISO2022JP, "a\x1B(Jb\x1B(Bc\x1B(J\x1B$@F|\x1B(B\x1B(B"sv, "abc日"},
+      {kISO2022JP, "\x1B$BF|\x1B(B\x1B$B"sv, "日"},
+      {kISO2022JP, "a\x1B$B\x1B(Bb"sv, "ab"},
+      // An escape cut short, a shift left open, a byte that no shifted character has, half a character at the end.
+      {kISO2022JP, "\x1B$BF|\x1B$"sv, "日?"},
+      {kISO2022JP, "\x1B$BF|"sv, "日"},
+      {kISO2022JP, "\x1B$BF|\x80K\\\x1B(B"sv, "日?本"},
+      {kISO2022JP, "\x1B$BF|K"sv, "日?"},
+  };
+  for (auto [encoding, bytes, characters] : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    string text(bytes, encoding);
+    string expected = Text(characters);
+    bool lossy = false;
+    EXPECT_EQ(UTF8Of(ConvertEncoding(text, kEncodingUTF8, &lossy)), characters);
+    EXPECT_EQ(lossy, std::string_view(characters).find('?') != std::string_view::npos);
+    // Every walk over the text reads those characters.
+    EXPECT_EQ(StringDBCSLen(text.get()), StringDBCSLen(expected.get()));
+    EXPECT_EQ(UTF8Of(Left(text, 1)), UTF8Of(Left(expected, 1)));
+    EXPECT_EQ(UTF8Of(Right(text, 1)), UTF8Of(Right(expected, 1)));
+    EXPECT_EQ(StringInStr(1, text.get(), Text("日").get()), StringInStr(1, expected.get(), Text("日").get()));
+    EXPECT_EQ(countFields(text, "?"), countFields(expected, "?"));
+    EXPECT_EQ(UTF8Of(Uppercase(text)), UTF8Of(Uppercase(expected)));
+    EXPECT_EQ(RuntimeStringCompare(text.get(), Text(characters, encoding).get()), 0);
   }
 }
 

@@ -162,6 +162,12 @@ class IcuCodec {
 
   static void ReplaceMalformed(const void* lossy, UConverterToUnicodeArgs* arguments, const char*, int32_t,
                                UConverterCallbackReason reason, UErrorCode* status) {
+    // ICU flags a well-formed escape of ISO-2022-JP that follows another with nothing between them, though it has
+    // taken the escape; the text means what it would with the last escape alone, so nothing is lost.
+    if (reason == UCNV_IRREGULAR && *status == U_ILLEGAL_ESCAPE_SEQUENCE) {
+      *status = U_ZERO_ERROR;
+      return;
+    }
     if (NoteLoss(lossy, reason, status)) IcuCommon().ucnv_cbToUWriteUChars(arguments, u"?", 1, 0, status);
   }
 
