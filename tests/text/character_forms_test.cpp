@@ -116,6 +116,19 @@ TEST(ShiftedText, ReadsItsEscapesAndShiftsAsPythonsCodecsDo) {
       {kISO2022JP, "\x1B$BF|"sv, "日"},
       {kISO2022JP, "\x1B$BF|\x80K\\\x1B(B"sv, "日?本"},
       {kISO2022JP, "\x1B$BF|K"sv, "日?"},
+      // A run of UTF-7 may end without its "-", but not inside a character, even one whose bits are all zero; half a
+      // pair of surrogates, a byte above 0x7F and a "+" before a character that cannot open a run are malformed too.
+      {kUTF7, "+ZeVnLA"sv, "日本"},
+      {kUTF7, "a+"sv, "a"},
+      {kUTF7, "+-+ZeU-"sv, "+日"},
+      {kUTF7, "+A-"sv, "?"},
+      {kUTF7, "a+AA-b"sv, "a?b"},
+      {kUTF7, "+ZeUA"sv, "日?"},
+      {kUTF7, "+ZeV"sv, "日?"},
+      {kUTF7, "+ZeVnLIq."sv, "日本?"},
+      {kUTF7, "+ZeU\x80-"sv, "日?-"},
+      {kUTF7, "+2D0-x"sv, "?x"},
+      {kUTF7, "+ x"sv, "?x"},
   };
   for (auto [encoding, bytes, characters] : cases) {
     SCOPED_TRACE(testing::PrintToString(bytes));

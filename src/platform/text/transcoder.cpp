@@ -11,6 +11,8 @@
 namespace duzevu {
 namespace {
 
+constexpr TextEncoding kEncodingUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
+
 struct Charset {
   TextEncoding encoding;
   const char* icuName;
@@ -23,7 +25,7 @@ constexpr Charset kCharsets[] = {
     {kEncodingUTF16LE, "UTF-16LE", "UTF-16LE"},
     {kEncodingUTF32BE, "UTF-32BE", "UTF-32BE"},
     {kEncodingUTF32LE, "UTF-32LE", "UTF-32LE"},
-    {CreateTextEncoding(kEncodingUTF16, 0, 1), "UTF-7", nullptr},
+    {kEncodingUTF7, "UTF-7", nullptr},
     {kEncodingASCII, "US-ASCII", "US-ASCII"},
     {kEncodingMacRoman, "macintosh", "MAC"},
     {6, "x-mac-greek", nullptr},
@@ -102,10 +104,90 @@ Charset FindCharset(TextEncoding encoding) {
   return charset == std::end(kCharsets) ? Charset{} : *charset;
 }
 
+// Reads UTF-7 into UTF-16 as other readers do: a "?" stands for a "+" and the character after it where that cannot
+// open a run, for a run that stops inside a character or leaves bits that are not zero (with the character that ends
+// it), for half a surrogate pair and for any byte above 0x7F.
+void DecodeUTF7(std::string_view bytes, std::u16string& units, bool& lossy) {
+  auto sextet = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    return c == '+' ? 62 : c == '/' ? 63 : -1;
+  };
+  auto malformed = [&] {
+    lossy = true;
+    units += u'?';
+  };
+  bool shifted = false;
+  uint32_t bits = 0, count = 0;  // what the run has read beyond its last whole unit
+  char16_t high = 0;             // the first half of a pair, while the second has not come
+  units.clear();
+  for (size_t at = 0; at < bytes.size();) {
+    char c = bytes[at];
+    if (shifted) {
+      if (int value = sextet(c); value >= 0) {
+        bits = bits << 6 | value;
+        count += 6;
+        ++at;
+        if (count < 16) continue;
+        count -= 16;
+        auto unit = static_cast<char16_t>(bits >> count);
+        bits &= (1u << count) - 1;
+        if (high && unit >= 0xDC00 && unit <= 0xDFFF) {
+          units += {high, unit};
+          high = 0;
+          continue;
+        }
+        if (high) malformed();
+        high = 0;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+          high = unit;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+          malformed();
+        } else {
+          units += unit;
+        }
+        continue;
+      }
+      shifted = false;
+      if (count >= 6 || bits != 0) {
+        ++at;
+        high = 0;
+        malformed();
+        continue;
+      }
+      if (high && static_cast<unsigned char>(c) < 0x80) malformed();
+      high = 0;
+      if (c == '-') ++at;
+    } else if (c == '+') {
+      ++at;
+      if (at < bytes.size() && bytes[at] == '-') {
+        ++at;
+        units += u'+';
+      } else if (at < bytes.size() && sextet(bytes[at]) < 0) {
+        ++at;
+        malformed();
+      } else {
+        shifted = true;
+        bits = count = 0;
+        high = 0;
+      }
+    } else {
+      ++at;
+      if (static_cast<unsigned char>(c) < 0x80) {
+        units += static_cast<char16_t>(c);
+      } else {
+        malformed();
+      }
+    }
+  }
+  if (shifted && (high || count >= 6 || bits != 0)) malformed();
+}
+
 // One encoding's way to and from UTF-16.
 class IcuCodec {
  public:
-  IcuCodec(TextEncoding encoding, bool* lossy) {
+  IcuCodec(TextEncoding encoding, bool* lossy) : readsUTF7_(PlainEncoding(encoding) == kEncodingUTF7), lossy_(lossy) {
     const char* name = FindCharset(encoding).icuName;
     UErrorCode status = U_ZERO_ERROR;
     if (name) converter_.reset(IcuCommon().ucnv_open(name, &status));
@@ -121,6 +203,10 @@ class IcuCodec {
   bool IsOpen() const { return converter_ != nullptr; }
 
   bool Decode(std::string_view bytes, std::u16string& units) {
+    if (readsUTF7_) {
+      DecodeUTF7(bytes, units, *lossy_);
+      return true;
+    }
     bool decoded = Run(IcuCommon().ucnv_toUChars, bytes, units, bytes.size());
     if (rotatesControls_) Rotate(units, {0x1C, 0x1A, 0x7F});
     return decoded;
@@ -178,6 +264,10 @@ class IcuCodec {
   }
 
   ConverterPointer converter_;
+  // ICU takes a run of UTF-7 that stops inside a character for nothing at all, and reads some other malformed runs
+  // into more or fewer characters than other readers do.
+  bool readsUTF7_;
+  bool* lossy_;
   // ICU's tables for the DOS code pages exchange SUB, FS and DEL, as mainframe gateways want; nobody else does.
   bool rotatesControls_ = false;
 };
