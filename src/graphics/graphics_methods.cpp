@@ -7,6 +7,7 @@
 #include "graphics/graphics_class.h"
 #include "graphics/picture.h"
 #include "graphics/shapes/plotter.h"
+#include "graphics/surfaces/rounded_area.h"
 #include "panes/pane.h"
 
 namespace duzevu {
@@ -22,6 +23,22 @@ void DrawPolygon(RuntimeGraphics* graphics, RuntimeArray* numbers, bool fill) {
     points.push_back({GetElement<int32_t>(numbers, i - 1), GetElement<int32_t>(numbers, i)});
   }
   graphics->surface->DrawPolygon(points, fill);
+}
+
+// What the surface's own ovals and rounded rectangles cannot take is drawn as a RoundedArea.
+void DrawOval(RuntimeGraphics* graphics, const Area& area, bool fill) {
+  Graphics& surface = *graphics->surface;
+  Area on = graphics->At(area);
+  if (RoundedArea oval(on, INT64_MAX, INT64_MAX); !oval.FitsRect()) return oval.Draw(surface, fill);
+  fill ? surface.FillOval(RectOf(on)) : surface.FrameOval(RectOf(on));
+}
+
+void DrawRoundRect(RuntimeGraphics* graphics, const Area& area, int32_t cornerWidth, int32_t cornerHeight, bool fill) {
+  Graphics& surface = *graphics->surface;
+  Area on = graphics->At(area);
+  if (RoundedArea rect(on, cornerWidth, cornerHeight); !rect.FitsRect()) return rect.Draw(surface, fill);
+  fill ? surface.FillRoundRect(RectOf(on), cornerWidth, cornerHeight)
+       : surface.FrameRoundRect(RectOf(on), cornerWidth, cornerHeight);
 }
 
 void DrawIcon(RuntimeGraphics* graphics, StandardIcon icon, int32_t x, int32_t y) {
@@ -84,21 +101,21 @@ void RuntimeGraphicsFillRect(RuntimeGraphics* self, int32_t x, int32_t y, int32_
 }
 
 void RuntimeGraphicsDrawOval(RuntimeGraphics* self, int32_t x, int32_t y, int32_t width, int32_t height) {
-  self->surface->FrameOval(RectIn(self, {x, y, width, height}));
+  DrawOval(self, {x, y, width, height}, false);
 }
 
 void RuntimeGraphicsFillOval(RuntimeGraphics* self, int32_t x, int32_t y, int32_t width, int32_t height) {
-  self->surface->FillOval(RectIn(self, {x, y, width, height}));
+  DrawOval(self, {x, y, width, height}, true);
 }
 
 void RuntimeGraphicsDrawRoundRect(RuntimeGraphics* self, int32_t x, int32_t y, int32_t width, int32_t height,
                                   int32_t arcWidth, int32_t arcHeight) {
-  self->surface->FrameRoundRect(RectIn(self, {x, y, width, height}), arcWidth, arcHeight);
+  DrawRoundRect(self, {x, y, width, height}, arcWidth, arcHeight, false);
 }
 
 void RuntimeGraphicsFillRoundRect(RuntimeGraphics* self, int32_t x, int32_t y, int32_t width, int32_t height,
                                   int32_t arcWidth, int32_t arcHeight) {
-  self->surface->FillRoundRect(RectIn(self, {x, y, width, height}), arcWidth, arcHeight);
+  DrawRoundRect(self, {x, y, width, height}, arcWidth, arcHeight, true);
 }
 
 void graphicsDrawPolygon(RuntimeGraphics* self, RuntimeArray* points) { DrawPolygon(self, points, false); }

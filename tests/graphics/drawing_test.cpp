@@ -59,6 +59,66 @@ TEST(Drawing, RoundedRectanglesStayInsideTheirRectangleWhateverTheirCorners) {
   }
 }
 
+// Ovals and rounded rectangles whose sides lie beyond 16 bits, with an end or a corner in the picture, against the
+// ellipse; the edge of the two that are 2e9 wide crosses the picture's diagonal. The pixels cover the rectangle from
+// edge to edge.
+TEST(Drawing, FarReachingOvalsAndRoundedRectanglesKeepTheirGeometry) {
+  struct Case {
+    int32_t x, y, width, height, cornerWidth, cornerHeight;  // no corners for an oval
+  };
+  const Case cases[] = {{-100000, -9950, 100050, 20000, 0, 0},
+                        {-100000, -100000, 111766, 108837, 80000, 60000},
+                        {-292893169, -292893169, 2'000'000'000, 2'000'000'000, 0, 0},
+                        {-1807106731, -292893169, 2'100'000'000, 2'100'000'000, 2'000'000'000, 2'000'000'000},
+                        {-2147483600, -1073741774, INT32_MAX, INT32_MAX, 0, 0}};
+  for (auto [x, y, width, height, cornerWidth, cornerHeight] : cases) {
+    bool isOval = cornerWidth == 0;
+    // In long doubles, as a pixel's side is a small share of a radius of 1e9.
+    using Real = long double;
+    Real halfWidth = width / Real{2}, halfHeight = height / Real{2}, middleX = x + halfWidth, middleY = y + halfHeight;
+    Real radiusX = isOval ? halfWidth : cornerWidth / Real{2}, radiusY = isOval ? halfHeight : cornerHeight / Real{2};
+    auto inside = [&](Real px, Real py) {
+      Real beyondX = std::max(std::abs(px - middleX) - (halfWidth - radiusX), Real{0}) / radiusX;
+      Real beyondY = std::max(std::abs(py - middleY) - (halfHeight - radiusY), Real{0}) / radiusY;
+      return beyondX * beyondX + beyondY * beyondY <= 1;
+    };
+    // Whether the pixel is that far inside or outside; one at the edge may go either way.
+    auto surely = [&](int32_t px, int32_t py, bool in, int32_t margin) {
+      for (auto [dx, dy] : {std::pair{-margin, 0}, {margin, 0}, {0, -margin}, {0, margin}, {0, 0}}) {
+        if (inside(px + dx, py + dy) != in) return false;
+      }
+      return true;
+    };
+    for (bool filled : {true, false}) {
+      Canvas canvas(100, 100);
+      if (isOval) {
+        (filled ? RuntimeGraphicsFillOval : RuntimeGraphicsDrawOval)(canvas.g, x, y, width, height);
+      } else {
+        auto draw = filled ? RuntimeGraphicsFillRoundRect : RuntimeGraphicsDrawRoundRect;
+        draw(canvas.g, x, y, width, height, cornerWidth, cornerHeight);
+      }
+      int32_t edges = 0;
+      for (int32_t py = 0; py < 100; ++py) {
+        for (int32_t px = 0; px < 100; ++px) {
+          Pixel pixel = canvas.At(px, py);
+          if (surely(px, py, false, 2) || (!filled && surely(px, py, true, 2))) {
+            ASSERT_EQ(pixel, kWhite) << x << " " << filled << " at " << px << ", " << py;
+          } else if (filled && surely(px, py, true, 1)) {
+            ASSERT_EQ(pixel, kBlack) << x << " at " << px << ", " << py;
+          }
+          // An outline has a pixel wherever its edge passes between two pixels of a row.
+          if (!filled && inside(px, py) != inside(px + 1, py)) {
+            bool drawn = canvas.At(px, py) == kBlack || canvas.At(px + 1, py) == kBlack;
+            EXPECT_TRUE(drawn) << x << " at " << px << ", " << py;
+            edges += drawn;
+          }
+        }
+      }
+      EXPECT_TRUE(filled || edges > 0) << x;
+    }
+  }
+}
+
 TEST(Drawing, PolygonsSkipElementZeroAndAnUnpairedLastOne) {
   Canvas canvas(5, 4);
   GraphicsAntiAliasSetter(canvas.g, 0, false);

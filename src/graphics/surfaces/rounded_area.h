@@ -1,0 +1,34 @@
+// Ovals and rounded rectangles of any size. A surface keeps the sides of its own in 16 bits, which would squeeze a
+// larger one into another shape; this one is drawn a row at a time as rectangles, which cutting to 16 bits leaves as
+// they are.
+
+#pragma once
+
+#include "graphics/surfaces/graphics.h"
+
+namespace duzevu {
+
+// A rectangle with rounded corners, in the picture's coordinates. The pixels that it covers run from its left to its
+// right edge and from its top to its bottom one, as a surface's do; an oval is one whose corners are as large as it is.
+class RoundedArea {
+ public:
+  // Corners wider or higher than the rectangle are as wide or high as it, and negative ones are square.
+  RoundedArea(const Area& area, int64_t cornerWidth, int64_t cornerHeight);
+
+  // Whether a surface can take the rectangle.
+  bool FitsRect() const;
+  // Fills it, or frames it a pixel wide, within the rows of the surface's clip.
+  void Draw(Graphics& surface, bool fill) const;
+
+ private:
+  struct Span {
+    int64_t left, right;  // empty when left > right
+  };
+
+  Span SpanAt(int64_t y) const;
+
+  int64_t left_, top_, right_, bottom_;
+  double radiusX_, radiusY_;
+};
+
+}  // namespace duzevu
