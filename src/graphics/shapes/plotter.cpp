@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "graphics/shapes/borders.h"
+#include "graphics/surfaces/rounded_area.h"
 
 namespace duzevu {
 namespace {
@@ -98,17 +99,29 @@ void ShapePlotter::PlotClosedBorder(const Object2D& shape, const Outline& points
 
 void ShapePlotter::PlotOval(const OvalShape& oval) {
   Outline corners = oval.GetRectPolyPoints();
+  if (!IsUpright(oval, corners)) return PlotPolyPoints(oval, oval.GetOvalPolyPoints());
   PixelPoint a = OnSurface(corners[0]), b = OnSurface(corners[2]);
-  // The surface's own ovals fit a rectangle of 16-bit sides; a larger one would be squeezed into it.
+  // The surface's own ovals fit a rectangle of 16-bit sides; a larger one would be squeezed into it, and a polygon
+  // strays from the edge of a much larger one.
   bool fitsRect = std::ranges::all_of(std::initializer_list<int32_t>{a.x, a.y, b.x, b.y},
                                       [](int32_t coordinate) { return coordinate == ShortCoordinate(coordinate); });
-  if (!fitsRect || !IsUpright(oval, corners)) return PlotPolyPoints(oval, oval.GetOvalPolyPoints());
+  if (!fitsRect) return PlotFarOval(oval, Tamed(corners[0]), Tamed(corners[2]));
   Rect rect = RectOf({a.x, a.y, int64_t{b.x} - a.x, int64_t{b.y} - a.y});
   Graphics::NormaliseRect(rect);
   if (ApplyFillColor(oval)) surface_.FillOval(rect);
   // The surface frames an oval one pixel wide whatever its pen.
   if (!HasThinBorder(oval)) return PlotClosedBorder(oval, oval.GetOvalPolyPoints());
   if (ApplyBorderColor(oval)) surface_.FrameOval(rect);
+}
+
+// As the surface would draw it, with its corners on pixels.
+void ShapePlotter::PlotFarOval(const OvalShape& oval, PlanePoint a, PlanePoint b) {
+  auto onSurface = [](double coordinate, int32_t offset) { return std::trunc(coordinate) + offset; };
+  RoundedArea area(onSurface(a.x, offset_.x), onSurface(a.y, offset_.y), onSurface(b.x, offset_.x),
+                   onSurface(b.y, offset_.y), HUGE_VAL, HUGE_VAL);
+  if (ApplyFillColor(oval)) area.Draw(surface_, true);
+  if (!HasThinBorder(oval)) return PlotClosedBorder(oval, oval.GetOvalPolyPoints());
+  if (ApplyBorderColor(oval)) area.Draw(surface_, false);
 }
 
 // The outline's last point, the centre or the middle of the chord, belongs to the fill alone.

@@ -28,6 +28,7 @@ class ShapePlotter {
   void PlotRect(const RectShape& rect);
   void PlotFigure(const FigureShape& figure);
   void PlotOval(const OvalShape& oval);
+  void PlotFarOval(const OvalShape& oval, PlanePoint a, PlanePoint b);
   void PlotArcOrCurve(const Object2D& shape);
   void PlotPolyPoints(const Object2D& shape, const Outline& points);
   void PlotClosedBorder(const Object2D& shape, const Outline& points);

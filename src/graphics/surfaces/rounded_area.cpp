@@ -13,28 +13,34 @@ void FillSpan(Graphics& surface, int64_t y, int64_t left, int64_t right) {
 }  // namespace
 
 RoundedArea::RoundedArea(const Area& area, int64_t cornerWidth, int64_t cornerHeight)
-    : left_(std::min(area.x, area.x + area.width)),
-      top_(std::min(area.y, area.y + area.height)),
-      right_(std::max(area.x, area.x + area.width)),
-      bottom_(std::max(area.y, area.y + area.height)),
-      radiusX_(std::clamp<int64_t>(cornerWidth, 0, right_ - left_) / 2.0),
-      radiusY_(std::clamp<int64_t>(cornerHeight, 0, bottom_ - top_) / 2.0) {}
+    : RoundedArea(area.x, area.y, area.x + area.width, area.y + area.height, cornerWidth, cornerHeight) {}
+
+RoundedArea::RoundedArea(double left, double top, double right, double bottom, double cornerWidth, double cornerHeight)
+    : left_(std::min(left, right)),
+      top_(std::min(top, bottom)),
+      right_(std::max(left, right)),
+      bottom_(std::max(top, bottom)),
+      radiusX_(std::clamp(cornerWidth, 0.0, right_ - left_) / 2),
+      radiusY_(std::clamp(cornerHeight, 0.0, bottom_ - top_) / 2) {}
 
 bool RoundedArea::FitsRect() const {
-  return std::ranges::all_of(std::initializer_list<int64_t>{left_, top_, right_, bottom_},
-                             [](int64_t coordinate) { return coordinate == ShortCoordinate(coordinate); });
+  return std::ranges::all_of(std::initializer_list<double>{left_, top_, right_, bottom_},
+                             [](double coordinate) { return coordinate >= INT16_MIN && coordinate <= INT16_MAX; });
 }
 
 void RoundedArea::Draw(Graphics& surface, bool fill) const {
   Rect clip = surface.GetNativeClippingRegion().value_or(Rect{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX});
-  for (int64_t y = std::max<int64_t>(top_, clip.top), last = std::min<int64_t>(bottom_, clip.bottom); y <= last; ++y) {
-    Span row = SpanAt(y);
-    if (fill) {
+  auto spanAt = [&](int64_t y) { return SpanAt(y, clip.left, clip.right); };
+  double first = std::max<double>(std::ceil(top_), clip.top), last = std::min<double>(std::floor(bottom_), clip.bottom);
+  if (!(first <= last)) return;
+  for (auto y = static_cast<int64_t>(first); y <= last; ++y) {
+    Span row = spanAt(y);
+    if (fill || row.left > row.right) {
       FillSpan(surface, y, row.left, row.right);
       continue;
     }
     // The pixels of the row with a neighbour outside: all of it, or its two ends.
-    Span above = SpanAt(y - 1), below = SpanAt(y + 1);
+    Span above = spanAt(y - 1), below = spanAt(y + 1);
     Span inner = {std::max({above.left, below.left, row.left + 1}),
                   std::min({above.right, below.right, row.right - 1})};
     if (inner.left > inner.right) {
@@ -47,13 +53,14 @@ void RoundedArea::Draw(Graphics& surface, bool fill) const {
 }
 
 // A corner's edge is a quarter of an ellipse with those radii.
-RoundedArea::Span RoundedArea::SpanAt(int64_t y) const {
-  if (y < top_ || y > bottom_) return {1, 0};
+RoundedArea::Span RoundedArea::SpanAt(int64_t y, int64_t first, int64_t last) const {
+  if (y < top_ || y > bottom_) return {INT64_MAX, INT64_MIN};
   // How far the row lies beyond the centres of the corners at its ends, as a share of their height.
-  double fromEdge = static_cast<double>(std::min(y - top_, bottom_ - y));
+  double fromEdge = std::min(y - top_, bottom_ - y);
   double share = fromEdge < radiusY_ ? (radiusY_ - fromEdge) / radiusY_ : 0;
   double inset = radiusX_ * (1 - std::sqrt(1 - share * share));
-  return {static_cast<int64_t>(std::ceil(left_ + inset)), static_cast<int64_t>(std::floor(right_ - inset))};
+  auto column = [&](double x) { return static_cast<int64_t>(std::clamp<double>(x, first - 1, last + 1)); };
+  return {column(std::ceil(left_ + inset)), column(std::floor(right_ - inset))};
 }
 
 }  // namespace duzevu

@@ -14,6 +14,8 @@ class RoundedArea {
  public:
   // Corners wider or higher than the rectangle are as wide or high as it, and negative ones are square.
   RoundedArea(const Area& area, int64_t cornerWidth, int64_t cornerHeight);
+  // The edges may be any finite numbers.
+  RoundedArea(double left, double top, double right, double bottom, double cornerWidth, double cornerHeight);
 
   // Whether a surface can take the rectangle.
   bool FitsRect() const;
@@ -25,9 +27,10 @@ class RoundedArea {
     int64_t left, right;  // empty when left > right
   };
 
-  Span SpanAt(int64_t y) const;
+  // Within a pixel of the columns from `first` to `last`.
+  Span SpanAt(int64_t y, int64_t first, int64_t last) const;
 
-  int64_t left_, top_, right_, bottom_;
+  double left_, top_, right_, bottom_;
   double radiusX_, radiusY_;
 };
 
