@@ -287,19 +287,28 @@ TEST(Plotter, FarReachingShapesKeepTheirGeometry) {
     EXPECT_NEAR(filled, 2 * halfHeight, 2) << x;
   }
 
-  // A polygon of this one's outline would stray thousands of pixels from its edge, which crosses the picture's diagonal
-  // between two of the polygon's corners.
-  double radius = 1e9, angle = std::numbers::pi * (1.25 + 1.0 / 1024);
+  // A polygon of these outlines would stray thousands of pixels from their edge, which crosses the picture's diagonal
+  // between two of the polygon's corners: an oval, and the top left corner of a rounded rectangle.
+  double radius = 1e9, angle = std::numbers::pi * (1.25 + 1.0 / 1024), side = 2.2e9;
   double centreX = 50 - radius * std::cos(angle), centreY = 50 - radius * std::sin(angle);
   auto round = Make(OvalShapeClass, {{"X", centreX}, {"Y", centreY}, {"Width", 2 * radius}, {"Height", 2 * radius}});
-  round->fillColor = kRed;
-  Canvas canvas = Plotted(round);
+  auto rounded = Make(RoundRectShapeClass, {{"X", centreX + side / 2 - radius},
+                                            {"Y", centreY + side / 2 - radius},
+                                            {"Width", side},
+                                            {"Height", side},
+                                            {"CornerWidth", 2 * radius},
+                                            {"CornerHeight", 2 * radius}});
   auto inside = [&](long double x, long double y) { return std::hypot(x - centreX, y - centreY) <= radius; };
-  for (int32_t y = 0; y < 100; ++y) {
-    for (int32_t x = 0; x < 100; ++x) {
-      bool in = inside(x + 0.5, y + 0.5);
-      if (in == inside(x + 2.5, y + 2.5) && in == inside(x - 1.5, y - 1.5)) {
-        ASSERT_EQ(canvas.At(x, y), in ? kRed : kWhite) << x << ", " << y;
+  for (auto& shape : {round, rounded}) {
+    shape->fillColor = kRed;
+    Canvas canvas = Plotted(shape);
+    for (int32_t y = 0; y < 100; ++y) {
+      for (int32_t x = 0; x < 100; ++x) {
+        bool in = inside(x + 0.5, y + 0.5);
+        if (in == inside(x + 2.5, y + 2.5) && in == inside(x - 1.5, y - 1.5)) {
+          ASSERT_EQ(canvas.At(x, y), in ? kRed : kWhite)
+              << (shape == round ? "oval" : "rounded") << " at " << x << ", " << y;
+        }
       }
     }
   }

@@ -32,14 +32,18 @@ double BorderWidthOf(const Object2D& shape) { return shape.borderWidth * shape.s
 // A thin border is drawn as lines, any other as a filled band.
 bool HasThinBorder(const Object2D& shape) { return BorderWidthOf(shape) < 1.5; }
 
-// Whether every side of the oval's rectangle is near enough to level or plumb.
-bool IsUpright(const OvalShape& oval, const Outline& corners) {
-  double tolerance = (oval.width + oval.height) * oval.scale * 0.01;
+// Whether every side of a rectangle is level or plumb, or that near to it.
+bool IsUpright(const Outline& corners, double tolerance = 0) {
   for (size_t i = 0; i < corners.size(); ++i) {
     PointXY side = corners[(i + 1) % corners.size()] - corners[i];
     if (!(std::abs(side.x) <= tolerance || std::abs(side.y) <= tolerance)) return false;
   }
   return true;
+}
+
+bool FitsRect(PixelPoint a, PixelPoint b) {
+  return std::ranges::all_of(std::initializer_list<int32_t>{a.x, a.y, b.x, b.y},
+                             [](int32_t coordinate) { return coordinate == ShortCoordinate(coordinate); });
 }
 
 }  // namespace
@@ -73,9 +77,14 @@ void ShapePlotter::Plot(Object2D& shape, int32_t depth) {
 }
 
 void ShapePlotter::PlotRect(const RectShape& rect) {
-  bool isRounded = rect.kind == ShapeKind::kRoundRect;
-  PlotPolyPoints(
-      rect, isRounded ? static_cast<const RoundRectShape&>(rect).GetRoundRectPolyPoints() : rect.GetRectPolyPoints());
+  if (rect.kind != ShapeKind::kRoundRect) return PlotPolyPoints(rect, rect.GetRectPolyPoints());
+  const auto& rounded = static_cast<const RoundRectShape&>(rect);
+  Outline corners = rect.GetRectPolyPoints();
+  // A polygon strays from the edge of corners far larger than a picture.
+  if (rounded.HasCorners() && !FitsRect(OnSurface(corners[0]), OnSurface(corners[2])) && IsUpright(corners)) {
+    return PlotFarRounded(rect, corners, rounded.CornerSize() * std::abs(rect.scale), rounded.GetRoundRectPolyPoints());
+  }
+  PlotPolyPoints(rect, rounded.GetRoundRectPolyPoints());
 }
 
 void ShapePlotter::PlotFigure(const FigureShape& figure) { PlotPolyPoints(figure, figure.GetFigurePolyPoints()); }
@@ -99,13 +108,16 @@ void ShapePlotter::PlotClosedBorder(const Object2D& shape, const Outline& points
 
 void ShapePlotter::PlotOval(const OvalShape& oval) {
   Outline corners = oval.GetRectPolyPoints();
-  if (!IsUpright(oval, corners)) return PlotPolyPoints(oval, oval.GetOvalPolyPoints());
+  if (!IsUpright(corners, (oval.width + oval.height) * oval.scale * 0.01)) {
+    return PlotPolyPoints(oval, oval.GetOvalPolyPoints());
+  }
   PixelPoint a = OnSurface(corners[0]), b = OnSurface(corners[2]);
   // The surface's own ovals fit a rectangle of 16-bit sides; a larger one would be squeezed into it, and a polygon
   // strays from the edge of a much larger one.
-  bool fitsRect = std::ranges::all_of(std::initializer_list<int32_t>{a.x, a.y, b.x, b.y},
-                                      [](int32_t coordinate) { return coordinate == ShortCoordinate(coordinate); });
-  if (!fitsRect) return PlotFarOval(oval, Tamed(corners[0]), Tamed(corners[2]));
+  if (!FitsRect(a, b)) {
+    if (!IsUpright(corners)) return PlotPolyPoints(oval, oval.GetOvalPolyPoints());
+    return PlotFarRounded(oval, corners, {HUGE_VAL, HUGE_VAL}, oval.GetOvalPolyPoints());
+  }
   Rect rect = RectOf({a.x, a.y, int64_t{b.x} - a.x, int64_t{b.y} - a.y});
   Graphics::NormaliseRect(rect);
   if (ApplyFillColor(oval)) surface_.FillOval(rect);
@@ -114,14 +126,16 @@ void ShapePlotter::PlotOval(const OvalShape& oval) {
   if (ApplyBorderColor(oval)) surface_.FrameOval(rect);
 }
 
-// As the surface would draw it, with its corners on pixels.
-void ShapePlotter::PlotFarOval(const OvalShape& oval, PlanePoint a, PlanePoint b) {
+// As the surface draws an oval, from a rectangle with its corners on pixels.
+void ShapePlotter::PlotFarRounded(const Object2D& shape, const Outline& corners, PointXY cornerSize,
+                                  const Outline& outline) {
+  PlanePoint a = Tamed(corners[0]), b = Tamed(corners[2]);
   auto onSurface = [](double coordinate, int32_t offset) { return std::trunc(coordinate) + offset; };
   RoundedArea area(onSurface(a.x, offset_.x), onSurface(a.y, offset_.y), onSurface(b.x, offset_.x),
-                   onSurface(b.y, offset_.y), HUGE_VAL, HUGE_VAL);
-  if (ApplyFillColor(oval)) area.Draw(surface_, true);
-  if (!HasThinBorder(oval)) return PlotClosedBorder(oval, oval.GetOvalPolyPoints());
-  if (ApplyBorderColor(oval)) area.Draw(surface_, false);
+                   onSurface(b.y, offset_.y), cornerSize.x, cornerSize.y);
+  if (ApplyFillColor(shape)) area.Draw(surface_, true);
+  if (!HasThinBorder(shape)) return PlotClosedBorder(shape, outline);
+  if (ApplyBorderColor(shape)) area.Draw(surface_, false);
 }
 
 // The outline's last point, the centre or the middle of the chord, belongs to the fill alone.

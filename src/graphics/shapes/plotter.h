@@ -28,7 +28,8 @@ class ShapePlotter {
   void PlotRect(const RectShape& rect);
   void PlotFigure(const FigureShape& figure);
   void PlotOval(const OvalShape& oval);
-  void PlotFarOval(const OvalShape& oval, PlanePoint a, PlanePoint b);
+  // An oval, or a rectangle with such corners, that is level and far larger than a picture.
+  void PlotFarRounded(const Object2D& shape, const Outline& corners, PointXY cornerSize, const Outline& outline);
   void PlotArcOrCurve(const Object2D& shape);
   void PlotPolyPoints(const Object2D& shape, const Outline& points);
   void PlotClosedBorder(const Object2D& shape, const Outline& points);

@@ -20,8 +20,8 @@ RoundedArea::RoundedArea(double left, double top, double right, double bottom, d
       top_(std::min(top, bottom)),
       right_(std::max(left, right)),
       bottom_(std::max(top, bottom)),
-      radiusX_(std::clamp(cornerWidth, 0.0, right_ - left_) / 2),
-      radiusY_(std::clamp(cornerHeight, 0.0, bottom_ - top_) / 2) {}
+      radiusX_(std::clamp(std::fmax(cornerWidth, 0), 0.0, right_ - left_) / 2),
+      radiusY_(std::clamp(std::fmax(cornerHeight, 0), 0.0, bottom_ - top_) / 2) {}
 
 bool RoundedArea::FitsRect() const {
   return std::ranges::all_of(std::initializer_list<double>{left_, top_, right_, bottom_},
