@@ -119,6 +119,25 @@ TEST(Drawing, FarReachingOvalsAndRoundedRectanglesKeepTheirGeometry) {
   }
 }
 
+// libgd's filled ellipse skips the rows beside its centre when that lies on row -1; moved down by a row, each shape
+// looks the same.
+TEST(Drawing, FilledOvalsAndCornersWhoseCentreIsJustAboveThePictureKeepTheirTopRow) {
+  using Fill = void (*)(RuntimeGraphics*, int32_t);
+  const Fill cases[] = {
+      [](RuntimeGraphics* g, int32_t y) { RuntimeGraphicsFillOval(g, 10, y - 21, 40, 40); },
+      [](RuntimeGraphics* g, int32_t y) { RuntimeGraphicsFillRoundRect(g, 10, y - 7, 40, 30, 12, 12); },
+      [](RuntimeGraphics* g, int32_t y) { RuntimeGraphicsFillRoundRect(g, 10, y - 30, 40, 35, 12, 12); },
+      [](RuntimeGraphics* g, int32_t y) { RuntimeGraphicsFillOval(g, 10, y - 3, 41, 5); }};
+  for (Fill fill : cases) {
+    Canvas high(60, 30), low(60, 31);
+    fill(high.g, 0);
+    fill(low.g, 1);
+    Sketch moved = low.ToSketch();
+    moved.erase(moved.begin());
+    EXPECT_EQ(high.ToSketch(), moved);
+  }
+}
+
 TEST(Drawing, PolygonsSkipElementZeroAndAnUnpairedLastOne) {
   Canvas canvas(5, 4);
   GraphicsAntiAliasSetter(canvas.g, 0, false);

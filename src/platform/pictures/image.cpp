@@ -154,7 +154,18 @@ void Image::DrawArc(PixelPoint centre, int32_t width, int32_t height, int fromDe
 }
 
 void Image::FillEllipse(PixelPoint centre, int32_t width, int32_t height, Ink ink) {
-  if (Shows(ink.colour)) Gd()->gdImageFilledEllipse(get(), centre.x, centre.y, width, height, NativeColour(ink));
+  if (!Shows(ink.colour)) return;
+  int colour = NativeColour(ink);
+  Gd()->gdImageFilledEllipse(get(), centre.x, centre.y, width, height, colour);
+  // libgd marks that it has drawn no row beside the centre yet with a -2, and so leaves out both such rows when the
+  // centre lies on row -1. Row 0 is drawn here as libgd draws it after its first step: as wide as the ellipse, or a
+  // pixel narrower at each end where that step also moves inwards.
+  int64_t a = width >> 1, b = height >> 1;
+  if (centre.y != -1 || a < 1 || b < 1) return;
+  int64_t inward = a * b * b - 2 * a * a <= 0;
+  int64_t left = std::max<int64_t>(centre.x - a + inward, image_->cx1);
+  int64_t right = std::min<int64_t>(centre.x + a - inward, image_->cx2);
+  for (int64_t x = left; x <= right; ++x) Gd()->gdImageSetPixel(get(), x, 0, colour);
 }
 
 void Image::DrawPolygon(std::span<const PixelPoint> points, bool fill, Ink ink) {
