@@ -288,26 +288,42 @@ TEST(Plotter, FarReachingShapesKeepTheirGeometry) {
   }
 
   // A polygon of these outlines would stray thousands of pixels from their edge, which crosses the picture's diagonal
-  // between two of the polygon's corners: an oval, and the top left corner of a rounded rectangle.
-  double radius = 1e9, angle = std::numbers::pi * (1.25 + 1.0 / 1024), side = 2.2e9;
-  double centreX = 50 - radius * std::cos(angle), centreY = 50 - radius * std::sin(angle);
-  auto round = Make(OvalShapeClass, {{"X", centreX}, {"Y", centreY}, {"Width", 2 * radius}, {"Height", 2 * radius}});
-  auto rounded = Make(RoundRectShapeClass, {{"X", centreX + side / 2 - radius},
-                                            {"Y", centreY + side / 2 - radius},
-                                            {"Width", side},
-                                            {"Height", side},
-                                            {"CornerWidth", 2 * radius},
-                                            {"CornerHeight", 2 * radius}});
-  auto inside = [&](long double x, long double y) { return std::hypot(x - centreX, y - centreY) <= radius; };
-  for (auto& shape : {round, rounded}) {
+  // between two of the polygon's corners: ovals, and the top left corner of rounded rectangles, turned by a half or a
+  // quarter turn or not at all.
+  struct Case {
+    bool isOval;
+    double rotation, radiusX, radiusY;  // of the corner that the picture shows, level and plumb
+  };
+  const Case cases[] = {{true, 0, 1e9, 1e9},
+                        {true, std::numbers::pi, 1e9, 5e8},
+                        {false, 0, 1e9, 1e9},
+                        {false, std::numbers::pi / 2, 1e9, 5e8}};
+  for (auto [isOval, rotation, radiusX, radiusY] : cases) {
+    double angle = std::numbers::pi * (1.25 + 1.0 / 1024), side = 2.2e9;
+    double centreX = 50 - radiusX * std::cos(angle), centreY = 50 - radiusY * std::sin(angle);
+    bool isTurned = rotation == std::numbers::pi / 2;
+    auto shape = isOval ? Make(OvalShapeClass, {{"X", centreX},
+                                                {"Y", centreY},
+                                                {"Width", 2 * radiusX},
+                                                {"Height", 2 * radiusY},
+                                                {"Rotation", rotation}})
+                        : Make(RoundRectShapeClass, {{"X", centreX + side / 2 - radiusX},
+                                                     {"Y", centreY + side / 2 - radiusY},
+                                                     {"Width", side},
+                                                     {"Height", side},
+                                                     {"CornerWidth", 2 * (isTurned ? radiusY : radiusX)},
+                                                     {"CornerHeight", 2 * (isTurned ? radiusX : radiusY)},
+                                                     {"Rotation", rotation}});
+    auto inside = [&](long double x, long double y) {
+      return std::pow((x - centreX) / radiusX, 2) + std::pow((y - centreY) / radiusY, 2) <= 1;
+    };
     shape->fillColor = kRed;
     Canvas canvas = Plotted(shape);
     for (int32_t y = 0; y < 100; ++y) {
       for (int32_t x = 0; x < 100; ++x) {
         bool in = inside(x + 0.5, y + 0.5);
         if (in == inside(x + 2.5, y + 2.5) && in == inside(x - 1.5, y - 1.5)) {
-          ASSERT_EQ(canvas.At(x, y), in ? kRed : kWhite)
-              << (shape == round ? "oval" : "rounded") << " at " << x << ", " << y;
+          ASSERT_EQ(canvas.At(x, y), in ? kRed : kWhite) << isOval << " " << rotation << " at " << x << ", " << y;
         }
       }
     }

@@ -32,8 +32,11 @@ double BorderWidthOf(const Object2D& shape) { return shape.borderWidth * shape.s
 // A thin border is drawn as lines, any other as a filled band.
 bool HasThinBorder(const Object2D& shape) { return BorderWidthOf(shape) < 1.5; }
 
+// Less than this from level or plumb changes no pixel.
+constexpr double kLevel = 1.0 / 1024;
+
 // Whether every side of a rectangle is level or plumb, or that near to it.
-bool IsUpright(const Outline& corners, double tolerance = 0) {
+bool IsUpright(const Outline& corners, double tolerance = kLevel) {
   for (size_t i = 0; i < corners.size(); ++i) {
     PointXY side = corners[(i + 1) % corners.size()] - corners[i];
     if (!(std::abs(side.x) <= tolerance || std::abs(side.y) <= tolerance)) return false;
@@ -82,7 +85,9 @@ void ShapePlotter::PlotRect(const RectShape& rect) {
   Outline corners = rect.GetRectPolyPoints();
   // A polygon strays from the edge of corners far larger than a picture.
   if (rounded.HasCorners() && !FitsRect(OnSurface(corners[0]), OnSurface(corners[2])) && IsUpright(corners)) {
-    return PlotFarRounded(rect, corners, rounded.CornerSize() * std::abs(rect.scale), rounded.GetRoundRectPolyPoints());
+    PointXY corner = rounded.CornerSize() * std::abs(rect.scale), side = corners[1] - corners[0];
+    if (std::abs(side.x) < std::abs(side.y)) std::swap(corner.x, corner.y);  // turned a quarter
+    return PlotFarRounded(rect, corners, corner, rounded.GetRoundRectPolyPoints());
   }
   PlotPolyPoints(rect, rounded.GetRoundRectPolyPoints());
 }
