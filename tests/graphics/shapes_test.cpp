@@ -1,6 +1,7 @@
 #include "graphics/shapes/shapes.h"
 
 #include <numbers>
+#include <optional>
 
 #include "canvas.h"
 #include "graphics/shapes/shape_classes.h"
@@ -314,16 +315,29 @@ TEST(Plotter, FarReachingShapesKeepTheirGeometry) {
                                                      {"CornerWidth", 2 * (isTurned ? radiusY : radiusX)},
                                                      {"CornerHeight", 2 * (isTurned ? radiusX : radiusY)},
                                                      {"Rotation", rotation}});
-    auto inside = [&](long double x, long double y) {
-      return std::pow((x - centreX) / radiusX, 2) + std::pow((y - centreY) / radiusY, 2) <= 1;
+    // How far a point lies outside the edge, or inside it when negative, near enough to the edge.
+    auto beyond = [&](long double x, long double y) {
+      long double dx = (x - centreX) / radiusX, dy = (y - centreY) / radiusY;
+      return (dx * dx + dy * dy - 1) / (2 * std::hypot(dx / radiusX, dy / radiusY));
     };
-    shape->fillColor = kRed;
-    Canvas canvas = Plotted(shape);
-    for (int32_t y = 0; y < 100; ++y) {
-      for (int32_t x = 0; x < 100; ++x) {
-        bool in = inside(x + 0.5, y + 0.5);
-        if (in == inside(x + 2.5, y + 2.5) && in == inside(x - 1.5, y - 1.5)) {
-          ASSERT_EQ(canvas.At(x, y), in ? kRed : kWhite) << isOval << " " << rotation << " at " << x << ", " << y;
+    // A border 8 pixels wide lies half inside the edge; a pixel near one of its edges may go either way.
+    for (double border : {0, 8}) {
+      shape->fillColor = kRed;
+      shape->borderColor = kBlue;
+      shape->borderWidth = border;
+      shape->border = 1;
+      Canvas canvas = Plotted(shape);
+      for (int32_t y = 0; y < 100; ++y) {
+        for (int32_t x = 0; x < 100; ++x) {
+          long double distance = beyond(x + 0.5, y + 0.5);
+          std::optional<Pixel> expected;
+          if (distance < -border / 2 - 2) expected = kRed;
+          if (distance > border / 2 + 2) expected = kWhite;
+          if (border > 0 && std::abs(distance) < border / 2 - 2) expected = kBlue;
+          if (expected) {
+            ASSERT_EQ(canvas.At(x, y), *expected)
+                << isOval << " " << rotation << " " << border << " at " << x << ", " << y;
+          }
         }
       }
     }

@@ -87,7 +87,7 @@ void ShapePlotter::PlotRect(const RectShape& rect) {
   if (rounded.HasCorners() && !FitsRect(OnSurface(corners[0]), OnSurface(corners[2])) && IsUpright(corners)) {
     PointXY corner = rounded.CornerSize() * std::abs(rect.scale), side = corners[1] - corners[0];
     if (std::abs(side.x) < std::abs(side.y)) std::swap(corner.x, corner.y);  // turned a quarter
-    return PlotFarRounded(rect, corners, corner, rounded.GetRoundRectPolyPoints());
+    return PlotFarRounded(rect, corners, corner);
   }
   PlotPolyPoints(rect, rounded.GetRoundRectPolyPoints());
 }
@@ -121,7 +121,7 @@ void ShapePlotter::PlotOval(const OvalShape& oval) {
   // strays from the edge of a much larger one.
   if (!FitsRect(a, b)) {
     if (!IsUpright(corners)) return PlotPolyPoints(oval, oval.GetOvalPolyPoints());
-    return PlotFarRounded(oval, corners, {HUGE_VAL, HUGE_VAL}, oval.GetOvalPolyPoints());
+    return PlotFarRounded(oval, corners, {HUGE_VAL, HUGE_VAL});
   }
   Rect rect = RectOf({a.x, a.y, int64_t{b.x} - a.x, int64_t{b.y} - a.y});
   Graphics::NormaliseRect(rect);
@@ -132,15 +132,16 @@ void ShapePlotter::PlotOval(const OvalShape& oval) {
 }
 
 // As the surface draws an oval, from a rectangle with its corners on pixels.
-void ShapePlotter::PlotFarRounded(const Object2D& shape, const Outline& corners, PointXY cornerSize,
-                                  const Outline& outline) {
+void ShapePlotter::PlotFarRounded(const Object2D& shape, const Outline& corners, PointXY cornerSize) {
   PlanePoint a = Tamed(corners[0]), b = Tamed(corners[2]);
   auto onSurface = [](double coordinate, int32_t offset) { return std::trunc(coordinate) + offset; };
   RoundedArea area(onSurface(a.x, offset_.x), onSurface(a.y, offset_.y), onSurface(b.x, offset_.x),
                    onSurface(b.y, offset_.y), cornerSize.x, cornerSize.y);
   if (ApplyFillColor(shape)) area.Draw(surface_, true);
-  if (!HasThinBorder(shape)) return PlotClosedBorder(shape, outline);
-  if (ApplyBorderColor(shape)) area.Draw(surface_, false);
+  if (!ApplyBorderColor(shape)) return;
+  if (HasThinBorder(shape)) return area.Draw(surface_, false);
+  double halfBorder = std::min(BorderWidthOf(shape) / 2, 1e300);
+  area.Grown(halfBorder).DrawAround(surface_, area.Grown(-halfBorder));
 }
 
 // The outline's last point, the centre or the middle of the chord, belongs to the fill alone.

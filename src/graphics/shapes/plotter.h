@@ -29,7 +29,7 @@ class ShapePlotter {
   void PlotFigure(const FigureShape& figure);
   void PlotOval(const OvalShape& oval);
   // An oval, or a rectangle with such corners, that is level and far larger than a picture.
-  void PlotFarRounded(const Object2D& shape, const Outline& corners, PointXY cornerSize, const Outline& outline);
+  void PlotFarRounded(const Object2D& shape, const Outline& corners, PointXY cornerSize);
   void PlotArcOrCurve(const Object2D& shape);
   void PlotPolyPoints(const Object2D& shape, const Outline& points);
   void PlotClosedBorder(const Object2D& shape, const Outline& points);

@@ -28,21 +28,32 @@ bool RoundedArea::FitsRect() const {
                              [](double coordinate) { return coordinate >= INT16_MIN && coordinate <= INT16_MAX; });
 }
 
-void RoundedArea::Draw(Graphics& surface, bool fill) const {
+RoundedArea RoundedArea::Grown(double by) const {
+  RoundedArea grown = *this;
+  grown.left_ -= by;
+  grown.top_ -= by;
+  grown.right_ += by;
+  grown.bottom_ += by;
+  // An area shrunk past its middle covers nothing, as its top lies below its bottom.
+  grown.radiusX_ = std::max(std::min(radiusX_ + by, (grown.right_ - grown.left_) / 2), 0.0);
+  grown.radiusY_ = std::max(std::min(radiusY_ + by, (grown.bottom_ - grown.top_) / 2), 0.0);
+  return grown;
+}
+
+void RoundedArea::DrawRows(Graphics& surface, Hole hole, const RoundedArea* other) const {
   Rect clip = surface.GetNativeClippingRegion().value_or(Rect{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX});
-  auto spanAt = [&](int64_t y) { return SpanAt(y, clip.left, clip.right); };
+  auto spanAt = [&](const RoundedArea& area, int64_t y) { return area.SpanAt(y, clip.left, clip.right); };
   double first = std::max<double>(std::ceil(top_), clip.top), last = std::min<double>(std::floor(bottom_), clip.bottom);
   if (!(first <= last)) return;
   for (auto y = static_cast<int64_t>(first); y <= last; ++y) {
-    Span row = spanAt(y);
-    if (fill || row.left > row.right) {
-      FillSpan(surface, y, row.left, row.right);
-      continue;
+    Span row = spanAt(*this, y), inner = {INT64_MAX, INT64_MIN};
+    if (row.left > row.right) continue;
+    if (hole == Hole::kOther) inner = spanAt(*other, y);
+    if (hole == Hole::kInside) {
+      // The pixels of the row with a neighbour outside: all of it, or its two ends.
+      Span above = spanAt(*this, y - 1), below = spanAt(*this, y + 1);
+      inner = {std::max({above.left, below.left, row.left + 1}), std::min({above.right, below.right, row.right - 1})};
     }
-    // The pixels of the row with a neighbour outside: all of it, or its two ends.
-    Span above = spanAt(y - 1), below = spanAt(y + 1);
-    Span inner = {std::max({above.left, below.left, row.left + 1}),
-                  std::min({above.right, below.right, row.right - 1})};
     if (inner.left > inner.right) {
       FillSpan(surface, y, row.left, row.right);
     } else {

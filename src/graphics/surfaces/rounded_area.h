@@ -20,15 +20,23 @@ class RoundedArea {
   // Whether a surface can take the rectangle.
   bool FitsRect() const;
   // Fills it, or frames it a pixel wide, within the rows of the surface's clip.
-  void Draw(Graphics& surface, bool fill) const;
+  void Draw(Graphics& surface, bool fill) const { DrawRows(surface, fill ? Hole::kNone : Hole::kInside, nullptr); }
+  // Fills it but for what the other one covers.
+  void DrawAround(Graphics& surface, const RoundedArea& hole) const { DrawRows(surface, Hole::kOther, &hole); }
+  // The same, with edges moved out by so much, or in where it is negative; its corners grow or shrink alike.
+  RoundedArea Grown(double by) const;
 
  private:
   struct Span {
     int64_t left, right;  // empty when left > right
   };
 
+  enum class Hole { kNone, kInside, kOther };
+
   // Within a pixel of the columns from `first` to `last`.
   Span SpanAt(int64_t y, int64_t first, int64_t last) const;
+  // kInside leaves out the pixels all of whose neighbours it covers too.
+  void DrawRows(Graphics& surface, Hole hole, const RoundedArea* other) const;
 
   double left_, top_, right_, bottom_;
   double radiusX_, radiusY_;
