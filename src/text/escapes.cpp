@@ -24,10 +24,13 @@ void AppendHex(std::string& text, uint8_t byte) {
 bool IsHexDigit(char byte) { return DigitValue(byte) != kNotADigit; }
 
 // The text on either side of backslash escapes, whose decoding gives UTF-8: UTF-8 itself, or the bytes of text in
-// ASCII or of no encoding.
+// ASCII, of no encoding or of one that has no converter, which would otherwise come out empty.
 string AsUTF8(const string& text) {
   TextEncoding encoding = text.Encoding();
-  return IsUTF8(encoding) || encoding == kEncodingASCII || encoding == kEncodingUnknown ? text : text.GetUTF8String();
+  if (IsUTF8(encoding) || encoding == kEncodingASCII || encoding == kEncodingUnknown) return text;
+  bool lossy;
+  string converted = ConvertEncoding(text, kEncodingUTF8, &lossy);
+  return converted.IsEmpty() && lossy ? text : converted;
 }
 
 bool IsSafeInURL(char byte) {

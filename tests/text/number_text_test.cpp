@@ -199,8 +199,10 @@ TEST(Escapes, ReadTheCharactersOfEveryEncoding) {
     EXPECT_EQ(UTF8Of(DecodeBackslashEscape(EncodeBackslashEscape(text))), UTF8Of(text)) << encoding;
   }
   EXPECT_EQ(EncodeBackslashEscape(Text("é", kEncodingUTF16)).Bytes(), "\\xC3\\xA9");
-  // Bytes of no encoding stay as they are.
+  // Bytes of no encoding stay as they are, and so do those of an encoding that has no converter (MacArabic).
   EXPECT_EQ(DecodeBackslashEscape(string("\xE9\\n"sv, kEncodingUnknown)).Bytes(), "\xE9\n");
+  EXPECT_EQ(DecodeBackslashEscape(string("\xE9\\n"sv, 4)).Bytes(), "\xE9\n");
+  EXPECT_EQ(EncodeBackslashEscape(string("\xE9\n"sv, 4)).Bytes(), "\\xE9\\n");
 }
 
 TEST(Escapes, StayWithinTruncatedInput) {
