@@ -176,6 +176,23 @@ TEST_F(VirtualItems, StreamsAreAlwaysWritableAndGrowWithZeros) {
   EXPECT_EQ(ContentOf(*At("file")), "abcd"s + std::string(4996, '\0') + "e");
 }
 
+// Another open stream keeps the file's record of what was written; a cut must still leave nothing behind it.
+TEST_F(VirtualItems, WhatACutRemovesStaysGoneWhileAnotherStreamIsOpen) {
+  Write("file", std::string(3000, 'x'));
+  FileStream reader = At("file")->OpenFile(true, false);
+  ASSERT_TRUE(reader);
+  ASSERT_TRUE(At("file")->SetLength(100) && At("file")->SetLength(3000));
+  EXPECT_EQ(ContentOf(*At("file")), std::string(100, 'x') + std::string(2900, '\0'));
+
+  FileStream cutter = At("file")->OpenFile(true, true);
+  ASSERT_TRUE(cutter && cutter->SetLength(10) && cutter->Close());
+  FileStream writer = At("file")->OpenFile(true, true);
+  ASSERT_TRUE(writer && writer->SeekFromStart(2000) && writer->WriteData("e", 1) && writer->Close());
+  EXPECT_EQ(ContentOf(*At("file")), std::string(10, 'x') + std::string(1990, '\0') + "e");
+  ASSERT_TRUE(At("file")->SetLength(5) && At("file")->SetLength(4000));
+  EXPECT_EQ(ContentOf(*At("file")), std::string(5, 'x') + std::string(3995, '\0'));
+}
+
 TEST(VirtualVolume, ADamagedLengthReadsAsTheStreamReadsIt) {
   ObjectLeakCheck leaks;
   TemporaryFolder folder;

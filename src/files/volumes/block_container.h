@@ -6,6 +6,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -119,6 +120,8 @@ class VFSFileRef {
 
   // How far any handle of the file has written since the file was opened.
   uint64_t WrittenTo() const { return chain_->writtenTo; }
+  // What lies from the position on is cut off, and no longer counts as written.
+  void CutWrittenTo(uint64_t position) { chain_->writtenTo = std::min(chain_->writtenTo, position); }
   // Whether the file's blocks hold that many bytes.
   bool Reaches(uint64_t position) { return volume_->Follow(*chain_, position); }
 

@@ -74,6 +74,8 @@ bool VFile::SeekFromStart(uint64_t position) {
 
 bool VFile::SetLength(uint64_t length) {
   if (!file_ || length > kMaxLength || !ZeroUpTo(length)) return Fail();
+  // Bytes cut off must not come back when another stream of the file grows it again.
+  if (length < length_) file_->CutWrittenTo(kContent + length);
   shortened_ |= length < length_;
   length_ = length;
   lengthChanged_ = true;
