@@ -107,6 +107,8 @@ void scrollableCursorConstructor(ScrollableCursorObject* self, DatabaseCursorObj
   self->keyNames = std::make_unique<std::vector<std::string>>();
   if (!cursor) return;
   Ref<DatabaseCursorObject> source(cursor);
+  // Before the first row the cursor stands on no row: the copy starts with the first one.
+  if (cursorBOFGetter(cursor) && !cursorEOFGetter(cursor)) cursorMoveNext(cursor);
   while (!cursorEOFGetter(cursor)) {
     RandomAccessMechanism* stream = addListChunk(self->rows.get());
     if (!stream || !WriteRow(self, cursor, stream)) {

@@ -74,6 +74,22 @@ TEST(ScrollableCursors, CopyFromTheCurrentRowOn) {
   EXPECT_EQ(getDatabaseRecordFieldCount(reinterpret_cast<DatabaseRecordObject*>(record.get())), 2);
 }
 
+// Before the first row there is no row to copy: the copy starts with the first, and has no blank row of its own.
+TEST(ScrollableCursors, CopyNothingFromBeforeTheFirstRow) {
+  for (const char* sql : {"select id, name from people order by id", "select id, name from people where id = 2"}) {
+    SQLiteFile file(kPeople);
+    Ref<DatabaseObject> database = file.Connect();
+    Ref<DatabaseCursorObject> rows = Select(database.get(), sql);
+    CursorMovePrev(rows.get());
+    ASSERT_TRUE(cursorBOFGetter(rows.get())) << sql;
+    int32_t expected = RecordSetRecordCount(rows.get());
+    Ref<ScrollableCursorObject> scroll = Scroll(rows.get());
+    EXPECT_EQ(scrollableCursorGetCount(scroll.get()), expected) << sql;
+    EXPECT_EQ(Cell(scroll.get(), 1, 1), expected == 1 ? "2" : "1") << sql;
+    EXPECT_EQ(Cell(scroll.get(), expected, 2), expected == 1 ? "Bo" : "O'Hara") << sql;
+  }
+}
+
 TEST(ScrollableCursors, KeepOnlyWholeRowsWhenTheDiskIsFull) {
   SQLiteFile file("create table t (text text);");
   file.Run(
