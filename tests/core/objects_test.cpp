@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 
+#include "base/sanitizers.h"
 #include "core/arrays/arrays.h"
 #include "core/definitions/class_table.h"
 #include "core/objects/weak_refs.h"
@@ -276,6 +277,19 @@ TEST_F(Objects, AreListedNewestFirstByTheRuntimeModule) {
   EXPECT_EQ(TakeText(RuntimeDebugObjectClass(0)), "Node");
   EXPECT_EQ(RuntimeDebugObjectID(RuntimeDebugObjectCount()), 0);
   EXPECT_GT(RuntimeDebugMemoryUsed(), 0);
+
+  // An identifier is never another object's, not even one's made where a freed object stood (the address sanitizer
+  // keeps freed memory from coming back at once).
+  newer = NewNode(0);
+  RuntimeObject* place = newer.get();
+  int32_t freed = RuntimeDebugObjectID(0);
+  newer = nullptr;
+  newer = NewNode(0);
+  if (!kAddressSanitized) {
+    ASSERT_EQ(newer.get(), place);
+  }
+  EXPECT_NE(RuntimeDebugObjectID(0), freed);
+  EXPECT_NE(RuntimeDebugObjectID(0), 0);
 }
 
 extern "C" void OnRing(RuntimeObject*) {}

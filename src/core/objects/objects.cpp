@@ -9,6 +9,7 @@
 #include "base/immortal.h"
 #include "base/probes.h"
 #include "base/small_blocks.h"
+#include "base/tokens.h"
 #include "core/exceptions/raise.h"
 #include "core/objects/events.h"
 #include "core/objects/weak_refs.h"
@@ -37,8 +38,9 @@ RuntimeObjectHook sObjectDestructionMonitor = nullptr;
 
 // What keeps every object from leaving quietly, whatever its class: a destruction under way, which must finish first,
 // and a monitor, which must see it. And what keeps it from leaving without a call: weak references, among which its
-// own must be looked for. One word, so that a release tests them all at once.
-enum : uint8_t { kDestroying = 1, kMonitored = 2, kWeakRefs = 4 };
+// own must be looked for, and identifiers handed out, whose own must be revoked. One word, so that a release tests
+// them all at once.
+enum : uint8_t { kDestroying = 1, kMonitored = 2, kWeakRefs = 4, kTokens = 8 };
 uint8_t sWatched = 0;
 
 void Watch(uint8_t reason, bool on) { sWatched = on ? sWatched | reason : sWatched & ~reason; }
@@ -92,8 +94,10 @@ bool RunDestructors(RuntimeObject* object) {
   return true;
 }
 
-// Off the list of live objects.
+// Off the list of live objects, and its identifier with it, so that a later object at the same address gets another.
 [[gnu::always_inline]] inline void Unlink(RuntimeObject* object) {
+  if (sWatched & kTokens) [[unlikely]]
+    RevokeToken(object);
   // Read once: the stores through one neighbour could, for all the compiler knows, change the other.
   RuntimeObject *prev = object->prevActive, *next = object->nextActive;
   (prev ? prev->nextActive : gNewest) = next;
@@ -300,6 +304,13 @@ RuntimeObject* RuntimeDebugNthObject(int32_t index) {
   for (; sCursorIndex < index; ++sCursorIndex) gCursor = gCursor->nextActive;
   for (; sCursorIndex > index; --sCursorIndex) gCursor = gCursor->prevActive;
   return gCursor;
+}
+
+int32_t ObjectToken(RuntimeObject* object) {
+  if (!object) return 0;
+  // From now on every object leaves by the way that revokes its token.
+  Watch(kTokens, true);
+  return TokenFor(object);
 }
 
 RuntimeObjectHook DestroyAfterFinalizers(RuntimeObject* object, RuntimeObjectHook destroy) {

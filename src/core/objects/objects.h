@@ -153,6 +153,8 @@ RuntimeObject* GetActiveObjectListHead();
 int32_t CountAllocatedObjects();
 // The live object at that place in the list, or null. Walking up or down costs one step a call.
 RuntimeObject* RuntimeDebugNthObject(int32_t index);
+// The object's identifier for the language: a token, the same while the object lives and never another's; 0 for null.
+int32_t ObjectToken(RuntimeObject* object);
 
 // Called by a finalizer: `destroy` runs on the object once every level's finalizer has run, before the monitor sees it
 // and its weak references are cleared. The most derived level's call counts, so that a record's C++ members are

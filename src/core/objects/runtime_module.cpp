@@ -24,11 +24,7 @@ using namespace duzevu;
 
 int32_t RuntimeDebugObjectCount() { return CountAllocatedObjects(); }
 
-int32_t RuntimeDebugObjectID(int32_t index) {
-  auto address = reinterpret_cast<uintptr_t>(RuntimeDebugNthObject(index));
-  // The low bit of an object's address is always clear, so setting it loses nothing and rules out 0.
-  return address ? static_cast<int32_t>(address ^ (address >> 32 << 1)) | 1 : 0;
-}
+int32_t RuntimeDebugObjectID(int32_t index) { return ObjectToken(RuntimeDebugNthObject(index)); }
 
 stringStorage* RuntimeDebugObjectClass(int32_t index) {
   RuntimeObject* object = RuntimeDebugNthObject(index);
