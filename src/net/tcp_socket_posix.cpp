@@ -2,6 +2,7 @@
 
 #include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
+#include "files/items/path_text.h"
 #include "net/server_pool.h"
 #include "net/socket_classes.h"
 #include "platform/devices/standard_streams.h"
@@ -18,8 +19,6 @@ constexpr short kWritable = POLLOUT | POLLERR | POLLHUP;
 SocketErrorCode SystemFailure() { return StreamErrorCode(errno); }
 
 SocketErrorCode FailureUnlessWouldBlock() { return IsWouldBlockError() ? kNoSocketError : SystemFailure(); }
-
-std::string FileSystemPath(const string& path) { return std::string(path.GetUTF8String().Bytes()); }
 
 }  // namespace
 
@@ -65,7 +64,8 @@ SocketErrorCode TCPSocketPosix::StartConnecting(const string& address, int32_t p
   if (SocketErrorCode failure = SetupSocketDescriptor()) return failure;
   std::optional<uint16_t> number = PortNumber(port);
   if (!number && !IsLocal()) return kInvalidPortError;
-  auto peer = IsLocal() ? LocalAddress(FileSystemPath(localPath_)) : StringToSocketAddress(address.Bytes(), *number);
+  auto peer =
+      IsLocal() ? LocalAddress(ConvertForFileSystem(localPath_)) : StringToSocketAddress(address.Bytes(), *number);
   if (!peer) return IsLocal() ? SystemFailure() : kNameResolutionError;
   std::optional<IPv4Address> interface = ChosenInterface();
   if (!interface) return SystemFailure();
@@ -84,7 +84,7 @@ SocketErrorCode TCPSocketPosix::StartAccepting(int32_t port) {
   if (!number && !IsLocal()) return kInvalidPortError;
   if (!AllowAddressReuse(GetHandle())) return SystemFailure();
   if (IsLocal()) {
-    auto own = LocalAddress(FileSystemPath(localPath_));
+    auto own = LocalAddress(ConvertForFileSystem(localPath_));
     if (!own || BindLocal(GetHandle(), *own) != 0) return SystemFailure();
   } else {
     std::optional<IPv4Address> interface = ChosenInterface();
@@ -100,7 +100,7 @@ void TCPSocketPosix::Shutdown(bool full) {
   int closing = GetHandle();
   descriptor_ = {};  // first, or this socket would pass for the listener that keeps the file
   KeepNumberIfStandard(closing);
-  if (!pathInUse_.IsEmpty()) RemoveStaleSocketFile(FileSystemPath(std::exchange(pathInUse_, {})));
+  if (!pathInUse_.IsEmpty()) RemoveStaleSocketFile(ConvertForFileSystem(std::exchange(pathInUse_, {})));
   receives_ = true;
   receivesInBulk_ = false;
   TCPSocket::Shutdown(full);
