@@ -288,6 +288,19 @@ TEST_F(PathItems, SaveInfoFindsTheItemFromItsBaseOrByItsPath) {
   }
 }
 
+// The catalogue form gives colon paths as its absolute ones, but its SaveInfo has to hold what the reader can follow.
+TEST_F(PathItems, SaveInfoOfEitherFormFindsTheItemWithoutABase) {
+  WriteWholeFile(Path("base/sub/f"), "f");
+  for (bool catalogue : {false, true}) {
+    FileItem base = catalogue ? Osx("base") : Posix("base"), file = catalogue ? Osx("base/sub/f") : Posix("base/sub/f");
+    for (eSaveInfoMode mode : {kSaveInfoDefaultMode, kSaveInfoAbsoluteMode}) {
+      string info = file->GetSaveInfo(base.get(), mode);
+      EXPECT_EQ(PathOf(FolderItemImpPOSIX::ConstructFromSaveInfoString(info, nullptr)), Path("base/sub/f"))
+          << catalogue << " " << mode;
+    }
+  }
+}
+
 TEST_F(PathItems, TheCatalogueFormKeepsCodesLocksAndWholeFolders) {
   bool missing = false;
   FolderItemImpOSX orphan(Text(Path("none/x")), &missing);

@@ -509,7 +509,8 @@ string FolderItemImpPOSIX::GetSaveInfo(FolderItemImp* base, eSaveInfoMode mode) 
     info.AddChunk(kSaveInfoRelativeAlias, bytesOf(GetRelativePath(base)));
   }
   if (mode == kSaveInfoDefaultMode || mode == kSaveInfoAbsoluteMode) {
-    info.AddChunk(kSaveInfoAbsoluteAlias, bytesOf(GetAbsolutePath()));
+    // The catalogue form's absolute path has colons, which the reader would take for one name.
+    info.AddChunk(kSaveInfoAbsoluteAlias, bytesOf(GetPOSIXPath()));
   }
   info.AddChunk(kFormTag, "\1");
   info.AddChunk(kFlagTag, std::string(1, '\0'));
