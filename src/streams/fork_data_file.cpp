@@ -163,6 +163,8 @@ bool MacFSSpecDataFile::WriteData(const void* buffer, size_t count) {
   if (count == 0) return true;
   if (fork_ == kNoFork) return CheckWrite(kBadForkNumber);
   if (!Verify(buffer, "data")) return false;
+  // Bytes for a fork that may only be read would wait in the buffer for a failure that takes the next read with it.
+  if (!dirty_ && !CheckWrite(CheckForkWritable(fork_))) return false;
   if ((!dirty_ || count > buffer_.size() - buffered_) && !EmptyBuffer()) return false;
 
   std::string_view bytes(static_cast<const char*>(buffer), count);

@@ -77,18 +77,21 @@ TEST_F(DataFiles, AgreeWithAStringUnderRandomUse) {
 }
 
 TEST_F(DataFiles, SeeGrowthAndReadOnAfterAFailedWrite) {
-  WithBothKinds(DataFile::kRead, [&](DataFile& file) {
-    char bytes[4096] = {};
-    EXPECT_FALSE(file.WriteData(bytes, sizeof bytes));
-    EXPECT_NE(file.lastError_, 0);
-    EXPECT_TRUE(file.ReadExactly(bytes, 3));
-    EXPECT_EQ(file.GetPosition(), 3u);
-    EXPECT_TRUE(file.IsEOF());
-    std::ofstream(item.Path(), std::ios::app) << "er";
-    EXPECT_FALSE(file.IsEOF());
-    EXPECT_TRUE(file.ReadExactly(bytes + 3, 2));
-    EXPECT_STREQ(bytes, "older");
-  });
+  // A write that a buffer could take and one that goes straight to the file.
+  for (size_t size : {1, 4096}) {
+    WithBothKinds(DataFile::kRead, [&](DataFile& file) {
+      char bytes[4096] = {};
+      EXPECT_FALSE(file.WriteData(bytes, size)) << size;
+      EXPECT_NE(file.lastError_, 0);
+      EXPECT_TRUE(file.ReadExactly(bytes, 3));
+      EXPECT_EQ(file.GetPosition(), 3u);
+      EXPECT_TRUE(file.IsEOF());
+      std::ofstream(item.Path(), std::ios::app) << "er";
+      EXPECT_FALSE(file.IsEOF());
+      EXPECT_TRUE(file.ReadExactly(bytes + 3, 2));
+      EXPECT_STREQ(bytes, "older");
+    });
+  }
 }
 
 TEST_F(DataFiles, ReportAWriteThatFailsAtClose) {

@@ -63,6 +63,10 @@ FileStatus FSWrite64(ForkNumber number, std::string_view bytes) {
   });
 }
 
+FileStatus CheckForkWritable(ForkNumber number) {
+  return WithFork(number, [](Fork& fork) { return fork.writable ? kFileOK : kForkNotWritable; });
+}
+
 FileResult<uint64_t> FSGetFPos64(ForkNumber number) {
   return WithFork(number, [](Fork& fork) { return FileResult<uint64_t>(fork.mark); });
 }

@@ -23,6 +23,8 @@ FileStatus FSClose64(ForkNumber fork);
 // Gives the count, which is short at the end of the fork.
 FileResult<size_t> FSRead64(ForkNumber fork, std::span<char> buffer);
 FileStatus FSWrite64(ForkNumber fork, std::string_view bytes);
+// What FSWrite64 would answer for the fork's right to write, without writing.
+FileStatus CheckForkWritable(ForkNumber fork);
 
 // The mark may lie beyond the end.
 FileResult<uint64_t> FSGetFPos64(ForkNumber fork);
