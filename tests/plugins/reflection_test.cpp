@@ -264,6 +264,55 @@ TEST(PropertyAccess, MethodsStandInForMissingAccessors) {
   EXPECT_FALSE(ZADAGetPropValueInt(object.get(), "Width", nullptr));
 }
 
+// Accessors that raise and still hand back a value, as a plug-in's may: a number, or a text or object with its
+// reference.
+string gKept;
+template <class T>
+T RaiseAndGive(RuntimeObject*) {
+  RaiseOutOfBoundsException();
+  if constexpr (std::is_same_v<T, stringStorage*>)
+    return gKept.ExtractStringStorage();
+  else if constexpr (std::is_same_v<T, RuntimeObject*>)
+    return Int32ToVariant(1);
+  else
+    return 77;
+}
+template <class T>
+T RaiseAndGiveProperty(RuntimeObject* object, intptr_t) {
+  return RaiseAndGive<T>(object);
+}
+
+TEST(PropertyAccess, ARaisingAccessorLeavesTheOutParameterAndOwnsNothing) {
+  ObjectLeakCheck leaks;
+  gKept = Text("kept");
+  auto object = New(ClassBuilder("Raising")
+                        .Property("Number", "i4", RaiseAndGiveProperty<int32_t>, nullptr)
+                        .Property("Text", "s", RaiseAndGiveProperty<stringStorage*>, nullptr)
+                        .Property("Thing", "v", RaiseAndGiveProperty<RuntimeObject*>, nullptr)
+                        .Method("Count%i4%", RaiseAndGive<int32_t>)
+                        .Method("Name%s%", RaiseAndGive<stringStorage*>)
+                        .Method("Item%o<Object>%", RaiseAndGive<RuntimeObject*>));
+  auto* sentinel = reinterpret_cast<void*>(0x5A5A);
+  for (auto name : {"Number", "Count"}) {
+    int32_t number = 5;
+    EXPECT_EQ(Raised([&] { EXPECT_FALSE(ZADAGetPropValueInt(object.get(), name, &number)); }), "OutOfBoundsException");
+    EXPECT_EQ(number, 5) << name;
+  }
+  for (auto name : {"Text", "Name"}) {
+    auto* text = static_cast<stringStorage*>(sentinel);
+    EXPECT_EQ(Raised([&] { EXPECT_FALSE(ZADAGetPropValueString(object.get(), name, &text)); }), "OutOfBoundsException");
+    EXPECT_EQ(text, sentinel) << name;
+    EXPECT_EQ(gKept.get()->count, 1) << name;
+  }
+  for (auto name : {"Thing", "Item"}) {
+    auto* thing = static_cast<RuntimeObject*>(sentinel);
+    EXPECT_EQ(Raised([&] { EXPECT_FALSE(ZADAGetPropValueObject(object.get(), name, &thing)); }),
+              "OutOfBoundsException");
+    EXPECT_EQ(thing, sentinel) << name;
+  }
+  gKept = {};
+}
+
 TEST(PropertyAccess, ValueNamesConvertTheObjectItself) {
   ObjectLeakCheck leaks;
   auto box = Adopt(Int32ToVariant(300));

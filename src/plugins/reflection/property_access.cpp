@@ -124,14 +124,27 @@ bool Itself(RuntimeObject* object, RuntimeObject** out) {
   return true;
 }
 
+// Stores what was read, unless the call that read it raised: then the caller is told that nothing was read, and owns
+// nothing.
+template <class T>
+bool Deliver(T value, T* out) {
+  if (!ExceptionPending()) {
+    *out = value;
+    return true;
+  }
+  if constexpr (std::is_same_v<T, stringStorage*>) RuntimeUnlockString(value);
+  if constexpr (std::is_same_v<T, RuntimeObject*>) RuntimeUnlockObject(value);
+  return false;
+}
+
 template <class T>
 [[gnu::noinline]] bool ReadWithoutProperty(const Reader<T>& reader, RuntimeObject* object, const char* name, T* out) {
   if (RuntimeCode method = FindStandIn(object, name, "() as ", reader.methodTypes, "")) {
-    *out = CodeAs<T(RuntimeObject*)>(method)(object);
-    return !ExceptionPending();
+    return Deliver(CodeAs<T(RuntimeObject*)>(method)(object), out);
   }
-  for (const ValueName<T>& value : reader.valueNames) {
-    if (EqualIgnoringASCIICase(name, value.name)) return value.convert(object, out) && !ExceptionPending();
+  for (const ValueName<T>& valueName : reader.valueNames) {
+    T value{};
+    if (EqualIgnoringASCIICase(name, valueName.name)) return valueName.convert(object, &value) && Deliver(value, out);
   }
   return false;
 }
@@ -142,10 +155,11 @@ bool Read(const Reader<T>& reader, RuntimeObject* object, const char* name, T* o
   const PropertyInfo* property = FindPluginProperty(object, name);
   if (!property || !property->getter) return ReadWithoutProperty(reader, object, name, out);
   if (!reader.reach.Includes(property->kind)) return false;
+  T value{};
   WithDeclaredType<T>(property->kind, [&]<class Declared>(Declared) {
-    *out = Converted<T>(CodeAs<Declared(RuntimeObject*, intptr_t)>(property->getter)(object, property->parameter));
+    value = Converted<T>(CodeAs<Declared(RuntimeObject*, intptr_t)>(property->getter)(object, property->parameter));
   });
-  return !ExceptionPending();
+  return Deliver(value, out);
 }
 
 // ---- Writing ----
