@@ -11,16 +11,20 @@
 namespace duzevu {
 namespace {
 
-string DecodedName(std::string_view stored) {
-  if (stored.front() == '\0') return string(stored, kEncodingUTF16BE).GetUTF8String();
-  string name(stored, kEncodingUnknown);
-  return name.ContainsOnlyASCII() ? name.Tagged(kEncodingASCII) : name;
+string DecodedName(const FontFile& font) {
+  std::string_view stored = font.fullName;
+  bool isUTF16 =
+      font.encoding == NameEncoding::kUTF16BE || (font.encoding == NameEncoding::kUnstated && stored.front() == '\0');
+  if (isUTF16) return string(stored, kEncodingUTF16BE).GetUTF8String();
+  string name(stored, font.encoding == NameEncoding::kMacRoman ? kEncodingMacRoman : kEncodingUnknown);
+  if (name.ContainsOnlyASCII()) return name.Tagged(kEncodingASCII);
+  return font.encoding == NameEncoding::kMacRoman ? name.GetUTF8String() : name;
 }
 
 struct FontCatalogue {
   FontCatalogue() {
     for (const FontFile& font : FindFontFiles()) {
-      string name = DecodedName(font.fullName);
+      string name = DecodedName(font);
       if (name.IsEmpty()) continue;
       names.push_back(name);
       files.AddEntry(name, string(font.path, kEncodingUTF8));

@@ -118,21 +118,25 @@ TEST(TextFitting, ConstrainedTextGetsAnEllipsisAndLinesTurnThePage) {
   EXPECT_THAT(surface.lines, ElementsAre("abcdefgh@0", "abcd...@0", "one@8", "two@18", "three@8"));
 }
 
+// The platforms of a name record, with the encoding that each one's names are written in here.
+enum Platform { kUnicode = 0x0000'0000, kMacRoman = 0x0001'0000, kMacJapanese = 0x0001'0001, kWindows = 0x0003'0001 };
+
 // A font file with nothing but a naming table: a family name, an empty full name and then the true one.
-std::string Font(std::string_view name, std::string_view version = "\0\1\0\0"sv) {
+std::string Font(std::string_view name, std::string_view version = "\0\1\0\0"sv, Platform platform = kMacRoman) {
   auto words = [](std::initializer_list<size_t> values) {
     std::string bytes;
     for (size_t value : values) bytes += {static_cast<char>(value >> 8), static_cast<char>(value)};
     return bytes;
   };
+  size_t id = platform >> 16, encoding = platform & 0xFFFF;
   return std::string(version) + words({1, 0, 0, 0}) + "name" + words({0, 0, 0, 28, 0, 0}) + words({0, 3, 42}) +
-         words({0, 0, 0, 1, 1, 0}) + words({0, 0, 0, 4, 0, 0}) + words({0, 0, 0, 4, name.size(), 0}) +
-         std::string(name);
+         words({id, encoding, 0, 1, 1, 0}) + words({id, encoding, 0, 4, 0, 0}) +
+         words({id, encoding, 0, 4, name.size(), 0}) + std::string(name);
 }
 
 TEST(Fonts, GdFontPathIsOneFlatFolderOfSoundFonts) {
   TemporaryFolder folder;
-  WriteWholeFile(folder / "a.TTF", Font("\0C\0a\0f\0\xE9"sv));
+  WriteWholeFile(folder / "a.TTF", Font("\0C\0a\0f\0\xE9"sv, "\0\1\0\0"sv, kUnicode));
   WriteWholeFile(folder / "b.otf", Font("Open", "OTTO"));
   WriteWholeFile(folder / "c.ttf", Font("Old", "true"));
   WriteWholeFile(folder / "d.txt", Font("Misnamed"));
@@ -148,6 +152,35 @@ TEST(Fonts, GdFontPathIsOneFlatFolderOfSoundFonts) {
   ASSERT_EQ(getFontCount(), 2);
   EXPECT_EQ(TakeText(getFontName(0)), "Café");
   for (int32_t index : {-1, 2}) EXPECT_EQ(Raised([&] { getFontName(index); }), "OutOfBoundsException");
+}
+
+// Unicode and Windows records are UTF-16 whatever their first character, and Mac Roman ones are Mac Roman; a name of
+// another Mac script keeps its bytes.
+TEST(Fonts, NamesAreReadInTheEncodingOfTheirRecord) {
+  const struct {
+    std::string_view stored;
+    Platform platform;
+    const char* name;
+  } cases[] = {
+      {"\x9E\xD1\x4F\x53"sv, kWindows, "黑体"},      {"\x01\x00\0b"sv, kUnicode, "Āb"},
+      {"\0S\0o\0n\0g"sv, kWindows, "Song"},          {"Caf\x8E Sans"sv, kMacRoman, "Café Sans"},
+      {"\x93\x8C\x8B\x9E"sv, kMacJapanese, nullptr},
+  };
+  TemporaryFolder folder;
+  for (const auto& c : cases)
+    WriteWholeFile(folder / (std::to_string(&c - cases) + ".ttf"), Font(c.stored, "\0\1\0\0"sv, c.platform));
+  setenv("GDFONTPATH", folder.Path().c_str(), true);
+  ASSERT_EQ(getFontCount(), std::ssize(cases));
+  for (int32_t index = 0; index < std::ssize(cases); ++index) {
+    string name = string::Adopt(getFontName(index));
+    if (!cases[index].name) {
+      EXPECT_EQ(name.Bytes(), cases[index].stored);
+      continue;
+    }
+    EXPECT_EQ(UTF8Of(name), cases[index].name);
+    EXPECT_EQ(UTF8Of(GetFileFromFontName(Text(cases[index].name, kEncodingUTF16))),
+              folder / (std::to_string(index) + ".ttf"));
+  }
 }
 
 // Counts that claim more than the file holds: the records that it does hold are read, up to the end of the file.

@@ -25,11 +25,22 @@ std::string ReadAt(const FileDescriptor& file, uint64_t offset, size_t length) {
 
 uint16_t Field16(const std::string& bytes, size_t offset) { return LoadBigEndian<uint16_t>(&bytes[offset]); }
 
-std::string FullNameInTable(const FileDescriptor& file, uint64_t table) {
+struct FullName {
+  std::string bytes;
+  NameEncoding encoding = NameEncoding::kUnstated;
+};
+
+NameEncoding EncodingOfRecord(uint16_t platform, uint16_t encoding) {
+  constexpr uint16_t kUnicode = 0, kMacintosh = 1, kWindows = 3, kRoman = 0;
+  if (platform == kUnicode || platform == kWindows) return NameEncoding::kUTF16BE;
+  return platform == kMacintosh && encoding == kRoman ? NameEncoding::kMacRoman : NameEncoding::kUnstated;
+}
+
+FullName FullNameInTable(const FileDescriptor& file, uint64_t table) {
   constexpr size_t kHeaderSize = 6, kRecordSize = 12;
   constexpr uint16_t kFullNameID = 4;
   std::string header = ReadAt(file, table, kHeaderSize);
-  if (header.empty()) return "";
+  if (header.empty()) return {};
   uint64_t texts = table + Field16(header, 4);
   // Record by record, so a count that claims more than the file holds still leaves the records it does hold.
   for (uint16_t i = 0, count = Field16(header, 2); i < count; ++i) {
@@ -37,9 +48,9 @@ std::string FullNameInTable(const FileDescriptor& file, uint64_t table) {
     if (record.empty()) break;
     if (Field16(record, 6) != kFullNameID) continue;
     std::string name = ReadAt(file, texts + Field16(record, 10), Field16(record, 8));
-    if (!name.empty()) return name;
+    if (!name.empty()) return {std::move(name), EncodingOfRecord(Field16(record, 0), Field16(record, 2))};
   }
-  return "";
+  return {};
 }
 
 bool IsFontVersion(uint32_t version) {
@@ -47,17 +58,17 @@ bool IsFontVersion(uint32_t version) {
   return version == kTrueType || version >> 16 == kOpenType >> 16 || (version & 0xFFFF) == (kOpenType & 0xFFFF);
 }
 
-std::string FullNameOf(const fs::path& path) {
+FullName FullNameOf(const fs::path& path) {
   constexpr size_t kHeaderSize = 12, kEntrySize = 16;
   FileDescriptor file(sys::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   std::string header = ReadAt(file, 0, kHeaderSize);
-  if (header.empty() || !IsFontVersion(LoadBigEndian<uint32_t>(header.data()))) return "";
+  if (header.empty() || !IsFontVersion(LoadBigEndian<uint32_t>(header.data()))) return {};
   for (uint16_t i = 0, count = Field16(header, 4); i < count; ++i) {
     std::string entry = ReadAt(file, kHeaderSize + i * kEntrySize, kEntrySize);
     if (entry.empty()) break;
     if (strncasecmp(entry.data(), "name", 4) == 0) return FullNameInTable(file, LoadBigEndian<uint32_t>(&entry[8]));
   }
-  return "";
+  return {};
 }
 
 bool HasFontExtension(const fs::path& path) {
@@ -75,7 +86,9 @@ void AddFontsInFolder(const fs::path& folder, std::vector<FontFile>& fonts) {
   }
   std::ranges::sort(paths);
   for (const fs::path& path : paths) {
-    if (std::string name = FullNameOf(path); !name.empty()) fonts.push_back({path, std::move(name)});
+    if (FullName name = FullNameOf(path); !name.bytes.empty()) {
+      fonts.push_back({path, std::move(name.bytes), name.encoding});
+    }
   }
 }
 
