@@ -1,6 +1,7 @@
 // Records with faults and clashes, registered as a plug-in's entry would.
 
 #include "core/definitions/class_table.h"
+#include "duzevu/reflection.h"
 #include "plugins/class_building.h"
 #include "plugins/declarations/parser.h"
 #include "support/testing.h"
@@ -157,6 +158,26 @@ TEST(PluginRecords, ARefusedClassIsReportedWhenTheProgramLooksUpItsMembers) {
                                           "Timer.Sub Frob()",
                                           "pluginEntryTable.GetEntry( entrypointName, out ): can't find plugin method "
                                           "Early.Sub Frob()"));
+}
+
+// An assigning form takes the value of the method's result type, so a Sub has none, whatever its record holds.
+TEST(PluginRecords, ASubHasNoAssigningFormToLookInto) {
+  static KRVXmethodDefinition methods[] = {{Code(1), Code(2), "Sub Frob()"},
+                                           {Code(3), Code(4), "Function Size(i As Integer) As Integer"}};
+  static KRVXclassDefinition record = {.version = 9, .name = "Assigning", .methods = methods, .methodCount = 2};
+  AsPlugin([] { PluginRegisterClass(&record); });
+  auto object = Adopt(PluginNewInstance("Assigning"));
+  ASSERT_TRUE(object);
+  std::vector<std::string> declarations;
+  for (int32_t index = 0; index < ZADACountClassMethods(object->classPtr); ++index) {
+    stringStorage* declaration = nullptr;
+    EXPECT_TRUE(ZADAGetClassMethod(object->classPtr, index, nullptr, &declaration));
+    declarations.push_back(TakeText(declaration));
+  }
+  EXPECT_THAT(declarations, testing::UnorderedElementsAre("Sub Frob()", "Function Size(param0 As Int32) As Int32",
+                                                          "Sub Size(param0 As Int32, Assigns param1 As Int32)"));
+  EXPECT_EQ(ZADALoadObjectMethod(object.get(), "Sub Frob()"), Code(1));
+  EXPECT_EQ(ZADALoadObjectMethod(object.get(), "Size(i As Integer, Assigns v As Integer)"), Code(4));
 }
 
 TEST(PluginRecords, TheKeyEnteredLastStandsInBothTables) {

@@ -92,7 +92,10 @@ std::vector<MethodRow> OwnMethodRows(const ObjectDefinition* definition, const R
     if (method.function.toc || definition->isInterface) {
       add(method.BuildLinkName(nullptr, false), method.function.toc, flags);
     }
-    if (method.setter.toc) add(method.BuildLinkName(nullptr, true), method.setter.toc, flags | kMethodAssigns);
+    // The assigning form takes a value of the result's type, so a Sub has none, whatever its record holds.
+    if (method.setter.toc && method.returnType) {
+      add(method.BuildLinkName(nullptr, true), method.setter.toc, flags | kMethodAssigns);
+    }
   }
   return rows;
 }

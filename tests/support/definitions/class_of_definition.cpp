@@ -17,7 +17,7 @@ void AddMethod(host::ClassBuilder& builder, const ObjectMethod& method, const Ob
   if (method.function.toc || owner->isInterface) {
     builder.Method(Bytes(method.BuildLinkName(nullptr, false)), method.function.toc, flags);
   }
-  if (method.setter.toc)
+  if (method.setter.toc && method.returnType)
     builder.Method(Bytes(method.BuildLinkName(nullptr, true)), method.setter.toc, flags | kMethodAssigns);
   if (method.name.Matches("Destructor")) builder.Destructor(method.function.toc);
 }
