@@ -10,6 +10,7 @@
 
 #include "base/byte_order.h"
 #include "base/code.h"
+#include "core/arrays/storage.h"
 #include "core/definitions/global_functions.h"
 #include "core/exceptions/stack.h"
 #include "core/names.h"
@@ -499,7 +500,8 @@ void ReplyThreads(const string&) {
 void ReplyArray(const string& payload) {
   auto* array = reinterpret_cast<RuntimeArray*>(ReadAddress(payload));
   if (!array || !IsLiveObject(array) || !(VarType(array) & kTypeArray)) return;
-  string value = AddressDigits(array->data);
+  // A cast wrapper's own buffer word goes stale as its array grows; the buffer is the wrapped array's.
+  string value = AddressDigits(ArrayStorage(array).Data());
   int32_t dimensions = RuntimeUBound2Param(array, -1);
   for (int32_t i = 1; i <= dimensions; ++i) value += " " + Digits(RuntimeUBound2Param(array, i));
   if (array->ops->ElementSize) value += " " + Digits(array->ops->ElementSize(array));

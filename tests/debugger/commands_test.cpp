@@ -229,6 +229,13 @@ TEST_F(DebuggerCommands, FormatsValues) {
   EXPECT_EQ(Ask("DDSG", At(object.get())), "VALDS " + At(object.get()) + " 00000600:416374696F6E");
   EXPECT_EQ(Ask("DABB", At(array.get())), "VALABB " + At(array.get()) + " " + At(array->data) + " " +
                                               std::string(Digits(RuntimeUBound(array.get())).Bytes()) + " 00000004");
+  // A cast wrapper's own buffer word is the one its array had when it was made, which growing the array has freed.
+  Ref<RuntimeArray> objects = NewArray(kArrayObject, 1);
+  Ref<RuntimeArray> wrapper = Adopt(RuntimeCreateArrayCastWrapper(objects.get(), object->classPtr));
+  for (int i = 0; i < 100; ++i) AppendElement(objects.get(), Ref<>());
+  EXPECT_EQ(Ask("DABB", At(wrapper.get())), "VALABB " + At(wrapper.get()) + " " + At(objects->data) + " " +
+                                                std::string(Digits(RuntimeUBound(objects.get())).Bytes()) +
+                                                " 00000008");
   // What holds a pointer that is no object is not followed.
   uint64_t notAnObject = 0x1234;
   EXPECT_TRUE(Silent("DO", At(&notAnObject)));
