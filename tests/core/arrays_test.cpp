@@ -422,6 +422,14 @@ TEST(StructureArrays, OfNoBytesCountTheirElements) {
   auto grid = Adopt(RuntimeCreateStructureArray(string("Empty").get(), 2, 0, 2, 3));
   Redim(grid.get(), 4, 4);
   EXPECT_NE(Get<void*>(grid.get(), 4, 4), nullptr);
+
+  // However little they take, they stop where every array stops: at 2^31 - 1 elements, whose upper bound still fits.
+  Redim(empties, INT32_MAX - 1);
+  for (int32_t at : {0, INT32_MAX}) {
+    EXPECT_EQ(Raised([&] { InsertElement(empties, at, static_cast<const void*>("")); }), "OutOfMemoryException");
+  }
+  EXPECT_EQ(Raised([&] { Redim(empties, INT32_MAX); }), "OutOfMemoryException");
+  EXPECT_EQ(RuntimeUBound(empties), INT32_MAX - 1);
 }
 
 TEST(CastWrappers, CheckWhatIsStoredInAnyShape) {

@@ -192,6 +192,11 @@ char* ArrayStorage::OpenGap(int32_t index, bool raises) {
     RaiseOutOfBoundsException();
     return nullptr;
   }
+  // Elements of no bytes need no room, but their count is held to what an upper bound can say, as Reshape holds it.
+  if (count + 1 > kMaxBytes) {
+    if (raises) RaiseOutOfMemory();
+    return nullptr;
+  }
   int64_t needed = (count + 1) * elementSize_;
   if (needed > shape_->bufferLength || !Data()) {
     int64_t grown = shape_->bufferLength + int64_t{shape_->growIncrement} * elementSize_;
