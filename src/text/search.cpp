@@ -78,11 +78,34 @@ Probe ProbeForEitherCase(std::string_view needle, size_t offset, TextEncoding en
   return probe;
 }
 
+// Whether the characters of the text that start at `rest` end `length` bytes on: a piece of a character, such as a lead
+// byte or half a code unit, matches only where it stands alone.
+template <class Reader>
+bool EndsACharacter(const Reader& reader, std::string_view rest, size_t length) {
+  size_t covered = 0;
+  while (covered < length) covered += reader.First(rest.substr(covered)).length;
+  return covered == length;
+}
+
+// Whether a character of UTF-8 text starts at the offset, as Len and Mid count them: at the first byte, and at every
+// byte but a continuation byte, which belongs to the character before it.
+bool StartsUTF8Character(std::string_view text, size_t offset) {
+  return offset == 0 || !IsUTF8Continuation(text[offset]);
+}
+
+bool IsWellFormedUTF8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (UTF8DecodeAndAdvance(&bytes) >= kMalformedByte) return false;
+  }
+  return true;
+}
+
 size_t FindCharacters(std::string_view text, std::string_view needle, size_t from, TextEncoding encoding) {
   return WithReader(encoding, [&](auto reader) {
     size_t last = text.size() - needle.size();
     auto matchesAt = [&](size_t place) {
-      return CompareCharacters(reader, text.substr(place, needle.size()), needle, true) == 0;
+      return CompareCharacters(reader, text.substr(place, needle.size()), needle, true) == 0 &&
+             EndsACharacter(reader, text.substr(place), needle.size());
     };
     if (IsDoubleByte(encoding)) {
       for (size_t place = from; place <= last; place += reader.First(text.substr(place)).length) {
@@ -91,9 +114,11 @@ size_t FindCharacters(std::string_view text, std::string_view needle, size_t fro
       return kNotFound;
     }
     size_t withinUnit = CodeUnitSize(encoding) - 1;
+    bool utf8 = IsUTF8(encoding);
     return Scan(text.data(), from, last, ProbeForEitherCase(needle, 0, encoding),
-                ProbeForEitherCase(needle, (needle.size() - 1) & ~withinUnit, encoding),
-                [&](size_t place) { return (place & withinUnit) == 0 && matchesAt(place); });
+                ProbeForEitherCase(needle, (needle.size() - 1) & ~withinUnit, encoding), [&](size_t place) {
+                  return (place & withinUnit) == 0 && (!utf8 || StartsUTF8Character(text, place)) && matchesAt(place);
+                });
   });
 }
 
@@ -151,7 +176,8 @@ size_t CountByte(std::string_view text, char byte) {
 Finder::Finder(string needle, TextEncoding encoding)
     : needle_(std::move(needle)),
       encoding_(encoding),
-      byCharacters_(CodeUnitSize(encoding) > 1 || IsDoubleByte(encoding) || !IsCaseless(needle_.Bytes(), encoding)) {}
+      byCharacters_(CodeUnitSize(encoding) > 1 || IsDoubleByte(encoding) || !IsCaseless(needle_.Bytes(), encoding) ||
+                    (IsUTF8(encoding) && !IsWellFormedUTF8(needle_.Bytes()))) {}
 
 size_t Finder::Find(std::string_view text, size_t from) const {
   std::string_view needle = needle_.Bytes();

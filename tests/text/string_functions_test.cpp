@@ -286,6 +286,40 @@ TEST(Search, CountsFromAnyStart) {
   EXPECT_EQ(InStrTextBytes(1, Text("aébc"), "B"), 4);
 }
 
+// A needle that is a piece of a character, as malformed bytes or half a code unit, matches that piece where it stands
+// alone, and never inside a whole character, whose bytes a replacement would otherwise tear apart.
+TEST(Search, MatchesWholeCharactersOnly) {
+  constexpr TextEncoding kGB18030 = 1586, kEUCKorean = 2368;
+  struct {
+    TextEncoding encoding;
+    std::string_view text, needle;
+    int32_t found;
+  } cases[] = {
+      {kEncodingUTF8, "x\xC3\xA9", "\xC3", 0},          // the lead byte of é
+      {kEncodingUTF8, "x\xC3\xA9", "\xA9", 0},          // its continuation byte
+      {kEncodingUTF8, "x\xE6\x97\xA5", "\xE6\x97", 0},  // the start of 日
+      {kEncodingUTF8, "x\xC3y", "\xC3", 2},             // a lead byte alone
+      {kEncodingUTF8, "\xC3\xA9\xA9", "\xA9", 0},       // a continuation byte, which Len counts with é
+      {kEncodingUTF8,
+       "\xA9"
+       "a",
+       "\xA9", 1},                              // one that opens the text
+      {kEncodingUTF16, "a\0,\0b\0"sv, ",", 0},  // the first byte of a unit
+      {kEncodingUTF16, "a\0,"sv, ",", 2},       // half a unit at the end
+      {kEncodingUTF32LE, "a\0\0\0,\0\0\0"sv, ",\0"sv, 0},
+      {kShiftJIS, "x\x83\x41", "\x83", 0},             // the lead byte of ア
+      {kEUCKorean, "x\xB0\xA1", "\xB0", 0},            // the lead byte of 가
+      {kGB18030, "x\x81\x30\x81\x30", "\x81\x30", 0},  // half of U+0080
+  };
+  for (auto& [encoding, text, needle, found] : cases) {
+    SCOPED_TRACE(testing::PrintToString(needle) + " in " + testing::PrintToString(text));
+    string source(text, encoding), find(needle, encoding);
+    EXPECT_EQ(StringInStr(1, source.get(), find.get()), found);
+    EXPECT_EQ(countFields(source, find), found ? 2 : 1);
+    EXPECT_EQ(replaceAll(source, find, "-").get() == source.get(), found == 0);
+  }
+}
+
 TEST(Search, AgreesWithAPlainSearch) {
   std::mt19937 random(1);
   for (int round = 0; round < 2000; ++round) {
