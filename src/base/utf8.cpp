@@ -18,7 +18,7 @@ int StartsInWord(const char* bytes) {
 }  // namespace
 
 size_t CountUTF8(std::string_view bytes) {
-  size_t count = 0, offset = 0;
+  size_t count = !bytes.empty() && IsUTF8Continuation(bytes.front()), offset = 0;
   for (; offset + kWordSize <= bytes.size(); offset += kWordSize) count += StartsInWord(&bytes[offset]);
   for (; offset < bytes.size(); ++offset) count += !IsUTF8Continuation(bytes[offset]);
   return count;

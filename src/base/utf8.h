@@ -63,7 +63,8 @@ constexpr uint32_t UTF8DecodeAndAdvance(std::string_view* bytes) {
   return first.code;
 }
 
-// Counting does not decode: every byte but a continuation byte starts a character.
+// Counting does not decode: every byte but a continuation byte starts a character, and so does the first byte, as
+// AdvanceUTF8 steps over it, though it be a continuation byte.
 size_t CountUTF8(std::string_view bytes);
 // The offset `count` characters after or before the given one, as far as the bytes go.
 size_t AdvanceUTF8(std::string_view bytes, size_t offset, int64_t count);

@@ -7,7 +7,8 @@ namespace duzevu {
 size_t CountCharacters(std::string_view bytes, TextEncoding encoding) {
   if (IsUTF8(encoding)) return CountUTF8(bytes);
   if (KeepsShiftState(encoding)) return CodePointsOf({bytes, encoding}).Length() / sizeof(char32_t);
-  if (!IsDoubleByte(encoding)) return bytes.size() / CodeUnitSize(encoding);
+  // A part of a unit at the end is a character to SkipCharacters too.
+  if (!IsDoubleByte(encoding)) return (bytes.size() + CodeUnitSize(encoding) - 1) / CodeUnitSize(encoding);
   size_t count = 0;
   for (TableReader reader(encoding); !bytes.empty(); ++count) TakeCharacter(reader, bytes);
   return count;

@@ -186,6 +186,37 @@ TEST(StringFunctions, CutSlicesToTheText) {
   EXPECT_EQ(DBCSCharEndPos(Text("a表b", kShiftJIS), 2), 3);
 }
 
+// A continuation byte that opens UTF-8 text, or a part of a code unit that ends UTF-16 or UTF-32 text, is a character
+// of its own to Left, Mid and Split, and so to Len and to the positions that InStr gives.
+TEST(StringFunctions, CountStrayBytesAsTheSlicesTakeThem) {
+  struct {
+    TextEncoding encoding;
+    std::string_view text, last;
+    int32_t length;
+  } cases[] = {
+      {kEncodingUTF8,
+       "\xA9"
+       "a",
+       "a", 2},
+      {kEncodingUTF8,
+       "\xA9\xA9\xC3\xA9"
+       "a",
+       "a", 3},
+      {kEncodingUTF16, "a\0b"sv, "b", 2},
+      {kEncodingUTF16BE, "\0ab"sv, "b", 2},
+      {kEncodingUTF32, "a\0\0\0b\0\0"sv, "b\0\0"sv, 2},
+  };
+  for (auto& [encoding, bytes, last, length] : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    string text(bytes, encoding);
+    EXPECT_EQ(StringDBCSLen(text.get()), length);
+    EXPECT_EQ(split(text, string()).size(), static_cast<size_t>(length));
+    EXPECT_EQ(Mid(text, length).Bytes(), last);
+    EXPECT_EQ(Right(text, 1).Bytes(), last);
+    EXPECT_EQ(StringInStr(1, text.get(), string(last, encoding).get()), length);
+  }
+}
+
 TEST(StringFunctions, TrimWithoutConverting) {
   EXPECT_EQ(Trim(string(" \xCA\n", kEncodingUnknown)).Bytes(), "\xCA");
   EXPECT_EQ(Trim(string(" \xF0\t", kMacTamil)).Bytes(), "\xF0");
@@ -317,6 +348,39 @@ TEST(Search, MatchesWholeCharactersOnly) {
     EXPECT_EQ(StringInStr(1, source.get(), find.get()), found);
     EXPECT_EQ(countFields(source, find), found ? 2 : 1);
     EXPECT_EQ(replaceAll(source, find, "-").get() == source.get(), found == 0);
+  }
+}
+
+// Where InStr finds a needle, the text holds it from the start of that character, and a needle cut out of the text is
+// found no later than where it was cut: in seeded texts of malformed bytes too, under every kind of tag.
+TEST(Search, FindsNeedlesWhereTheirCharactersStart) {
+  constexpr TextEncoding kGB18030 = 1586, kEUCKorean = 2368;
+  const TextEncoding tags[] = {kEncodingUTF8, kEncodingUTF16, kEncodingUTF16BE, kEncodingUTF32, kEncodingMacRoman,
+                               kShiftJIS,     kGB18030,       kEUCKorean,       kEBCDIC};
+  constexpr auto kBytes = "\0 ,aA\\09\x80\x81\x83\xA1\xA9\xB0\xC3\xD8\xE6\xFF"sv;
+  std::mt19937 random(3);
+  auto noise = [&](size_t most, TextEncoding encoding) {
+    std::string bytes(random() % most, '\0');
+    for (char& byte : bytes) byte = kBytes[random() % kBytes.size()];
+    return string(bytes, encoding);
+  };
+  for (int round = 0; round < 5'000; ++round) {
+    TextEncoding encoding = tags[random() % std::size(tags)];
+    string text = noise(24, encoding);
+    int32_t from = 1 + random() % (StringDBCSLen(text.get()) + 1);
+    string cut = Mid(text, from, 1 + random() % 3), needle = round % 2 ? cut : noise(4, encoding);
+    int32_t found = StringInStr(1, text.get(), needle.get());
+    SCOPED_TRACE(testing::PrintToString(needle.Bytes()) + " in " + testing::PrintToString(text.Bytes()));
+    bool inBytes = IsDoubleByte(encoding);
+    if (found == 0) {
+      ASSERT_TRUE(text.IsEmpty() || needle.get() != cut.get());
+      continue;
+    }
+    size_t offset = inBytes ? found - 1 : Left(text, found - 1).Length();
+    ASSERT_EQ(RuntimeStringCompare(mid(text, offset, needle.Length()).get(), needle.get()), 0) << found;
+    if (needle.get() == cut.get() && !inBytes) {
+      ASSERT_LE(found, from);
+    }
   }
 }
 
