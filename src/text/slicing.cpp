@@ -96,7 +96,9 @@ string Trim(const string& text) {
 
 string StripAmpersand(const string& caption, uint32_t* mnemonic) {
   TextEncoding encoding = caption.Encoding();
-  if (KeepsShiftState(encoding)) {
+  // Where a byte of 0x26 is not an ampersand, as in EBCDIC, the ampersands and the mnemonic are code points.
+  bool ampersandsAreASCII = CodeUnitSize(encoding) > 1 || ContainsASCII(encoding);
+  if (KeepsShiftState(encoding) || !ampersandsAreASCII) {
     return OnCodePoints(caption, [&](const string& all) { return StripAmpersand(all, mnemonic); });
   }
   string stripped = string::AllocateBuffer(caption.Length(), encoding);

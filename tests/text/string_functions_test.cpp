@@ -248,6 +248,10 @@ TEST(StringFunctions, StripAmpersands) {
       EXPECT_EQ(found, mnemonic);
     }
   }
+  // In EBCDIC the ampersand is 0x50, and 0x26 is the control character U+0017.
+  uint32_t found = 0;
+  EXPECT_EQ(UTF8Of(StripAmpersand(Text("Save && E&xit\x17!", kEBCDIC), &found)), "Save & Exit\x17!");
+  EXPECT_EQ(found, 'x');
 }
 
 TEST(Casing, FollowsTheFixedTable) {
