@@ -132,13 +132,17 @@ size_t CharacterStartFrom(std::string_view text, size_t offset, TextEncoding enc
   return at;
 }
 
-// Every form of UTF-16 and UTF-32 behaves as plain UTF-16 does, which gives way only to UTF-8.
-void Reconcile(string& text, string& needle) {
+// Every form of UTF-16 and UTF-32 behaves as plain UTF-16 does, which gives way only to UTF-8. False when the needle
+// has characters that the shared encoding cannot hold, or bytes that its own cannot read: the "?" that they become is
+// not what was looked for.
+bool Reconcile(string& text, string& needle) {
+  bool lossy = false;
   if (CodeUnitSize(text.Encoding()) > 1 && needle.Encoding() != kEncodingUTF8) {
-    needle = ConvertEncoding(needle, text.Encoding());
-  } else {
-    ConvertToSameEncoding(&text, &needle);
+    needle = ConvertEncoding(needle, text.Encoding(), &lossy);
+  } else if (string original = needle; ConvertToSameEncoding(&text, &needle) != original.Encoding()) {
+    ConvertEncoding(original, needle.Encoding(), &lossy);  // the conversion just made, so it is not made again
   }
+  return !lossy;
 }
 
 }  // namespace
@@ -227,7 +231,7 @@ int64_t InStr(int64_t start, const string& text, const string& needle, bool byte
   if (text.IsEmpty()) return -1;
   if (needle.IsEmpty()) return start;
   string haystack = text, wanted = needle;
-  Reconcile(haystack, wanted);
+  if (!Reconcile(haystack, wanted)) return -1;
   TextEncoding encoding = haystack.Encoding();
   if (KeepsShiftState(encoding)) return InStr(start, CodePointsOf(haystack), CodePointsOf(wanted));
   bool inBytes = IsUTF8(encoding) ? bytePositions : CodeUnitSize(encoding) == 1;

@@ -355,6 +355,23 @@ TEST(Search, MatchesWholeCharactersOnly) {
   }
 }
 
+// A needle with bytes that its own encoding cannot read is not the "?" that its conversion writes for them, as the
+// fields already hold.
+TEST(Search, FindsNoNeedleThatCannotBeConverted) {
+  const string needles[] = {string("\x83", kShiftJIS), string("\0\xD8"sv, kEncodingUTF16LE), string("\x81\x30", 1586)};
+  for (TextEncoding encoding : {TextEncoding{kEncodingUTF8}, TextEncoding{kEncodingUTF16},
+                                TextEncoding{kEncodingUTF16BE}, TextEncoding{kEncodingMacRoman}, kShiftJIS}) {
+    string text = Text("a?b", encoding);
+    for (const string& needle : needles) {
+      if (needle.Encoding() == encoding) continue;
+      SCOPED_TRACE(testing::PrintToString(needle.Bytes()) + " in " + std::to_string(encoding));
+      EXPECT_EQ(StringInStr(1, text.get(), needle.get()), 0);
+      EXPECT_EQ(countFields(text, needle), 1);
+    }
+  }
+  EXPECT_EQ(StringInStr(1, Text("a?é").get(), string("\x8E", kEncodingMacRoman).get()), 3);
+}
+
 // Where InStr finds a needle, the text holds it from the start of that character, and a needle cut out of the text is
 // found no later than where it was cut: in seeded texts of malformed bytes too, under every kind of tag.
 TEST(Search, FindsNeedlesWhereTheirCharactersStart) {
