@@ -22,9 +22,11 @@ int CompareReconciled(stringStorage* a, stringStorage* b, Compare compare) {
   TextEncoding common = CommonEncoding(a->encoding, b->encoding, false);
   if (common != kEncodingUnknown) return compare(common, BytesOf(a), BytesOf(b));
   string first = a, second = b;
-  common = ConvertToSameEncoding(&first, &second);
-  // A failure may leave one side converted, and which one depends on the order of the arguments.
-  if (common == kEncodingUnknown) return compare(common, BytesOf(a), BytesOf(b));
+  bool lossy;
+  common = ConvertToSameEncoding(&first, &second, &lossy);
+  // A failure may leave one side converted, and which one depends on the order of the arguments. The "?" written for
+  // bytes that a text's encoding cannot read is no "?" of the other text, so such texts, too, compare by their bytes.
+  if (common == kEncodingUnknown || lossy) return compare(kEncodingUnknown, BytesOf(a), BytesOf(b));
   return compare(common, first.Bytes(), second.Bytes());
 }
 

@@ -56,7 +56,8 @@ TextEncoding CommonEncoding(TextEncoding a, TextEncoding b, bool unicodeFallback
   return either(kEncodingUTF16) && !either(kEncodingUTF8) ? kEncodingUTF16 : kEncodingUTF8;
 }
 
-TextEncoding ConvertToSameEncoding(string* s1, string* s2) {
+TextEncoding ConvertToSameEncoding(string* s1, string* s2, bool* lossy) {
+  if (lossy) *lossy = false;
   if (!Verify(s1 && s2, "s1 and s2")) return kEncodingUnknown;
   TextEncoding first = s1->Encoding(), second = s2->Encoding();
   if (s1->IsEmpty()) return second;
@@ -66,8 +67,10 @@ TextEncoding ConvertToSameEncoding(string* s1, string* s2) {
 
   TextEncoding target = CommonEncoding(first, second, true);
   for (string* side : {s1, s2}) {
-    string converted = ConvertEncoding(*side, target);
+    bool lost;
+    string converted = ConvertEncoding(*side, target, &lost);
     if (converted.IsEmpty()) return kEncodingUnknown;
+    if (lossy) *lossy |= lost;
     *side = std::move(converted);
   }
   return target;

@@ -13,8 +13,8 @@ namespace duzevu {
 TextEncoding CommonEncoding(TextEncoding a, TextEncoding b, bool unicodeFallback);
 
 // Converts either text or both as needed, and returns what they now share: kEncodingUnknown when one is untagged or
-// cannot be converted.
-TextEncoding ConvertToSameEncoding(string* s1, string* s2);
+// cannot be converted. `lossy` tells whether a conversion wrote "?" for bytes that a text's own encoding cannot read.
+TextEncoding ConvertToSameEncoding(string* s1, string* s2, bool* lossy = nullptr);
 
 // What the target lacks becomes "?", which sets `*lossy`; so does a conversion that cannot be made.
 string ConvertEncoding(const string& text, TextEncoding target, bool* lossy = nullptr);

@@ -285,6 +285,9 @@ TEST(Comparison, OrdersByMode) {
       {Text("é", kEncodingMacRoman), Text("É"), 0, {-1, 1, 1}},
       {Text("λόγος"), Text("ΛΌΓΟΣ", kEncodingUTF16), 0, {1, 1, 1}},
       {Text("ÿ", kEncodingUTF16LE), Text("Ɓ", kEncodingUTF16LE), -1, {1, -1, -1}},
+      // Bytes that their encoding cannot read are no "?": such texts compare by their bytes.
+      {Text("?"), string("\x83", kShiftJIS), -1, {-1, -1, -1}},
+      {Text("?"), string("\0\xD8"sv, kEncodingUTF16LE), 1, {1, 1, 1}},
       {Text(std::string(70'000, 'a') + "亜", kShiftJIS),
        Text(std::string(70'000, 'A') + "表", kShiftJIS),
        -1,
