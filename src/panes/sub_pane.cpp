@@ -149,7 +149,11 @@ bool SubPane::Unlock() {
   // While the children close, their handlers may lock and unlock this pane again.
   if (isDying_) return false;
   isDying_ = lockCount_ < 0;
-  if (isDying_) ForEachChild([](SubPane* child) { child->Close(); }, kLastToFirst);
+  // The handlers of those that close may give the pane new children, which must not outlive it.
+  while (isDying_ &&
+         std::ranges::any_of(children_, [](const SubPaneWatcher& child) { return child && !child->closing_; })) {
+    ForEachChild([](SubPane* child) { child->Close(); }, kLastToFirst);
+  }
   if ((isDying_ || closing_) && Parent()) Parent()->RemoveChild(this);
   if (!isDying_) return false;
   delete this;

@@ -39,6 +39,21 @@ TEST_F(PaneTree, HandlersMayCloseAndMovePanesWhileOthersClose) {
                                  "c deleted", "b deleted"));
 }
 
+// Whatever joins a pane while its children close is closed with them, and deleted.
+TEST_F(PaneTree, PanesThatJoinADyingParentDieWithIt) {
+  auto* box = new Probe("box", root);
+  auto* a = new Probe("a", box);
+  auto* other = new Probe("other", root);
+  a->on["closing"] = [&] {
+    new Probe("late", box);
+    other->ReassignParent(box);
+  };
+  box->Close();
+  EXPECT_THAT(Log(), ElementsAre("box closing", "a closing", "a deleted", "other closing", "other deleted",
+                                 "late closing", "late deleted", "box deleted"));
+  EXPECT_THAT(root->Children(), IsEmpty());
+}
+
 TEST_F(PaneTree, OrphansGoUpAndOnlyLeavesAreVisited) {
   auto* box = new Probe("box", root);
   auto* a = new Probe("a", box);
