@@ -18,7 +18,8 @@ void SetFocusPane(SubPane* pane) {
   focus.hasChanged = true;
   SubPaneWatcher next(pane);
   if (SubPane* old = std::exchange(focus.pane, nullptr)) old->LostFocus();
-  if (!next || focus.requestCount != request) return;
+  // A pane that closes drops the focus, so one that is closing, or has gone, cannot take it.
+  if (!next || next->IsClosing() || focus.requestCount != request) return;
   focus.pane = pane;
   PendingExceptionShield shield;
   pane->GainedFocus();

@@ -8,7 +8,8 @@ namespace duzevu {
 
 class SubPane;
 
-// Tells the old pane LostFocus and the new one, if any, GainedFocus. A LostFocus that moves the focus itself wins.
+// Tells the old pane LostFocus and the new one, if any, GainedFocus. A LostFocus that moves the focus itself wins, and
+// a pane that is closing takes no focus, so that none is left.
 void SetFocusPane(SubPane* pane);
 // Null when no pane has it. With `redirect` it is the focus pane's GetFocusTarget.
 SubPane* GetFocusPane(bool redirect = false);

@@ -186,6 +186,21 @@ TEST_F(PaneTree, FocusMovesAndALosingPaneHasTheLastWord) {
   }
 }
 
+// A pane that is closing has given up the focus for good, also when it closed while a handler kept it alive.
+TEST_F(PaneTree, AClosingPaneTakesNoFocus) {
+  auto *a = new Probe("a", root), *b = new Probe("b", root), *c = new Probe("c", root);
+  for (Probe* pane : {a, b}) ASSERT_TRUE(pane->Protect());
+  b->Close();
+  SetFocusPane(c);
+  c->on["lost"] = [&] { a->Close(); };
+  for (Probe* closing : {a, b}) {
+    SetFocusPane(closing);
+    EXPECT_FALSE(GetFocusPane());
+  }
+  EXPECT_THAT(Log(), ElementsAre("b closing", "c gained", "c lost", "a closing"));
+  for (Probe* pane : {a, b}) EXPECT_TRUE(pane->UnprotectCausesDeath());
+}
+
 TEST_F(PaneTree, MouseExitsComeBeforeEnters) {
   auto* a = new Probe("a", root, {0, 20, 10, 50});
   auto* b = new Probe("b", root, {0, 0, 10, 30});
