@@ -34,10 +34,13 @@ struct SpeechQueue {
 
 Immortal<SpeechQueue> gSpeech;
 
-// The synthesizer reads UTF-8, whatever encoding a text was queued in.
+// The synthesizer reads UTF-8, whatever encoding a text was queued in, and would end the whole run at a NUL character,
+// which it is given as a blank.
 std::string ForSynthesizer(PendingSpeech& entry) {
   entry.text = entry.text.GetUTF8String();
-  return std::string(entry.text.Bytes());
+  std::string bytes(entry.text.Bytes());
+  std::ranges::replace(bytes, '\0', ' ');
+  return bytes;
 }
 
 std::optional<std::string> TextDone() {

@@ -68,6 +68,15 @@ TEST_F(Speech, ChainsQueuedTextsInOrder) {
   EXPECT_FALSE(Spoke(1, "drei zwölf eins "));
 }
 
+// The synthesizer would stop at a NUL character, and say nothing of the rest of the run.
+TEST_F(Speech, ANulCharacterSilencesNothing) {
+  using namespace std::literals;
+  for (TextEncoding encoding : {kEncodingUTF8, kEncodingUTF16, kEncodingMacRoman}) Say(Text("one\0two"sv, encoding));
+  Say(Text("three"));
+  ASSERT_TRUE(SpeakAll());
+  EXPECT_TRUE(Spoke(1, "one two one two one two three "));
+}
+
 TEST_F(Speech, InterruptingEmptiesTheQueue) {
   Say(Text("a long first sentence that is still being spoken"));
   Say(Text("second"));
