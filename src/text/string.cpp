@@ -334,6 +334,8 @@ int string::CompareWithCase(const string& other) const { return CompareTexts(*th
 int string::CompareWithCase(const char* other) const { return std::strcmp(CString(), other); }
 
 bool string::Matches(std::string_view name) const {
+  // Shifts may stand before and among the letters, which the bytes of the name lack.
+  if (KeepsShiftState(Encoding())) return EqualIgnoringASCIICase(GetUTF8String().Bytes(), name);
   if (!ContainsASCII(Encoding())) return Compare(string(name, kEncodingASCII)) == 0;
   return EqualIgnoringASCIICase(Bytes(), name);
 }

@@ -118,6 +118,24 @@ TEST(Strings, CompareTheirWholeLength) {
   }
 }
 
+TEST(Strings, MatchANameByTheirCharacters) {
+  const TextEncoding encodings[] = {kEncodingASCII, kEncodingUTF16LE, kEncodingUTF32BE, kEncodingMacRoman, 0xA01,
+                                    0xC01};
+  for (TextEncoding encoding : encodings) {
+    EXPECT_TRUE(Text("TRUE", encoding).Matches("true")) << encoding;
+    EXPECT_FALSE(Text("trues", encoding).Matches("true")) << encoding;
+  }
+  // Text that keeps shift state may designate ASCII or JIS-Roman before and among its letters, as peers write it.
+  std::pair<std::string_view, bool> shifted[] = {{"\x1B(Btrue", true},
+                                                 {"\x1B(JTrue", true},
+                                                 {"tr\x1B(Bue", true},
+                                                 {"\x1B(Btru", false},
+                                                 {"\x1B$B#t\x1B(B", false}};
+  for (auto [bytes, matches] : shifted)
+    EXPECT_EQ(string(bytes, 2080).Matches("true"), matches) << UTF8Of(string(bytes, 2080));
+  EXPECT_TRUE(string("+AHQ-rue", CreateTextEncoding(kEncodingUTF16, 0, 1)).Matches("true"));  // UTF-7
+}
+
 TEST(Strings, KeepCharactersBeyondTheBasicPlane) {
   EXPECT_EQ(UTF8Of(string::ConstructFromWString(L"a😀", 2)), "a😀");
   EXPECT_EQ(UnicodeChar(0x1F600, kEncodingUTF16BE).Bytes(), "\xD8\x3D\xDE\x00"sv);

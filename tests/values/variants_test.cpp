@@ -316,6 +316,7 @@ TEST(Variant, ConvertsToNumbers) {
       {WString(L"4294967301"), As<VariantToUInt32>, "4294967295"},
       {V("9007199254740993"), As<VariantToInt64>, "9007199254740993"},
       {V("1"), As<VariantToBoolean>, "1"},
+      {V(string("\x1B(Btrue"sv, 2080)), As<VariantToBoolean>, "1"},  // ISO-2022-JP that designates ASCII first
       {CString("1"), As<VariantToBoolean>, "0"},
       {WString(L"TRUE"), As<VariantToBoolean>, "1"},
       {V(Text("&C00FF00", kEncodingUTF16)), As<VariantToColor>, "65280"},
