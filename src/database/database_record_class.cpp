@@ -6,6 +6,7 @@
 #include "duzevu/number_text.h"
 #include "duzevu/numbers.h"
 #include "graphics/picture_data.h"
+#include "text/characters.h"
 #include "text/number_parsing.h"
 #include "text/number_text.h"
 #include "values/dates/date.h"
@@ -117,7 +118,7 @@ void setDatabaseRecordDoubleColumn(DatabaseRecordObject* self, stringStorage* na
 }
 
 int32_t getDatabaseRecordIntegerColumn(DatabaseRecordObject* self, stringStorage* name) {
-  return uatol(ValueOf(self, name).Bytes());
+  return uatol(ReadableAsASCII(ValueOf(self, name)).Bytes());
 }
 
 void setDatabaseRecordIntegerColumn(DatabaseRecordObject* self, stringStorage* name, int32_t value) {
@@ -134,7 +135,8 @@ void SetDatabaseRecordInt64Column(DatabaseRecordObject* self, stringStorage* nam
 
 int64_t GetDatabaseRecordCurrencyColumn(DatabaseRecordObject* self, stringStorage* name) {
   string text = ValueOf(self, name);
-  if (std::optional<int64_t> amount = ExactCurrency(text.Bytes())) return *amount;
+  // Its digits are characters, which text in wider units, after shifts or in EBCDIC keeps in other bytes.
+  if (std::optional<int64_t> amount = ExactCurrency(ReadableAsASCII(text).Bytes())) return *amount;
   return RuntimeCvtReal64ToCurrency(runCDbl(text.get()));
 }
 
@@ -160,7 +162,7 @@ void SetDatabaseRecordBlobColumn(DatabaseRecordObject* self, stringStorage* name
 }
 
 uint8_t GetDatabaseRecordBooleanColumn(DatabaseRecordObject* self, stringStorage* name) {
-  return ValueOf(self, name).Compare("true") == 0;
+  return ValueOf(self, name).Matches("true");
 }
 
 void SetDatabaseRecordBooleanColumn(DatabaseRecordObject* self, stringStorage* name, uint8_t value) {

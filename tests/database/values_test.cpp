@@ -181,5 +181,25 @@ TEST(DatabaseRecords, ReadTheirOwnCurrencyAndBooleanTextsExactly) {
   }
 }
 
+TEST(DatabaseRecords, ReadNumbersFromTextOfEveryEncoding) {
+  Record record = NewDatabaseRecord();
+  auto name = Text("n");
+  auto set = [&](const string& value) { setDatabaseRecordColumn(record.get(), name.get(), value.get()); };
+  const TextEncoding encodings[] = {kEncodingUTF8, kEncodingUTF16BE, kEncodingUTF16LE, kEncodingUTF32BE, 0xC01};
+  for (TextEncoding encoding : encodings) {
+    set(Text("-42", encoding));
+    EXPECT_EQ(getDatabaseRecordIntegerColumn(record.get(), name.get()), -42) << encoding;
+    set(Text("922337203685477.5807", encoding));
+    EXPECT_EQ(GetDatabaseRecordCurrencyColumn(record.get(), name.get()), INT64_MAX) << encoding;
+  }
+  // ISO-2022-JP that designates ASCII before its digits and letters.
+  set(string("\x1B(B-42"sv, 2080));
+  EXPECT_EQ(getDatabaseRecordIntegerColumn(record.get(), name.get()), -42);
+  set(string("\x1B(B922337203685477.5807"sv, 2080));
+  EXPECT_EQ(GetDatabaseRecordCurrencyColumn(record.get(), name.get()), INT64_MAX);
+  set(string("\x1B(BTrue"sv, 2080));
+  EXPECT_TRUE(GetDatabaseRecordBooleanColumn(record.get(), name.get()));
+}
+
 }  // namespace
 }  // namespace duzevu
