@@ -1,8 +1,13 @@
 #include "base/errors.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "base/whole_writes.h"
 
 namespace duzevu {
 namespace {
@@ -10,14 +15,24 @@ namespace {
 constexpr int16_t kBrokenInvariant = 131;
 constexpr int16_t kSeverity = 4;
 
+// After whatever the C library still holds for standard error. Nothing is allocated, as memory may be what ran out.
+void WriteToError(std::initializer_list<std::string_view> pieces) {
+  std::fflush(stderr);
+  for (std::string_view piece : pieces) WriteWhole(STDERR_FILENO, piece);
+}
+
+// The digits of a line number.
+std::string_view Digits(int64_t number, std::span<char, 24> room) {
+  return {room.data(),
+          static_cast<size_t>(std::to_chars(room.data(), room.data() + room.size(), number).ptr - room.data())};
+}
+
 class ConsoleAssert final : public AssertDelegate {
  public:
   int32_t AssertFired(const char* file, int32_t line, const char* condition, const char* message) override {
-    std::fprintf(stderr,
-                 "Runtime Error\nPlease report what caused this error along with the information below.\n"
-                 "%s: %d\nFailure Condition: %s\n%s",
-                 file, line, condition, message);
-    std::fflush(stderr);
+    char room[24];
+    WriteToError({"Runtime Error\nPlease report what caused this error along with the information below.\n", file, ": ",
+                  Digits(line, room), "\nFailure Condition: ", condition, "\n", message});
     return 1;
   }
 };
@@ -44,7 +59,9 @@ void Report(const char* condition, const char* message, SourceLine where) {
 }
 
 void Fatal(const char* condition, SourceLine where) {
-  std::fprintf(stderr, "%s:%u: failed assertion `%s'\n", where.file, static_cast<unsigned>(where.line), condition);
+  char room[24];
+  WriteToError(
+      {where.file, ":", Digits(static_cast<uint32_t>(where.line), room), ": failed assertion `", condition, "'\n"});
   std::abort();
 }
 

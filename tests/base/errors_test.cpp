@@ -1,5 +1,8 @@
+#include <functional>
+
 #include "base/memory.h"
 #include "duzevu/memory.h"
+#include "support/process.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -15,6 +18,32 @@ TEST(Reports, PrintInFullAndReachTheDelegate) {
             "file.cpp: 576\nFailure Condition: \n" +
                 message);
   EXPECT_THAT(reports.Take(), ElementsAre(": " + message));
+}
+
+// Standard error is non-blocking whenever it is the terminal that standard input made so, and its reader can be slow.
+// The text is longer than a pipe holds, so that some of it always finds the pipe full.
+TEST(Reports, ReachAFullNonBlockingStandardErrorWhole) {
+  const std::string message(300'000, 'x');
+  struct {
+    std::function<void()> say;
+    std::string expected;
+  } cases[] = {
+      {[&] { DisplayRuntimeErrorAlert(131, 4, "here", 7, "kept", message.c_str()); },
+       "Runtime Error\nPlease report what caused this error along with the information below.\nhere: 7\n"
+       "Failure Condition: kept\n" +
+           message},
+      {[&] {
+         Fatal(message.c_str(), {"there", 9});
+       },
+       "there:9: failed assertion `" + message + "'\n"},
+  };
+  for (const auto& [say, expected] : cases) {
+    std::string received = ErrorsThroughAFullPipe([&] {
+      InstallAssertDelegate(nullptr);
+      say();
+    });
+    EXPECT_TRUE(received == expected) << received.size() << " of " << expected.size() << " bytes";
+  }
 }
 
 TEST(FatalAssertions, NameTheSourceFromTheProjectRoot) {

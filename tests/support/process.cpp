@@ -4,6 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+
+#include "base/errors.h"
 #include "platform/file_descriptor.h"
 #include "support/files.h"
 
@@ -30,6 +33,29 @@ ProcessResult RunProcess(const std::vector<std::string>& command, std::string_vi
   RetryInterrupted([&] { return waitpid(child, &status, 0); });
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadWholeFile(folder / "output"),
           ReadWholeFile(folder / "errors")};
+}
+
+std::string ErrorsThroughAFullPipe(const std::function<void()>& body) {
+  int ends[2];
+  Require(pipe2(ends, O_CLOEXEC) == 0, "pipe");
+  FileDescriptor reader(ends[0]), writer(ends[1]);
+  fcntl(writer.get(), F_SETFL, O_NONBLOCK);
+  size_t filler = 0;
+  for (std::string block(4096, '-'); write(writer.get(), block.data(), block.size()) > 0;) filler += block.size();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(writer.get(), STDERR_FILENO);
+    body();
+    _exit(0);
+  }
+  writer = {};
+  std::string received;
+  char block[4096];
+  for (ssize_t count; (count = RetryInterrupted([&] { return read(reader.get(), block, sizeof block); })) > 0;) {
+    received.append(block, count);
+  }
+  RetryInterrupted([&] { return waitpid(child, nullptr, 0); });
+  return received.substr(std::min(filler, received.size()));
 }
 
 }  // namespace duzevu

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/whole_writes.h"
 #include "platform/file_descriptor.h"
 #include "platform/processes/clock.h"
 
@@ -73,19 +74,7 @@ void StandardInput::Fill() {
 
 void WriteOutput(StandardStream stream, std::string_view bytes) {
   FlushOutput(stream);
-  int descriptor = fileno(FileOf(stream));
-  while (!bytes.empty()) {
-    ssize_t count = RetryInterrupted([&] { return write(descriptor, bytes.data(), bytes.size()); });
-    if (count >= 0) {
-      bytes.remove_prefix(count);
-    } else if (errno == EAGAIN) {
-      // On a terminal all three streams share the flag that made standard input non-blocking.
-      IsReady(descriptor, POLLOUT, kNoTimeLimit);
-    } else {
-      FailureOf(stream) = true;
-      return;
-    }
-  }
+  if (!WriteWhole(fileno(FileOf(stream)), bytes)) FailureOf(stream) = true;
 }
 
 void FlushOutput(StandardStream stream) { std::fflush(FileOf(stream)); }
