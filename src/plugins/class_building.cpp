@@ -6,6 +6,7 @@
 #include "duzevu/accessors.h"
 #include "plugins/declarations/parser.h"
 #include "plugins/resolvers.h"
+#include "text/reports.h"
 
 namespace duzevu {
 namespace {
@@ -161,7 +162,7 @@ void BuildClassEvent(ObjectDefinition& definition, KRVXevent& row) {
   for (const ObjectHook& other : definition.hooks) {
     if (other.name.Compare(event.name) != 0) continue;
     string message = "Duplicate name found while trying to build class events.  Matched names are: " + event.name;
-    Report("tail->name != h->name", message.CString());
+    Report("tail->name != h->name", message);
   }
   row.hook = &definition.hooks.emplace_back(std::move(event));
 }

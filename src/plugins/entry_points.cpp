@@ -4,6 +4,7 @@
 #include "base/code.h"
 #include "core/names.h"
 #include "plugins/registration.h"
+#include "text/reports.h"
 
 namespace duzevu {
 namespace {
@@ -23,7 +24,7 @@ bool IsImplemented(const KRVXmethodDefinition& method) {
 }
 
 void AddProperties(const string& owner, KRVXproperty* rows, int32_t count) {
-  Verify(rows || count <= 0, "properties || propertyCount == 0", owner.CString());
+  Verify(rows || count <= 0, "properties || propertyCount == 0", owner);
   for (const KRVXproperty& row : PluginRows(rows, count)) {
     if (!row.name) continue;
     string key = owner + '.' + row.name;
@@ -33,7 +34,7 @@ void AddProperties(const string& owner, KRVXproperty* rows, int32_t count) {
 }
 
 void AddMethods(const string& owner, KRVXmethodDefinition* rows, int32_t count, int32_t version) {
-  Verify(rows || count <= 0, "methods || methodCount == 0", owner.CString());
+  Verify(rows || count <= 0, "methods || methodCount == 0", owner);
   for (const KRVXmethodDefinition& row : PluginMethodRows(rows, count, version)) {
     if (!IsImplemented(row)) continue;
     string key = owner + '.' + row.declaration;
@@ -43,7 +44,7 @@ void AddMethods(const string& owner, KRVXmethodDefinition* rows, int32_t count, 
 }
 
 void AddEventHandlers(const string& owner, KRVXeventInstance* rows, int32_t count) {
-  Verify(rows || count <= 0, "events || eventCount == 0", owner.CString());
+  Verify(rows || count <= 0, "events || eventCount == 0", owner);
   for (const KRVXeventInstance& row : PluginRows(rows, count)) {
     if (row.name) AddResolvableKey(owner + ".Events." + row.name, row.handler);
   }
@@ -101,7 +102,7 @@ RuntimeCode RuntimeLookupPluginEntrypoint(stringStorage* key) {
   StringMapKey name(key);
   if (name.Bytes() == "_") return nullptr;
   if (RuntimeCode* code = pluginEntryTable->GetEntry(name)) return *code;
-  Report("pluginEntryTable.GetEntry( entrypointName, out )", ("can't find plugin method " + string(key)).CString());
+  Report("pluginEntryTable.GetEntry( entrypointName, out )", ("can't find plugin method " + string(key)));
   return nullptr;
 }
 

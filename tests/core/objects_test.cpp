@@ -318,6 +318,31 @@ TEST_F(Objects, TakeOneHandlerAnEvent) {
   RuntimeAddEventHandler(bell.get(), 0, code, delegate.get());  // which the bell releases as it dies
 }
 
+// Names come from the program in any encoding, and a report shows them as the console shows text.
+TEST_F(Objects, NameAnEventOrClassInTheirReportsAsText) {
+  auto bell = Adopt(RuntimeNewObject(ClassBuilder("Bell").Event("Ring").Build()));
+  struct {
+    TextEncoding encoding;
+    const char* name;
+  } cases[] = {{kEncodingUTF16, "Clé日"},
+               {kEncodingUTF16BE, "Clé日"},
+               {kEncodingUTF32LE, "Clé日"},
+               {kEncodingMacRoman, "Clé"},
+               {0x201, "Clé"},
+               {0xA01, "日本"},
+               {0xC02, "Clé"}};
+  for (auto [encoding, name] : cases) {
+    ReportCatcher reports;
+    RuntimeInstallInstanceEventHandler(bell.get(), Text(name, encoding).get(), AsCode(OnRing));
+    RuntimeIsEventHandled(bell.get(), Text(name, encoding).get(), string("Ring").get());
+    RuntimeIsEventHandled(bell.get(), string("Bell").get(), Text(name, encoding).get());
+    EXPECT_THAT(reports.Take(),
+                ElementsAre("false: Event "s + name + " not found.", "classPtr: Object does not inherit from "s + name,
+                            "false: Bell does not have an event named "s + name))
+        << std::hex << encoding;
+  }
+}
+
 TEST_F(Objects, AreHeldByDelegatesUnlessWeakly) {
   RuntimeCode code = AsCode(OnRing);
   string type = "Action";

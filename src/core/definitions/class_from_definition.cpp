@@ -7,6 +7,7 @@
 #include "base/code.h"
 #include "core/definitions/registry.h"
 #include "core/objects/classes.h"
+#include "text/reports.h"
 
 namespace duzevu {
 namespace {
@@ -20,9 +21,9 @@ int32_t CountOwnPropertyRows(const ObjectDefinition* definition) {
   int32_t count = definition->super ? definition->super->propertyTableSize_ : 0;
   for (const InstanceVariable& property : definition->properties) {
     if (!HasRow(property)) continue;
-    Verify(property.propertyTableIndex_ == count++, "item->mPropertyTableIndex == propertyCount", message.CString());
+    Verify(property.propertyTableIndex_ == count++, "item->mPropertyTableIndex == propertyCount", message);
   }
-  Verify(count == definition->propertyTableSize_, "propertyCount == defn->mPropertyTableSize", message.CString());
+  Verify(count == definition->propertyTableSize_, "propertyCount == defn->mPropertyTableSize", message);
   return definition->properties.size();
 }
 

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
+#include "text/reports.h"
 
 namespace duzevu {
 namespace {
@@ -40,7 +41,7 @@ bool ObjectDefinition::RebuildVTable() {
     for (const ObjectMethod& wanted : node.definition->methods) {
       const ObjectMethod* method = FindMethod(this, wanted.name);
       node.slots.push_back(method ? method->function.toc : nullptr);
-      complete &= Verify(method, "", (className + " does not implement " + wanted.name).CString());
+      complete &= Verify(method, "", (className + " does not implement " + wanted.name));
     }
   }
   if (!isBuiltIn && super) super->RebuildVTable();

@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "text/joined_text.h"
+#include "text/reports.h"
 
 namespace duzevu {
 namespace {
@@ -59,7 +60,7 @@ string ObjectMethod::BuildLinkName(const PropertyType* owner, bool isSetter) con
       if (parameter.byRef) text.Append("&");
       appendCode(parameter.parameterType);
     } else {
-      Report("param->parameterType", (name + " has a null parameter type ptr").CString());
+      Report("param->parameterType", (name + " has a null parameter type ptr"));
     }
   }
   appendCode(isSetter ? returnType : nullptr);

@@ -5,6 +5,7 @@
 #include "core/exceptions/exception_classes.h"
 #include "core/names.h"
 #include "core/objects/classes.h"
+#include "text/reports.h"
 
 namespace duzevu {
 namespace {
@@ -121,7 +122,7 @@ bool ObjectIsa(RuntimeObject* object, ObjectDefinition* definition, bool complai
     string message =
         "Someone called ObjectIsa, passing in an ObjectDefinition that we could not lookup.  "
         "The object we're looking for is: ";
-    Report("r", (message + (definition ? definition->className : "unknown")).CString());
+    Report("r", (message + (definition ? definition->className : "unknown")));
   }
   return false;
 }
@@ -144,7 +145,7 @@ RuntimeObject* CreateInstance(ObjectDefinition* definition) {
   if (!objectClass) [[unlikely]] {
     // The program never made the class: say which, where an empty NilObjectException would leave it to be guessed.
     string message = "no run-time class " + definition->className;
-    Report("objectClass", message.CString());
+    Report("objectClass", message);
     RaiseExceptionClassWMessage(NilObjectExceptionClass(), message);
     return nullptr;
   }

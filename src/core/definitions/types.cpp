@@ -7,6 +7,7 @@
 #include "base/immortal.h"
 #include "core/definitions/definition.h"
 #include "text/byte_compare.h"
+#include "text/reports.h"
 
 namespace duzevu {
 namespace {
@@ -83,7 +84,7 @@ void PropertyType::AppendLinkNameTypeCode(JoinedText& text) const {
         if (type.name.size() == wanted.size() && EqualIgnoringASCIICase(type.name, wanted))
           return text.Append(type.code);
       }
-      Report("0", ("Unknown type name: " + GetName()).CString());
+      Report("0", ("Unknown type name: " + GetName()));
       return;
     }
   }

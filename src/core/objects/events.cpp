@@ -6,6 +6,7 @@
 #include "core/exceptions/exception_classes.h"
 #include "core/objects/classes.h"
 #include "core/objects/ref.h"
+#include "text/reports.h"
 
 namespace duzevu {
 namespace {
@@ -80,7 +81,7 @@ void RuntimeRemoveEventHandler(RuntimeObject* target, int32_t index, RuntimeCode
 void RuntimeInstallInstanceEventHandler(RuntimeObject* target, stringStorage* eventName, RuntimeCode code) {
   RequireTarget(target);
   RuntimeEvent* row = FindLastRow(EventsOf(target), eventName);
-  if (!row) return Report("false", ("Event " + string(eventName) + " not found.").CString());
+  if (!row) return Report("false", ("Event " + string(eventName) + " not found."));
   RuntimeAddEventHandler(target, row - target->eventTable, code, nullptr);
 }
 
@@ -90,12 +91,12 @@ uint8_t RuntimeIsEventHandled(RuntimeObject* target, stringStorage* className, s
   RuntimeClass* ancestor = target->classPtr;
   while (ancestor && wanted.Compare(ancestor->name) != 0) ancestor = ancestor->superclass;
   if (!ancestor) {
-    Report("classPtr", ("Object does not inherit from " + wanted).CString());
+    Report("classPtr", ("Object does not inherit from " + wanted));
     return false;
   }
   RuntimeEvent* row = FindLastRow(RowsOf(ancestor->events), eventName);
   if (!row) {
-    Report("false", (wanted + " does not have an event named " + eventName).CString());
+    Report("false", (wanted + " does not have an event named " + eventName));
     return false;
   }
   return target->eventTable[row - ancestor->events.rows].code != nullptr;

@@ -9,6 +9,7 @@
 #include "core/exceptions/raise.h"
 #include "core/objects/classes.h"
 #include "core/objects/ref.h"
+#include "text/reports.h"
 
 namespace duzevu {
 namespace {
@@ -32,7 +33,7 @@ class PackedProperties {
     rest_.remove_prefix(std::min(nameLength + 1, rest_.size()));
     property_ = FindWritableProperty(object_->classPtr, name);
     if (property_) return SetValue(BytesOf(property_->typeCode));
-    Report("destProperty", ("Could not find property " + name).CString());
+    Report("destProperty", ("Could not find property " + name));
     return false;
   }
 
