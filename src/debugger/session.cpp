@@ -19,6 +19,7 @@
 #include "loop/shutdown.h"
 #include "loop/timers.h"
 #include "net/socket_core.h"
+#include "platform/devices/standard_streams.h"
 #include "platform/processes/loaded_code.h"
 #include "serial/serial.h"
 #include "text/radix.h"
@@ -281,8 +282,11 @@ void BreakOnExceptions(int32_t mode) {
   session.breakOnExceptions = mode == 0 ? true : mode == 1 ? false : session.ideTrapSetting;
 }
 
+// Each line goes out whole, even to a full non-blocking standard error, which stdio would give up on.
 void DebugLog(const uint8_t* text) {
-  if (text) std::fprintf(stderr, "%.*s\n", text[0], reinterpret_cast<const char*>(text + 1));
+  if (text) WriteOutput(StandardStream::kError, std::string(reinterpret_cast<const char*>(text + 1), text[0]) + '\n');
 }
 
-void DebugLogAddress(uintptr_t address) { std::fprintf(stderr, "%s\n", AddressDigits(address).CString()); }
+void DebugLogAddress(uintptr_t address) {
+  WriteOutput(StandardStream::kError, std::string(AddressDigits(address).Bytes()) + '\n');
+}

@@ -16,6 +16,7 @@
 #include "duzevu/variants.h"
 #include "net/socket_core.h"
 #include "peer.h"
+#include "support/process.h"
 #include "text/fields.h"
 #include "threads/inspection.h"
 #include "values/dates/date.h"
@@ -599,6 +600,21 @@ TEST_F(DebuggerCommands, KeepsInspectedObjectsAliveWhileStopped) {
 
   Session().lockedObjects.clear();
   gKept = nullptr;
+}
+
+// Standard error can be a full non-blocking terminal, and the lines together are more than a pipe holds.
+TEST(DebugLogs, ReachAFullNonBlockingStandardErrorWhole) {
+  const std::string text(255, 'x');
+  const std::string counted = static_cast<char>(text.size()) + text;
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) expected += text + '\n' + At(&expected) + '\n';
+  std::string received = ErrorsThroughAFullPipe([&] {
+    for (int i = 0; i < 1000; ++i) {
+      DebugLog(reinterpret_cast<const uint8_t*>(counted.data()));
+      DebugLogAddress(reinterpret_cast<uintptr_t>(&expected));
+    }
+  });
+  EXPECT_TRUE(received == expected) << received.size() << " of " << expected.size() << " bytes";
 }
 
 }  // namespace
