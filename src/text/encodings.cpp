@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "base/immortal.h"
+#include "text/characters.h"
 
 namespace duzevu {
 namespace {
@@ -95,6 +96,14 @@ string ConvertEncoding(const string& text, TextEncoding target, bool* lossy) {
   }
   if (lossy) *lossy = last.lossy;
   return last.result;
+}
+
+string UTF8OrBytes(const string& text) {
+  TextEncoding encoding = text.Encoding();
+  if (IsUTF8(encoding) || encoding == kEncodingASCII || encoding == kEncodingUnknown) return text;
+  bool lossy;
+  string converted = ConvertEncoding(text, kEncodingUTF8, &lossy);
+  return converted.IsEmpty() && lossy ? text : converted;
 }
 
 string ConvertToSystemEncoding(const string& text) { return ConvertEncoding(text, GetSystemEncoding()); }

@@ -20,6 +20,10 @@ TextEncoding ConvertToSameEncoding(string* s1, string* s2, bool* lossy = nullptr
 string ConvertEncoding(const string& text, TextEncoding target, bool* lossy = nullptr);
 string ConvertToSystemEncoding(const string& text);
 
+// The text in UTF-8, for showing it or for escapes, whose decoding gives UTF-8. UTF-8, ASCII and untagged text stay as
+// they are, and so does text of an encoding that has no converter, which would otherwise come out empty.
+string UTF8OrBytes(const string& text);
+
 // The text in the encoding of the current font, which without windows is always the system's. ASCII stays as it is.
 string ConvertToFontScript(const string& text);
 

@@ -7,6 +7,7 @@
 #include "duzevu/string_functions.h"
 #include "text/byte_compare.h"
 #include "text/characters.h"
+#include "text/encodings.h"
 #include "text/radix.h"
 
 namespace duzevu {
@@ -22,16 +23,6 @@ void AppendHex(std::string& text, uint8_t byte) {
 }
 
 bool IsHexDigit(char byte) { return DigitValue(byte) != kNotADigit; }
-
-// The text on either side of backslash escapes, whose decoding gives UTF-8: UTF-8 itself, or the bytes of text in
-// ASCII, of no encoding or of one that has no converter, which would otherwise come out empty.
-string AsUTF8(const string& text) {
-  TextEncoding encoding = text.Encoding();
-  if (IsUTF8(encoding) || encoding == kEncodingASCII || encoding == kEncodingUnknown) return text;
-  bool lossy;
-  string converted = ConvertEncoding(text, kEncodingUTF8, &lossy);
-  return converted.IsEmpty() && lossy ? text : converted;
-}
 
 bool IsSafeInURL(char byte) {
   char letter = ASCIIToUpper(byte);
@@ -81,7 +72,7 @@ string DecodeURLComponent(const string& text, TextEncoding encoding) {
 
 string EncodeBackslashEscape(const string& text) {
   std::string encoded;
-  for (char byte : AsUTF8(text).Bytes()) {
+  for (char byte : UTF8OrBytes(text).Bytes()) {
     if (size_t escape = kEscapedBytes.find(byte); escape != kEscapedBytes.npos) {
       encoded += {'\\', kEscapeLetters[escape]};
     } else if (byte >= ' ' && byte <= '~') {
@@ -94,7 +85,7 @@ string EncodeBackslashEscape(const string& text) {
 }
 
 string DecodeBackslashEscape(const string& text) {
-  string source = AsUTF8(text);
+  string source = UTF8OrBytes(text);
   std::string_view bytes = source.Bytes();
   std::string decoded;
   for (size_t i = 0; i < bytes.size(); ++i) {

@@ -144,7 +144,9 @@ TEST(ConsoleOutput, WritesUTF8ByLengthAndNoEmptyPrint) {
        {Text("é", kEncodingMacRoman), string(), Text("wide", kEncodingUTF16), Text("x", kEncodingUTF32),
         string("a\0\x8E"sv, kEncodingUnknown),
         // Bytes below 0x80 that stand for other characters than ASCII's
-        Text("日本", 2080), Text("日本", CreateTextEncoding(kEncodingUTF16, 0, 1)), Text(". .", 3074)}) {
+        Text("日本", 2080), Text("日本", CreateTextEncoding(kEncodingUTF16, 0, 1)), Text(". .", 3074),
+        // An encoding that has no converter: Mac Arabic
+        string("ab\xC1\xE0"sv, 4)}) {
     RuntimeConsolePrint(text.get());
   }
   for (auto get : {RuntimeGetStdOut, RuntimeGetStdErr}) {
@@ -152,7 +154,7 @@ TEST(ConsoleOutput, WritesUTF8ByLengthAndNoEmptyPrint) {
     RuntimeStdOutputStreamWriteLine(Stream(get).get(), nullptr);
   }
   std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "é\nwide\nx\na\0\x8E\n日本\n日本\n. .\nend"s);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "é\nwide\nx\na\0\x8E\n日本\n日本\n. .\nab\xC1\xE0\nend"s);
   EXPECT_EQ(errors, "end\n");
 }
 

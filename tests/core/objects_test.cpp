@@ -341,6 +341,9 @@ TEST_F(Objects, NameAnEventOrClassInTheirReportsAsText) {
                             "false: Bell does not have an event named "s + name))
         << std::hex << encoding;
   }
+  ReportCatcher reports;
+  RuntimeInstallInstanceEventHandler(bell.get(), string("Cl\xC1"sv, 4).get(), AsCode(OnRing));  // Mac Arabic
+  EXPECT_THAT(reports.Take(), ElementsAre("false: Event Cl\xC1 not found."));
 }
 
 TEST_F(Objects, AreHeldByDelegatesUnlessWeakly) {

@@ -8,6 +8,7 @@
 #include "net/socket_classes.h"
 #include "net/tcp_socket_posix.h"
 #include "platform/devices/standard_streams.h"
+#include "text/encodings.h"
 #include "values/stream_interfaces.h"
 
 namespace duzevu {
@@ -21,7 +22,7 @@ namespace {
 // The text and its ending go out in one write, so that lines from several processes do not mix.
 void WriteConsoleText(StandardStream stream, const string& text, std::string_view ending = "") {
   bool isPlain = text.Encoding() == kEncodingASCII || (CodeUnitSize(text.Encoding()) == 1 && text.ContainsOnlyASCII());
-  std::string bytes((isPlain ? text : text.GetUTF8String()).Bytes());
+  std::string bytes((isPlain ? text : UTF8OrBytes(text)).Bytes());
   WriteOutput(stream, bytes.append(ending));
 }
 
