@@ -18,6 +18,7 @@
 #include "net/socket_core.h"
 #include "platform/network/internet_config.h"
 #include "serial/serial.h"
+#include "text/encodings.h"
 #include "threads/thread_class.h"
 
 uint8_t gInMainLoop = false;
@@ -60,8 +61,9 @@ void EndAllThreads() {
 }
 
 void PrintUnhandledException(RuntimeExceptionObject* exception) {
-  // Each part becomes UTF-8 by itself, so that an untagged one cannot keep the others from being converted.
-  auto utf8 = [](stringStorage* text) { return std::string(string(text).GetUTF8String().Bytes()); };
+  // Each part becomes UTF-8 by itself, so that an untagged one, or one that has no converter, cannot keep the others
+  // from being converted.
+  auto utf8 = [](stringStorage* text) { return std::string(UTF8OrBytes(text).Bytes()); };
   std::string report = "Exception Message: " + utf8(exception ? exception->Message : nullptr) +
                        "\nException Error Number: " + std::to_string(exception ? exception->ErrorNumber : 0) +
                        "\nAn exception of class " + utf8(exception ? exception->classPtr->name : nullptr) +

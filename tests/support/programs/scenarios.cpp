@@ -58,6 +58,12 @@ int32_t Fail(RuntimeArray*) {
   return 9;
 }
 
+// Mac Arabic has no converter here.
+int32_t FailInMacArabic(RuntimeArray*) {
+  RaiseExceptionClassWMessage(RuntimeExceptionClass(), string(std::string_view("ab\xC1"), 4), 2);
+  return 9;
+}
+
 void StartSleeper() {
   host::StartThread([] {
     while (!ExceptionPending()) RuntimeDoEvents(nullptr, 1000);
@@ -246,6 +252,7 @@ int main(int, char** argv) {
       {"quit", Quit},
       {"quit-on-thread", QuitOnThread},
       {"raise", Fail},
+      {"raise-in-mac-arabic", FailInMacArabic},
       {"deadlock", Deadlock},
       {"arguments", PrintArguments},
       {"version", PrintVersion},
