@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
 
 #include "core/exceptions/raise.h"
 #include "host/program.h"
@@ -103,34 +107,46 @@ TEST(ConsoleInput, ThreadsThatReadAtOnceEachGetWholeLinesAndCounts) {
   EXPECT_THAT(reads, testing::UnorderedElementsAre("alpha", "bravo", "delta", "hotel"));
 }
 
+// The terminal belongs to the shell that started the program too, however the program ends: by itself, or by a signal
+// that the user or the system sends it, whose default action ends it.
 TEST(ConsoleInput, ATerminalGivesSingleKeysAndIsLeftAsItWas) {
-  int ends[2];
-  ASSERT_EQ(openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr), 0);
-  FileDescriptor user(ends[0]), terminal(ends[1]);
-  termios before = {}, after = {};
-  tcgetattr(terminal.get(), &before);
-  before.c_lflag &= ~ECHO;
-  tcsetattr(terminal.get(), TCSANOW, &before);
+  for (int signal : {0, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT}) {
+    int ends[2];
+    ASSERT_EQ(openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr), 0);
+    FileDescriptor user(ends[0]), terminal(ends[1]);
+    termios before = {}, after = {};
+    tcgetattr(terminal.get(), &before);
+    before.c_lflag &= ~ECHO;
+    tcsetattr(terminal.get(), TCSANOW, &before);
 
-  pid_t child = fork();
-  if (child == 0) {
-    for (int stream : {STDIN_FILENO, STDOUT_FILENO}) dup2(terminal.get(), stream);
-    _exit(execl(Built("tests/scenarios").c_str(), "scenarios", "read-keys", nullptr));
+    pid_t child = fork();
+    if (child == 0) {
+      for (int stream : {STDIN_FILENO, STDOUT_FILENO}) dup2(terminal.get(), stream);
+      rlimit noCore = {};  // that quit and abort would leave
+      setrlimit(RLIMIT_CORE, &noCore);
+      _exit(execl(Built("tests/scenarios").c_str(), "scenarios", "read-keys", nullptr));
+    }
+    auto nextLine = [&] {
+      std::string line;
+      for (char byte; read(user.get(), &byte, 1) == 1 && byte != '\n';) line += byte;
+      return line;
+    };
+    EXPECT_EQ(nextLine(), "ready\r");
+    int status = -1;
+    if (signal) {
+      kill(child, signal);
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal) << ": " << status;
+    } else {
+      Send(user, "a\xFFz");
+      EXPECT_EQ(nextLine(), "a\xFFz\r");
+      waitpid(child, &status, 0);
+      EXPECT_EQ(status, 0);
+    }
+    tcgetattr(terminal.get(), &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << strsignal(signal);
+    EXPECT_FALSE(fcntl(terminal.get(), F_GETFL) & O_NONBLOCK) << strsignal(signal);
   }
-  auto nextLine = [&] {
-    std::string line;
-    for (char byte; read(user.get(), &byte, 1) == 1 && byte != '\n';) line += byte;
-    return line;
-  };
-  EXPECT_EQ(nextLine(), "ready\r");
-  Send(user, "a\xFFz");
-  EXPECT_EQ(nextLine(), "a\xFFz\r");
-  int status = -1;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(status, 0);
-  tcgetattr(terminal.get(), &after);
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
-  EXPECT_FALSE(fcntl(terminal.get(), F_GETFL) & O_NONBLOCK);
 }
 
 Ref<StandardOutputObject> Stream(RuntimeObject* (*get)()) {

@@ -1,6 +1,7 @@
 #include "platform/devices/standard_streams.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <termios.h>
 
 #include <cstdio>
@@ -28,6 +29,29 @@ bool IsReady(int descriptor, short events, int64_t milliseconds) {
   return WaitInKernel({&wanted, 1}, milliseconds);
 }
 
+// Puts the terminal back, then lets the signal take its default action, which SA_RESETHAND has brought back. Both calls
+// are safe in a handler.
+void RestoreAndEnd(int signal) {
+  RestoreStandardInput();
+  raise(signal);
+}
+
+// A user, a shell, a closed pipe or a failed assertion ends a console program with these more often than not, and exit
+// handlers do not run then. A signal that the program handles or ignores is left to it.
+void RestoreOnEndingSignals() {
+  for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGABRT}) {
+    struct sigaction current = {};
+    if (sigaction(signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) {
+      continue;
+    }
+    struct sigaction restoring = {};
+    restoring.sa_handler = RestoreAndEnd;
+    restoring.sa_flags = SA_RESETHAND;
+    sigemptyset(&restoring.sa_mask);
+    sigaction(signal, &restoring, nullptr);
+  }
+}
+
 }  // namespace
 
 void ReserveStandardDescriptors() {
@@ -53,6 +77,7 @@ void SetUpStandardInput() {
   int flags = fcntl(STDIN_FILENO, F_GETFL);
   sMadeNonBlocking = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
   std::atexit(RestoreStandardInput);
+  if (sTerminalSettings || sMadeNonBlocking) RestoreOnEndingSignals();
 }
 
 void RestoreStandardInput() {

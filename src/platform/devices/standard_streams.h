@@ -21,7 +21,8 @@ inline void KeepNumberIfStandard(int closed) {
 }
 
 // Makes a terminal hand over each key as it is typed, and the descriptor non-blocking. Both are shared with the process
-// that started this one, so they are put back at exit. Further calls do nothing.
+// that started this one, so they are put back at exit, and before a hang-up, interrupt, quit, termination or broken
+// pipe signal that the program leaves to its default action ends it. Further calls do nothing.
 void SetUpStandardInput();
 void RestoreStandardInput();
 
