@@ -8,8 +8,13 @@ namespace {
 
 int CompareIn(TextEncoding encoding, std::string_view a, std::string_view b, bool ignoreCase) {
   if (KeepsShiftState(encoding)) {
-    return CompareIn(kEncodingUTF32, CodePointsOf({a, encoding}).Bytes(), CodePointsOf({b, encoding}).Bytes(),
-                     ignoreCase);
+    bool lostA, lostB;
+    string first = ConvertEncoding({a, encoding}, kEncodingUTF32, &lostA);
+    string second = ConvertEncoding({b, encoding}, kEncodingUTF32, &lostB);
+    // The "?" written for bytes that the encoding cannot read is no "?" of the other text, nor the same character as
+    // other such bytes, so such texts compare by their bytes, as they do beside a text of another encoding.
+    if (lostA || lostB) return CompareIn(kEncodingUnknown, a, b, ignoreCase);
+    return CompareIn(kEncodingUTF32, first.Bytes(), second.Bytes(), ignoreCase);
   }
   return WithReader(encoding, [&](auto reader) { return CompareCharacters(reader, a, b, ignoreCase); });
 }

@@ -144,7 +144,8 @@ TEST(ShiftedText, ReadsItsEscapesAndShiftsAsPythonsCodecsDo) {
     EXPECT_EQ(StringInStr(1, text.get(), Text("日").get()), StringInStr(1, expected.get(), Text("日").get()));
     EXPECT_EQ(countFields(text, "?"), countFields(expected, "?"));
     EXPECT_EQ(UTF8Of(Uppercase(text)), UTF8Of(Uppercase(expected)));
-    EXPECT_EQ(RuntimeStringCompare(text.get(), Text(characters, encoding).get()), 0);
+    // Comparison alone goes by the bytes where some are malformed: they are no question marks.
+    EXPECT_EQ(RuntimeStringCompare(text.get(), Text(characters, encoding).get()) == 0, !lossy);
   }
 }
 

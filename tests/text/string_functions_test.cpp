@@ -22,7 +22,7 @@ namespace duzevu {
 namespace {
 
 constexpr TextEncoding kWindows1252 = 1280, kShiftJIS = 2561, kEUCJapanese = 2336, kJohab = 1296, kEBCDIC = 3074,
-                       kMacTamil = 14;
+                       kMacTamil = 14, kISO2022JP = 2080, kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
 
 // Every ASCII character against the C library's case, alone and beside a letter that needs the whole walk.
 TEST(StringFunctions, ChangeTheCaseOfASCIILikeTheCLibrary) {
@@ -288,6 +288,10 @@ TEST(Comparison, OrdersByMode) {
       // Bytes that their encoding cannot read are no "?": such texts compare by their bytes.
       {Text("?"), string("\x83", kShiftJIS), -1, {-1, -1, -1}},
       {Text("?"), string("\0\xD8"sv, kEncodingUTF16LE), 1, {1, 1, 1}},
+      // So do two texts of one encoding that keeps shift state, which are otherwise compared by their code points.
+      {string("?", kISO2022JP), string("\x80", kISO2022JP), -1, {-1, -1, -1}},
+      {string("a\x81", kISO2022JP), string("A\x80", kISO2022JP), 1, {1, 1, 1}},
+      {string("?", kUTF7), string("\xE9", kUTF7), -1, {-1, -1, -1}},
       {Text(std::string(70'000, 'a') + "亜", kShiftJIS),
        Text(std::string(70'000, 'A') + "表", kShiftJIS),
        -1,
