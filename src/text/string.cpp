@@ -167,7 +167,11 @@ int CompareTexts(const string& a, const string& b, bool ignoreCase) {
   if (a.get() == b.get()) return 0;
   if (a.Encoding() == b.Encoding()) return CompareBytes(a.Bytes(), b.Bytes(), ignoreCase, a.Encoding());
   string first = a, second = b;
-  TextEncoding encoding = ConvertToSameEncoding(&first, &second);
+  bool lossy;
+  TextEncoding encoding = ConvertToSameEncoding(&first, &second, &lossy);
+  // A failure may leave one side converted, and the "?" written for bytes that a text's encoding cannot read is no "?"
+  // of the other text: such texts compare by their bytes.
+  if (encoding == kEncodingUnknown || lossy) return CompareBytes(a.Bytes(), b.Bytes(), ignoreCase, kEncodingUnknown);
   return CompareBytes(first.Bytes(), second.Bytes(), ignoreCase, encoding);
 }
 

@@ -111,6 +111,8 @@ TEST(Strings, CompareTheirWholeLength) {
       {Text("AB", kEncodingUTF16), Text("AC", kEncodingUTF16), -1, -1},
       {Text("\u6100", kEncodingUTF16), Text("\u4100", kEncodingUTF16), 1, 1},  // "a" and "A" as high bytes
       {Text("É", kEncodingMacRoman), Text("É", kEncodingUTF16), 0, 0},
+      // Bytes that their encoding cannot read are no "?": such texts compare by their bytes.
+      {Text("?"), string("\x83", 2561), -1, -1},
   };
   for (auto& [a, b, ignoringCase, withCase] : cases) {
     EXPECT_EQ(sign(a.Compare(b)), ignoringCase) << UTF8Of(a);
