@@ -3,6 +3,7 @@
 #include "core/definitions/registry.h"
 #include "core/names.h"
 #include "core/objects/classes.h"
+#include "core/objects/objects.h"
 #include "plugins/registration.h"
 
 namespace duzevu {
@@ -79,7 +80,8 @@ RuntimeObject* PluginNewInstance(const char* name) {
   ObjectDefinition* definition = pluginObjectType(name);
   RuntimeClass* objectClass = definition ? ClassOfFinished(definition) : FindClassByName(name);
   bool hasInstances = objectClass && !objectClass->isAnInterface && objectClass->instanceSize >= sizeof(RuntimeObject);
-  return hasInstances ? RuntimeNewObject(objectClass) : nullptr;
+  if (!hasInstances || (definition && !HasRoomFor(objectClass, definition->objectSize))) return nullptr;
+  return RuntimeNewObject(objectClass);
 }
 
 RuntimeCode GetEventInstance(RuntimeObject* object, ObjectHook* event) { return FindObjectCode(object, event); }

@@ -122,6 +122,26 @@ TEST(Definitions, ForgetADestroyedClass) {
   EXPECT_EQ(RuntimeLookupClass(definition->className.get()), nullptr);
 }
 
+// A program compiled against an older catalogue makes a built-in class smaller than the library's record of it. The
+// library then makes no instance of it, since it would write the record's fields past the end.
+TEST(Definitions, MakeNoInstanceOfARunTimeClassTooSmallForTheirRecord) {
+  ObjectDefinition* definition = DefineClass<Animal>("Shrew", [](auto&) {});
+  RuntimeClass* shrew = host::ClassBuilder("Shrew").InstanceSize(sizeof(RuntimeObject)).Build();
+  ReportCatcher reports;
+  auto refused = host::Try([&] { CreateInstance(definition); });
+  ASSERT_EQ(host::ClassNameOf(refused.get()), "NilObjectException");
+  std::string message = "the run-time class Shrew holds " + std::to_string(sizeof(RuntimeObject)) +
+                        " bytes, too few for the " + std::to_string(sizeof(Animal)) + " of its instances";
+  EXPECT_EQ(UTF8Of(refused->Message), message);
+  EXPECT_THAT(reports.Take(), ElementsAre("objectClass->instanceSize >= size: " + message));
+  RuntimeDestroyClass(shrew);
+
+  // An interface has no instances at any size.
+  RuntimeClass* speaker = host::ClassBuilder("Speaker").AsInterface().InstanceSize(0).Build();
+  EXPECT_DEATH(CreateInstance(SpeakerInterface()), "!parent->isAnInterface");
+  RuntimeDestroyClass(speaker);
+}
+
 // Classes that nothing asks for until a test does, each test its own.
 ObjectDefinition* KittenClass();
 ObjectDefinition* CatClass();

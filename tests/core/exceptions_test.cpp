@@ -51,6 +51,28 @@ TEST_F(Exceptions, ReachLandingPadsOfRegisteredFunctions) {
   EXPECT_EQ(Raised([] { WithTables(Nothing, ReadPastTheEnd); }), "OutOfBoundsException");
 }
 
+// An exception class that the program made without room for the record of an exception gets no instance, which would
+// have its stack and message written past its end. Raising one raises NilObjectException; when that class is itself
+// too small, nothing can be raised and the program ends.
+TEST_F(Exceptions, AreNotMadeOfAClassTooSmallForTheirRecord) {
+  RuntimeClass* tiny = host::ClassBuilder("TinyException").InstanceSize(sizeof(RuntimeObject)).Build();
+  {
+    ReportCatcher reports;
+    auto raised = host::Try([&] { RaiseExceptionClass(tiny); });
+    ASSERT_EQ(host::ClassNameOf(raised.get()), "NilObjectException");
+    EXPECT_THAT(UTF8Of(raised->Message), testing::StartsWith("the run-time class TinyException holds"));
+    EXPECT_EQ(reports.Take().size(), 1u);
+  }
+  EXPECT_DEATH(
+      {
+        RuntimeDestroyClass(LookupObjectDefinition(NilObjectExceptionClass()));
+        host::ClassBuilder("NilObjectException").InstanceSize(sizeof(RuntimeObject)).Build();
+        RaiseExceptionClass(tiny);
+      },
+      "objectClass->instanceSize >= size");
+  RuntimeDestroyClass(tiny);
+}
+
 TEST_F(Exceptions, NameTheRaisersCallersUntilRaisedAnew) {
   auto exception = NewInstance<RuntimeExceptionObject>(RuntimeExceptionClass());
   EXPECT_EQ(host::Try([&] { OuterCaller(exception.get()); }).get(), exception.get());

@@ -8,6 +8,7 @@
 #include "base/sanitizers.h"
 #include "core/arrays/arrays.h"
 #include "core/definitions/class_table.h"
+#include "core/objects/classes.h"
 #include "core/objects/weak_refs.h"
 #include "support/memory.h"
 #include "support/probes.h"
@@ -132,6 +133,24 @@ TEST_F(Objects, AreRevivedByADestructorThatKeepsThem) {
   EXPECT_EQ(Adopt(ResolveWeakRef(weak.get())), kept);
   kept = nullptr;
   EXPECT_EQ(sLog, "ddf");
+}
+
+// The program's class "WeakRef" made without room for the two words of a weak reference gets no instance, which would
+// have them written past its end: a weak delegate, as a weak reference, is refused as without the class at all.
+TEST_F(Objects, GetNoWeakReferenceOfAClassTooSmallForOne) {
+  RuntimeDestroyClass(FindClassByName("WeakRef"));
+  RuntimeClass* small = ClassBuilder("WeakRef").InstanceSize(sizeof(RuntimeObject)).Build();
+  auto target = NewNode(0);
+  {
+    ReportCatcher reports;
+    EXPECT_EQ(Raised([&] { NewWeakRef(target.get()); }), "NilObjectException");
+    EXPECT_EQ(Raised([&] { RuntimeCreateDelegate(AsCode(Log<'e'>), AsCode(Log<'c'>), target.get(), nullptr, true); }),
+              "NilObjectException");
+    EXPECT_EQ(reports.Take().size(), 2u);
+  }
+  RuntimeDestroyClass(small);
+  ClassBuilder("WeakRef").Instance<WeakRefObject>().Finalizer(UnregisterWeakRef).Build();
+  EXPECT_TRUE(NewWeakRef(target.get()));
 }
 
 // An unlock takes one reference away, and only the last one's going destroys the object, whether it leaves at once or

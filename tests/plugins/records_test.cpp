@@ -234,6 +234,21 @@ TEST(PluginResolvers, ClassNamesHaveAliases) {
   }
 }
 
+struct Wide : RuntimeObject {
+  int64_t data[4];
+};
+
+// The program's class of a built-in name, made smaller than the library's record, gets no instance, which the library
+// would write the record in past its end.
+TEST(PluginResolvers, NoInstanceIsMadeOfAClassTooSmallForItsRecord) {
+  addIntrinsicClass(DefineClass<Wide>("Narrowed", [](auto&) {}));
+  RuntimeClass* narrowed = host::ClassBuilder("Narrowed").InstanceSize(sizeof(RuntimeObject)).Build();
+  ReportCatcher reports;
+  EXPECT_EQ(Raised([] { EXPECT_EQ(PluginNewInstance("Narrowed"), nullptr); }), "NilObjectException");
+  EXPECT_EQ(reports.Take().size(), 1u);
+  RuntimeDestroyClass(narrowed);
+}
+
 TEST(PluginResolvers, TheDelegateComesFirstForOneResolverOnly) {
   PluginSetDelegateResolver([](const char* name, RuntimeCode* code) -> uint8_t {
     *code = Code(1);

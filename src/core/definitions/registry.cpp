@@ -5,6 +5,7 @@
 #include "core/exceptions/exception_classes.h"
 #include "core/names.h"
 #include "core/objects/classes.h"
+#include "core/objects/objects.h"
 #include "text/reports.h"
 
 namespace duzevu {
@@ -149,6 +150,7 @@ RuntimeObject* CreateInstance(ObjectDefinition* definition) {
     RaiseExceptionClassWMessage(NilObjectExceptionClass(), message);
     return nullptr;
   }
+  if (!HasRoomFor(objectClass, definition->objectSize)) return nullptr;
   return RuntimeNewObject(objectClass);
 }
 

@@ -26,6 +26,7 @@ void FillSlot(Slot slot, ObjectDefinition* definition) {
 template <class Exception = RuntimeExceptionObject>
 Ref<Exception> NewException(RuntimeClass* exceptionClass) {
   Require(exceptionClass, "exclass");
+  if (!HasRoomFor(exceptionClass, sizeof(Exception))) return nullptr;
   return Adopt(static_cast<Exception*>(RuntimeNewObject(exceptionClass)));
 }
 

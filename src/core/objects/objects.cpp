@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "base/errors.h"
@@ -10,6 +11,7 @@
 #include "base/probes.h"
 #include "base/small_blocks.h"
 #include "base/tokens.h"
+#include "core/exceptions/exception_classes.h"
 #include "core/exceptions/raise.h"
 #include "core/objects/events.h"
 #include "core/objects/weak_refs.h"
@@ -288,6 +290,22 @@ void RaiseAllocationFailure() {
   }
   RaiseNilObjectException();
   raising = false;
+}
+
+bool HasRoomFor(RuntimeClass* objectClass, size_t size) {
+  // An interface has no instances, whatever its size; making one is a fault of its own.
+  if (objectClass->instanceSize >= size || objectClass->isAnInterface) [[likely]]
+    return true;
+  std::string sizes = " holds " + std::to_string(objectClass->instanceSize) + " bytes, too few for the " +
+                      std::to_string(size) + " of its instances";
+  string message = "the run-time class " + string(objectClass->name) + sizes.c_str();
+  Report("objectClass->instanceSize >= size", message.CString());
+  // When it is the class of NilObjectException itself, nothing can be raised.
+  static bool raising = false;
+  Require(!std::exchange(raising, true), "objectClass->instanceSize >= size");
+  RaiseExceptionClassWMessage(NilObjectExceptionClass(), message);
+  raising = false;
+  return false;
 }
 
 void live_objects::FireCreateProbe(RuntimeObject* object) {

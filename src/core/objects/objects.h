@@ -69,6 +69,11 @@ void DeallocateObject(RuntimeObject* object);
 // program ends.
 void RaiseAllocationFailure();
 
+// Whether the class's instances have room for the record of `size` bytes that the library fills in them. A program
+// compiled against an older catalogue, or by a faulty compiler, can make a built-in class smaller; its instances would
+// have the record's fields written past their end, so the class is reported and NilObjectException raised instead.
+bool HasRoomFor(RuntimeClass* objectClass, size_t size);
+
 namespace live_objects {
 
 // The live objects, newest first, and their number. Only the library's threads touch them, one at a time.

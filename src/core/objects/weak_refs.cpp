@@ -40,7 +40,9 @@ RuntimeClass* WeakRefClass() {
 }
 
 Ref<WeakRefObject> NewWeakRef(RuntimeObject* target) {
-  auto ref = Adopt(static_cast<WeakRefObject*>(RuntimeNewObject(WeakRefClass())));
+  RuntimeClass* weakRefClass = WeakRefClass();
+  if (weakRefClass && !HasRoomFor(weakRefClass, sizeof(WeakRefObject))) return nullptr;
+  auto ref = Adopt(static_cast<WeakRefObject*>(RuntimeNewObject(weakRefClass)));
   if (ref) RegisterWeakRef(ref.get(), target);
   return ref;
 }
