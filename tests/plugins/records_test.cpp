@@ -1,6 +1,8 @@
 // Records with faults and clashes, registered as a plug-in's entry would.
 
+#include "core/arrays/arrays.h"
 #include "core/definitions/class_table.h"
+#include "duzevu/plugin_calls.h"
 #include "duzevu/reflection.h"
 #include "plugins/class_building.h"
 #include "plugins/declarations/parser.h"
@@ -247,6 +249,12 @@ TEST(PluginResolvers, NoInstanceIsMadeOfAClassTooSmallForItsRecord) {
   EXPECT_EQ(Raised([] { EXPECT_EQ(PluginNewInstance("Narrowed"), nullptr); }), "NilObjectException");
   EXPECT_EQ(reports.Take().size(), 1u);
   RuntimeDestroyClass(narrowed);
+}
+
+// An array's class makes no objects: it has no size of its own, and arrays are made otherwise.
+TEST(PluginResolvers, NoObjectIsMadeOfTheClassOfAnArray) {
+  Ref<RuntimeArray> array = NewArray(kArrayInteger);
+  EXPECT_EQ(Raised([&] { EXPECT_EQ(PluginNewOfSameClass(array.get()), nullptr); }), "NilObjectException");
 }
 
 TEST(PluginResolvers, TheDelegateComesFirstForOneResolverOnly) {

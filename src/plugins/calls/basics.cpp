@@ -1,5 +1,6 @@
 // References, facts about the program and strings, for plug-ins.
 
+#include "duzevu/exceptions.h"
 #include "duzevu/plugin_calls.h"
 #include "duzevu/program.h"
 #include "loop/background_tasks.h"
@@ -28,8 +29,14 @@ void ZADALockString(stringStorage* text) { RuntimeLockString(text); }
 
 void ZADAUnlockString(stringStorage* text) { RuntimeUnlockString(text); }
 
+// An array's class has no size of its own, since arrays are made otherwise, so no object can be made of it.
 RuntimeObject* PluginNewOfSameClass(RuntimeObject* object) {
-  return object ? RuntimeNewObject(object->classPtr) : nullptr;
+  if (!object) return nullptr;
+  if (object->classPtr->instanceSize < sizeof(RuntimeObject)) {
+    RaiseNilObjectException();
+    return nullptr;
+  }
+  return RuntimeNewObject(object->classPtr);
 }
 
 stringStorage* PluginInterpretConstantValue(stringStorage* text) { return string(text).ExtractStringStorage(); }
