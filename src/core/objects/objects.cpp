@@ -15,6 +15,7 @@
 #include "core/exceptions/raise.h"
 #include "core/objects/events.h"
 #include "core/objects/weak_refs.h"
+#include "text/reports.h"
 #include "text/string.h"
 
 // An object's probes give the object and its class's name first.
@@ -299,7 +300,7 @@ bool HasRoomFor(RuntimeClass* objectClass, size_t size) {
   std::string sizes = " holds " + std::to_string(objectClass->instanceSize) + " bytes, too few for the " +
                       std::to_string(size) + " of its instances";
   string message = "the run-time class " + string(objectClass->name) + sizes.c_str();
-  Report("objectClass->instanceSize >= size", message.CString());
+  Report("objectClass->instanceSize >= size", message);
   // When it is the class of NilObjectException itself, nothing can be raised.
   static bool raising = false;
   Require(!std::exchange(raising, true), "objectClass->instanceSize >= size");
