@@ -7,6 +7,7 @@
 #include "duzevu/variants.h"
 #include "support/memory.h"
 #include "support/testing.h"
+#include "text/cf_string.h"
 
 namespace duzevu {
 namespace {
@@ -267,11 +268,14 @@ TEST(PropertyAccess, MethodsStandInForMissingAccessors) {
 // Accessors that raise and still hand back a value, as a plug-in's may: a number, or a text or object with its
 // reference.
 string gKept;
+CFStringRef gKeptUnits;
 template <class T>
 T RaiseAndGive(RuntimeObject*) {
   RaiseOutOfBoundsException();
   if constexpr (std::is_same_v<T, stringStorage*>)
     return gKept.ExtractStringStorage();
+  else if constexpr (std::is_same_v<T, CFStringRef>)
+    return LockCFString(gKeptUnits), gKeptUnits;
   else if constexpr (std::is_same_v<T, RuntimeObject*>)
     return Int32ToVariant(1);
   else
@@ -285,9 +289,11 @@ T RaiseAndGiveProperty(RuntimeObject* object, intptr_t) {
 TEST(PropertyAccess, ARaisingAccessorLeavesTheOutParameterAndOwnsNothing) {
   ObjectLeakCheck leaks;
   gKept = Text("kept");
+  gKeptUnits = gKept.CFString();
   auto object = New(ClassBuilder("Raising")
                         .Property("Number", "i4", RaiseAndGiveProperty<int32_t>, nullptr)
                         .Property("Text", "s", RaiseAndGiveProperty<stringStorage*>, nullptr)
+                        .Property("Units", "?<CFStringRef>", RaiseAndGiveProperty<CFStringRef>, nullptr)
                         .Property("Thing", "v", RaiseAndGiveProperty<RuntimeObject*>, nullptr)
                         .Method("Count%i4%", RaiseAndGive<int32_t>)
                         .Method("Name%s%", RaiseAndGive<stringStorage*>)
@@ -304,12 +310,18 @@ TEST(PropertyAccess, ARaisingAccessorLeavesTheOutParameterAndOwnsNothing) {
     EXPECT_EQ(text, sentinel) << name;
     EXPECT_EQ(gKept.get()->count, 1) << name;
   }
+  auto* units = static_cast<CFStringRef>(sentinel);
+  EXPECT_EQ(Raised([&] { EXPECT_FALSE(ZADAGetPropValueCFStringRef(object.get(), "Units", &units)); }),
+            "OutOfBoundsException");
+  EXPECT_EQ(units, sentinel);
+  EXPECT_EQ(gKeptUnits->count, 1);
   for (auto name : {"Thing", "Item"}) {
     auto* thing = static_cast<RuntimeObject*>(sentinel);
     EXPECT_EQ(Raised([&] { EXPECT_FALSE(ZADAGetPropValueObject(object.get(), name, &thing)); }),
               "OutOfBoundsException");
     EXPECT_EQ(thing, sentinel) << name;
   }
+  UnlockCFString(gKeptUnits);
   gKept = {};
 }
 

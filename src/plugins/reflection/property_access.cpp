@@ -8,6 +8,7 @@
 #include "base/real_to_integer.h"
 #include "core/exceptions/raise.h"
 #include "core/objects/classes.h"
+#include "duzevu/external_strings.h"
 #include "duzevu/reflection.h"
 #include "plugins/reflection/property_lookup.h"
 #include "text/byte_compare.h"
@@ -134,6 +135,7 @@ bool Deliver(T value, T* out) {
   }
   if constexpr (std::is_same_v<T, stringStorage*>) RuntimeUnlockString(value);
   if constexpr (std::is_same_v<T, RuntimeObject*>) RuntimeUnlockObject(value);
+  if constexpr (std::is_same_v<T, CFStringRef>) UnlockCFString(value);
   return false;
 }
 
