@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "duzevu/string_functions.h"
 #include "text/casing.h"
@@ -132,17 +133,77 @@ size_t CharacterStartFrom(std::string_view text, size_t offset, TextEncoding enc
   return at;
 }
 
-// Every form of UTF-16 and UTF-32 behaves as plain UTF-16 does, which gives way only to UTF-8. False when the needle
-// has characters that the shared encoding cannot hold, or bytes that its own cannot read: the "?" that they become is
-// not what was looked for.
-bool Reconcile(string& text, string& needle) {
+// What bringing a text and a needle to one encoding did to them.
+struct Reconciled {
+  bool needleHeld;  // false when the needle has characters that the shared encoding cannot hold, or bytes that its own
+                    // cannot read: the "?" that they become is not what was looked for
+  bool textLossy;   // whether the text's conversion wrote "?" for bytes that it cannot read
+};
+
+// Every form of UTF-16 and UTF-32 behaves as plain UTF-16 does, which gives way only to UTF-8.
+Reconciled Reconcile(string& text, string& needle) {
   bool lossy = false;
   if (CodeUnitSize(text.Encoding()) > 1 && needle.Encoding() != kEncodingUTF8) {
     needle = ConvertEncoding(needle, text.Encoding(), &lossy);
-  } else if (string original = needle; ConvertToSameEncoding(&text, &needle) != original.Encoding()) {
-    ConvertEncoding(original, needle.Encoding(), &lossy);  // the conversion just made, so it is not made again
+    return {!lossy, false};
   }
-  return !lossy;
+  string original = needle;
+  if (ConvertToSameEncoding(&text, &needle, &lossy) == original.Encoding() || !lossy) return {true, lossy};
+  // The needle's conversion was the last one made, so it is not made again.
+  bool needleLossy;
+  ConvertEncoding(original, needle.Encoding(), &needleLossy);
+  return {!needleLossy, !needleLossy};
+}
+
+bool HoldsQuestionMark(const string& text) {
+  return WithCodeUnitReader(text.Encoding(), [&](auto reader) {
+    for (std::string_view rest = text.Bytes(); !rest.empty();) {
+      if (TakeCharacter(reader, rest).code == '?') return true;
+    }
+    return false;
+  });
+}
+
+// The conversion of a text that wrote "?" for bytes that the text cannot read, with each such "?" made a unit that the
+// needle lacks, so that only the text's own "?" are found, at the places that they have in the conversion. Made again
+// with the text's own "?" made "!", which no converter reads otherwise, the conversion tells them apart. Nothing when
+// the needle holds the unit that stands for them in UTF-8, which no conversion writes.
+std::optional<string> WithoutWrittenQuestionMarks(const string& text, const string& converted, const string& needle) {
+  TextEncoding encoding = text.Encoding(), common = converted.Encoding();
+  string mark = ConvertEncoding(string("?"), encoding), other = ConvertEncoding(string("!"), encoding);
+  std::string renamed;
+  WithReader(encoding, [&](auto reader) {
+    for (std::string_view rest = text.Bytes(); !rest.empty();) {
+      std::string_view character = rest.substr(0, reader.First(rest).length);
+      renamed += character == mark.Bytes() ? other.Bytes() : character;
+      rest.remove_prefix(character.size());
+    }
+  });
+  string reconverted = ConvertEncoding(string(renamed, encoding), common);
+  if (reconverted.Length() != converted.Length()) return converted;  // not told apart, so left as it was
+  return WithCodeUnitReader(common, [&](auto reader) -> std::optional<string> {
+    auto holds = [&](uint32_t unit) {
+      for (std::string_view rest = needle.Bytes(); !rest.empty();) {
+        if (TakeCharacter(reader, rest).code == unit) return true;
+      }
+      return false;
+    };
+    // In UTF-8 a byte of 0xFF; in UTF-16 a lone half of a pair, of which the needle may hold some.
+    uint32_t lost = IsUTF8(common) ? 0xFF : 0xDFFF;
+    while (holds(lost)) {
+      if (IsUTF8(common)) return std::nullopt;
+      --lost;
+    }
+    string marked = string::AllocateBuffer(converted.Length(), common);
+    char* to = marked.MutableBytes();
+    std::string_view others = reconverted.Bytes();
+    for (std::string_view rest = converted.Bytes(); !rest.empty();) {
+      Character unit = TakeCharacter(reader, rest);
+      if (TakeCharacter(reader, others).code == '?' && unit.code == '?') unit.code = lost;
+      to = reader.Write(unit, to);
+    }
+    return marked;
+  });
 }
 
 }  // namespace
@@ -231,8 +292,16 @@ int64_t InStr(int64_t start, const string& text, const string& needle, bool byte
   if (text.IsEmpty()) return -1;
   if (needle.IsEmpty()) return start;
   string haystack = text, wanted = needle;
-  if (!Reconcile(haystack, wanted)) return -1;
+  auto [needleHeld, textLossy] = Reconcile(haystack, wanted);
+  if (!needleHeld) return -1;
   TextEncoding encoding = haystack.Encoding();
+  // Only a "?" of the needle can match one that the conversion wrote. Text that keeps shift state has no characters of
+  // its own bytes in which to tell its "?" apart, so its conversion is searched as it is.
+  if (textLossy && !KeepsShiftState(text.Encoding()) && HoldsQuestionMark(wanted)) {
+    std::optional<string> marked = WithoutWrittenQuestionMarks(text, haystack, wanted);
+    if (!marked) return -1;
+    haystack = *marked;
+  }
   if (KeepsShiftState(encoding)) return InStr(start, CodePointsOf(haystack), CodePointsOf(wanted));
   bool inBytes = IsUTF8(encoding) ? bytePositions : CodeUnitSize(encoding) == 1;
 

@@ -379,6 +379,36 @@ TEST(Search, FindsNoNeedleThatCannotBeConverted) {
   EXPECT_EQ(StringInStr(1, Text("a?é").get(), string("\x8E", kEncodingMacRoman).get()), 3);
 }
 
+// Nor is the "?" that a text's own conversion writes for its unreadable bytes the "?" of a needle in another encoding,
+// while a "?" of the text itself is still found where its converted form has it.
+TEST(Search, FindsNoQuestionMarkForBytesThatTheTextCannotRead) {
+  constexpr TextEncoding kGB18030 = 1586;
+  struct {
+    std::string_view text;
+    TextEncoding encoding;
+    int32_t start;
+    const char* needle;
+    TextEncoding needleEncoding;
+    int32_t found;
+  } cases[] = {
+      {"a\x83", kShiftJIS, 1, "?", kEncodingUTF8, 0},
+      {"a\x83", kShiftJIS, 1, "?", kEncodingUTF16, 0},
+      {"a\x83", kShiftJIS, 1, "a?", kEncodingUTF8, 0},
+      {"\x83?\x93\xFA?", kShiftJIS, 1, "?", kEncodingUTF8, 2},
+      {"\x83?\x93\xFA?", kShiftJIS, 3, "?", kEncodingUTF8, 4},
+      {"\x83?\x93\xFA?", kShiftJIS, 1, "日?", kEncodingUTF16, 3},
+      {"\x83?\x93\xFA?", kShiftJIS, 1, "日", kEncodingUTF8, 3},
+      {"a\x81", kGB18030, 1, "?", kEncodingUTF8, 0},
+      {"a\0\0\xD8"sv, kEncodingUTF16LE, 1, "?", kEncodingUTF8, 0},
+      {"\0\xD8?\0"sv, kEncodingUTF16LE, 1, "?", kEncodingUTF8, 2},
+      {"\0\xD8?\0"sv, kEncodingUTF16LE, 1, "?", kEncodingMacRoman, 2},
+  };
+  for (auto& [text, encoding, start, needle, needleEncoding, found] : cases) {
+    SCOPED_TRACE(testing::PrintToString(text) + " " + needle);
+    EXPECT_EQ(StringInStr(start, string(text, encoding).get(), Text(needle, needleEncoding).get()), found);
+  }
+}
+
 // Where InStr finds a needle, the text holds it from the start of that character, and a needle cut out of the text is
 // found no later than where it was cut: in seeded texts of malformed bytes too, under every kind of tag.
 TEST(Search, FindsNeedlesWhereTheirCharactersStart) {
