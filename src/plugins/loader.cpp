@@ -1,13 +1,14 @@
 #include "plugins/loader.h"
 
-#include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "base/byte_order.h"
 #include "core/definitions/registry.h"
 #include "core/exceptions/raise.h"
 #include "duzevu/resource_forks.h"
+#include "platform/devices/standard_streams.h"
 #include "platform/files/listing.h"
 #include "platform/files/resource_file.h"
 #include "platform/processes/shared_library.h"
@@ -76,7 +77,8 @@ void LoadCFMPluginsForMachO() {
   size_t count = ResourceView(gApplResFile).OfType(FourCharCode("PLCN")).size();
   for (size_t number = 1; number <= count; ++number) {
     gLoadedPlugins->push_front({.resourceFile = gApplResFile});
-    std::fprintf(stderr, "Error %d loading plugin #%zu\n", kFragmentArchitectureError, number);
+    WriteOutput(StandardStream::kError, "Error " + std::to_string(kFragmentArchitectureError) + " loading plugin #" +
+                                            std::to_string(number) + '\n');
   }
 }
 

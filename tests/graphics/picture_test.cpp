@@ -82,6 +82,14 @@ TEST(Picture, MissingLibgdIsSaidOnceAndIsNoCrash) {
   auto result = RunProcess({"env", "LD_LIBRARY_PATH=" + folder.Path().string(), Built("examples/chart"), folder / "a"});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.errors, testing::MatchesRegex("Pictures need libgd[^\n]*\n"));
+
+  // Standard error can be a terminal that is full and non-blocking.
+  std::string chart = Built("examples/chart");
+  std::string errors = ErrorsThroughAFullPipe([&] {
+    setenv("LD_LIBRARY_PATH", folder.Path().c_str(), 1);
+    execl(chart.c_str(), "chart", (folder / "b").c_str(), nullptr);
+  });
+  EXPECT_THAT(errors, testing::MatchesRegex("Pictures need libgd[^\n]*\n"));
 }
 
 TEST(Drawable, GdBufferReachesTheImageAndLastsUntilTheOutermostUnlock) {

@@ -18,6 +18,7 @@
 #include "support/fake_clock.h"
 #include "support/files.h"
 #include "support/plugins.h"
+#include "support/process.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -74,9 +75,9 @@ TEST(PluginFolder, EachCodeFragmentIsReported) {
   WriteWholeFile(folder / "Resources.rsrc", EncodeResources(resources));
   gApplResFile = OpenResourceFile(folder.Item("Resources.rsrc")).value();
 
-  testing::internal::CaptureStderr();
-  LoadPlugins(folder.Item("program"));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error -2823 loading plugin #1\nError -2823 loading plugin #2\n");
+  // Also to a standard error that is full and non-blocking, as a terminal shared with standard input can be.
+  std::string received = ErrorsThroughAFullPipe([&] { LoadPlugins(folder.Item("program")); });
+  EXPECT_EQ(received, "Error -2823 loading plugin #1\nError -2823 loading plugin #2\n");
 }
 
 TEST(PluginVersions, DecideWhatIsRegistered) {

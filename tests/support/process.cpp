@@ -1,10 +1,13 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "base/errors.h"
 #include "platform/file_descriptor.h"
@@ -42,6 +45,8 @@ std::string ErrorsThroughAFullPipe(const std::function<void()>& body) {
   fcntl(writer.get(), F_SETFL, O_NONBLOCK);
   size_t filler = 0;
   for (std::string block(4096, '-'); write(writer.get(), block.data(), block.size()) > 0;) filler += block.size();
+  // A block finds no room before the last of it is gone, and a short text would fit there.
+  while (write(writer.get(), "-", 1) > 0) ++filler;
   pid_t child = fork();
   if (child == 0) {
     dup2(writer.get(), STDERR_FILENO);
@@ -49,12 +54,21 @@ std::string ErrorsThroughAFullPipe(const std::function<void()>& body) {
     _exit(0);
   }
   writer = {};
+  // The pipe stays full until the child has ended or waits for room: read at once, it would leave room for a short text
+  // before the child came to write it. Where the system does not show what the child waits in, it is read at once.
+  bool ended = false;
+  for (std::string calls = "/proc/" + std::to_string(child) + "/syscall";; sched_yield()) {
+    if ((ended = RetryInterrupted([&] { return waitpid(child, nullptr, WNOHANG); }) == child)) break;
+    std::string call;  // "running", or the number of the call and its arguments
+    if (!(std::ifstream(calls) >> call)) break;
+    if (call == std::to_string(SYS_poll) || call == std::to_string(SYS_ppoll)) break;
+  }
   std::string received;
   char block[4096];
   for (ssize_t count; (count = RetryInterrupted([&] { return read(reader.get(), block, sizeof block); })) > 0;) {
     received.append(block, count);
   }
-  RetryInterrupted([&] { return waitpid(child, nullptr, 0); });
+  if (!ended) RetryInterrupted([&] { return waitpid(child, nullptr, 0); });
   return received.substr(std::min(filler, received.size()));
 }
 

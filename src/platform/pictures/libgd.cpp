@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
+#include <string>
+
+#include "platform/devices/standard_streams.h"
 
 namespace duzevu {
 namespace {
@@ -19,7 +21,9 @@ const Libgd* Load() {
   static Libgd gd;
   void* library = dlopen("libgd.so.3", RTLD_LAZY | RTLD_LOCAL);
   if (!library || !Resolve(library, gd)) {
-    std::fprintf(stderr, "Pictures need libgd, which could not be loaded: %s\n", dlerror());
+    const char* reason = dlerror();
+    WriteOutput(StandardStream::kError,
+                std::string("Pictures need libgd, which could not be loaded: ") + (reason ? reason : "") + '\n');
     return nullptr;
   }
   // Failures reach the program as results; its standard error is not libgd's to write on.
