@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -151,6 +152,50 @@ TEST(ConsoleInput, ATerminalGivesSingleKeysAndIsLeftAsItWas) {
 
 Ref<StandardOutputObject> Stream(RuntimeObject* (*get)()) {
   return Adopt(reinterpret_cast<StandardOutputObject*>(get()));
+}
+
+// A shell gives the terminal to one job at a time. A program that it has moved to the background must leave the
+// terminal to the foreground: the system stops a background program that sets it, so a signal that should end the
+// program would leave it stopped instead.
+TEST(ConsoleInput, ABackgroundProgramEndsBySignalWithoutStoppingForTheTerminal) {
+  int ends[2], go[2];
+  ASSERT_EQ(openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr), 0);
+  FileDescriptor user(ends[0]), terminal(ends[1]);
+  ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+  FileDescriptor ready(go[0]), tellReady(go[1]);
+  std::string program = Built("tests/scenarios");
+
+  pid_t shell = fork();
+  if (shell == 0) {
+    // A session of its own whose controlling terminal this is, and the job in a group of its own, as a shell has them.
+    setsid();
+    ioctl(terminal.get(), TIOCSCTTY, 0);
+    signal(SIGTTOU, SIG_IGN);  // so that the shell can take the terminal back from the background
+    pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(terminal.get(), getpid());
+      signal(SIGTTOU, SIG_DFL);
+      for (int stream : {STDIN_FILENO, STDOUT_FILENO}) dup2(terminal.get(), stream);
+      _exit(execl(program.c_str(), "scenarios", "read-keys", nullptr));
+    }
+    char byte;
+    if (read(ready.get(), &byte, 1) != 1) _exit(3);
+    tcsetpgrp(terminal.get(), getpgrp());
+    kill(job, SIGTERM);
+    int status = 0;
+    waitpid(job, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) kill(job, SIGKILL);
+    _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM ? 0 : WIFSTOPPED(status) ? 1 : 2);
+  }
+  std::string line;
+  for (char byte; read(user.get(), &byte, 1) == 1 && byte != '\n';) line += byte;
+  EXPECT_EQ(line, "ready\r");
+  Send(tellReady, "!");
+  int status = -1;
+  waitpid(shell, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "1 when stopped: " << status;
+  EXPECT_FALSE(fcntl(terminal.get(), F_GETFL) & O_NONBLOCK);
 }
 
 TEST(ConsoleOutput, WritesUTF8ByLengthAndNoEmptyPrint) {

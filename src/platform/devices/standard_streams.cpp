@@ -29,27 +29,40 @@ bool IsReady(int descriptor, short events, int64_t milliseconds) {
   return WaitInKernel({&wanted, 1}, milliseconds);
 }
 
-// Puts the terminal back, then lets the signal take its default action, which SA_RESETHAND has brought back. Both calls
-// are safe in a handler.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGABRT};
+
+// Puts the terminal back, then lets the signal take its default action, which SA_RESETHAND has brought back. Every call
+// is safe in a handler.
 void RestoreAndEnd(int signal) {
   RestoreStandardInput();
   raise(signal);
 }
 
 // A user, a shell, a closed pipe or a failed assertion ends a console program with these more often than not, and exit
-// handlers do not run then. A signal that the program handles or ignores is left to it.
+// handlers do not run then. A signal that the program handles or ignores is left to it. While one is handled, the
+// others wait, and so does the stop that setting the terminal from the background would bring.
 void RestoreOnEndingSignals() {
-  for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGABRT}) {
+  struct sigaction restoring = {};
+  restoring.sa_handler = RestoreAndEnd;
+  restoring.sa_flags = SA_RESETHAND;
+  sigemptyset(&restoring.sa_mask);
+  for (int signal : kEndingSignals) sigaddset(&restoring.sa_mask, signal);
+  sigaddset(&restoring.sa_mask, SIGTTOU);
+  for (int signal : kEndingSignals) {
     struct sigaction current = {};
     if (sigaction(signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) {
       continue;
     }
-    struct sigaction restoring = {};
-    restoring.sa_handler = RestoreAndEnd;
-    restoring.sa_flags = SA_RESETHAND;
-    sigemptyset(&restoring.sa_mask);
     sigaction(signal, &restoring, nullptr);
   }
+}
+
+// The terminal is the foreground job's. A program that its shell has moved to the background leaves it alone: the
+// shell has its own settings in place, and setting the terminal would stop the program, even as a signal ends it. A
+// terminal that is no session's controlling one has no foreground.
+bool OwnsTerminal() {
+  pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground < 0 || foreground == getpgrp();
 }
 
 }  // namespace
@@ -80,9 +93,12 @@ void SetUpStandardInput() {
   if (sTerminalSettings || sMadeNonBlocking) RestoreOnEndingSignals();
 }
 
+// Each is put back before it is forgotten, so that a signal that ends the program in between still puts it back.
 void RestoreStandardInput() {
-  if (auto settings = std::exchange(sTerminalSettings, std::nullopt)) tcsetattr(STDIN_FILENO, TCSANOW, &*settings);
-  if (std::exchange(sMadeNonBlocking, false)) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) & ~O_NONBLOCK);
+  if (sTerminalSettings && OwnsTerminal()) tcsetattr(STDIN_FILENO, TCSANOW, &*sTerminalSettings);
+  sTerminalSettings.reset();
+  if (sMadeNonBlocking) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) & ~O_NONBLOCK);
+  sMadeNonBlocking = false;
 }
 
 void StandardInput::Fill() {

@@ -21,8 +21,9 @@ inline void KeepNumberIfStandard(int closed) {
 }
 
 // Makes a terminal hand over each key as it is typed, and the descriptor non-blocking. Both are shared with the process
-// that started this one, so they are put back at exit, and before a hang-up, interrupt, quit, termination or broken
-// pipe signal that the program leaves to its default action ends it. Further calls do nothing.
+// that started this one, so they are put back at exit, and before a hang-up, interrupt, quit, termination, broken pipe
+// or abort signal that the program leaves to its default action ends it; the terminal only while the program is in the
+// foreground, as it is then the shell's. Further calls do nothing.
 void SetUpStandardInput();
 void RestoreStandardInput();
 
