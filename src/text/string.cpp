@@ -338,8 +338,13 @@ int string::CompareWithCase(const string& other) const { return CompareTexts(*th
 int string::CompareWithCase(const char* other) const { return std::strcmp(CString(), other); }
 
 bool string::Matches(std::string_view name) const {
-  // Shifts may stand before and among the letters, which the bytes of the name lack.
-  if (KeepsShiftState(Encoding())) return EqualIgnoringASCIICase(GetUTF8String().Bytes(), name);
+  // Shifts may stand before and among the letters, which the bytes of the name lack. Bytes that the encoding cannot
+  // read become "?", which is no "?" of the name.
+  if (KeepsShiftState(Encoding())) {
+    bool lossy;
+    string characters = ConvertEncoding(*this, kEncodingUTF8, &lossy);
+    return !lossy && EqualIgnoringASCIICase(characters.Bytes(), name);
+  }
   if (!ContainsASCII(Encoding())) return Compare(string(name, kEncodingASCII)) == 0;
   return EqualIgnoringASCIICase(Bytes(), name);
 }

@@ -136,6 +136,9 @@ TEST(Strings, MatchANameByTheirCharacters) {
   for (auto [bytes, matches] : shifted)
     EXPECT_EQ(string(bytes, 2080).Matches("true"), matches) << UTF8Of(string(bytes, 2080));
   EXPECT_TRUE(string("+AHQ-rue", CreateTextEncoding(kEncodingUTF16, 0, 1)).Matches("true"));  // UTF-7
+  // Bytes that the encoding cannot read are no "?" of the name, as they are none in a comparison.
+  EXPECT_FALSE(string("\x1B$B\x7F\x7F\x1B(B"sv, 2080).Matches("?"));
+  EXPECT_FALSE(string("tru\x1B$B\x7F\x7F\x1B(B"sv, 2080).Matches("tru?"));
 }
 
 TEST(Strings, KeepCharactersBeyondTheBasicPlane) {
