@@ -11,10 +11,12 @@ int CompareIn(TextEncoding encoding, std::string_view a, std::string_view b, boo
     bool lostA, lostB;
     string first = ConvertEncoding({a, encoding}, kEncodingUTF32, &lostA);
     string second = ConvertEncoding({b, encoding}, kEncodingUTF32, &lostB);
+    int order = CompareIn(kEncodingUTF32, first.Bytes(), second.Bytes(), ignoreCase);
     // The "?" written for bytes that the encoding cannot read is no "?" of the other text, nor the same character as
-    // other such bytes, so such texts compare by their bytes, as they do beside a text of another encoding.
-    if (lostA || lostB) return CompareIn(kEncodingUnknown, a, b, ignoreCase);
-    return CompareIn(kEncodingUTF32, first.Bytes(), second.Bytes(), ignoreCase);
+    // other such bytes, so texts whose characters agree are told apart by their bytes. The characters come first, as a
+    // byte of a shifted run is no letter whose case could be ignored.
+    if (order == 0 && (lostA || lostB)) return CompareIn(kEncodingUnknown, a, b, ignoreCase);
+    return order;
   }
   return WithReader(encoding, [&](auto reader) { return CompareCharacters(reader, a, b, ignoreCase); });
 }

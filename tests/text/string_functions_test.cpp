@@ -292,6 +292,10 @@ TEST(Comparison, OrdersByMode) {
       {string("?", kISO2022JP), string("\x80", kISO2022JP), -1, {-1, -1, -1}},
       {string("a\x81", kISO2022JP), string("A\x80", kISO2022JP), 1, {1, 1, 1}},
       {string("?", kUTF7), string("\xE9", kUTF7), -1, {-1, -1, -1}},
+      // Yet their characters come first: a byte of a shifted run is no letter whose case could be ignored.
+      {string("\x1B$B0A\x1B(B\x80", kISO2022JP), string("\x1B$B0a\x1B(B\x80", kISO2022JP), 1, {-1, 1, 1}},
+      {string("+ZeU-\xE9", kUTF7), string("+zeU-\xE9", kUTF7), -1, {-1, -1, -1}},
+      {string("ABC\x80", kISO2022JP), string("abc\x80", kISO2022JP), 0, {-1, -1, -1}},
       {Text(std::string(70'000, 'a') + "亜", kShiftJIS),
        Text(std::string(70'000, 'A') + "表", kShiftJIS),
        -1,
