@@ -163,16 +163,31 @@ string Concatenate(std::string_view a, std::string_view b, TextEncoding encoding
   return string::Adopt(storage);
 }
 
+// Texts of one encoding that reads its bytes other than as ASCII and that folding ASCII letters byte by byte finds
+// equal: the byte that folded may be the second of a double-byte character, one of a shifted run or an EBCDIC mark.
+// Their characters, folded as ASCII letters, decide. Out of line, so that other comparisons keep a small frame.
+[[gnu::noinline]] int CompareFoldedCharacters(std::string_view a, std::string_view b, TextEncoding encoding) {
+  return CompareBytes(CodePointsOf({a, encoding}).Bytes(), CodePointsOf({b, encoding}).Bytes(), true, kEncodingUTF32);
+}
+
+// Two texts by their bytes in an encoding that they share.
+int CompareIn(TextEncoding encoding, std::string_view a, std::string_view b, bool ignoreCase) {
+  int order = CompareBytes(a, b, ignoreCase, encoding);
+  if (order != 0 || !ignoreCase || CodeUnitSize(encoding) != 1 || ReadsAsASCII(encoding) || a == b) [[likely]]
+    return order;
+  return CompareFoldedCharacters(a, b, encoding);
+}
+
 int CompareTexts(const string& a, const string& b, bool ignoreCase) {
   if (a.get() == b.get()) return 0;
-  if (a.Encoding() == b.Encoding()) return CompareBytes(a.Bytes(), b.Bytes(), ignoreCase, a.Encoding());
+  if (a.Encoding() == b.Encoding()) return CompareIn(a.Encoding(), a.Bytes(), b.Bytes(), ignoreCase);
   string first = a, second = b;
   bool lossy;
   TextEncoding encoding = ConvertToSameEncoding(&first, &second, &lossy);
   // A failure may leave one side converted, and the "?" written for bytes that a text's encoding cannot read is no "?"
   // of the other text: such texts compare by their bytes.
   if (encoding == kEncodingUnknown || lossy) return CompareBytes(a.Bytes(), b.Bytes(), ignoreCase, kEncodingUnknown);
-  return CompareBytes(first.Bytes(), second.Bytes(), ignoreCase, encoding);
+  return CompareIn(encoding, first.Bytes(), second.Bytes(), ignoreCase);
 }
 
 }  // namespace

@@ -85,6 +85,10 @@ TEST(IndexOf, ComparesAsTheElementTypeDoes) {
   EXPECT_EQ(IndexOf(texts, Text("pear", kEncodingUTF16)), 1);
   EXPECT_EQ(IndexOf(texts, string()), 2);
   EXPECT_EQ(IndexOf(texts, string("pea")), -1);
+  // "ア" and "ヂ" in Shift-JIS, whose second bytes are "A" and "a"
+  EXPECT_EQ(IndexOf(ArrayOf<string>(kArrayString, {string("\x83\x41", 2561), string("\x83\x61", 2561)}),
+                    string("\x83\x61", 2561)),
+            1);
 }
 
 TEST(IndexOf, ChecksTheStartUnlessEmpty) {

@@ -113,6 +113,12 @@ TEST(Strings, CompareTheirWholeLength) {
       {Text("É", kEncodingMacRoman), Text("É", kEncodingUTF16), 0, 0},
       // Bytes that their encoding cannot read are no "?": such texts compare by their bytes.
       {Text("?"), string("\x83", 2561), -1, -1},
+      // A byte that folds as an ASCII letter is none after a double-byte lead, in a shifted run or in EBCDIC: "ア" and
+      // "ヂ", "袷" and "衣", "/" and a no-break space.
+      {string("x\x83\x41", 2561), string("X\x83\x61", 2561), -1, 1},
+      {string("x\x83\x41", 2561), string("X\x83\x41", 2561), 0, 1},
+      {string("\x1B$B0A\x1B(B", 2080), string("\x1B$B0a\x1B(B", 2080), 1, -1},
+      {string("\x61", 0xC01), string("\x41", 0xC01), -1, 1},
   };
   for (auto& [a, b, ignoringCase, withCase] : cases) {
     EXPECT_EQ(sign(a.Compare(b)), ignoringCase) << UTF8Of(a);
