@@ -41,14 +41,6 @@ auto FindFileType(const string& name) {
   return std::ranges::find_if(*gFileTypes, [&](const FileTypeEntry& entry) { return entry.name.Compare(name) == 0; });
 }
 
-// The longest start of the text that has whole characters and at most `room` bytes.
-string WholeCharacters(const string& text, size_t room) {
-  if (text.Bytes().size() <= room) return text;
-  size_t end = 0;
-  for (size_t next; (next = SkipCharacters(text, end, 1)) <= room;) end = next;
-  return left(text, end);
-}
-
 }  // namespace
 
 FileTypeEntry::FileTypeEntry(const string& name, const string& extensions, uint32_t type, uint32_t creator)

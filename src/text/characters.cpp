@@ -24,6 +24,13 @@ size_t SkipCharacters(const string& text, size_t offset, int64_t count) {
   return text.Length() - rest.size();
 }
 
+string WholeCharacters(const string& text, size_t room) {
+  if (text.Bytes().size() <= room) return text;
+  size_t end = 0;
+  for (size_t next; (next = SkipCharacters(text, end, 1)) <= room;) end = next;
+  return left(text, end);
+}
+
 int64_t DBCSCharStartPos(const string& text, int64_t index) {
   return index < 1 || text.IsEmpty() ? 0 : SkipCharacters(text, 0, index - 1) + 1;
 }

@@ -229,6 +229,8 @@ int CompareCharacters(const Reader& reader, std::string_view a, std::string_view
 // keeps shift state has no such offsets: SkipCharacters goes by bytes in it.
 size_t CountCharacters(std::string_view bytes, TextEncoding encoding);
 size_t SkipCharacters(const string& text, size_t offset, int64_t count);
+// The longest start of the text that has whole characters and at most `room` bytes.
+string WholeCharacters(const string& text, size_t room);
 
 // The 1-based positions of the first and the last byte of the character with this 1-based index: 0 below the first
 // character or in an empty text, and the position after the text beyond the last.

@@ -156,6 +156,25 @@ TEST_P(ItemOperations, AFileSurvivesBeingCopiedOrMovedOntoItself) {
   }
 }
 
+TEST_P(ItemOperations, ACopyReplacesAFileWhoseNameIsAsLongAsNamesGo) {
+  size_t length = GetParam().longestName;
+  std::string longest(length, 'n'), marks(length, '~'), accented;
+  while (accented.size() + 2 <= length) accented += "\u00E9";
+  accented.resize(length, 'n');
+  for (const std::string& name : {longest, marks, accented}) {
+    Write(name, "old");
+    Write("file", "new");
+    FileItem file = At("file");
+    EXPECT_TRUE(file->FolderItemImp::CopyFileTo(At(name).get())) << file->lastError_;
+    EXPECT_EQ(Read(name), "new");
+    Write(name, "old");
+    EXPECT_TRUE(file->FolderItemImp::MoveFileTo(At(name).get())) << file->lastError_;
+    EXPECT_EQ(Read(name), "new");
+    EXPECT_EQ(root_->GetChildCount(), 1);
+    ASSERT_TRUE(At(name)->DeleteFile());
+  }
+}
+
 TEST_P(ItemOperations, ACopyLeavesAFileThatAStreamWritesAlone) {
   Write("file", "copied");
   Write("target", "old");

@@ -12,6 +12,7 @@
 #include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
 #include "platform/processes/child_process.h"
+#include "text/characters.h"
 #include "text/escapes.h"
 
 namespace duzevu {
@@ -19,6 +20,7 @@ namespace {
 
 constexpr size_t kCopyChunkSize = 64 << 10, kSmallestCopyChunk = 4 << 10;
 constexpr int kProbeNames = 100;
+constexpr size_t kShortName = 32;
 
 // Keeps trying to delete a file, for as long as the program runs.
 class TempFileDeleter final : public BackgroundTask {
@@ -47,12 +49,17 @@ bool CanRewriteFirstByte(FolderItemImp& file) {
   return true;
 }
 
-FileItem UnusedChild(FolderItemImp& folder, const string& name) {
-  std::string prefix;
-  for (int attempt = 0; attempt < kProbeNames; ++attempt) {
-    FileItem child = folder.GetChildByName(prefix.c_str() + name, kKeepAliases);
+// A name made from `name` with `mark` and then a number in front. It is no longer than `name`, or than a short name, so
+// that a folder which holds an item of that name can hold this one too.
+FileItem UnusedChild(FolderItemImp& folder, const string& name, const char* mark = "") {
+  size_t room = std::max(name.Bytes().size(), kShortName);
+  for (int attempt = -1; attempt < kProbeNames - 1; ++attempt) {
+    std::string prefix = (attempt < 0 ? "" : std::to_string(attempt)) + mark;
+    string candidate = WholeCharacters(prefix.c_str() + name, room);
+    // Cut to the room, a name made of marks alone would be the name itself.
+    if (*mark && candidate.Bytes() == name.Bytes()) continue;
+    FileItem child = folder.GetChildByName(candidate, kKeepAliases);
     if (!child || !child->Exists()) return child;
-    prefix = std::to_string(attempt);
   }
   return nullptr;
 }
@@ -104,7 +111,7 @@ int32_t CopyOnto(FolderItemImp& source, FolderItemImp& target) {
   if (target.Exists()) {
     FileItem folder = target.GetParent();
     // Never the target's own name, which a failing look-up could take for an unused one.
-    fresh = folder ? UnusedChild(*folder, "~" + target.GetName()) : nullptr;
+    fresh = folder ? UnusedChild(*folder, target.GetName(), "~") : nullptr;
     if (!fresh) return kBadFileName;
   }
   FolderItemImp& written = fresh ? *fresh : target;
