@@ -22,19 +22,6 @@ std::optional<std::string> ReadWhole(FolderItemImp& item) {
   return bytes;
 }
 
-// A failure leaves its reason in the item's LastErrorCode.
-bool WriteWhole(FolderItemImp& item, std::string_view bytes) {
-  FileStream stream = item.CreateFile("");
-  if (!stream) {
-    if (item.lastError_ == kNoError) item.SetLastErrorCode(kFileIOError);
-    return false;
-  }
-  bool written = stream->WriteData(bytes.data(), bytes.size());
-  bool closed = stream->Close();
-  if (written && closed) return item.SetLastErrorCode(kFileOK);
-  return item.SetLastErrorCode(stream->lastError_ != 0 ? stream->lastError_ : kFileIOError);
-}
-
 void SaveThroughItem(FolderItemObject* item, PictureObject* picture, int32_t format, int32_t quality) {
   FolderItemImp* file = RequireItem(item);
   if (!file) return;
@@ -49,7 +36,7 @@ bool DrawablePane::Save(FolderItemImp* file, int32_t format, int32_t quality) {
   if (!chosen || !file) return false;
   std::string bytes = EncodePicture(*this, *chosen, quality);
   if (bytes.empty()) return file->SetLastErrorCode(kFileMemoryFull);
-  return WriteWhole(*file, bytes);
+  return file->WriteContent(bytes);
 }
 
 Ref<PictureObject> LoadPictureFromFile(FolderItemImp* item) {

@@ -288,19 +288,19 @@ bool SortedWhole() {
   return sSorted == expected;
 }
 
-constexpr int32_t kPictureWidth = 40, kPNGFormat = 150;
+constexpr int32_t kPictureWidth = 40, kOldPictureWidth = 20, kPNGFormat = 150;
 
-bool SavePicture(const fs::path& folder) {
+bool SavePicture(const fs::path& folder, int32_t width = kPictureWidth) {
   Ref<FolderItemObject> item = NewFolderItem(ItemAt(folder / "picture"));
-  Ref<PictureObject> picture = Adopt(newPicture(kPictureWidth, 30, 32));
+  Ref<PictureObject> picture = Adopt(newPicture(width, 30, 32));
   FolderItemSaveAsPicture(item.get(), picture.get(), kPNGFormat, -1);
   return FolderItemGetLastError(item.get()) == 0;
 }
 
-bool PictureSaved(const fs::path& folder) {
+bool PictureSaved(const fs::path& folder, int32_t width = kPictureWidth) {
   Ref<FolderItemObject> item = NewFolderItem(ItemAt(folder / "picture"));
   Ref<PictureObject> picture = Adopt(FolderItemOpenImage(item.get()));
-  return picture && pictureWidthGetter(picture.get()) == kPictureWidth;
+  return picture && pictureWidthGetter(picture.get()) == width;
 }
 
 // Writes the payload through a TextOutputStream that `open` gives for the folder's "file".
@@ -479,7 +479,11 @@ const Writer kWriters[] = {
      }},
     {"the sort's temporary files", [](auto&) {}, [](auto&) { return Sort(); }, [](auto&) { return SortedWhole(); },
      [](auto&) { return true; }},
-    {"saving a picture", [](auto&) {}, SavePicture, PictureSaved, [](auto&) { return true; }},
+    {"saving a picture", [](auto&) {}, [](auto& folder) { return SavePicture(folder); },
+     [](auto& folder) { return PictureSaved(folder); }, [](auto& folder) { return !fs::exists(folder / "picture"); }},
+    {"saving a picture over another", [](auto& folder) { ASSERT_TRUE(SavePicture(folder, kOldPictureWidth)); },
+     [](auto& folder) { return SavePicture(folder); }, [](auto& folder) { return PictureSaved(folder); },
+     [](auto& folder) { return PictureSaved(folder, kOldPictureWidth); }},
 };
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }

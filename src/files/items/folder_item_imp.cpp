@@ -3,6 +3,7 @@
 #include "files/items/folder_item_imp.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "files/items/path_text.h"
 #include "loop/background_tasks.h"
@@ -102,11 +103,9 @@ bool IsSpecialFile(FolderItemImp& item) {
   return place && IsSpecialItem(*place, true);
 }
 
-// What stood at the target goes only once the copy is whole, and a failed copy leaves nothing of itself.
-int32_t CopyOnto(FolderItemImp& source, FolderItemImp& target) {
-  if (IsSpecialFile(source)) return kNotAFile;
-  FileStream from = source.OpenFile(true, false);
-  if (!from) return CodeOfFailure(source.lastError_);
+// Writes the target anew through `write`, which closes the stream that it is given. What stood at the target goes only
+// once the new content is whole, and a failure leaves nothing of it.
+int32_t WriteAnew(FolderItemImp& target, const std::function<int32_t(RandomAccessMechanism&)>& write) {
   FileItem fresh;
   if (target.Exists()) {
     FileItem folder = target.GetParent();
@@ -116,13 +115,19 @@ int32_t CopyOnto(FolderItemImp& source, FolderItemImp& target) {
   }
   FolderItemImp& written = fresh ? *fresh : target;
   FileStream to = written.CreateFile("");
-  if (!to) return CodeOfFailure(written.lastError_);
-  int32_t status = CopyBytes(*from, *to);
+  int32_t status = to ? write(*to) : CodeOfFailure(written.lastError_);
   to.reset();
   if (status == kFileOK && fresh) status = target.TakeReplacement(*fresh);
-  if (status != kFileOK) {
-    written.DeleteFile();
-    return status;
+  if (status != kFileOK) written.DeleteFile();
+  return status;
+}
+
+int32_t CopyOnto(FolderItemImp& source, FolderItemImp& target) {
+  if (IsSpecialFile(source)) return kNotAFile;
+  FileStream from = source.OpenFile(true, false);
+  if (!from) return CodeOfFailure(source.lastError_);
+  if (int32_t failure = WriteAnew(target, [&](RandomAccessMechanism& to) { return CopyBytes(*from, to); })) {
+    return failure;
   }
   target.SetFourCharType(source.GetFourCharType());
   target.SetFourCharCreator(source.GetFourCharCreator());
@@ -230,6 +235,18 @@ int32_t FolderItemImp::TakeReplacement(FolderItemImp& replacement) {
   // The spare now holds what stood here.
   if (!replacement.DeleteFile()) new TempFileDeleter(replacement.Clone());
   return kFileOK;
+}
+
+bool FolderItemImp::WriteContent(std::string_view bytes) {
+  auto write = [&](RandomAccessMechanism& to) {
+    bool written = to.WriteData(bytes.data(), bytes.size());
+    bool closed = to.Close();
+    return written && closed ? kFileOK : CodeOfFailure(to.lastError_);
+  };
+  if (!IsSpecialFile(*this)) return SetLastErrorCode(WriteAnew(*this, write));
+  // A device or a pipe has nothing to keep, and nothing could take its place.
+  FileStream stream = CreateFile("");
+  return SetLastErrorCode(stream ? write(*stream) : CodeOfFailure(lastError_));
 }
 
 bool FolderItemImp::CopyFileTo(FolderItemImp* destination) {

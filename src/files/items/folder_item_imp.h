@@ -139,6 +139,8 @@ struct FolderItemImp {
   // Puts `replacement`, a file beside this existing one, in its place: it takes this name, and what stood here goes. A
   // failure leaves both as they were. On disk the two change places in one step, and the file keeps its attributes.
   virtual int32_t TakeReplacement(FolderItemImp& replacement);
+  // Makes the file hold these bytes alone. What it held stays until they are all written, and a failure leaves it so.
+  bool WriteContent(std::string_view bytes);
   // Into a destination that is a folder, else onto it. These two go through streams and replace what is there only once
   // the copy is whole; a failure leaves the target as it was.
   virtual bool CopyFileTo(FolderItemImp* destination);
