@@ -164,10 +164,11 @@ bool HoldsQuestionMark(const string& text) {
   });
 }
 
-// The conversion of a text that wrote "?" for bytes that the text cannot read, with each such "?" made a unit that the
-// needle lacks, so that only the text's own "?" are found, at the places that they have in the conversion. Made again
-// with the text's own "?" made "!", which no converter reads otherwise, the conversion tells them apart. Nothing when
-// the needle holds the unit that stands for them in UTF-8, which no conversion writes.
+// The conversion of a text that wrote "?" for bytes that the text cannot read, with each such "?" made a character that
+// the needle lacks, so that only the text's own "?" are found, at the places that they have in the conversion. Made
+// again with the text's own "?" made "!", the conversion has "!" where the text's own "?" stand; anything else there
+// was written for bytes, such as a byte that a shift made half of a character. Nothing when the needle holds the
+// character that stands for them in UTF-8, which no conversion writes.
 std::optional<string> WithoutWrittenQuestionMarks(const string& text, const string& converted, const string& needle) {
   TextEncoding encoding = text.Encoding(), common = converted.Encoding();
   string mark = ConvertEncoding(string("?"), encoding), other = ConvertEncoding(string("!"), encoding);
@@ -180,29 +181,30 @@ std::optional<string> WithoutWrittenQuestionMarks(const string& text, const stri
     }
   });
   string reconverted = ConvertEncoding(string(renamed, encoding), common);
-  if (reconverted.Length() != converted.Length()) return converted;  // not told apart, so left as it was
-  return WithCodeUnitReader(common, [&](auto reader) -> std::optional<string> {
-    auto holds = [&](uint32_t unit) {
+  return WithReader(common, [&](auto reader) -> std::optional<string> {
+    auto holds = [&](uint32_t code) {
       for (std::string_view rest = needle.Bytes(); !rest.empty();) {
-        if (TakeCharacter(reader, rest).code == unit) return true;
+        if (TakeCharacter(reader, rest).code == code) return true;
       }
       return false;
     };
-    // In UTF-8 a byte of 0xFF; in UTF-16 a lone half of a pair, of which the needle may hold some.
-    uint32_t lost = IsUTF8(common) ? 0xFF : 0xDFFF;
+    // In UTF-8 a byte of 0xFF; in UTF-16 and UTF-32 a lone half of a pair, of which the needle may hold some.
+    uint32_t lost = IsUTF8(common) ? kMalformedByte + 0xFF : 0xDFFF;
     while (holds(lost)) {
       if (IsUTF8(common)) return std::nullopt;
       --lost;
     }
+    // Both conversions are read by characters, which the renaming leaves as many, though some may change in length.
     string marked = string::AllocateBuffer(converted.Length(), common);
     char* to = marked.MutableBytes();
-    std::string_view others = reconverted.Bytes();
+    std::string_view again = reconverted.Bytes();
     for (std::string_view rest = converted.Bytes(); !rest.empty();) {
-      Character unit = TakeCharacter(reader, rest);
-      if (TakeCharacter(reader, others).code == '?' && unit.code == '?') unit.code = lost;
-      to = reader.Write(unit, to);
+      if (again.empty()) return converted;  // not told apart, so left as it was
+      Character character = TakeCharacter(reader, rest);
+      if (TakeCharacter(reader, again).code != '!' && character.code == '?') character.code = lost;
+      to = reader.Write(character, to);
     }
-    return marked;
+    return again.empty() ? marked : converted;
   });
 }
 
@@ -294,15 +296,22 @@ int64_t InStr(int64_t start, const string& text, const string& needle, bool byte
   string haystack = text, wanted = needle;
   auto [needleHeld, textLossy] = Reconcile(haystack, wanted);
   if (!needleHeld) return -1;
-  TextEncoding encoding = haystack.Encoding();
-  // Only a "?" of the needle can match one that the conversion wrote. Text that keeps shift state has no characters of
-  // its own bytes in which to tell its "?" apart, so its conversion is searched as it is.
-  if (textLossy && !KeepsShiftState(text.Encoding()) && HoldsQuestionMark(wanted)) {
-    std::optional<string> marked = WithoutWrittenQuestionMarks(text, haystack, wanted);
+  // Text that keeps shift state is searched by its code points, and their conversion writes "?" as well: the needle's
+  // are not what was looked for, and the text's are told from its own.
+  string source = text;
+  if (KeepsShiftState(haystack.Encoding())) {
+    bool needleLossy;
+    wanted = ConvertEncoding(wanted, kEncodingUTF32, &needleLossy);
+    if (needleLossy) return -1;
+    source = std::exchange(haystack, ConvertEncoding(haystack, kEncodingUTF32, &textLossy));
+  }
+  // Only a "?" of the needle can match one that the conversion wrote.
+  if (textLossy && HoldsQuestionMark(wanted)) {
+    std::optional<string> marked = WithoutWrittenQuestionMarks(source, haystack, wanted);
     if (!marked) return -1;
     haystack = *marked;
   }
-  if (KeepsShiftState(encoding)) return InStr(start, CodePointsOf(haystack), CodePointsOf(wanted));
+  TextEncoding encoding = haystack.Encoding();
   bool inBytes = IsUTF8(encoding) ? bytePositions : CodeUnitSize(encoding) == 1;
 
   size_t from = inBytes ? std::max<int64_t>(start, 0) : SkipCharacters(haystack, 0, start);

@@ -406,11 +406,25 @@ TEST(Search, FindsNoQuestionMarkForBytesThatTheTextCannotRead) {
       {"a\0\0\xD8"sv, kEncodingUTF16LE, 1, "?", kEncodingUTF8, 0},
       {"\0\xD8?\0"sv, kEncodingUTF16LE, 1, "?", kEncodingUTF8, 2},
       {"\0\xD8?\0"sv, kEncodingUTF16LE, 1, "?", kEncodingMacRoman, 2},
+      // Text that keeps shift state is searched by its code points, whether or not the needle is converted.
+      {"a\x80", kISO2022JP, 1, "?", kEncodingUTF8, 0},
+      {"a\x80", kISO2022JP, 1, "?", kEncodingASCII, 0},
+      {"\x1B$B\xFF\xFF\x1B(Ba?", kISO2022JP, 1, "?", kEncodingUTF8, 3},
+      {"\x1B$B\xFF\xFF\x1B(Ba?", kISO2022JP, 1, "a?", kEncodingASCII, 2},
+      {"\x1B$B!!\x1B(B\x80?", kISO2022JP, 1, "?", kEncodingUTF16, 3},
+      {"a+Z?", kUTF7, 1, "?", kEncodingUTF8, 0},
+      {"a+Z?", kUTF7, 1, "?", kUTF7, 0},
+      {"+Z-?", kUTF7, 1, "?", kEncodingMacRoman, 2},
+      // A pair that a shift makes of a "?" and another byte, and that stands for nothing.
+      {"\x1B$B\x26?\x1B(B", kISO2022JP, 1, "?", kEncodingUTF8, 0},
+      {"\x1B$B\x26?\x1B(B", kISO2022JP, 1, "?", kEncodingUTF16, 0},
+      {"\x1B$B\x26?\x1B(B?", kISO2022JP, 1, "?", kEncodingASCII, 2},
   };
   for (auto& [text, encoding, start, needle, needleEncoding, found] : cases) {
     SCOPED_TRACE(testing::PrintToString(text) + " " + needle);
     EXPECT_EQ(StringInStr(start, string(text, encoding).get(), Text(needle, needleEncoding).get()), found);
   }
+  EXPECT_EQ(StringInStr(1, string("a?", kISO2022JP).get(), string("\x80", kISO2022JP).get()), 0);
 }
 
 // Where InStr finds a needle, the text holds it from the start of that character, and a needle cut out of the text is
