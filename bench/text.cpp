@@ -10,6 +10,7 @@
 #include "duzevu/string_functions.h"
 #include "text/encodings.h"
 #include "text/fields.h"
+#include "text/search.h"
 #include "text/slicing.h"
 #include "text/string_map.h"
 
@@ -41,6 +42,22 @@ const Case kInStrB("text", "InStrB on 1 MB", 1.2,
 const Case kInStr("text", "InStr on 1 MB, ignoring case", 1.5,
                   Repeat([] { DoNotOptimize(StringInStr(1, Prose().get(), kCapitalNeedle.get())); }),
                   Repeat([] { DoNotOptimize(strcasestr(Prose().CString(), kCapitalNeedle.CString())); }));
+
+// A needle that holds "?" and ends in 2,048 units made by `last`, looked for in a text with an unreadable byte that it
+// is as long as: the "?" written for that byte is made a unit that the needle lacks, whatever it holds. The baseline's
+// needle ends in first halves alone, twice each, so that a second half stands for it at once.
+Body FindInAnUnreadableText(char16_t (*last)(char16_t)) {
+  std::u16string units = u"?" + std::u16string(1 << 16, u'x');
+  for (char16_t unit = 0xD800; unit <= 0xDFFF; ++unit) units += last(unit);
+  string needle(std::string_view(reinterpret_cast<const char*>(units.data()), 2 * units.size()), kEncodingUTF16);
+  constexpr TextEncoding kShiftJIS = 2561;
+  string text(Repeated("a?", units.size()) + "\x83", kShiftJIS);
+  return Repeat([=] { DoNotOptimize(InStr(0, text, needle)); });
+}
+
+const Case kInStrLossy("text", "InStr of every half of a pair, in an unreadable text", 1.5,
+                       FindInAnUnreadableText([](char16_t unit) { return unit; }),
+                       FindInAnUnreadableText([](char16_t unit) -> char16_t { return unit & ~0x400; }));
 
 void FindAndAppend() {
   std::string_view text = Prose().Bytes();

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "duzevu/string_functions.h"
 #include "text/casing.h"
@@ -182,17 +183,21 @@ std::optional<string> WithoutWrittenQuestionMarks(const string& text, const stri
   });
   string reconverted = ConvertEncoding(string(renamed, encoding), common);
   return WithReader(common, [&](auto reader) -> std::optional<string> {
-    auto holds = [&](uint32_t code) {
-      for (std::string_view rest = needle.Bytes(); !rest.empty();) {
-        if (TakeCharacter(reader, rest).code == code) return true;
-      }
-      return false;
-    };
-    // In UTF-8 a byte of 0xFF; in UTF-16 and UTF-32 a lone half of a pair, of which the needle may hold some.
-    uint32_t lost = IsUTF8(common) ? kMalformedByte + 0xFF : 0xDFFF;
-    while (holds(lost)) {
-      if (IsUTF8(common)) return std::nullopt;
-      --lost;
+    // In UTF-8 a byte of 0xFF, which no conversion writes; in UTF-16 and UTF-32 a lone half of a pair, or failing that
+    // any unit, that the needle lacks. One pass over the needle tells which it holds.
+    bool inUTF8 = IsUTF8(common);
+    uint32_t lost = kMalformedByte + 0xFF;
+    std::vector<bool> held(inUTF8 ? 0 : 0xE000);
+    for (std::string_view rest = needle.Bytes(); !rest.empty();) {
+      uint32_t code = TakeCharacter(reader, rest).code;
+      if (inUTF8 && code == lost) return std::nullopt;
+      if (code < held.size()) held[code] = true;
+    }
+    if (!inUTF8) {
+      lost = held.size();
+      do {
+        if (lost == 0) return converted;  // the needle holds every unit, so none can stand for the written "?"
+      } while (held[--lost]);
     }
     // Both conversions are read by characters, which the renaming leaves as many, though some may change in length.
     string marked = string::AllocateBuffer(converted.Length(), common);
