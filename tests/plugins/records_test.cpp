@@ -251,10 +251,15 @@ TEST(PluginResolvers, NoInstanceIsMadeOfAClassTooSmallForItsRecord) {
   RuntimeDestroyClass(narrowed);
 }
 
-// An array's class makes no objects: it has no size of its own, and arrays are made otherwise.
-TEST(PluginResolvers, NoObjectIsMadeOfTheClassOfAnArray) {
+// The classes of arrays and delegates make no objects: arrays and delegates are made otherwise, an array's class has no
+// size of its own, and a delegate needs its code.
+TEST(PluginResolvers, NoObjectIsMadeOfTheClassOfAnArrayOrADelegate) {
   Ref<RuntimeArray> array = NewArray(kArrayInteger);
-  EXPECT_EQ(Raised([&] { EXPECT_EQ(PluginNewOfSameClass(array.get()), nullptr); }), "NilObjectException");
+  RuntimeCode code = AsCode(RuntimeLockObject);
+  Ref<> delegate = Adopt(RuntimeCreateDelegate(code, code, nullptr, string("Action").get(), false));
+  for (RuntimeObject* object : {static_cast<RuntimeObject*>(array.get()), delegate.get()}) {
+    EXPECT_EQ(Raised([&] { EXPECT_EQ(PluginNewOfSameClass(object), nullptr); }), "NilObjectException");
+  }
 }
 
 TEST(PluginResolvers, TheDelegateComesFirstForOneResolverOnly) {

@@ -1,5 +1,6 @@
 // References, facts about the program and strings, for plug-ins.
 
+#include "core/objects/delegates.h"
 #include "duzevu/exceptions.h"
 #include "duzevu/plugin_calls.h"
 #include "duzevu/program.h"
@@ -29,10 +30,11 @@ void ZADALockString(stringStorage* text) { RuntimeLockString(text); }
 
 void ZADAUnlockString(stringStorage* text) { RuntimeUnlockString(text); }
 
-// An array's class has no size of its own, since arrays are made otherwise, so no object can be made of it.
+// Arrays and delegates are made otherwise, so no object is made of their classes: an array's class has no size of its
+// own, and a delegate made without its code would be called at address zero.
 RuntimeObject* PluginNewOfSameClass(RuntimeObject* object) {
   if (!object) return nullptr;
-  if (object->classPtr->instanceSize < sizeof(RuntimeObject)) {
+  if (object->classPtr->instanceSize < sizeof(RuntimeObject) || AsDelegate(object)) {
     RaiseNilObjectException();
     return nullptr;
   }
