@@ -206,8 +206,8 @@ TEST(ConsoleOutput, WritesUTF8ByLengthAndNoEmptyPrint) {
         string("a\0\x8E"sv, kEncodingUnknown),
         // Bytes below 0x80 that stand for other characters than ASCII's
         Text("日本", 2080), Text("日本", CreateTextEncoding(kEncodingUTF16, 0, 1)), Text(". .", 3074),
-        // An encoding that has no converter: Mac Arabic
-        string("ab\xC1\xE0"sv, 4)}) {
+        // An encoding that has no converter: Mac Tamil
+        string("ab\xC1\xE0"sv, 14)}) {
     RuntimeConsolePrint(text.get());
   }
   for (auto get : {RuntimeGetStdOut, RuntimeGetStdErr}) {

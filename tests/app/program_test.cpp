@@ -29,7 +29,7 @@ TEST(Program, EndsWithTheRightStatusAndWords) {
       {"quit", {3, "early\nkilled\n" + farewells, ""}},
       {"quit-on-thread", {4, "killed\ntask\n", ""}},
       {"raise", {1, "", report}},
-      {"raise-in-mac-arabic", {1, "", ReportOf("ab\xC1", 2, "RuntimeException")}},
+      {"raise-in-mac-tamil", {1, "", ReportOf("ab\xC1", 2, "RuntimeException")}},
       {"raise-nil", {1, "", ReportOf("", 0, "")}},
       {"notice", {1, "RuntimeException\n", report}},
       {"notice-raises", {1, "RuntimeException\n", ReportOf("", 0, "NilObjectException")}},

@@ -361,7 +361,7 @@ TEST_F(Objects, NameAnEventOrClassInTheirReportsAsText) {
         << std::hex << encoding;
   }
   ReportCatcher reports;
-  RuntimeInstallInstanceEventHandler(bell.get(), string("Cl\xC1"sv, 4).get(), AsCode(OnRing));  // Mac Arabic
+  RuntimeInstallInstanceEventHandler(bell.get(), string("Cl\xC1"sv, 14).get(), AsCode(OnRing));  // Mac Tamil
   EXPECT_THAT(reports.Take(), ElementsAre("false: Event Cl\xC1 not found."));
 }
 

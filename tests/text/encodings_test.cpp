@@ -5,7 +5,8 @@
 namespace duzevu {
 namespace {
 
-constexpr TextEncoding kWindows1252 = 1280, kShiftJIS = 2561, kJohab = 1296, kEBCDIC = 3074, kMacTamil = 14;
+constexpr TextEncoding kWindows1252 = 1280, kShiftJIS = 2561, kJohab = 1296, kEBCDIC = 3074, kMacTamil = 14,
+                       kMacArabic = 4;
 
 // The bytes come from Python's codecs.
 TEST(Encodings, ConvertBothWays) {
@@ -26,6 +27,12 @@ TEST(Encodings, ConvertBothWays) {
       {"a😀", kEncodingUTF16, "a\0\x3D\xD8\x00\xDE"sv},
       {"a😀", kEncodingUTF16BE, "\0a\xD8\x3D\xDE\x00"sv},
       {"é", kEncodingUTF32, "\xE9\0\0\0"sv},
+      // Single-byte encodings that only the library's own tables hold.
+      {"Ä٪٠ے", kMacArabic, "\x80\xA5\xB0\xFF"},
+      {"۰۹پ", 140, "\xB0\xB9\xF3"},
+      {"ŠĆčđ€", 36, "\xA9\xC6\xE8\xF0\xDB"},
+      {"ÝÞðþ€", 37, "\xA0\xDE\xDD\xDF\xDB"},
+      {"ĂȘțÎ€", 38, "\xAE\xAF\xDF\xEB\xDB"},
   };
   for (auto [utf8, encoding, bytes] : cases) {
     bool lossy = true;
@@ -45,6 +52,7 @@ TEST(Encodings, WriteOneMarkForWhatCannotBeConverted) {
       {Text("a😀b"), kJohab, "a?b"},
       {string("a\xFF", kEncodingUTF8), kEncodingUTF16BE, "\0a\0?"sv},
       {Text("a"), kMacTamil, ""},
+      {Text("a😀ب€"), kMacArabic, "a?\xC8?"},
   };
   for (auto& [text, target, bytes] : cases) {
     bool lossy = false;
@@ -54,6 +62,13 @@ TEST(Encodings, WriteOneMarkForWhatCannotBeConverted) {
   string loneSurrogate("\x00\xD8z\0\xFF"sv, kEncodingUTF16);
   EXPECT_EQ(ConvertTextUnix(loneSurrogate, kEncodingUTF16, kEncodingUTF16).Bytes(), "?\0z\0?\0"sv);
   EXPECT_EQ(ConvertTextUnix(Text("あ"), kEncodingUTF8, 2080).Bytes(), "\x1B$B$\"\x1B(B");
+}
+
+// Arabic repeats ASCII's punctuation for text that runs right to left. Both forms read as the one character, which is
+// written as ASCII text tagged with the encoding keeps it.
+TEST(Encodings, WriteArabicPunctuationAsASCII) {
+  EXPECT_EQ(UTF8Of(string("(\xA8 \xA0", kMacArabic)), "((  ");
+  EXPECT_EQ(ConvertEncoding(Text("( "), kMacArabic).Bytes(), "( ");
 }
 
 TEST(Encodings, JoinWithoutLosingACharacter) {

@@ -199,10 +199,10 @@ TEST(Escapes, ReadTheCharactersOfEveryEncoding) {
     EXPECT_EQ(UTF8Of(DecodeBackslashEscape(EncodeBackslashEscape(text))), UTF8Of(text)) << encoding;
   }
   EXPECT_EQ(EncodeBackslashEscape(Text("é", kEncodingUTF16)).Bytes(), "\\xC3\\xA9");
-  // Bytes of no encoding stay as they are, and so do those of an encoding that has no converter (MacArabic).
+  // Bytes of no encoding stay as they are, and so do those of an encoding that has no converter (MacTamil).
   EXPECT_EQ(DecodeBackslashEscape(string("\xE9\\n"sv, kEncodingUnknown)).Bytes(), "\xE9\n");
-  EXPECT_EQ(DecodeBackslashEscape(string("\xE9\\n"sv, 4)).Bytes(), "\xE9\n");
-  EXPECT_EQ(EncodeBackslashEscape(string("\xE9\n"sv, 4)).Bytes(), "\\xE9\\n");
+  EXPECT_EQ(DecodeBackslashEscape(string("\xE9\\n"sv, 14)).Bytes(), "\xE9\n");
+  EXPECT_EQ(EncodeBackslashEscape(string("\xE9\n"sv, 14)).Bytes(), "\\xE9\\n");
 }
 
 TEST(Escapes, StayWithinTruncatedInput) {

@@ -118,6 +118,11 @@ TEST(TextConverter, ReadsBytesInItsSourceEncoding) {
                                                                    "a")
                                                                 .get())),
             "가a");
+  // Icelandic is in neither, only in the library's tables.
+  auto icelandic = NewTextEncoding(37);
+  auto fromIcelandic = Adopt(getTextConverter(icelandic.get(), utf8.get()));
+  ASSERT_NE(fromIcelandic, nullptr);
+  EXPECT_EQ(TakeBytes(textConverterConvert(fromIcelandic.get(), string("\xDB\xDE").get())), "€Þ");
   auto same = Adopt(getTextConverter(tamil.get(), tamil.get()));
   EXPECT_EQ(string::Adopt(textConverterConvert(same.get(), string("x").get())).Encoding(), 14u);
 }

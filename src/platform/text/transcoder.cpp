@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "platform/text/byte_tables.h"
 #include "platform/text/icu.h"
 
 namespace duzevu {
@@ -184,14 +185,15 @@ void DecodeUTF7(std::string_view bytes, std::u16string& units, bool& lossy) {
   if (shifted && (high || count >= 6 || bits != 0)) malformed();
 }
 
-// One encoding's way to and from UTF-16.
-class IcuCodec {
+// One encoding's way to and from UTF-16: through ICU, or a table of the library's own.
+class Codec {
  public:
-  IcuCodec(TextEncoding encoding, bool* lossy) : readsUTF7_(PlainEncoding(encoding) == kEncodingUTF7), lossy_(lossy) {
+  Codec(TextEncoding encoding, bool* lossy) : readsUTF7_(PlainEncoding(encoding) == kEncodingUTF7), lossy_(lossy) {
     const char* name = FindCharset(encoding).icuName;
     UErrorCode status = U_ZERO_ERROR;
     if (name) converter_.reset(IcuCommon().ucnv_open(name, &status));
-    if (!IsOpen()) return;
+    if (!name) table_ = ByteTable::Find(encoding);
+    if (!converter_) return;
     char16_t probe = 0;
     IcuCommon().ucnv_toUChars(converter_.get(), &probe, 1, "\x1A", 1, &status);
     rotatesControls_ = ContainsASCII(encoding) && probe == 0x1C;
@@ -200,9 +202,13 @@ class IcuCodec {
     IcuCommon().ucnv_setFromUCallBack(converter_.get(), ReplaceUnmappable, lossy, nullptr, nullptr, &status);
   }
 
-  bool IsOpen() const { return converter_ != nullptr; }
+  bool IsOpen() const { return converter_ || table_; }
 
   bool Decode(std::string_view bytes, std::u16string& units) {
+    if (table_) {
+      table_->Decode(bytes, units);
+      return true;
+    }
     if (readsUTF7_) {
       DecodeUTF7(bytes, units, *lossy_);
       return true;
@@ -213,6 +219,10 @@ class IcuCodec {
   }
 
   bool Encode(std::u16string& units, std::string& bytes) {
+    if (table_) {
+      table_->Encode(units, bytes, *lossy_);
+      return true;
+    }
     if (rotatesControls_) Rotate(units, {0x1A, 0x1C, 0x7F});
     return Run(IcuCommon().ucnv_fromUChars, units, bytes,
                units.size() * IcuCommon().ucnv_getMaxCharSize(converter_.get()));
@@ -264,6 +274,7 @@ class IcuCodec {
   }
 
   ConverterPointer converter_;
+  const ByteTable* table_ = nullptr;
   // ICU takes a run of UTF-7 that stops inside a character for nothing at all, and reads some other malformed runs
   // into more or fewer characters than other readers do.
   bool readsUTF7_;
@@ -272,9 +283,10 @@ class IcuCodec {
   bool rotatesControls_ = false;
 };
 
-class IcuTranscoder final : public Transcoder {
+// Through UTF-16.
+class UnicodeTranscoder final : public Transcoder {
  public:
-  IcuTranscoder(TextEncoding source, TextEncoding target) : source_(source, &lossy_), target_(target, &lossy_) {}
+  UnicodeTranscoder(TextEncoding source, TextEncoding target) : source_(source, &lossy_), target_(target, &lossy_) {}
 
   bool IsOpen() const { return source_.IsOpen() && target_.IsOpen(); }
 
@@ -288,8 +300,8 @@ class IcuTranscoder final : public Transcoder {
 
  private:
   bool lossy_ = false;
-  IcuCodec source_;
-  IcuCodec target_;
+  Codec source_;
+  Codec target_;
 };
 
 class IconvPass {
@@ -405,7 +417,7 @@ class IconvTranscoder final : public Transcoder {
 };
 
 std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding target) {
-  auto transcoder = std::make_unique<IcuTranscoder>(source, target);
+  auto transcoder = std::make_unique<UnicodeTranscoder>(source, target);
   if (transcoder->IsOpen()) return transcoder;
   const char *sourceName = TextEncodingToIconvName(source), *targetName = TextEncodingToIconvName(target);
   if (!sourceName || !targetName || !IconvPass(sourceName, targetName).IsOpen()) return nullptr;

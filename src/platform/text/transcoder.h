@@ -1,4 +1,5 @@
-// Conversion between text encodings: ICU first, and iconv for the few that only it knows.
+// Conversion between text encodings: ICU first, then tables of the library's own for a few single-byte encodings that
+// no dependency has, and iconv for the few that only it knows.
 
 #pragma once
 
@@ -21,7 +22,7 @@ struct TranscodedText {
 // Converts whole texts between one pair of encodings; nothing carries over from one text to the next.
 class Transcoder {
  public:
-  // Through ICU, or iconv for the encodings that only it knows; null when neither has both.
+  // Through ICU and the library's tables, or iconv for the encodings that only it knows; null when neither has both.
   static std::unique_ptr<Transcoder> Open(TextEncoding source, TextEncoding target);
   virtual ~Transcoder() = default;
 

@@ -58,9 +58,9 @@ int32_t Fail(RuntimeArray*) {
   return 9;
 }
 
-// Mac Arabic has no converter here.
-int32_t FailInMacArabic(RuntimeArray*) {
-  RaiseExceptionClassWMessage(RuntimeExceptionClass(), string(std::string_view("ab\xC1"), 4), 2);
+// Mac Tamil has no converter here.
+int32_t FailInMacTamil(RuntimeArray*) {
+  RaiseExceptionClassWMessage(RuntimeExceptionClass(), string(std::string_view("ab\xC1"), 14), 2);
   return 9;
 }
 
@@ -252,7 +252,7 @@ int main(int, char** argv) {
       {"quit", Quit},
       {"quit-on-thread", QuitOnThread},
       {"raise", Fail},
-      {"raise-in-mac-arabic", FailInMacArabic},
+      {"raise-in-mac-tamil", FailInMacTamil},
       {"deadlock", Deadlock},
       {"arguments", PrintArguments},
       {"version", PrintVersion},
