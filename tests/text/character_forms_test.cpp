@@ -14,7 +14,7 @@ namespace duzevu {
 namespace {
 
 constexpr TextEncoding kISO2022JP = 2080, kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1), kGB18030 = 1586,
-                       kEUCJapanese = 2336;
+                       kEUCJapanese = 2336, kISO2022KR = 2112;
 
 // "\u3000Ab日本b語 ": eight characters, in each encoding.
 struct {
@@ -25,6 +25,8 @@ struct {
      "\x1B\x24\x42\x21\x21\x1B\x28\x42\x41\x62\x1B\x24\x42\x46\x7C\x4B\x5C\x1B\x28\x42\x62\x1B\x24\x42\x38\x6C\x1B\x28"
      "\x42\x20"sv},
     {kUTF7, "+MAA-Ab+ZeVnLA-b+ip4 "sv},
+    // Only iconv has it.
+    {kISO2022KR, "\x1B\x24\x29\x43\x0E\x21\x21\x0F\x41\x62\x0E\x6C\x6D\x5C\x62\x0F\x62\x0E\x65\x5E\x0F\x20"sv},
 };
 
 TEST(ShiftedText, IsWorkedOnByCharacters) {
@@ -66,8 +68,9 @@ TEST(ShiftedText, IsWorkedOnByCharacters) {
 }
 
 TEST(ShiftedText, KeepsItsEscapesThroughCaseChanges) {
-  string japan("\x1B\x24\x42\x46\x7C\x4B\x5C\x1B\x28\x42"sv, kISO2022JP), language("+ZeVnLIqe-", kUTF7);
-  for (const string& text : {japan, language}) {
+  string japan("\x1B\x24\x42\x46\x7C\x4B\x5C\x1B\x28\x42"sv, kISO2022JP), language("+ZeVnLIqe-", kUTF7),
+      korea("\x1B\x24\x29\x43\x0E\x6C\x6D\x5C\x62\x0F"sv, kISO2022KR);
+  for (const string& text : {japan, language, korea}) {
     EXPECT_EQ(Lowercase(text).Bytes(), text.Bytes());
     EXPECT_EQ(Uppercase(text).Bytes(), text.Bytes());
     EXPECT_EQ(StringInStr(1, text.get(), string("f").get()), 0);

@@ -33,6 +33,19 @@ TEST(Encodings, ConvertBothWays) {
       {"ŠĆčđ€", 36, "\xA9\xC6\xE8\xF0\xDB"},
       {"ÝÞðþ€", 37, "\xA0\xDE\xDD\xDF\xDB"},
       {"ĂȘțÎ€", 38, "\xAE\xAF\xDF\xEB\xDB"},
+      // Through ICU or iconv under other names
+      {"ก๛", 523, "\xA1\xFB"},
+      {"ȘțĂ€", 528, "\xAA\xFE\xC3\xA4"},
+      {"a𠀋", 1576, "a\x87\xA0"},
+      {"a仝丂", 2081, "a\x1B$B!8\x1B$(D0!\x1B(B"},
+      {"a仝丂", 2082, "a\x1B$B!8\x1B$(D0!\x1B(B"},
+      {"a𠀋", 2083, "a\x1B$(O.\"\x1B(B"},
+      {"a中", 2096, "a\x1B$)A\x0EVP\x0F"},
+      {"中a", 2112,
+       "\x1B$)C\x0Eqi\x0F"
+       "a"},
+      {"a嘅𠄌", 2566, "a\x9D\xEF\x88\x45"},
+      {"Ẳỹ", 2567, "\x02\xDB"},
   };
   for (auto [utf8, encoding, bytes] : cases) {
     bool lossy = true;

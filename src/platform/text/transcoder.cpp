@@ -44,9 +44,11 @@ constexpr Charset kCharsets[] = {
     {520, "ISO-8859-8", "ISO_8859-8"},
     {521, "ISO-8859-9", "ISO_8859-9"},
     {522, "ISO-8859-10", nullptr},
+    {523, "ISO-8859-11", nullptr},
     {525, "ISO-8859-13", nullptr},
     {526, "ISO-8859-14", nullptr},
     {527, "ISO-8859-15", "ISO_8859-15:1998"},
+    {528, nullptr, "ISO-8859-16"},
     {1024, "cp437", "CP437"},
     {1029, "cp737", "CP737"},
     {1030, "cp775", "CP775"},
@@ -77,14 +79,22 @@ constexpr Charset kCharsets[] = {
     {1287, "windows-1257", "CP1257"},
     {1288, "windows-1258", "CP1258"},
     {1296, nullptr, "CP1361"},
+    {1576, nullptr, "SHIFT_JISX0213"},
     {1586, "GB18030", nullptr},
     {2080, "ISO-2022-JP", "ISO-2022-JP"},
+    {2081, "ISO-2022-JP-2", nullptr},
+    {2082, "ISO-2022-JP-1", nullptr},
+    {2083, nullptr, "ISO-2022-JP-3"},
+    {2096, "ISO-2022-CN", nullptr},
+    {2112, nullptr, "ISO-2022-KR"},
     {2336, "EUC-JP", "EUCJP"},
     {2352, "GB2312", nullptr},
     {2368, "EUC-KR", nullptr},
     {2561, "windows-31j", "CP932"},
     {2562, "KOI8-R", "KOI8-R"},
     {2563, "Big5", nullptr},
+    {2566, nullptr, "BIG5-HKSCS"},
+    {2567, nullptr, "VISCII"},
     {2568, "KOI8-U", nullptr},
     {3074, "cp037", "CP037"},
     // Further numbers for the tables above, which a look-up by name should not find first.
@@ -459,6 +469,11 @@ CharacterForms DescribeCharacterForms(TextEncoding encoding) {
     }
   } else if (charset.iconvName) {
     IconvPass decoder(charset.iconvName, "UTF-32LE");
+    // An escape or a shift that is no character by itself changes how the bytes after it read.
+    forms.keepsShiftState = decoder.IsOpen() && !std::ranges::all_of(std::string_view("\x1B\x0E~"), [&](char byte) {
+                              return decoder.ReadsAsOne({&byte, 1});
+                            });
+    if (forms.keepsShiftState) return forms;
     for (int byte = 0x80; byte < 256 && decoder.IsOpen(); ++byte) {
       forms.trailBytes[byte] = decoder.WantsMoreAfter(byte);
       for (int next = 0; next < 256 && forms.trailBytes[byte]; ++next) {
