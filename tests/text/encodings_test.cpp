@@ -77,6 +77,24 @@ TEST(Encodings, WriteOneMarkForWhatCannotBeConverted) {
   EXPECT_EQ(ConvertTextUnix(Text("あ"), kEncodingUTF8, 2080).Bytes(), "\x1B$B$\"\x1B(B");
 }
 
+// No one converter has both of these pairs: ICU or a table of the library's has one side and only iconv the other.
+TEST(Encodings, ConvertBetweenEncodingsOfDifferentConverters) {
+  struct {
+    std::string_view bytes;
+    TextEncoding source, target;
+    std::string_view converted;
+  } cases[] = {
+      {"a\xBF", 6, kJohab, "a\xDB\x68"},     // Mac Greek Ω
+      {"\xA9", 36, 528, "\xA6"},             // Mac Croatian to ISO-8859-16
+      {"a\xBF\xA9", 36, kJohab, "a\xDD:?"},  // Johab lacks Š
+  };
+  for (auto [bytes, source, target, converted] : cases) {
+    bool lossy = true;
+    EXPECT_EQ(ConvertEncoding(string(bytes, source), target, &lossy).Bytes(), converted) << source << " to " << target;
+    EXPECT_EQ(lossy, converted.ends_with('?'));
+  }
+}
+
 // Arabic repeats ASCII's punctuation for text that runs right to left. Both forms read as the one character, which is
 // written as ASCII text tagged with the encoding keeps it.
 TEST(Encodings, WriteArabicPunctuationAsASCII) {

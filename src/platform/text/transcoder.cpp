@@ -426,12 +426,42 @@ class IconvTranscoder final : public Transcoder {
   TextEncoding source_, target_;
 };
 
-std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding target) {
+namespace {
+
+// For a pair of which ICU or the library's tables have one side and only iconv the other: through UTF-8.
+class ChainedTranscoder final : public Transcoder {
+ public:
+  ChainedTranscoder(std::unique_ptr<Transcoder> first, std::unique_ptr<Transcoder> second)
+      : first_(std::move(first)), second_(std::move(second)) {}
+
+  std::optional<TranscodedText> Convert(std::string_view bytes) override {
+    std::optional<TranscodedText> between = first_->Convert(bytes);
+    if (!between) return std::nullopt;
+    std::optional<TranscodedText> result = second_->Convert(between->bytes);
+    if (result) result->lossy |= between->lossy;
+    return result;
+  }
+
+ private:
+  std::unique_ptr<Transcoder> first_, second_;
+};
+
+std::unique_ptr<Transcoder> OpenDirect(TextEncoding source, TextEncoding target) {
   auto transcoder = std::make_unique<UnicodeTranscoder>(source, target);
   if (transcoder->IsOpen()) return transcoder;
   const char *sourceName = TextEncodingToIconvName(source), *targetName = TextEncodingToIconvName(target);
   if (!sourceName || !targetName || !IconvPass(sourceName, targetName).IsOpen()) return nullptr;
   return std::make_unique<IconvTranscoder>(source, target);
+}
+
+}  // namespace
+
+std::unique_ptr<Transcoder> Transcoder::Open(TextEncoding source, TextEncoding target) {
+  if (auto transcoder = OpenDirect(source, target)) return transcoder;
+  if (PlainEncoding(source) == kEncodingUTF8 || PlainEncoding(target) == kEncodingUTF8) return nullptr;
+  auto first = OpenDirect(source, kEncodingUTF8), second = OpenDirect(kEncodingUTF8, target);
+  if (!first || !second) return nullptr;
+  return std::make_unique<ChainedTranscoder>(std::move(first), std::move(second));
 }
 
 CharacterForms DescribeCharacterForms(TextEncoding encoding) {
