@@ -44,6 +44,7 @@ TEST(Encodings, ConvertBothWays) {
       {"中a", 2112,
        "\x1B$)C\x0Eqi\x0F"
        "a"},
+      {"a中~文b\n中", 2565, "a~{VP~}~~~{ND~}b\n~{VP~}"},
       {"a嘅𠄌", 2566, "a\x9D\xEF\x88\x45"},
       {"Ẳỹ", 2567, "\x02\xDB"},
   };
@@ -66,6 +67,7 @@ TEST(Encodings, WriteOneMarkForWhatCannotBeConverted) {
       {string("a\xFF", kEncodingUTF8), kEncodingUTF16BE, "\0a\0?"sv},
       {Text("a"), kMacTamil, ""},
       {Text("a😀ب€"), kMacArabic, "a?\xC8?"},
+      {Text("中😀＇"), 2565, "~{VP~}??"},  // ICU's GB 2312 has the last one outside the rows that HZ can write
   };
   for (auto& [text, target, bytes] : cases) {
     bool lossy = false;

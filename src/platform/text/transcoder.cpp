@@ -12,7 +12,7 @@
 namespace duzevu {
 namespace {
 
-constexpr TextEncoding kEncodingUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
+constexpr TextEncoding kEncodingUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1), kEncodingHZ = 2565;
 
 struct Charset {
   TextEncoding encoding;
@@ -93,6 +93,7 @@ constexpr Charset kCharsets[] = {
     {2561, "windows-31j", "CP932"},
     {2562, "KOI8-R", "KOI8-R"},
     {2563, "Big5", nullptr},
+    {2565, "HZ", nullptr},
     {2566, nullptr, "BIG5-HKSCS"},
     {2567, nullptr, "VISCII"},
     {2568, "KOI8-U", nullptr},
@@ -195,6 +196,33 @@ void DecodeUTF7(std::string_view bytes, std::u16string& units, bool& lossy) {
   if (shifted && (high || count >= 6 || bits != 0)) malformed();
 }
 
+// Writes GB 2312 text in EUC form as HZ: each run of two-byte characters between "~{" and "~}", without their high
+// bits, and each tilde doubled. ICU's own writer opens text that starts with ASCII with a "~}", which other readers
+// refuse.
+std::string WriteHZ(std::string_view euc, bool& lossy) {
+  std::string hz;
+  bool shifted = false;
+  for (size_t at = 0; at < euc.size(); ++at) {
+    auto byte = static_cast<unsigned char>(euc[at]);
+    // Only the rows of GB 2312 itself: ICU's table puts a few more characters in row 0xFE, which would open an escape.
+    bool pair = byte >= 0xA1 && byte <= 0xF7 && at + 1 < euc.size() && static_cast<unsigned char>(euc[at + 1]) >= 0xA1;
+    if (pair != shifted) hz += pair ? "~{" : "~}";
+    shifted = pair;
+    if (pair) {
+      hz += static_cast<char>(byte & 0x7F);
+      hz += static_cast<char>(euc[++at] & 0x7F);
+    } else if (byte >= 0x80) {
+      hz += '?';
+      lossy = true;
+      at += byte >= 0xA1 && at + 1 < euc.size();  // one mark for the character
+    } else {
+      hz.append(byte == '~' ? 2 : 1, static_cast<char>(byte));
+    }
+  }
+  if (shifted) hz += "~}";
+  return hz;
+}
+
 // One encoding's way to and from UTF-16: through ICU, or a table of the library's own.
 class Codec {
  public:
@@ -208,8 +236,18 @@ class Codec {
     IcuCommon().ucnv_toUChars(converter_.get(), &probe, 1, "\x1A", 1, &status);
     rotatesControls_ = ContainsASCII(encoding) && probe == 0x1C;
     status = U_ZERO_ERROR;
-    IcuCommon().ucnv_setToUCallBack(converter_.get(), ReplaceMalformed, lossy, nullptr, nullptr, &status);
-    IcuCommon().ucnv_setFromUCallBack(converter_.get(), ReplaceUnmappable, lossy, nullptr, nullptr, &status);
+    if (PlainEncoding(encoding) == kEncodingHZ) {
+      writer_.reset(IcuCommon().ucnv_open("GB2312", &status));
+      if (!writer_) {
+        converter_.reset();
+        return;
+      }
+    }
+    for (UConverter* converter : {converter_.get(), writer_.get()}) {
+      if (!converter) continue;
+      IcuCommon().ucnv_setToUCallBack(converter, ReplaceMalformed, lossy, nullptr, nullptr, &status);
+      IcuCommon().ucnv_setFromUCallBack(converter, ReplaceUnmappable, lossy, nullptr, nullptr, &status);
+    }
   }
 
   bool IsOpen() const { return converter_ || table_; }
@@ -223,7 +261,7 @@ class Codec {
       DecodeUTF7(bytes, units, *lossy_);
       return true;
     }
-    bool decoded = Run(IcuCommon().ucnv_toUChars, bytes, units, bytes.size());
+    bool decoded = Run(converter_.get(), IcuCommon().ucnv_toUChars, bytes, units, bytes.size());
     if (rotatesControls_) Rotate(units, {0x1C, 0x1A, 0x7F});
     return decoded;
   }
@@ -233,20 +271,26 @@ class Codec {
       table_->Encode(units, bytes, *lossy_);
       return true;
     }
+    if (writer_) {
+      std::string euc;
+      bool encoded = Run(writer_.get(), IcuCommon().ucnv_fromUChars, units, euc, units.size() * 2);
+      bytes = WriteHZ(euc, *lossy_);
+      return encoded;
+    }
     if (rotatesControls_) Rotate(units, {0x1A, 0x1C, 0x7F});
-    return Run(IcuCommon().ucnv_fromUChars, units, bytes,
+    return Run(converter_.get(), IcuCommon().ucnv_fromUChars, units, bytes,
                units.size() * IcuCommon().ucnv_getMaxCharSize(converter_.get()));
   }
 
  private:
   // Runs an ICU conversion, a second time when the guessed size was too small.
   template <class Convert, class Input, class Output>
-  bool Run(Convert convert, const Input& input, Output& output, size_t guess) {
+  static bool Run(UConverter* converter, Convert convert, const Input& input, Output& output, size_t guess) {
     output.resize(std::min<size_t>(guess, INT32_MAX));
     UErrorCode status;
     do {
       status = U_ZERO_ERROR;
-      int32_t size = convert(converter_.get(), output.data(), output.size(), input.data(), input.size(), &status);
+      int32_t size = convert(converter, output.data(), output.size(), input.data(), input.size(), &status);
       if (size < 0) return false;
       output.resize(size);
     } while (status == U_BUFFER_OVERFLOW_ERROR);
@@ -284,6 +328,7 @@ class Codec {
   }
 
   ConverterPointer converter_;
+  ConverterPointer writer_;  // HZ's, which writes GB 2312 in EUC form
   const ByteTable* table_ = nullptr;
   // ICU takes a run of UTF-7 that stops inside a character for nothing at all, and reads some other malformed runs
   // into more or fewer characters than other readers do.
