@@ -88,6 +88,11 @@ TEST(TextEncodingClass, GoesByInternetNames) {
     EXPECT_EQ(TakeCode(getInternetTextEncoding(string(name).get())), code) << name;
   }
   EXPECT_EQ(TakeCode(getInternetTextEncoding(string("latin1").get())), 513u);
+  // Encodings that only iconv converts
+  for (auto [name, code] : {std::pair{"ISO-2022-KR", 2112u}, {"Big5-HKSCS", 2566u}}) {
+    EXPECT_EQ(TakeCode(getInternetTextEncoding(string(name).get())), code) << name;
+    EXPECT_EQ(TakeText(textEncodingInternetName(Adopt(getTextEncoding(code, 0, 0)).get(), 0)), name);
+  }
   EXPECT_EQ(getInternetTextEncoding(string("no such thing").get()), nullptr);
   EXPECT_EQ(TakeCode(EncodingsGetFromIndex(94)), kEncodingUTF32LE);
   EXPECT_EQ(EncodingsGetFromIndex(95), nullptr);

@@ -111,6 +111,9 @@ constexpr Charset kCharsets[] = {
     {3073, "cp037", "CP037"},
 };
 
+// ICU knows the names of some encodings that it leaves to iconv.
+const char* NameForICU(const Charset& charset) { return charset.icuName ? charset.icuName : charset.iconvName; }
+
 Charset FindCharset(TextEncoding encoding) {
   auto charset = std::ranges::find(kCharsets, PlainEncoding(encoding), &Charset::encoding);
   return charset == std::end(kCharsets) ? Charset{} : *charset;
@@ -567,7 +570,7 @@ const char* TextEncodingToIconvName(TextEncoding encoding) {
 const char* InternetNameOfEncoding(TextEncoding encoding) {
   if (PlainEncoding(encoding) == kEncodingUTF16) return "UTF-16";
   if (PlainEncoding(encoding) == kEncodingUTF32) return "UTF-32";
-  const char* table = FindCharset(encoding).icuName;
+  const char* table = NameForICU(FindCharset(encoding));
   if (!table) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
   const char* name = IcuCommon().ucnv_getStandardName(table, "MIME", &status);
@@ -582,7 +585,7 @@ TextEncoding EncodingOfInternetName(const char* name) {
   };
   std::string_view wanted = tableOf(name);
   if (wanted.empty()) return kEncodingUnknown;
-  auto charset = std::ranges::find(kCharsets, wanted, [&](const Charset& it) { return tableOf(it.icuName); });
+  auto charset = std::ranges::find(kCharsets, wanted, [&](const Charset& it) { return tableOf(NameForICU(it)); });
   return charset == std::end(kCharsets) ? kEncodingUnknown : charset->encoding;
 }
 
