@@ -18,15 +18,18 @@ namespace {
 // The number of bytes of a character with this code.
 int CodeLength(uint32_t code) { return code < 0x100 ? 1 : code < 0x10000 ? 2 : code < 0x1000000 ? 3 : 4; }
 
-// The code point of the character with this code, or kMalformedByte and the code when the encoding has none.
+// The code point of the character with this code, or kMalformedByte and the code when the encoding has none. VISCII
+// writes six capitals with the bytes of ASCII's controls.
 uint32_t CodePointOf(uint32_t code, TextEncoding encoding) {
-  if (code < 0x80 && ContainsASCII(encoding)) return code;
+  bool ascii = code < 0x80 && ContainsASCII(encoding);
+  if (ascii && code >= 0x20 && code < 0x7F) return code;
   char bytes[4];
   int length = CodeLength(code);
   for (int at = 0; at < length; ++at) bytes[at] = static_cast<char>(code >> 8 * (length - 1 - at));
   bool lossy;
   string text = ConvertEncoding({std::string_view(bytes, length), encoding}, kEncodingUTF8, &lossy);
-  return lossy || CountUTF8(text.Bytes()) != 1 ? kMalformedByte + code : UTF8Decode(text.Bytes()).code;
+  if (lossy || CountUTF8(text.Bytes()) != 1) return ascii ? code : kMalformedByte + code;
+  return UTF8Decode(text.Bytes()).code;
 }
 
 // The code of a character of two to four bytes, or 0.

@@ -66,12 +66,21 @@ size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
               [&](size_t place) { return std::memcmp(&text[place], needle.data(), needle.size()) == 0; });
 }
 
-// A probe for the low byte of the code unit at `offset`. No character outside ASCII has its capital inside.
+// Whether the other cases of the character of this byte lie on the other side of 0x80, as VISCII writes six capitals
+// with the bytes of ASCII's controls.
+bool CaseCrossesTopBit(uint8_t byte, TextEncoding encoding) {
+  const CharTables& tables = GetCharTables(encoding);
+  return ((tables.upperCase[byte] ^ byte) | (tables.lowerCase[byte] ^ byte)) & 0x80;
+}
+
+// A probe for the low byte of the code unit at `offset`. Outside VISCII, no character outside ASCII has its capital
+// inside.
 Probe ProbeForEitherCase(std::string_view needle, size_t offset, TextEncoding encoding) {
   constexpr uint8_t kASCIICaseBit = 0x20, kAllButTheTopBit = 0x7F, kAllBits = 0xFF;
   auto [unit, size] = WithCodeUnitReader(encoding, [&](auto reader) { return reader.First(needle.substr(offset)); });
   Probe probe = {IsBigEndian(encoding) ? offset + size - 1 : offset, static_cast<char>(unit), kAllBits};
   if (size == 1 && !ContainsASCII(encoding)) return probe;
+  if (size == 1 && !IsUnicode(encoding) && CaseCrossesTopBit(unit, encoding)) return probe;
   if (unit < 0x80) {
     probe.ignoredBits = ASCIIToUpper(unit) == ASCIIToLower(unit) ? 0 : kASCIICaseBit;
   } else if (size == 1) {

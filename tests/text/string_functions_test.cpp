@@ -135,6 +135,10 @@ TEST(StringFunctions, WorkByCharactersInEveryEncoding) {
       {kShiftJIS, "ｂ", "Ｂ", "表", "\u3000"},
       {kEUCJapanese, "я", "Я", "丂", "\u3000"},
       {kEBCDIC, "é", "É", "¢", "\t"},
+      {4, "é", "É", "ب", "\u00A0"},   // Mac Arabic
+      {37, "þ", "Þ", "€", "\u00A0"},  // Mac Icelandic
+      {528, "ș", "Ș", "€", "\u00A0"},
+      {2567, "ẳ", "Ẳ", "~", "\t"},  // VISCII writes six capitals with control bytes
   };
   for (auto& [encoding, small, capital, other, space] : cases) {
     SCOPED_TRACE(encoding);
