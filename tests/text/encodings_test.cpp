@@ -150,6 +150,9 @@ TEST(Encodings, ConvertASCIIToEncodingsWithoutIt) {
     EXPECT_EQ(converted.Bytes(), bytes) << target;
     EXPECT_EQ(converted.Encoding(), target);
   }
+  // In HZ a tilde opens an escape.
+  EXPECT_EQ(ConvertEncoding(string("~{a"), 2565).Bytes(), "~~{a");
+  EXPECT_EQ(UTF8Of(string("~") + Text("中", 2565)), "~中");
   EXPECT_EQ(ConvertUsc2ByteSwapped(string("abc", kEncodingUTF16)).Bytes(), "bac");
 }
 

@@ -45,11 +45,11 @@ constexpr bool IsBigEndian(TextEncoding encoding) {
   return PlainEncoding(encoding) == kEncodingUTF16BE || PlainEncoding(encoding) == kEncodingUTF32BE;
 }
 
-// Whether ASCII bytes mean the same in this encoding.
+// Whether ASCII bytes mean the same in this encoding. In HZ a tilde opens an escape.
 constexpr bool ContainsASCII(TextEncoding encoding) {
-  constexpr uint32_t kEBCDIC = 3073, kEBCDIC037 = 3074;
+  constexpr uint32_t kEBCDIC = 3073, kEBCDIC037 = 3074, kHZ = 2565;
   TextEncoding plain = PlainEncoding(encoding);
-  return IsUnicode(plain) ? plain == kEncodingUTF8 : plain != kEBCDIC && plain != kEBCDIC037;
+  return IsUnicode(plain) ? plain == kEncodingUTF8 : plain != kEBCDIC && plain != kEBCDIC037 && plain != kHZ;
 }
 
 }  // namespace duzevu
