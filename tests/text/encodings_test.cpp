@@ -37,10 +37,12 @@ TEST(Encodings, ConvertBothWays) {
       {"ก๛", 523, "\xA1\xFB"},
       {"ȘțĂ€", 528, "\xAA\xFE\xC3\xA4"},
       {"a𠀋", 1576, "a\x87\xA0"},
+      {"가", 1601, "\x88\x61"},
       {"a仝丂", 2081, "a\x1B$B!8\x1B$(D0!\x1B(B"},
       {"a仝丂", 2082, "a\x1B$B!8\x1B$(D0!\x1B(B"},
       {"a𠀋", 2083, "a\x1B$(O.\"\x1B(B"},
       {"a中", 2096, "a\x1B$)A\x0EVP\x0F"},
+      {"a中", 2097, "a\x1B$)A\x0EVP\x0F"},
       {"中a", 2112,
        "\x1B$)C\x0Eqi\x0F"
        "a"},
