@@ -13,7 +13,7 @@
 namespace duzevu {
 namespace {
 
-constexpr TextEncoding kISO2022JP = 2080, kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1), kGB18030 = 1586,
+constexpr TextEncoding kISO2022JP = 2080, kHZ = 2565, kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1), kGB18030 = 1586,
                        kEUCJapanese = 2336, kISO2022KR = 2112;
 
 // "\u3000Ab日本b語 ": eight characters, in each encoding.
@@ -119,6 +119,11 @@ TEST(ShiftedText, ReadsItsEscapesAndShiftsAsPythonsCodecsDo) {
       {kISO2022JP, "\x1B$BF|"sv, "日"},
       {kISO2022JP, "\x1B$BF|\x80K\\\x1B(B"sv, "日?本"},
       {kISO2022JP, "\x1B$BF|K"sv, "日?"},
+      {kHZ, "~{HU"sv, "日"},
+      {kHZ, "a~{HU~}~"sv, "a日?"},
+      {kHZ, "~{HU~"sv, "日?"},
+      {kHZ, "~{HUH"sv, "日?"},
+      {kHZ, "~{\x80"sv, "?"},
       // A run of UTF-7 may end without its "-", but not inside a character, even one whose bits are all zero; half a
       // pair of surrogates, a byte above 0x7F and a "+" before a character that cannot open a run are malformed too.
       {kUTF7, "+ZeVnLA"sv, "日本"},

@@ -228,10 +228,35 @@ std::string WriteHZ(std::string_view euc, bool& lossy) {
   return hz;
 }
 
+// Whether HZ text ends inside an escape or inside a two-byte character, which ICU's reader drops without a mark. Read
+// as ICU reads: a shifted byte other than a tilde starts a character, and the next byte is its second, unless the pair
+// is malformed and that byte could start one itself.
+bool EndsInsideHZ(std::string_view hz) {
+  auto printable = [](unsigned char byte, unsigned char last) { return byte >= 0x21 && byte <= last; };
+  bool shifted = false;
+  for (size_t at = 0; at < hz.size(); ++at) {
+    auto byte = static_cast<unsigned char>(hz[at]);
+    if (byte == '~') {
+      if (++at == hz.size()) return true;
+      if (hz[at] == '{' || hz[at] == '}') shifted = hz[at] == '{';
+      // A tilde that opens no escape leaves the byte after it to be read again.
+      if (hz[at] != '{' && hz[at] != '}' && hz[at] != '~' && hz[at] != '\n') --at;
+    } else if (shifted) {
+      if (++at == hz.size()) return true;
+      auto second = static_cast<unsigned char>(hz[at]);
+      if (!printable(byte, 0x7D) && printable(second, 0x7E)) --at;
+    }
+  }
+  return false;
+}
+
 // One encoding's way to and from UTF-16: through ICU, or a table of the library's own.
 class Codec {
  public:
-  Codec(TextEncoding encoding, bool* lossy) : readsUTF7_(PlainEncoding(encoding) == kEncodingUTF7), lossy_(lossy) {
+  Codec(TextEncoding encoding, bool* lossy)
+      : readsUTF7_(PlainEncoding(encoding) == kEncodingUTF7),
+        readsHZ_(PlainEncoding(encoding) == kEncodingHZ),
+        lossy_(lossy) {
     const char* name = FindCharset(encoding).icuName;
     UErrorCode status = U_ZERO_ERROR;
     if (name) converter_.reset(IcuCommon().ucnv_open(name, &status));
@@ -241,7 +266,7 @@ class Codec {
     IcuCommon().ucnv_toUChars(converter_.get(), &probe, 1, "\x1A", 1, &status);
     rotatesControls_ = ContainsASCII(encoding) && probe == 0x1C;
     status = U_ZERO_ERROR;
-    if (PlainEncoding(encoding) == kEncodingHZ) {
+    if (readsHZ_) {
       writer_.reset(IcuCommon().ucnv_open("GB2312", &status));
       if (!writer_) {
         converter_.reset();
@@ -267,6 +292,10 @@ class Codec {
       return true;
     }
     bool decoded = Run(converter_.get(), IcuCommon().ucnv_toUChars, bytes, units, bytes.size());
+    if (readsHZ_ && EndsInsideHZ(bytes)) {
+      units += u'?';
+      *lossy_ = true;
+    }
     if (rotatesControls_) Rotate(units, {0x1C, 0x1A, 0x7F});
     return decoded;
   }
@@ -338,6 +367,7 @@ class Codec {
   // ICU takes a run of UTF-7 that stops inside a character for nothing at all, and reads some other malformed runs
   // into more or fewer characters than other readers do.
   bool readsUTF7_;
+  bool readsHZ_;
   bool* lossy_;
   // ICU's tables for the DOS code pages exchange SUB, FS and DEL, as mainframe gateways want; nobody else does.
   bool rotatesControls_ = false;
