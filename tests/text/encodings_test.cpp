@@ -6,7 +6,7 @@ namespace duzevu {
 namespace {
 
 constexpr TextEncoding kWindows1252 = 1280, kShiftJIS = 2561, kJohab = 1296, kEBCDIC = 3074, kMacTamil = 14,
-                       kMacArabic = 4;
+                       kMacArabic = 4, kISO2022JP3 = 2083, kISO2022KR = 2112;
 
 // The bytes come from Python's codecs.
 TEST(Encodings, ConvertBothWays) {
@@ -70,6 +70,11 @@ TEST(Encodings, WriteOneMarkForWhatCannotBeConverted) {
       {Text("a"), kMacTamil, ""},
       {Text("a😀ب€"), kMacArabic, "a?\xC8?"},
       {Text("中😀＇"), 2565, "~{VP~}??"},  // ICU's GB 2312 has the last one outside the rows that HZ can write
+      // Escapes and shifts are no characters of an encoding that keeps shift state, neither written nor read.
+      {Text("a\x1B(Bb\x0E"), kISO2022KR, "\x1B$)Ca?(Bb?"},
+      {Text("a\x0F"), kISO2022JP3, "a?"},
+      {string("\x1B$A0!\x1B(B", kISO2022JP3), kEncodingUTF8, "?$A0!"},
+      {string("\x1B$)C\x1B(Ba", kISO2022KR), kEncodingUTF8, "?(Ba"},
   };
   for (auto& [text, target, bytes] : cases) {
     bool lossy = false;

@@ -447,6 +447,25 @@ class IconvPass {
   iconv_t converter_;
 };
 
+// Whether an escape or a shift that is no character by itself changes how the bytes after it read.
+bool KeepsShiftState(IconvPass& decoder) {
+  return decoder.IsOpen() && !std::ranges::all_of(std::string_view("\x1B\x0E~"), [&](char byte) {
+           return decoder.ReadsAsOne({&byte, 1});
+         });
+}
+
+// Whether the character, in UTF-32LE, is an escape, a shift out or a shift in.
+bool IsShiftControl(std::string_view character) {
+  static constexpr std::string_view kControls[] = {{"\x1B\0\0\0", 4}, {"\x0E\0\0\0", 4}, {"\x0F\0\0\0", 4}};
+  return std::ranges::find(kControls, character) != std::end(kControls);
+}
+
+// Whether the encoding keeps shift state, which is asked only of a text that holds one of those controls.
+bool ShiftsWithControls(const char* iconvName) {
+  IconvPass decoder(iconvName, "UTF-32LE");
+  return KeepsShiftState(decoder);
+}
+
 // Whether a converter of this kind remembers escapes or shifts between characters. Those that only read tables, or
 // compute one character at a time, do not.
 bool KeepsShiftState(UConverterType type) {
@@ -579,10 +598,7 @@ CharacterForms DescribeCharacterForms(TextEncoding encoding) {
     }
   } else if (charset.iconvName) {
     IconvPass decoder(charset.iconvName, "UTF-32LE");
-    // An escape or a shift that is no character by itself changes how the bytes after it read.
-    forms.keepsShiftState = decoder.IsOpen() && !std::ranges::all_of(std::string_view("\x1B\x0E~"), [&](char byte) {
-                              return decoder.ReadsAsOne({&byte, 1});
-                            });
+    forms.keepsShiftState = KeepsShiftState(decoder);
     if (forms.keepsShiftState) return forms;
     for (int byte = 0x80; byte < 256 && decoder.IsOpen(); ++byte) {
       forms.trailBytes[byte] = decoder.WantsMoreAfter(byte);
@@ -640,6 +656,19 @@ std::optional<TranscodedText> TranscodeWithIconv(std::string_view bytes, TextEnc
     if (bytes.empty()) break;
   }
   decoder.Feed(end, characters);
+  // In an encoding that keeps shift state those controls are never characters: iconv lets one through for an escape
+  // that it does not know, and writes one as it stands, which would shift the text after it.
+  auto eachControl = [&](auto visit) {
+    for (size_t at = 0; at < characters.size(); at += sizeof(char32_t)) {
+      if (IsShiftControl(std::string_view(characters).substr(at, sizeof(char32_t)))) visit(characters[at]);
+    }
+  };
+  bool controls = false;
+  eachControl([&](char&) { controls = true; });
+  if (controls && (ShiftsWithControls(sourceName) || ShiftsWithControls(targetName))) {
+    eachControl([](char& low) { low = '?'; });
+    result.lossy = true;
+  }
   for (std::string_view rest = characters; !encoder.Feed(rest, result.bytes); rest.remove_prefix(kMark.size())) {
     result.lossy = true;
     std::string_view mark = kMark;
