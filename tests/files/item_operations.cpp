@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "files/items/fsref_item.h"
 #include "files/items/temporary_items.h"
 
@@ -172,6 +174,24 @@ TEST_P(ItemOperations, ACopyReplacesAFileWhoseNameIsAsLongAsNamesGo) {
     EXPECT_EQ(Read(name), "new");
     EXPECT_EQ(root_->GetChildCount(), 1);
     ASSERT_TRUE(At(name)->DeleteFile());
+  }
+}
+
+TEST_P(ItemOperations, ACopyOrAPictureWritesThroughNoLinkThatHoldsTheSparesName) {
+  if (!GetParam().onDisk) return;
+  Write("file", "new");
+  FileItem file = At("file");
+  auto replace = [&](FolderItemImp& target) { return file->FolderItemImp::CopyFileTo(&target); };
+  auto save = [](FolderItemImp& target) { return target.WriteContent("new"); };
+  for (const auto& write : std::initializer_list<std::function<bool(FolderItemImp&)>>{replace, save}) {
+    Write("target", "old");
+    fs::create_symlink("elsewhere", folder_ / "~target");
+    EXPECT_TRUE(write(*At("target"))) << file->lastError_;
+    EXPECT_EQ(Read("target"), "new");
+    EXPECT_FALSE(fs::is_symlink(folder_ / "target"));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "~target"));
+    EXPECT_FALSE(IsThere("elsewhere"));
+    fs::remove(folder_ / "~target");
   }
 }
 

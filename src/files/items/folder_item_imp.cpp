@@ -60,7 +60,9 @@ FileItem UnusedChild(FolderItemImp& folder, const string& name, const char* mark
     // Cut to the room, a name made of marks alone would be the name itself.
     if (*mark && candidate.Bytes() == name.Bytes()) continue;
     FileItem child = folder.GetChildByName(candidate, kKeepAliases);
-    if (!child || !child->Exists()) return child;
+    // A link to nothing is no file, but writing the spare would go through it, and the spare's taking the target's
+    // place would take the link away.
+    if (!child || (!child->Exists() && !child->IsAlias())) return child;
   }
   return nullptr;
 }
