@@ -13,8 +13,9 @@
 namespace duzevu {
 namespace {
 
-constexpr TextEncoding kISO2022JP = 2080, kHZ = 2565, kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1), kGB18030 = 1586,
-                       kEUCJapanese = 2336, kISO2022KR = 2112;
+constexpr TextEncoding kISO2022JP = 2080, kISO2022JP2 = 2081, kHZ = 2565,
+                       kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1), kGB18030 = 1586, kEUCJapanese = 2336,
+                       kISO2022KR = 2112;
 
 // "\u3000Ab日本b語 ": eight characters, in each encoding.
 struct {
@@ -124,6 +125,7 @@ TEST(ShiftedText, ReadsItsEscapesAndShiftsAsPythonsCodecsDo) {
       {kHZ, "~{HU~"sv, "日?"},
       {kHZ, "~{HUH"sv, "日?"},
       {kHZ, "~{\x80"sv, "?"},
+      {kISO2022JP2, "\x1B.A\x1BNA\x1BN"sv, "Á?"},
       // A run of UTF-7 may end without its "-", but not inside a character, even one whose bits are all zero; half a
       // pair of surrogates, a byte above 0x7F and a "+" before a character that cannot open a run are malformed too.
       {kUTF7, "+ZeVnLA"sv, "日本"},

@@ -292,7 +292,7 @@ class Codec {
       return true;
     }
     bool decoded = Run(converter_.get(), IcuCommon().ucnv_toUChars, bytes, units, bytes.size());
-    if (readsHZ_ && EndsInsideHZ(bytes)) {
+    if ((readsHZ_ && EndsInsideHZ(bytes)) || (decoded && DropsFinalSingleShift(bytes, units))) {
       units += u'?';
       *lossy_ = true;
     }
@@ -336,6 +336,15 @@ class Codec {
     for (char16_t& unit : units) {
       unit = unit == cycle[0] ? cycle[1] : unit == cycle[1] ? cycle[2] : unit == cycle[2] ? cycle[0] : unit;
     }
+  }
+
+  // ICU's readers of ISO-2022 take a single shift that ends the text, with no character after it, for nothing at all.
+  // Without those two bytes the text would read the same.
+  bool DropsFinalSingleShift(std::string_view bytes, const std::u16string& units) {
+    if (!bytes.ends_with("\x1BN") && !bytes.ends_with("\x1BO")) return false;
+    std::u16string before;
+    Run(converter_.get(), IcuCommon().ucnv_toUChars, bytes.substr(0, bytes.size() - 2), before, bytes.size());
+    return before == units;
   }
 
   static bool NoteLoss(const void* lossy, UConverterCallbackReason reason, UErrorCode* status) {
