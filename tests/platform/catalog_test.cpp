@@ -8,10 +8,12 @@
 #include "base/byte_order.h"
 #include "platform/file_descriptor.h"
 #include "platform/files/catalog_changes.h"
+#include "platform/files/item_info.h"
 #include "platform/files/listing.h"
 #include "platform/files/open_file.h"
 #include "platform/files/records.h"
 #include "platform/files/volumes.h"
+#include "platform/text/calendar.h"
 #include "support/files.h"
 #include "support/testing.h"
 
@@ -186,6 +188,14 @@ TEST_F(Catalog, CopiesKeepLinksModesDatesAndAttributes) {
   FileSizeLimit fullDisk(2);
   EXPECT_NE(CopyItem(top.Child("tree"), top.Child("partial")), kFileOK);
   EXPECT_FALSE(fs::exists(folder / "partial"));
+}
+
+// Some file systems keep times past the catalogue's last second (tmpfs keeps any), which a date stops at.
+TEST(CatalogDates, StopAtTheLastSecond) {
+  constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
+  EXPECT_EQ(ToCatalogDate({kLast}), kLast);
+  EXPECT_EQ(ToCatalogDate({kLast - kSecondsFrom1904To1970 + 1}), kLast);
+  EXPECT_EQ(ToCatalogDate(FromCatalogDate(3'000'000'000)), 3'000'000'000);
 }
 
 TEST_F(Catalog, TheResourceForkGoesWithItsFile) {

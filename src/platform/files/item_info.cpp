@@ -8,6 +8,7 @@
 
 #include <array>
 #include <climits>
+#include <limits>
 
 #include "base/byte_order.h"
 #include "platform/files/system_calls.h"
@@ -55,7 +56,14 @@ ItemStatus::Kind KindOf(mode_t mode) {
 
 }  // namespace
 
-int64_t ToCatalogDate(FileTime time) { return LocalTimeAt(time.seconds).seconds + kSecondsFrom1904To1970; }
+// A file system may keep a time that the catalogue's count from 1904 cannot reach: it stops at the last second.
+int64_t ToCatalogDate(FileTime time) {
+  int64_t date;
+  if (__builtin_add_overflow(LocalTimeAt(time.seconds).seconds, kSecondsFrom1904To1970, &date)) {
+    return std::numeric_limits<int64_t>::max();
+  }
+  return date;
+}
 
 FileTime FromCatalogDate(int64_t date) {
   int64_t local = date - kSecondsFrom1904To1970;
