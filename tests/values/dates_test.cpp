@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/text/text_encoding.h"
 #include "support/testing.h"
 #include "values/dates/date.h"
 
@@ -67,6 +68,7 @@ TEST(Date, ReportsWhatItCannotDecompose) {
 }
 
 TEST(Date, ReadsSQLText) {
+  constexpr TextEncoding kEBCDIC = 3074, kISO2022JP = 2080, kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
   ObjectLeakCheck leaks;
   const char* kRefused = "1999-12-31 01:02:03";
   struct {
@@ -83,6 +85,11 @@ TEST(Date, ReadsSQLText) {
       {dateSQLDateTimeSetter, "2008-01-100", "2008-04-09 00:00:00"},
       {dateSQLDateTimeSetter, "2008-01-15  10:20:30", "2008-01-15 00:00:00"},
       {dateSQLDateTimeSetter, "2008-01-15 10:20", kRefused},
+      // The separators are characters, not bytes: EBCDIC writes a dash as 0x60, UTF-7 may write it in base 64, and the
+      // dashes inside a two-byte run of ISO-2022-JP are halves of Japanese characters.
+      {dateSQLDateTimeSetter, Text("2008-01-15 10:20:30", kEBCDIC), "2008-01-15 10:20:30"},
+      {dateSQLDateSetter, string("+ADIAMAAwADgALQAwADEALQAxADU-", kUTF7), "2008-01-15 01:02:03"},
+      {dateSQLDateSetter, string("\x1b$B2008-01-15\x1b(B", kISO2022JP), kRefused},
   };
   for (auto& test : cases) {
     auto date = dbDateToKXDate(kRefused);
