@@ -1,9 +1,15 @@
 #include "files/streams/text_streams.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <thread>
 
+#include "duzevu/console.h"
+#include "platform/file_descriptor.h"
 #include "streams/data_file.h"
 #include "support/files.h"
 #include "support/testing.h"
@@ -76,6 +82,48 @@ TEST_F(TextStreams, WaitForNoMoreThanALineOfAPipe) {
   std::string rest(1'000'000, 'r');
   std::jthread writer = Feed(pipe, rest);
   EXPECT_TRUE(TakeText(TextInputStreamReadAll(stream.get(), nullptr)) == rest);
+}
+
+// Reading standard input makes its terminal non-blocking, and with it every descriptor of that terminal; streams over
+// them still wait for what they read and write, as over any other terminal.
+TEST_F(TextStreams, WaitForATerminalThatStandardInputMadeNonBlocking) {
+  int ends[2];
+  ASSERT_EQ(openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr), 0);
+  FileDescriptor user(ends[0]), terminal(ends[1]);
+  termios settings = {};
+  tcgetattr(terminal.get(), &settings);
+  cfmakeraw(&settings);
+  tcsetattr(terminal.get(), TCSANOW, &settings);
+  dup2(terminal.get(), STDIN_FILENO);
+  Adopt(RuntimeGetStdIn());
+  ASSERT_TRUE(fcntl(terminal.get(), F_GETFL) & O_NONBLOCK);
+
+  auto input = NewInstance<TextInputStreamObject>(TextInputStreamClass());
+  TextInputStreamHandleCtor(input.get(), STDIN_FILENO, HandleTypeFileNumber);
+  auto output = NewInstance<TextOutputStreamObject>(TextOutputStreamClass());
+  TextOutputStreamHandleCtor(output.get(), terminal.get(), HandleTypeFileNumber);
+  const std::string pasted(20'000, 'p'), screen(1'000'000, 's');
+  std::string shown;
+  std::jthread typist([&, at = user.get()] {
+    usleep(50'000);
+    ASSERT_EQ(write(at, "typed\n", 6), 6);
+    usleep(50'000);
+    ASSERT_EQ(write(at, pasted.data(), pasted.size()), std::ssize(pasted));
+    char block[4096];
+    for (pollfd ready = {at, POLLIN}; shown.size() < screen.size() && poll(&ready, 1, 5000) == 1;) {
+      ssize_t count = read(at, block, sizeof block);
+      if (count <= 0) break;
+      shown.append(block, count);
+    }
+  });
+  EXPECT_EQ(TakeText(TextInputStreamReadLine(input.get(), nullptr)), "typed");
+  EXPECT_TRUE(TakeText(TextInputStreamRead(input.get(), pasted.size(), nullptr)) == pasted);
+  TextOutputStreamWrite(output.get(), Text(screen).get());
+  TextOutputStreamFlush(output.get());
+  typist.join();
+  EXPECT_TRUE(shown == screen) << shown.size();
+  EXPECT_EQ(TextInputStreamLastErrorGetter(input.get()), 0);
+  EXPECT_EQ(TextOutputStreamLastErrorGetter(output.get()), 0);
 }
 
 TEST_F(TextStreams, MixLinesRunsAndPositions) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 
 #include <cstdio>
@@ -99,6 +100,12 @@ void RestoreStandardInput() {
   sTerminalSettings.reset();
   if (sMadeNonBlocking) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) & ~O_NONBLOCK);
   sMadeNonBlocking = false;
+}
+
+bool MadeNonBlockingWithStandardInput(int descriptor) {
+  struct stat input, file;
+  return sMadeNonBlocking && fstat(STDIN_FILENO, &input) == 0 && fstat(descriptor, &file) == 0 &&
+         file.st_dev == input.st_dev && file.st_ino == input.st_ino;
 }
 
 void StandardInput::Fill() {

@@ -26,6 +26,10 @@ inline void KeepNumberIfStandard(int closed) {
 // foreground, as it is then the shell's. Further calls do nothing.
 void SetUpStandardInput();
 void RestoreStandardInput();
+// Whether the descriptor stands for the terminal or pipe of standard input while SetUpStandardInput has it
+// non-blocking. A descriptor of the same terminal is often non-blocking then too, since it shares the flag; a call that
+// finds it not ready should wait, as it would have without the set-up.
+bool MadeNonBlockingWithStandardInput(int descriptor);
 
 // Standard input, read ahead in blocks and never waited for.
 class StandardInput {

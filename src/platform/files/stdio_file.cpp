@@ -1,6 +1,7 @@
 #include "platform/files/stdio_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -69,6 +70,19 @@ cookie_io_functions_t kStreamCalls = {
     // The file closes itself.
     .close = [](void*) { return 0; },
 };
+
+// Repeats a read or a write for as long as a signal interrupts it, and, on a descriptor that is non-blocking only
+// because standard input was made so, waits for it whenever it is not ready.
+template <class Call>
+ssize_t Waiting(int descriptor, short events, Call call) {
+  while (true) {
+    ssize_t count = RetryInterrupted(call);
+    if (count >= 0 || errno != EAGAIN) return count;
+    if (!MadeNonBlockingWithStandardInput(descriptor)) return errno = EAGAIN, count;
+    pollfd ready = {descriptor, events};
+    poll(&ready, 1, -1);
+  }
+}
 
 }  // namespace
 
@@ -139,7 +153,7 @@ bool StdioFile::ForWriting() {
 
 ssize_t StdioFile::Fill() {
   readAt_ = readEnd_ = 0;
-  ssize_t count = RetryInterrupted([&] { return sys::read(descriptor_, buffer_.get(), kBufferSize); });
+  ssize_t count = Waiting(descriptor_, POLLIN, [&] { return sys::read(descriptor_, buffer_.get(), kBufferSize); });
   if (count > 0) readEnd_ = count;
   if (count == 0 && !seekable_) ended_ = true;
   return count;
@@ -157,7 +171,7 @@ size_t StdioFile::Read(void* buffer, size_t count) {
     if (done == count) return done;
     if (ended_) break;
     ssize_t read = count - done >= kBufferSize
-                       ? RetryInterrupted([&] { return sys::read(descriptor_, out + done, count - done); })
+                       ? Waiting(descriptor_, POLLIN, [&] { return sys::read(descriptor_, out + done, count - done); })
                        : Fill();
     if (read < 0) return done;
     if (read == 0) break;
@@ -170,7 +184,7 @@ size_t StdioFile::Read(void* buffer, size_t count) {
 
 bool StdioFile::WriteThrough(const char* bytes, size_t count) {
   while (count > 0) {
-    ssize_t written = RetryInterrupted([&] { return sys::write(descriptor_, bytes, count); });
+    ssize_t written = Waiting(descriptor_, POLLOUT, [&] { return sys::write(descriptor_, bytes, count); });
     if (written <= 0) {
       if (written == 0) errno = EIO;
       return false;
@@ -199,7 +213,8 @@ bool StdioFile::Write(const void* bytes, size_t count) {
 bool StdioFile::Flush() {
   size_t written = 0;
   while (written < pending_) {
-    ssize_t count = RetryInterrupted([&] { return sys::write(descriptor_, &buffer_[written], pending_ - written); });
+    ssize_t count =
+        Waiting(descriptor_, POLLOUT, [&] { return sys::write(descriptor_, &buffer_[written], pending_ - written); });
     if (count <= 0) {
       if (count == 0) errno = EIO;
       std::memmove(buffer_.get(), &buffer_[written], pending_ - written);
