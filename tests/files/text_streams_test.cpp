@@ -156,6 +156,9 @@ TEST_F(TextStreams, EndLinesInTheEncodingOfTheText) {
       {Text("a", kEncodingUTF16BE), "\r", "\0a\0\r\0\r"sv},
       {Text("a", kEncodingUTF16), string("|", kEncodingUnknown), "a\0||"sv},
       {string("\xFF", kEncodingUnknown), "", "\xFF\n\n"},
+      // Mac Hebrew has no converter.
+      {string("\xF9", 5), Text("\r\n"), "\xF9\r\n\r\n"},
+      {string("\xF9", 5), Text("\r\n", kEncodingUTF16), "\xF9\r\n\r\n"},
   };
   for (const auto& [line, delimiter, bytes] : cases) {
     auto stream = NewTextOutputStream(DataFile::CreateFromPath(Text(path), nullptr));

@@ -4,6 +4,18 @@
 #include "values/stream_interfaces.h"
 
 namespace duzevu {
+namespace {
+
+// An encoding without a converter still ends its lines with ASCII's bytes, as its text prints as its bytes.
+string EndInEncodingOf(const string& end, TextEncoding encoding) {
+  bool lossy;
+  string converted = ConvertEncoding(end, encoding, &lossy);
+  if (!converted.IsEmpty() || !lossy || !ContainsASCII(encoding)) return converted;
+  string ascii = ConvertEncoding(end, kEncodingASCII, &lossy);
+  return lossy ? converted : std::move(ascii).Tagged(encoding);
+}
+
+}  // namespace
 
 ObjectDefinition* TextOutputStreamClass() {
   return DefineClass<TextOutputStreamObject>("TextOutputStream", [](auto& table) {
@@ -71,6 +83,6 @@ void TextOutputStreamWriteLine(TextOutputStreamObject* stream, stringStorage* li
   if (!stream->mechanism) return;
   TextOutputStreamWrite(stream, line);
   string end = stream->delimiter.IsEmpty() ? "\n" : stream->delimiter;
-  if (stream->lastEncoding != kEncodingUnknown) end = ConvertEncoding(end, stream->lastEncoding);
+  if (stream->lastEncoding != kEncodingUnknown) end = EndInEncodingOf(end, stream->lastEncoding);
   stream->mechanism->WriteData(end.CString(), end.Length());
 }
