@@ -1,5 +1,7 @@
 #include "apple_events/script_runner.h"
 
+#include <cstdint>
+
 #include "apple_events/apple_event_object.h"
 #include "base/errors.h"
 #include "duzevu/scripts.h"
@@ -13,10 +15,15 @@ namespace {
 
 constexpr DescType kOpenApplication = FourCharCode("oapp");
 
-// The data fork, whole; kNoScript when it is empty. A pipe or a device is no script, and would hold the program up.
+// A descriptor tells its size in 32 bits.
+constexpr size_t kMostScriptBytes = INT32_MAX;
+
+// The data fork, whole; kNoScript when it is empty, kScriptNoMemory when no descriptor or no memory can hold it. A pipe
+// or a device is no script, and would hold the program up.
 FileResult<std::string> ReadDataFork(const CatalogItem& file) {
   if (!file.IsValid()) return kBadFileName;
-  FileResult<std::string> bytes = ReadFileAtPath(file.Path());
+  FileResult<std::string> bytes = ReadFileAtPath(file.Path(), kMostScriptBytes);
+  if (bytes.Status() == kFileMemoryFull) return static_cast<FileStatus>(kScriptNoMemory);
   if (bytes && bytes->empty()) return static_cast<FileStatus>(kNoScript);
   return bytes;
 }

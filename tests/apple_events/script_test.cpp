@@ -12,6 +12,8 @@
 namespace duzevu {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int16_t kScriptID = 128;
 
 // Runs a compiled script by answering with its bytes, and an event with what it carried.
@@ -115,6 +117,9 @@ TEST_F(Scripts, ReadScriptFiles) {
   WriteWholeFile(folder_ / "plain", "from data");
   WriteWholeFile(folder_ / "empty", "");
   WriteWholeFile(folder_ / "bad", "broken");
+  // Longer than a descriptor's 32-bit size can tell, and sparse, so that it costs no disk.
+  WriteWholeFile(folder_ / "huge", "");
+  fs::resize_file(folder_ / "huge", uint64_t{1} << 31);
   ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);  // no writer, so opening it to read would wait for one
   CatalogItem forked = folder_.Item("forked");
   ASSERT_EQ(CreateResourceFork(forked, 1, 2), kFileOK);
@@ -127,7 +132,8 @@ TEST_F(Scripts, ReadScriptFiles) {
     std::string result;
   } cases[] = {{"forked", 0, "ran in the fork"}, {"plain", 0, "ran from data"},
                {"empty", kNoScript, ""},         {"bad", -1753, ""},
-               {"pipe", kNotAFile, ""},          {"missing", kFileNotFound, ""}};
+               {"pipe", kNotAFile, ""},          {"missing", kFileNotFound, ""},
+               {"huge", kScriptNoMemory, ""}};
   for (auto [name, status, result] : cases) {
     RunOSA runner;
     EXPECT_EQ(runner.initOSA(MakeFSSpec(folder_.Item(name))), status) << name;

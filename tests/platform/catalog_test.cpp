@@ -144,17 +144,23 @@ TEST_F(Catalog, AWholeFileIsReadOnlyFromAPlainFile) {
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
   fs::create_directory(folder / "folder");
   File("plain", "plain");
+  std::string arguments = ReadWholeFile("/proc/self/cmdline");
   struct {
     std::string path;
     std::optional<std::string> bytes;
     FileStatus status;
+    size_t most = SIZE_MAX;
   } cases[] = {{(folder / "plain").native(), "plain", kFileOK},
-               {"/proc/self/cmdline", ReadWholeFile("/proc/self/cmdline"), kFileOK},
+               {(folder / "plain").native(), "plain", kFileOK, 5},
+               {(folder / "plain").native(), std::nullopt, kFileMemoryFull, 4},
+               {"/proc/self/cmdline", arguments, kFileOK},
+               // It claims no length, so only reading tells.
+               {"/proc/self/cmdline", std::nullopt, kFileMemoryFull, arguments.size() - 1},
                {(folder / "pipe").native(), std::nullopt, kNotAFile},
                {(folder / "folder").native(), std::nullopt, kNotAFile},
                {(folder / "missing").native(), std::nullopt, kFileNotFound}};
-  for (const auto& [path, bytes, status] : cases) {
-    auto read = std::async(std::launch::async, [&] { return ReadFileAtPath(path); });
+  for (const auto& [path, bytes, status, most] : cases) {
+    auto read = std::async(std::launch::async, [&] { return ReadFileAtPath(path, most); });
     if (read.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
       ADD_FAILURE() << path << " holds the reader up";
       FileDescriptor writer(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));  // lets it go

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 namespace duzevu {
 namespace {
@@ -87,20 +89,34 @@ FileResult<uint64_t> LengthOfOpenFile(int descriptor) {
   return static_cast<uint64_t>(facts.st_size);
 }
 
-FileResult<std::string> ReadFileAtPath(const std::string& path) {
+FileResult<std::string> ReadFileAtPath(const std::string& path, size_t most) {
   // A pipe or a device where a file was expected would hold the program up, at the open or at the first read.
   FileDescriptor file = OpenFileAtPath(path, O_RDONLY | O_NONBLOCK);
   if (!file) return LastFileFailure();
   struct stat facts;
   if (sys::fstat(file.get(), &facts) != 0) return LastFileFailure();
   if (!S_ISREG(facts.st_mode)) return kNotAFile;
-  std::string bytes;
-  for (size_t done = 0;; done = bytes.size()) {
-    bytes.resize(std::max<size_t>(2 * done, 4096));
-    ssize_t count = RetryInterrupted([&] { return sys::read(file.get(), &bytes[done], bytes.size() - done); });
-    if (count < 0) return LastFileFailure();
-    bytes.resize(done + count);
-    if (count == 0) return bytes;
+  uint64_t claimed = facts.st_size;
+  if (claimed > most) return kFileMemoryFull;
+  try {
+    // Room for what it claims and a byte more, so that one read of nothing ends it; a file that grows meanwhile gets
+    // more.
+    std::string bytes(std::max<uint64_t>(claimed + 1, 4096), '\0');
+    for (size_t done = 0;;) {
+      ssize_t count = RetryInterrupted([&] { return sys::read(file.get(), &bytes[done], bytes.size() - done); });
+      if (count < 0) return LastFileFailure();
+      done += count;
+      if (done > most) return kFileMemoryFull;
+      if (count == 0) {
+        bytes.resize(done);
+        return bytes;
+      }
+      if (done == bytes.size()) bytes.resize(2 * done);
+    }
+  } catch (const std::bad_alloc&) {
+    return kFileMemoryFull;
+  } catch (const std::length_error&) {
+    return kFileMemoryFull;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,8 +37,9 @@ FileResult<size_t> ReadAt(int descriptor, uint64_t position, std::span<char> buf
 FileStatus WriteAt(int descriptor, uint64_t position, std::string_view bytes);
 FileResult<uint64_t> LengthOfOpenFile(int descriptor);
 // The whole of a plain file, read to its end whatever length it claims: the kernel's own files claim none. Anything
-// else, a pipe or a device, is kNotAFile.
-FileResult<std::string> ReadFileAtPath(const std::string& path);
+// else, a pipe or a device, is kNotAFile; a file of more than `most` bytes, or of more than memory holds, is
+// kFileMemoryFull.
+FileResult<std::string> ReadFileAtPath(const std::string& path, size_t most = SIZE_MAX);
 // Some file systems report a failed write only here. The descriptor is closed either way.
 FileStatus CloseFile(FileDescriptor file);
 
