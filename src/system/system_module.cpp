@@ -20,6 +20,7 @@
 #include "platform/text/localized_strings.h"
 #include "serial/serial.h"
 #include "system/unsupported_classes.h"
+#include "text/encodings.h"
 
 namespace duzevu {
 namespace {
@@ -45,11 +46,14 @@ stringStorage* HostText(std::string_view bytes) {
 }
 
 // The name as the environment spells it, or nothing for one that no variable can have. An entry's first "=" ends its
-// name, so a name that holds one would find the tail of another variable's value.
+// name, so a name that holds one would find the tail of another variable's value; a name that its encoding cannot
+// read whole would become another with a "?".
 std::optional<std::string> VariableName(stringStorage* name) {
-  std::string bytes(string(name).GetUTF8String().Bytes());
-  if (bytes.empty() || bytes.find_first_of(std::string_view("=\0", 2)) != std::string::npos) return std::nullopt;
-  return bytes;
+  bool lossy = false;
+  string converted = ConvertEncoding(string(name), kEncodingUTF8, &lossy);
+  std::string_view bytes = converted.Bytes();
+  if (lossy || bytes.empty() || bytes.find_first_of(std::string_view("=\0", 2)) != bytes.npos) return std::nullopt;
+  return std::string(bytes);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <link.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -360,6 +361,9 @@ TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
   void* library = UnixHelper::LoadLibrary(Text("libz.so."));
   ASSERT_TRUE(library);
   EXPECT_TRUE(dlsym(library, "zlibVersion"));
+  link_map* loaded = nullptr;
+  ASSERT_EQ(dlinfo(library, RTLD_DI_LINKMAP, &loaded), 0);
+  std::string zlib = loaded->l_name;
   EXPECT_EQ(UnixHelper::FreeLibrary(library), 0);
   // Found only in a line's path, the name has no arrow of its own, and the next line's names another library.
   EXPECT_EQ(UnixHelper::LoadLibrary(Text("-linux-gnu/libz.so.")), nullptr);
@@ -368,6 +372,17 @@ TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
   fs::create_symlink("two", folder / "one");
   fs::create_symlink("one", folder / "two");
   EXPECT_EQ(UnixHelper::LoadLibrary(Text((folder / "one").native())), nullptr);
+
+  // A byte that Shift-JIS cannot read would reach the system as "?", which a shell takes for any one character: such
+  // a command, or a library's name, is none at all.
+  constexpr TextEncoding kShiftJIS = 0x0A01;
+  std::string touch = "touch " + (folder / "ran").native() + " #";
+  EXPECT_EQ(UTF8Of(UnixHelper::ExecuteShell(string(touch + "\x81", kShiftJIS), true)), "");
+  EXPECT_FALSE(fs::exists(folder / "ran"));
+  UnixHelper::ExecuteShell(Text(touch + "日本", kShiftJIS), true);
+  EXPECT_TRUE(fs::exists(folder / "ran"));
+  fs::create_symlink(zlib, folder / "lib?.so");
+  EXPECT_EQ(UnixHelper::LoadLibrary(string((folder / "lib\x81").native(), kShiftJIS)), nullptr);
 }
 
 // The library's classes keep their typeinfo inside it, while a program that names one may hold a copy of its own: a

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 
 class SystemModule : public testing::Test {
  protected:
-  std::string Variable(const char* name) {
-    string value = string::Adopt(SystemGetEnvVariable(system_.get(), Text(name).get()));
+  std::string Variable(const char* name) { return Variable(Text(name)); }
+  std::string Variable(const string& name) {
+    string value = string::Adopt(SystemGetEnvVariable(system_.get(), name.get()));
     return value.Encoding() == kEncodingASCII ? "ascii:" + UTF8Of(value) : UTF8Of(value);
   }
 
@@ -102,6 +103,12 @@ TEST_F(SystemModule, SetsValuesOfEveryEncodingAsUTF8AndTakesNoNameWithAnEqualsSi
   EXPECT_EQ(Variable("DUZEVU_KEY=name"), "ascii:");
   SystemSetEnvVariable(system_.get(), Text("DUZEVU_KEY=name").get(), Text("other").get());
   EXPECT_STREQ(getenv("DUZEVU_KEY"), "name=value");
+  // Nor one that its encoding cannot read, which would become the name with a "?".
+  string unreadable(std::string_view("DUZEVU_KEY\x81", 11), 0x0A01);
+  setenv("DUZEVU_KEY?", "another's", true);
+  EXPECT_EQ(Variable(unreadable), "ascii:");
+  SystemSetEnvVariable(system_.get(), unreadable.get(), Text("other").get());
+  EXPECT_STREQ(getenv("DUZEVU_KEY?"), "another's");
 }
 
 TEST_F(SystemModule, LogsAtTheLevelsPriority) {

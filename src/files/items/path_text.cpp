@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/byte_compare.h"
+#include "text/encodings.h"
 #include "text/escapes.h"
 #include "text/radix.h"
 
@@ -20,6 +21,13 @@ bool IsPlainInShell(uint8_t byte) {
 }
 
 }  // namespace
+
+std::optional<std::string> ConvertWholeForFileSystem(const string& text) {
+  bool lossy = false;
+  string converted = ConvertEncoding(text, kEncodingUTF8, &lossy);
+  if (lossy) return std::nullopt;
+  return std::string(converted.Bytes());
+}
 
 std::string EscapeShellPath(std::string_view path) {
   std::string text;

@@ -15,6 +15,9 @@ inline constexpr std::string_view kFileURLPrefix = "file://";
 // The bytes by which the file system knows a name or a path: UTF-8, or an untagged text's own.
 inline std::string ConvertForFileSystem(const string& text) { return std::string(text.GetUTF8String().Bytes()); }
 inline string TextFromFileSystem(std::string_view bytes) { return {bytes, kEncodingUTF8}; }
+// The same, or none where the conversion writes a "?" for what the text's own encoding cannot read or UTF-8 lacks: a
+// command would then run with a character that a shell takes for any one, and a name would be another's.
+std::optional<std::string> ConvertWholeForFileSystem(const string& text);
 
 // The system would cut such a path short, and so find another file.
 inline bool HasZeroByte(std::string_view path) { return path.find('\0') != std::string_view::npos; }

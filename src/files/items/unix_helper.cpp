@@ -17,10 +17,15 @@ string UnixHelper::EscapeString(const string& text, const string& characters) {
 }
 
 string UnixHelper::ExecuteShell(const string& command, bool collectOutput) {
-  return TextFromFileSystem(RunForOutput({"/bin/bash", "-c", ConvertForFileSystem(command)}, collectOutput));
+  std::optional<std::string> bytes = ConvertWholeForFileSystem(command);
+  if (!bytes) return {};
+  return TextFromFileSystem(RunForOutput({"/bin/bash", "-c", *bytes}, collectOutput));
 }
 
-void* UnixHelper::LoadLibrary(const string& name) { return OpenLibraryByLooseName(ConvertForFileSystem(name)); }
+void* UnixHelper::LoadLibrary(const string& name) {
+  std::optional<std::string> bytes = ConvertWholeForFileSystem(name);
+  return bytes ? OpenLibraryByLooseName(*bytes) : nullptr;
+}
 
 int UnixHelper::FreeLibrary(void* library) { return CloseLibrary(library); }
 
