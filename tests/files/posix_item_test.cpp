@@ -1,16 +1,21 @@
 #include <dlfcn.h>
-#include <link.h>
 #include <fcntl.h>
+#include <link.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <set>
+#include <thread>
 
 #include "files/items/fsref_item.h"
 #include "files/items/osx_item.h"
 #include "files/items/save_info.h"
 #include "files/items/unix_helper.h"
 #include "item_operations.h"
+#include "platform/devices/standard_streams.h"
 #include "platform/file_descriptor.h"
 #include "platform/files/item_info.h"
 #include "platform/processes/process.h"
@@ -383,6 +388,93 @@ TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
   EXPECT_TRUE(fs::exists(folder / "ran"));
   fs::create_symlink(zlib, folder / "lib?.so");
   EXPECT_EQ(UnixHelper::LoadLibrary(string((folder / "lib\x81").native(), kShiftJIS)), nullptr);
+}
+
+// As from a shell, a command reads the program's standard input. Once the console has made that non-blocking, and a
+// terminal hand over single keys, the command has it as the program found it while it runs, and the console has it
+// back afterwards.
+TEST(UnixHelper, RunsACommandOnTheProgramsStandardInput) {
+  struct {
+    bool terminal, consoleFirst;
+    const char* command;
+    const char* output;
+  } cases[] = {
+      {false, false, "cat", "typed\n|blocking"},
+      {false, true, "cat", "typed\n|non-blocking"},
+      {true, true, "stty -a | grep -ow -- '-\\?icanon'; cat", "icanon\ntyped\n|non-blocking|single keys"},
+  };
+  for (auto [terminal, consoleFirst, command, expected] : cases) {
+    int input[2], result[2];
+    if (terminal) {
+      ASSERT_EQ(openpty(&input[1], &input[0], nullptr, nullptr, nullptr), 0);
+    } else {
+      ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    }
+    ASSERT_EQ(pipe2(result, O_CLOEXEC), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      dup2(input[0], STDIN_FILENO);
+      close(input[1]);
+      if (consoleFirst) SetUpStandardInput();
+      std::string output(UnixHelper::ExecuteShell(Text(std::string("sleep 0.1; ") + command), true).Bytes());
+      output += fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK ? "|non-blocking" : "|blocking";
+      if (termios settings; tcgetattr(STDIN_FILENO, &settings) == 0 && !(settings.c_lflag & ICANON)) {
+        output += "|single keys";
+      }
+      write(result[1], output.data(), output.size());
+      _exit(0);
+    }
+    close(result[1]);
+    // Sent only once the command waits for it, as typed; a terminal ends what it gives at a Control-D.
+    usleep(200'000);
+    std::string_view typed = terminal ? "typed\n\x04" : "typed\n";
+    ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    if (!terminal) close(input[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t count; (count = read(result[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
+    for (int end : {input[0], result[0]}) close(end);
+    if (terminal) close(input[1]);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(output.ends_with(expected)) << output;
+  }
+}
+
+// A command that a second thread runs and ends meanwhile leaves the first one its standard input blocking.
+TEST(UnixHelper, LendsStandardInputUntilTheLastCommandEnds) {
+  TemporaryFolder folder;
+  std::string begun = (folder / "begun").native(), go = (folder / "go").native();
+  ASSERT_EQ(mkfifo(begun.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+  int result[2];
+  ASSERT_EQ(pipe2(result, O_CLOEXEC), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    int input[2];
+    pipe2(input, O_CLOEXEC);
+    dup2(input[0], STDIN_FILENO);
+    SetUpStandardInput();
+    std::string first;
+    std::thread waiting([&] {
+      first = UnixHelper::ExecuteShell(
+                  Text("echo > " + begun + "; read -r _ < " + go + "; grep ^flags /proc/self/fdinfo/0"), true)
+                  .Bytes();
+    });
+    std::ifstream(begun).get();
+    UnixHelper::ExecuteShell(Text("echo > " + go), true);
+    waiting.join();
+    write(result[1], first.data(), first.size());
+    _exit(0);
+  }
+  close(result[1]);
+  std::string output;
+  char buffer[256];
+  for (ssize_t count; (count = read(result[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
+  close(result[0]);
+  waitpid(child, nullptr, 0);
+  size_t flags = output.rfind('\t');
+  ASSERT_NE(flags, output.npos) << output;
+  EXPECT_FALSE(std::stoul(output.substr(flags + 1), nullptr, 8) & O_NONBLOCK) << output;
 }
 
 // The library's classes keep their typeinfo inside it, while a program that names one may hold a copy of its own: a

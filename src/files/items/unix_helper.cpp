@@ -1,6 +1,7 @@
 #include "files/items/unix_helper.h"
 
 #include "files/items/path_text.h"
+#include "platform/devices/standard_streams.h"
 #include "platform/processes/child_process.h"
 #include "platform/processes/shared_library.h"
 
@@ -19,7 +20,8 @@ string UnixHelper::EscapeString(const string& text, const string& characters) {
 string UnixHelper::ExecuteShell(const string& command, bool collectOutput) {
   std::optional<std::string> bytes = ConvertWholeForFileSystem(command);
   if (!bytes) return {};
-  return TextFromFileSystem(RunForOutput({"/bin/bash", "-c", *bytes}, collectOutput));
+  StandardInputLent lent;
+  return TextFromFileSystem(RunForOutput({"/bin/bash", "-c", *bytes}, collectOutput, ChildOptions::kInherited));
 }
 
 void* UnixHelper::LoadLibrary(const string& name) {

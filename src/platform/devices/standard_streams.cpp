@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 #include "base/whole_writes.h"
@@ -19,6 +20,11 @@ namespace {
 bool sInputIsSetUp = false;
 bool sMadeNonBlocking = false;
 std::optional<termios> sTerminalSettings;
+
+constinit std::mutex sLending;
+int sBorrowers = 0;  // of StandardInputLent
+bool sLentTerminal = false;
+bool sLentNonBlocking = false;
 
 bool sOutputFailed[2];
 
@@ -66,6 +72,17 @@ bool OwnsTerminal() {
   return foreground < 0 || foreground == getpgrp();
 }
 
+// A terminal hands over each key as it is typed.
+void TakeSingleKeys(termios settings) {
+  settings.c_lflag &= ~ICANON;
+  tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+}
+
+void SetInputBlocking(bool blocking) {
+  int flags = fcntl(STDIN_FILENO, F_GETFL);
+  if (flags >= 0) fcntl(STDIN_FILENO, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+}
+
 }  // namespace
 
 void ReserveStandardDescriptors() {
@@ -85,8 +102,7 @@ void SetUpStandardInput() {
   if (std::exchange(sInputIsSetUp, true)) return;
   if (termios settings; tcgetattr(STDIN_FILENO, &settings) == 0) {
     sTerminalSettings = settings;
-    settings.c_lflag &= ~ICANON;
-    tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+    TakeSingleKeys(settings);
   }
   int flags = fcntl(STDIN_FILENO, F_GETFL);
   sMadeNonBlocking = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
@@ -98,7 +114,7 @@ void SetUpStandardInput() {
 void RestoreStandardInput() {
   if (sTerminalSettings && OwnsTerminal()) tcsetattr(STDIN_FILENO, TCSANOW, &*sTerminalSettings);
   sTerminalSettings.reset();
-  if (sMadeNonBlocking) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) & ~O_NONBLOCK);
+  if (sMadeNonBlocking) SetInputBlocking(true);
   sMadeNonBlocking = false;
 }
 
@@ -106,6 +122,27 @@ bool MadeNonBlockingWithStandardInput(int descriptor) {
   struct stat input, file;
   return sMadeNonBlocking && fstat(STDIN_FILENO, &input) == 0 && fstat(descriptor, &file) == 0 &&
          file.st_dev == input.st_dev && file.st_ino == input.st_ino;
+}
+
+// What is to be put back at the end stays known meanwhile. A terminal that the program does not own now is the
+// foreground's, and a command of the program's cannot read it either. Commands that several threads run at once share
+// the loan: the first to begin puts standard input back, and the last to end sets it up again.
+StandardInputLent::StandardInputLent() {
+  std::lock_guard hold(sLending);
+  if (sBorrowers++ > 0) return;
+  sLentTerminal = sTerminalSettings && OwnsTerminal();
+  sLentNonBlocking = sMadeNonBlocking;
+  if (sLentTerminal) tcsetattr(STDIN_FILENO, TCSANOW, &*sTerminalSettings);
+  if (sLentNonBlocking) SetInputBlocking(true);
+}
+
+StandardInputLent::~StandardInputLent() {
+  std::lock_guard hold(sLending);
+  if (--sBorrowers > 0) return;
+  if (termios settings; sLentTerminal && OwnsTerminal() && tcgetattr(STDIN_FILENO, &settings) == 0) {
+    TakeSingleKeys(settings);
+  }
+  if (sLentNonBlocking) SetInputBlocking(false);
 }
 
 void StandardInput::Fill() {

@@ -46,6 +46,7 @@ struct SpawnSettings {
   }
 
   void Connect(int descriptor, int stream) {
+    if (descriptor == ChildOptions::kInherited) return;
     if (descriptor == ChildOptions::kNullDevice) {
       posix_spawn_file_actions_addopen(&streams, stream, "/dev/null", O_RDWR, 0);
     } else {
@@ -113,11 +114,11 @@ void ReapAbandonedChildren() {
   std::erase_if(*sAbandoned, [](pid_t id) { return waitpid(id, nullptr, WNOHANG) != 0; });
 }
 
-std::string RunForOutput(const std::vector<std::string>& arguments, bool collectOutput) {
+std::string RunForOutput(const std::vector<std::string>& arguments, bool collectOutput, int input) {
   std::array<int, 2> ends;
   if (pipe2(ends.data(), O_CLOEXEC) != 0) return {};
   FileDescriptor reading(ends[0]), writing(ends[1]);
-  auto child = ChildProcess::Spawn(arguments, {.output = writing.get(), .errors = writing.get()});
+  auto child = ChildProcess::Spawn(arguments, {.input = input, .output = writing.get(), .errors = writing.get()});
   writing = {};
   std::string output;
   if (!child) return output;

@@ -16,6 +16,8 @@ namespace duzevu {
 
 struct ChildOptions {
   static constexpr int kNullDevice = -1;
+  // The stream that this process has, or none where it has none of its own.
+  static constexpr int kInherited = -2;
 
   // The descriptors that become the child's standard streams. They stay the caller's.
   int input = kNullDevice;
@@ -54,6 +56,7 @@ void ReapAbandonedChildren();
 
 // Runs the program to its end and gives what it wrote on either stream, when asked to; empty when it cannot start.
 // Its exit status is not told.
-std::string RunForOutput(const std::vector<std::string>& arguments, bool collectOutput);
+std::string RunForOutput(const std::vector<std::string>& arguments, bool collectOutput,
+                         int input = ChildOptions::kNullDevice);
 
 }  // namespace duzevu
