@@ -370,6 +370,8 @@ TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
   ASSERT_EQ(dlinfo(library, RTLD_DI_LINKMAP, &loaded), 0);
   std::string zlib = loaded->l_name;
   EXPECT_EQ(UnixHelper::FreeLibrary(library), 0);
+  // What a failed look-up gave, which the loader itself would take for a library.
+  EXPECT_NE(UnixHelper::FreeLibrary(nullptr), 0);
   // Found only in a line's path, the name has no arrow of its own, and the next line's names another library.
   EXPECT_EQ(UnixHelper::LoadLibrary(Text("-linux-gnu/libz.so.")), nullptr);
 

@@ -91,6 +91,7 @@ void* OpenLibraryByLooseName(const std::string& name) {
   return OpenFromCache(LoaderCache(), name);
 }
 
-int CloseLibrary(void* library) { return dlclose(library); }
+// The loader would follow a null handle, which is what a failed look-up gives, and end the program.
+int CloseLibrary(void* library) { return library ? dlclose(library) : -1; }
 
 }  // namespace duzevu

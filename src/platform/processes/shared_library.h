@@ -31,6 +31,7 @@ class SharedLibrary {
 // Tries the name, the name with ".so", the links from it, and then the paths that the loader's cache lists for a
 // library whose name holds it. A handle for CloseLibrary, or null when none opens.
 void* OpenLibraryByLooseName(const std::string& name);
+// The loader's result: 0 once closed; not 0 for a null handle.
 int CloseLibrary(void* library);
 
 }  // namespace duzevu
