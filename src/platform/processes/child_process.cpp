@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <vector>
@@ -123,9 +124,14 @@ std::string RunForOutput(const std::vector<std::string>& arguments, bool collect
   std::string output;
   if (!child) return output;
   if (collectOutput) {
-    char chunk[512];
-    auto readChunk = [&] { return read(reading.get(), chunk, sizeof chunk); };
-    for (ssize_t count; (count = RetryInterrupted(readChunk)) > 0;) output.append(chunk, count);
+    // Straight into the output, as much as a pipe holds at a time: a thread's stack has no room for such a buffer.
+    constexpr size_t kChunk = 64 * 1024;
+    for (ssize_t count = 1; count > 0;) {
+      size_t done = output.size();
+      output.resize(done + kChunk);
+      count = RetryInterrupted([&] { return read(reading.get(), &output[done], kChunk); });
+      output.resize(done + std::max<ssize_t>(count, 0));
+    }
   }
   reading = {};  // a command that goes on writing gets a broken pipe
   child->Wait();
