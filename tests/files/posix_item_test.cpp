@@ -360,7 +360,6 @@ TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
 
   // The shell may warn about the locale first.
   EXPECT_TRUE(UTF8Of(UnixHelper::ExecuteShell(Text("echo out; echo err >&2"), true)).ends_with("out\nerr\n"));
-  EXPECT_EQ(UTF8Of(UnixHelper::ExecuteShell(Text("echo out"), false)), "");
 
   // Through the loader's cache, by a name that opens neither as it is nor with ".so".
   void* library = UnixHelper::LoadLibrary(Text("libz.so."));
@@ -376,6 +375,11 @@ TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
   EXPECT_EQ(UnixHelper::LoadLibrary(Text("-linux-gnu/libz.so.")), nullptr);
 
   TemporaryFolder folder;
+  // Output that nobody asked for goes nowhere, and the command still runs to its end.
+  std::string finished = (folder / "finished").native();
+  EXPECT_EQ(UTF8Of(UnixHelper::ExecuteShell(Text("echo out; echo err >&2; touch " + finished), false)), "");
+  EXPECT_TRUE(fs::exists(finished));
+
   fs::create_symlink("two", folder / "one");
   fs::create_symlink("one", folder / "two");
   EXPECT_EQ(UnixHelper::LoadLibrary(Text((folder / "one").native())), nullptr);

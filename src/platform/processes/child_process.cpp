@@ -116,6 +116,11 @@ void ReapAbandonedChildren() {
 }
 
 std::string RunForOutput(const std::vector<std::string>& arguments, bool collectOutput, int input) {
+  if (!collectOutput) {
+    // Into a pipe that nobody reads, its first write would end it.
+    if (auto child = ChildProcess::Spawn(arguments, {.input = input})) child->Wait();
+    return {};
+  }
   std::array<int, 2> ends;
   if (pipe2(ends.data(), O_CLOEXEC) != 0) return {};
   FileDescriptor reading(ends[0]), writing(ends[1]);
@@ -123,17 +128,15 @@ std::string RunForOutput(const std::vector<std::string>& arguments, bool collect
   writing = {};
   std::string output;
   if (!child) return output;
-  if (collectOutput) {
-    // Straight into the output, as much as a pipe holds at a time: a thread's stack has no room for such a buffer.
-    constexpr size_t kChunk = 64 * 1024;
-    for (ssize_t count = 1; count > 0;) {
-      size_t done = output.size();
-      output.resize(done + kChunk);
-      count = RetryInterrupted([&] { return read(reading.get(), &output[done], kChunk); });
-      output.resize(done + std::max<ssize_t>(count, 0));
-    }
+  // Straight into the output, as much as a pipe holds at a time: a thread's stack has no room for such a buffer.
+  constexpr size_t kChunk = 64 * 1024;
+  for (ssize_t count = 1; count > 0;) {
+    size_t done = output.size();
+    output.resize(done + kChunk);
+    count = RetryInterrupted([&] { return read(reading.get(), &output[done], kChunk); });
+    output.resize(done + std::max<ssize_t>(count, 0));
   }
-  reading = {};  // a command that goes on writing gets a broken pipe
+  reading = {};  // a command that goes on writing after a failed read gets a broken pipe
   child->Wait();
   return output;
 }

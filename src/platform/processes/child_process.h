@@ -54,8 +54,8 @@ class ChildProcess {
 // Never waits, and costs nothing while there are none.
 void ReapAbandonedChildren();
 
-// Runs the program to its end and gives what it wrote on either stream, when asked to; empty when it cannot start.
-// Its exit status is not told.
+// Runs the program to its end and gives what it wrote on either stream, when asked to, or else sends that to the null
+// device; empty when it cannot start. Its exit status is not told.
 std::string RunForOutput(const std::vector<std::string>& arguments, bool collectOutput,
                          int input = ChildOptions::kNullDevice);
 
