@@ -92,7 +92,10 @@ SocketErrorCode TCPSocketPosix::StartAccepting(int32_t port) {
     sockaddr_storage own = InternetAddress(*interface, *number);
     if (Bind(GetHandle(), &own) != 0) return SystemFailure();
   }
-  listening_ = StartListening(GetHandle(), Pool() ? Pool()->Backlog() : 1);
+  // A plain socket takes one connection. The system queues one beyond the backlog of a local listener, so with 1 a
+  // second client would be told that it had connected, to a socket that never takes it.
+  int backlog = Pool() ? Pool()->Backlog() : IsLocal() ? 0 : 1;
+  listening_ = StartListening(GetHandle(), backlog);
   return listening_ ? kNoSocketError : SystemFailure();
 }
 

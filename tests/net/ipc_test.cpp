@@ -66,6 +66,22 @@ TEST_F(IPC, CarriesOneConnection) {
   EXPECT_TRUE(IPCSocketEOF(server.get()));
 }
 
+// The listener takes the first client only, even when others come before it has.
+TEST_F(IPC, RefusesTheClientsAfterTheFirstBeforeItIsTaken) {
+  auto server = NewSocket();
+  ASSERT_EQ(Outcome(IPCSocketListen, server), 0);
+  Log log;
+  std::vector<Ref<IPCSocketControl>> clients;
+  for (int i = 0; i < 3; ++i) {
+    auto client = NewSocket();
+    host::AddHandler(client.get(), "Connected", [&log, i](IPCSocketControl*) { log.push_back(std::to_string(i)); });
+    EXPECT_EQ(Outcome(IPCSocketConnect, client), i == 0 ? 0 : 103) << i;
+    clients.push_back(client);
+  }
+  ASSERT_TRUE(PassUntil([&] { return IPCSocketIsConnected(server.get()); }));
+  EXPECT_THAT(log, ElementsAre("0"));
+}
+
 TEST_F(IPC, FourMegabytesFlushedAndClosedArriveWhole) {
   FileDescriptor listener = PlainListener();
   std::string sent = RandomBytes(4 << 20), received;
