@@ -93,7 +93,10 @@ TEST(TextEncodingClass, GoesByInternetNames) {
     EXPECT_EQ(TakeCode(getInternetTextEncoding(string(name).get())), code) << name;
     EXPECT_EQ(TakeText(textEncodingInternetName(Adopt(getTextEncoding(code, 0, 0)).get(), 0)), name);
   }
-  EXPECT_EQ(getInternetTextEncoding(string("no such thing").get()), nullptr);
+  // A name is all of its bytes: one that goes on past a zero byte is not the name before it.
+  for (std::string_view unknown : {"no such thing"sv, "UTF-8\0junk"sv, "latin1\0"sv, "\0"sv}) {
+    EXPECT_EQ(getInternetTextEncoding(string(unknown, kEncodingUTF8).get()), nullptr) << unknown;
+  }
   EXPECT_EQ(TakeCode(EncodingsGetFromIndex(94)), kEncodingUTF32LE);
   EXPECT_EQ(EncodingsGetFromIndex(95), nullptr);
 }

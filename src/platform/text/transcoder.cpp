@@ -634,13 +634,15 @@ const char* InternetNameOfEncoding(TextEncoding encoding) {
   return name ? name : IcuCommon().ucnv_getStandardName(table, "IANA", &status);
 }
 
-TextEncoding EncodingOfInternetName(const char* name) {
+TextEncoding EncodingOfInternetName(std::string_view name) {
   auto tableOf = [](const char* alias) -> std::string_view {
     UErrorCode status = U_ZERO_ERROR;
     const char* table = alias ? IcuCommon().ucnv_getAlias(alias, 0, &status) : nullptr;
     return table ? table : "";
   };
-  std::string_view wanted = tableOf(name);
+  // ICU reads a name up to its first zero byte, and a name that goes on past one is no name it knows.
+  if (name.find('\0') != name.npos) return kEncodingUnknown;
+  std::string_view wanted = tableOf(std::string(name).c_str());
   if (wanted.empty()) return kEncodingUnknown;
   auto charset = std::ranges::find(kCharsets, wanted, [&](const Charset& it) { return tableOf(NameForICU(it)); });
   return charset == std::end(kCharsets) ? kEncodingUnknown : charset->encoding;

@@ -32,7 +32,7 @@ class Transcoder {
 
 // The registered name of an encoding that ICU has a table for, or null; and back from any of its aliases.
 const char* InternetNameOfEncoding(TextEncoding encoding);
-TextEncoding EncodingOfInternetName(const char* name);
+TextEncoding EncodingOfInternetName(std::string_view name);
 
 // Where the characters of an encoding begin and end.
 struct CharacterForms {

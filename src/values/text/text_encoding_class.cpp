@@ -36,7 +36,7 @@ TextEncoding EncodingNamed(const string& name) {
   for (uint32_t format = 0; format < std::size(kUnicodeNames); ++format) {
     if (name.Matches(kUnicodeNames[format])) return CreateTextEncoding(kEncodingUTF16, 0, format);
   }
-  TextEncoding code = EncodingOfInternetName(name.GetUTF8String().CString());
+  TextEncoding code = EncodingOfInternetName(name.GetUTF8String().Bytes());
   if (code != kEncodingUnknown) return code;
   auto row = std::ranges::find_if(NamedEncodings(), [&](const NamedEncoding& it) { return name.Matches(it.name); });
   return row == NamedEncodings().end() ? kEncodingUnknown : row->code;
