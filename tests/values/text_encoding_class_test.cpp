@@ -55,10 +55,45 @@ TEST(TextEncodingClass, MakesCharactersInItsOwnForm) {
     string text = string::Adopt(TextEncodingChr(encoding.get(), character));
     EXPECT_EQ(text.Bytes(), bytes);
     EXPECT_EQ(text.Encoding(), code);
-    // IsValidData goes through iconv, and the library names no iconv converter for UTF-7.
-    EXPECT_EQ(TextEncodingIsValidData(encoding.get(), text.get()), code != kUTF7) << code;
+    EXPECT_TRUE(TextEncodingIsValidData(encoding.get(), text.get())) << code;
   }
   EXPECT_FALSE(TextEncodingIsValidData(NewTextEncoding(kEncodingUTF8).get(), Text("a\xFF").get()));
+}
+
+// Data is valid where the converter that the library reads the encoding with takes every byte, whichever converter that
+// is, and also where the bytes would be written back otherwise.
+TEST(TextEncodingClass, TellsValidDataByTheConverterOfTheEncoding) {
+  constexpr TextEncoding kUTF7 = CreateTextEncoding(kEncodingUTF16, 0, 1);
+  struct {
+    TextEncoding code;
+    std::string_view bytes;
+    bool valid;
+  } cases[] = {
+      {kEncodingUTF8, "a\xC3\xA9", true},
+      {kEncodingUTF8, "\xED\xA0\x80", false},  // half a surrogate pair
+      {kEncodingUTF16BE, "\xD8\x3D\xDE\x00"sv, true},
+      {kEncodingUTF16BE, "\xD8\x3D", false},
+      {2368, "hello \xB0\xA1", true},  // EUC-KR, GB 2312, Big5, KOI8-U and ISO-8859-10 through ICU
+      {2368, "\xB0", false},
+      {2352, "\xD6\xD0", true},
+      {2563, "\xA4\xA4", true},
+      {2568, "\xA4", true},
+      {522, "\xA1", true},
+      {kUTF7, "+ZeVnLA-", true},
+      {kUTF7, "+ZeV\x80", false},
+      {2565, "~{<:~}", true},  // HZ
+      {2565, "~{<", false},
+      {1288, "a\x1B(B", true},   // an escape in windows-1258, which is no shift there
+      {2561, "\xED\x40", true},  // one of the characters that Shift-JIS has twice
+      {4, "\xC7\xA0", true},     // Mac Arabic, from the library's table, with the space for right to left
+      {2112, "\x1B$)C\x0E\x47\x51\x0F", true},  // ISO-2022-KR, through iconv
+      {2112, "\x0E\x47", false},
+      {14, "a", false},  // Mac Tamil, which no converter reads
+  };
+  for (auto [code, bytes, valid] : cases) {
+    EXPECT_EQ(TextEncodingIsValidData(NewTextEncoding(code).get(), string(bytes, kEncodingUnknown).get()), valid)
+        << code << " " << bytes;
+  }
 }
 
 TEST(TextEncodingClass, ProgramsReachIsValidDataAsAMethod) {

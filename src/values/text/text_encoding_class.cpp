@@ -147,6 +147,12 @@ uint8_t TextEncodingEquals(TextEncodingObject* self, TextEncodingObject* other) 
   return self == other || (self && other && self->code == other->code);
 }
 
+// Read by the converter that the library reads the encoding with, which writes a "?" for what is no character of it.
+// Reading is enough: a character that the encoding has twice, or text that may be written with other escapes, is
+// valid though it would be written back otherwise.
 uint8_t TextEncodingIsValidData(TextEncodingObject* self, stringStorage* data) {
-  return !self || !data || ConvertTextUnix(data, self->code, self->code).Bytes() == BytesOf(data);
+  if (!self || !data) return true;
+  std::unique_ptr<Transcoder> reader = Transcoder::Open(self->code, kEncodingUTF8);
+  std::optional<TranscodedText> text = reader ? reader->Convert(BytesOf(data)) : std::nullopt;
+  return text && !text->lossy;
 }
