@@ -122,7 +122,15 @@ TEST(TextEncodingClass, GoesByInternetNames) {
     EXPECT_EQ(TakeText(textEncodingInternetName(encoding.get(), 0)), name);
     EXPECT_EQ(TakeCode(getInternetTextEncoding(string(name).get())), code) << name;
   }
-  EXPECT_EQ(TakeCode(getInternetTextEncoding(string("latin1").get())), 513u);
+  // Other names of the same encodings, also those of the Unicode forms without a byte order
+  for (auto [name, code] : {std::pair{"latin1", 513u},
+                            {"utf8", kEncodingUTF8},
+                            {"utf16", kEncodingUTF16},
+                            {"UTF_16", kEncodingUTF16},
+                            {"utf32", kEncodingUTF32},
+                            {"utf16le", kEncodingUTF16LE}}) {
+    EXPECT_EQ(TakeCode(getInternetTextEncoding(string(name).get())), code) << name;
+  }
   // Encodings that only iconv converts
   for (auto [name, code] : {std::pair{"ISO-2022-KR", 2112u}, {"Big5-HKSCS", 2566u}}) {
     EXPECT_EQ(TakeCode(getInternetTextEncoding(string(name).get())), code) << name;

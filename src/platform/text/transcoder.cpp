@@ -644,6 +644,11 @@ TextEncoding EncodingOfInternetName(std::string_view name) {
   if (name.find('\0') != name.npos) return kEncodingUnknown;
   std::string_view wanted = tableOf(std::string(name).c_str());
   if (wanted.empty()) return kEncodingUnknown;
+  // A name without a byte order, such as "utf16", stands for the form in the host's order, as "UTF-16" itself does;
+  // the converters of these forms are made under names with one.
+  for (auto [unordered, encoding] : {std::pair{"UTF-16", kEncodingUTF16}, {"UTF-32", kEncodingUTF32}}) {
+    if (wanted == tableOf(unordered)) return encoding;
+  }
   auto charset = std::ranges::find(kCharsets, wanted, [&](const Charset& it) { return tableOf(NameForICU(it)); });
   return charset == std::end(kCharsets) ? kEncodingUnknown : charset->encoding;
 }
