@@ -27,7 +27,10 @@ int CompareReconciled(stringStorage* a, stringStorage* b, Compare compare) {
   if (a == b) return 0;
   if (!a || !b) return a ? 1 : -1;
   TextEncoding common = CommonEncoding(a->encoding, b->encoding, false);
-  if (common != kEncodingUnknown) return compare(common, BytesOf(a), BytesOf(b));
+  // An escape or a shift of ASCII text would shift what follows it where the other text's encoding keeps shift state.
+  if (common != kEncodingUnknown && (a->encoding == b->encoding || !KeepsShiftState(common))) {
+    return compare(common, BytesOf(a), BytesOf(b));
+  }
   string first = a, second = b;
   bool lossy;
   common = ConvertToSameEncoding(&first, &second, &lossy);

@@ -46,15 +46,26 @@ struct LastConversion {
 
 Immortal<LastConversion> sLastConversion;
 
+// Whether ASCII text means the same in the encoding: not where its escapes, shifts out or shifts in would shift the
+// text after them, as in ISO-2022-JP, nor where other bytes stand for its characters.
+bool MeansTheSameIn(TextEncoding encoding, const string& ascii) {
+  return ContainsASCII(encoding) &&
+         (!KeepsShiftState(encoding) || ascii.Bytes().find_first_of("\x1B\x0E\x0F") == std::string_view::npos);
+}
+
+// The Unicode form that texts so tagged are converted to when they share no encoding.
+TextEncoding UnicodeFormFor(TextEncoding a, TextEncoding b) {
+  auto either = [&](TextEncoding encoding) { return a == encoding || b == encoding; };
+  return either(kEncodingUTF16) && !either(kEncodingUTF8) ? kEncodingUTF16 : kEncodingUTF8;
+}
+
 }  // namespace
 
 TextEncoding CommonEncoding(TextEncoding a, TextEncoding b, bool unicodeFallback) {
   if (a == b) return a;
   if (a == kEncodingASCII && ContainsASCII(b)) return b;
   if (b == kEncodingASCII && ContainsASCII(a)) return a;
-  if (!unicodeFallback) return kEncodingUnknown;
-  auto either = [&](TextEncoding encoding) { return a == encoding || b == encoding; };
-  return either(kEncodingUTF16) && !either(kEncodingUTF8) ? kEncodingUTF16 : kEncodingUTF8;
+  return unicodeFallback ? UnicodeFormFor(a, b) : kEncodingUnknown;
 }
 
 TextEncoding ConvertToSameEncoding(string* s1, string* s2, bool* lossy) {
@@ -64,9 +75,11 @@ TextEncoding ConvertToSameEncoding(string* s1, string* s2, bool* lossy) {
   if (s1->IsEmpty()) return second;
   if (s2->IsEmpty()) return first;
   if (first == kEncodingUnknown || second == kEncodingUnknown) return kEncodingUnknown;
-  if (TextEncoding common = CommonEncoding(first, second, false); common != kEncodingUnknown) return common;
+  if (TextEncoding common = CommonEncoding(first, second, false); common != kEncodingUnknown) {
+    if (first == second || MeansTheSameIn(common, first == kEncodingASCII ? *s1 : *s2)) return common;
+  }
 
-  TextEncoding target = CommonEncoding(first, second, true);
+  TextEncoding target = UnicodeFormFor(first, second);
   for (string* side : {s1, s2}) {
     bool lost;
     string converted = ConvertEncoding(*side, target, &lost);
@@ -85,7 +98,7 @@ string ConvertEncoding(const string& text, TextEncoding target, bool* lossy) {
   LastConversion& last = *sLastConversion;
   if (!last.Answers(text, target)) {
     LastConversion next{text, source, target, {}, false};
-    if (source == kEncodingASCII && ContainsASCII(target)) {
+    if (source == kEncodingASCII && MeansTheSameIn(target, text)) {
       next.result = text.Tagged(target);
     } else if (Transcoder* transcoder = TranscoderFor(source, target)) {
       next.result = ConvertTextMacOS(*transcoder, text, target, &next.lossy);

@@ -1,5 +1,8 @@
 #include "text/encodings.h"
 
+#include <algorithm>
+
+#include "duzevu/string_functions.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -160,6 +163,21 @@ TEST(Encodings, ConvertASCIIToEncodingsWithoutIt) {
   // In HZ a tilde opens an escape.
   EXPECT_EQ(ConvertEncoding(string("~{a"), 2565).Bytes(), "~~{a");
   EXPECT_EQ(UTF8Of(string("~") + Text("中", 2565)), "~中");
+  // Where escapes and shifts change what the bytes after them mean, those of ASCII text are no characters: such text is
+  // converted like any other, and it does not compare as the character that its bytes make there.
+  for (auto [target, character] :
+       {std::pair{2080u, "日"}, {2081u, "日"}, {2083u, "日"}, {2096u, "日"}, {2112u, "한"}}) {
+    string made = Text(character, target), ascii(made.Bytes(), kEncodingASCII);
+    std::string marked(made.Bytes());
+    std::ranges::replace_if(
+        marked, [](char c) { return c == '\x1B' || c == '\x0E' || c == '\x0F'; }, '?');
+    bool lossy = false;
+    EXPECT_EQ(UTF8Of(ConvertEncoding(ascii, target, &lossy)), marked) << target;
+    EXPECT_TRUE(lossy);
+    EXPECT_NE(ascii.CompareWithCase(made), 0) << target;
+    EXPECT_NE(RuntimeStringCompare(ascii.get(), made.get()), 0) << target;
+    EXPECT_EQ(ConvertEncoding(string("a$B"), target).Bytes(), "a$B");
+  }
   EXPECT_EQ(ConvertUsc2ByteSwapped(string("abc", kEncodingUTF16)).Bytes(), "bac");
 }
 
