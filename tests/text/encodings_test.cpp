@@ -99,6 +99,12 @@ TEST(Encodings, ConvertBetweenEncodingsOfDifferentConverters) {
       {"a\xBF", 6, kJohab, "a\xDB\x68"},     // Mac Greek Ω
       {"\xA9", 36, 528, "\xA6"},             // Mac Croatian to ISO-8859-16
       {"a\xBF\xA9", 36, kJohab, "a\xDD:?"},  // Johab lacks Š
+      // An escape, a shift out or a shift in is a character where nothing shifts, also on its way to UTF-16 or UTF-32,
+      // and only where shifts are it is none.
+      {"a\x1B\x0E\x0F", 528, kEncodingUTF16LE, "a\0\x1B\0\x0E\0\x0F\0"sv},
+      {"a\x1B", kJohab, kEncodingUTF32BE, "\0\0\0a\0\0\0\x1B"sv},
+      {"\x1B\0\x0E\0"sv, kEncodingUTF16LE, 2567, "\x1B\x0E"},
+      {"\0\x1B"sv, kEncodingUTF16BE, kISO2022JP3, "?"},
   };
   for (auto [bytes, source, target, converted] : cases) {
     bool lossy = true;

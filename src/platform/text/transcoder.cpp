@@ -469,9 +469,11 @@ bool IsShiftControl(std::string_view character) {
   return std::ranges::find(kControls, character) != std::end(kControls);
 }
 
-// Whether the encoding keeps shift state, which is asked only of a text that holds one of those controls.
-bool ShiftsWithControls(const char* iconvName) {
-  IconvPass decoder(iconvName, "UTF-32LE");
+// Whether the encoding keeps shift state, which is asked only of a text that holds one of those controls. In UTF-16
+// and UTF-32 a single byte is no character at all, and shifts nothing.
+bool ShiftsWithControls(TextEncoding encoding) {
+  if (CodeUnitSize(encoding) > 1) return false;
+  IconvPass decoder(TextEncodingToIconvName(encoding), "UTF-32LE");
   return KeepsShiftState(decoder);
 }
 
@@ -681,7 +683,7 @@ std::optional<TranscodedText> TranscodeWithIconv(std::string_view bytes, TextEnc
   };
   bool controls = false;
   eachControl([&](char&) { controls = true; });
-  if (controls && (ShiftsWithControls(sourceName) || ShiftsWithControls(targetName))) {
+  if (controls && (ShiftsWithControls(source) || ShiftsWithControls(target))) {
     eachControl([](char& low) { low = '?'; });
     result.lossy = true;
   }
