@@ -128,8 +128,20 @@ void DescribeDoubleBytes(CharTables& tables, TextEncoding encoding) {
   DescribeCharacters(tables, codes, characters);
 }
 
+std::bitset<128> ReadOtherwise(TextEncoding encoding) {
+  std::bitset<128> otherwise;
+  auto read = [&](char byte) { return ConvertEncoding({std::string_view(&byte, 1), encoding}, kEncodingUTF32); };
+  if (read('a').IsEmpty()) return otherwise;
+  for (uint32_t byte = 0; byte < 0x80; ++byte) {
+    string character = read(static_cast<char>(byte));
+    otherwise[byte] = character.Length() != sizeof(char32_t) || LoadLittleEndian<uint32_t>(character.CString()) != byte;
+  }
+  return otherwise;
+}
+
 CharTables BuildCharTables(TextEncoding encoding) {
   CharTables tables;
+  tables.readOtherwise = ReadOtherwise(encoding);
   CharacterForms forms = DescribeCharacterForms(encoding);
   tables.leadBytes = forms.trailBytes;
   tables.secondBytes = forms.secondBytes;

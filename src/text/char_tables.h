@@ -27,6 +27,9 @@ struct CharTables {
   bool digitOpensFourBytes = false;
   // The bytes mean something only after the escapes or shifts before them, so the text is worked on in Unicode.
   bool keepsShiftState = false;
+  // The bytes below 0x80 that the encoding reads as no ASCII character, alone: an escape or a shift, or another
+  // character, as VISCII's capitals or Johab's won sign. None where it has no converter.
+  std::bitset<128> readOtherwise;
   // By code: 256 entries, or 65536 in a double-byte encoding.
   std::vector<uint16_t> upperCase, lowerCase;
   std::vector<bool> isSpace;

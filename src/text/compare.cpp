@@ -27,8 +27,8 @@ int CompareReconciled(stringStorage* a, stringStorage* b, Compare compare) {
   if (a == b) return 0;
   if (!a || !b) return a ? 1 : -1;
   TextEncoding common = CommonEncoding(a->encoding, b->encoding, false);
-  // An escape or a shift of ASCII text would shift what follows it where the other text's encoding keeps shift state.
-  if (common != kEncodingUnknown && (a->encoding == b->encoding || !KeepsShiftState(common))) {
+  if (common != kEncodingUnknown &&
+      (a->encoding == b->encoding || MeansTheSameIn(common, a->encoding == kEncodingASCII ? a : b))) {
     return compare(common, BytesOf(a), BytesOf(b));
   }
   string first = a, second = b;

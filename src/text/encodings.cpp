@@ -46,13 +46,6 @@ struct LastConversion {
 
 Immortal<LastConversion> sLastConversion;
 
-// Whether ASCII text means the same in the encoding: not where its escapes, shifts out or shifts in would shift the
-// text after them, as in ISO-2022-JP, nor where other bytes stand for its characters.
-bool MeansTheSameIn(TextEncoding encoding, const string& ascii) {
-  return ContainsASCII(encoding) &&
-         (!KeepsShiftState(encoding) || ascii.Bytes().find_first_of("\x1B\x0E\x0F") == std::string_view::npos);
-}
-
 // The Unicode form that texts so tagged are converted to when they share no encoding.
 TextEncoding UnicodeFormFor(TextEncoding a, TextEncoding b) {
   auto either = [&](TextEncoding encoding) { return a == encoding || b == encoding; };
@@ -60,6 +53,14 @@ TextEncoding UnicodeFormFor(TextEncoding a, TextEncoding b) {
 }
 
 }  // namespace
+
+bool MeansTheSameIn(TextEncoding encoding, const string& ascii) {
+  if (!ContainsASCII(encoding)) return false;
+  if (encoding == kEncodingASCII || encoding == kEncodingUnknown || IsUTF8(encoding)) return true;
+  const std::bitset<128>& otherwise = GetCharTables(encoding).readOtherwise;
+  return otherwise.none() ||
+         std::ranges::none_of(ascii.Bytes(), [&](char byte) { return byte >= 0 && otherwise[byte]; });
+}
 
 TextEncoding CommonEncoding(TextEncoding a, TextEncoding b, bool unicodeFallback) {
   if (a == b) return a;

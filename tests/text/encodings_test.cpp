@@ -1,7 +1,5 @@
 #include "text/encodings.h"
 
-#include <algorithm>
-
 #include "duzevu/string_functions.h"
 #include "support/testing.h"
 
@@ -169,19 +167,24 @@ TEST(Encodings, ConvertASCIIToEncodingsWithoutIt) {
   // In HZ a tilde opens an escape.
   EXPECT_EQ(ConvertEncoding(string("~{a"), 2565).Bytes(), "~~{a");
   EXPECT_EQ(UTF8Of(string("~") + Text("中", 2565)), "~中");
-  // Where escapes and shifts change what the bytes after them mean, those of ASCII text are no characters: such text is
-  // converted like any other, and it does not compare as the character that its bytes make there.
-  for (auto [target, character] :
-       {std::pair{2080u, "日"}, {2081u, "日"}, {2083u, "日"}, {2096u, "日"}, {2112u, "한"}}) {
+  // Where a byte of ASCII text is no ASCII character, as an escape or a shift is none where they change what the bytes
+  // after them mean, the text is converted like any other, and it does not compare as what its bytes make there.
+  struct {
+    TextEncoding target;
+    const char* character;  // whose bytes are those of ASCII text
+    const char* converted;  // what the ASCII text reads as after its conversion
+  } shifting[] = {
+      {2080, "日", "?$BF|?(B"}, {2081, "日", "?$BF|?(B"}, {2083, "日", "?$BF|?(B"}, {2096, "日", "?$)A?HU?"},
+      {2112, "한", "?$)C?GQ?"}, {2567, "Ẳ", "?"},         {kJohab, "₩", "?"},
+  };
+  for (auto [target, character, converted] : shifting) {
     string made = Text(character, target), ascii(made.Bytes(), kEncodingASCII);
-    std::string marked(made.Bytes());
-    std::ranges::replace_if(
-        marked, [](char c) { return c == '\x1B' || c == '\x0E' || c == '\x0F'; }, '?');
     bool lossy = false;
-    EXPECT_EQ(UTF8Of(ConvertEncoding(ascii, target, &lossy)), marked) << target;
+    EXPECT_EQ(UTF8Of(ConvertEncoding(ascii, target, &lossy)), converted) << target;
     EXPECT_TRUE(lossy);
     EXPECT_NE(ascii.CompareWithCase(made), 0) << target;
     EXPECT_NE(RuntimeStringCompare(ascii.get(), made.get()), 0) << target;
+    EXPECT_EQ(UTF8Of(ascii + made), UTF8Of(ascii) + character) << target;
     EXPECT_EQ(ConvertEncoding(string("a$B"), target).Bytes(), "a$B");
   }
   EXPECT_EQ(ConvertUsc2ByteSwapped(string("abc", kEncodingUTF16)).Bytes(), "bac");

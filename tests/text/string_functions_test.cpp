@@ -659,6 +659,19 @@ TEST(Fields, AreJoinedInAnEncodingThatHoldsThemAll) {
   EXPECT_EQ(Join(std::span(mixed, 1), "+").get(), mixed[0].get());
 }
 
+// Johab reads the byte of ASCII's backslash as a won sign, and VISCII that of a control as a capital: an ASCII
+// separator, replacement or delimiter with such a byte stands for its own character, which those texts do not hold.
+TEST(Fields, TakeASCIIForItsOwnCharactersInEncodingsThatReadItsBytesOtherwise) {
+  for (auto [encoding, character, ascii] : {std::tuple{1296u, "₩", "\\"}, {2567u, "Ẳ", "\x02"}}) {
+    string text = Text("a"s + character + "b", encoding);
+    EXPECT_EQ(countFields(text, ascii), 1) << encoding;
+    EXPECT_EQ(UTF8Of(nthField(text, ascii, 2)), "") << encoding;
+    EXPECT_EQ(UTF8Of(replaceAll(text, "b", ascii)), "a"s + character + ascii) << encoding;
+    const string fields[] = {Text(character, encoding), "b"};
+    EXPECT_EQ(UTF8Of(Join(fields, ascii)), character + std::string(ascii) + "b") << encoding;
+  }
+}
+
 TEST(Fields, LineEndingsAreWholeUnits) {
   EXPECT_EQ(ReplaceLineEndings("a\r\nb\r\r\nc\n", "|").Bytes(), "a|b||c|");
   EXPECT_EQ(UTF8Of(ReplaceLineEndings(Text("č\r\nਊ", kEncodingUTF16), "|")), "č|ਊ");
