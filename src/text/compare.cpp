@@ -28,7 +28,7 @@ int CompareReconciled(stringStorage* a, stringStorage* b, Compare compare) {
   if (!a || !b) return a ? 1 : -1;
   TextEncoding common = CommonEncoding(a->encoding, b->encoding, false);
   if (common != kEncodingUnknown &&
-      (a->encoding == b->encoding || MeansTheSameIn(common, a->encoding == kEncodingASCII ? a : b))) {
+      (a->encoding == b->encoding || MeansTheSameIn(common, BytesOf(a->encoding == kEncodingASCII ? a : b)))) {
     return compare(common, BytesOf(a), BytesOf(b));
   }
   string first = a, second = b;

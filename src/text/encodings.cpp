@@ -54,12 +54,11 @@ TextEncoding UnicodeFormFor(TextEncoding a, TextEncoding b) {
 
 }  // namespace
 
-bool MeansTheSameIn(TextEncoding encoding, const string& ascii) {
+bool MeansTheSameIn(TextEncoding encoding, std::string_view ascii) {
   if (!ContainsASCII(encoding)) return false;
   if (encoding == kEncodingASCII || encoding == kEncodingUnknown || IsUTF8(encoding)) return true;
   const std::bitset<128>& otherwise = GetCharTables(encoding).readOtherwise;
-  return otherwise.none() ||
-         std::ranges::none_of(ascii.Bytes(), [&](char byte) { return byte >= 0 && otherwise[byte]; });
+  return otherwise.none() || std::ranges::none_of(ascii, [&](char byte) { return byte >= 0 && otherwise[byte]; });
 }
 
 TextEncoding CommonEncoding(TextEncoding a, TextEncoding b, bool unicodeFallback) {
@@ -77,7 +76,7 @@ TextEncoding ConvertToSameEncoding(string* s1, string* s2, bool* lossy) {
   if (s2->IsEmpty()) return first;
   if (first == kEncodingUnknown || second == kEncodingUnknown) return kEncodingUnknown;
   if (TextEncoding common = CommonEncoding(first, second, false); common != kEncodingUnknown) {
-    if (first == second || MeansTheSameIn(common, first == kEncodingASCII ? *s1 : *s2)) return common;
+    if (first == second || MeansTheSameIn(common, (first == kEncodingASCII ? s1 : s2)->Bytes())) return common;
   }
 
   TextEncoding target = UnicodeFormFor(first, second);
@@ -99,7 +98,7 @@ string ConvertEncoding(const string& text, TextEncoding target, bool* lossy) {
   LastConversion& last = *sLastConversion;
   if (!last.Answers(text, target)) {
     LastConversion next{text, source, target, {}, false};
-    if (source == kEncodingASCII && MeansTheSameIn(target, text)) {
+    if (source == kEncodingASCII && MeansTheSameIn(target, text.Bytes())) {
       next.result = text.Tagged(target);
     } else if (Transcoder* transcoder = TranscoderFor(source, target)) {
       next.result = ConvertTextMacOS(*transcoder, text, target, &next.lossy);

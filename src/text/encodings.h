@@ -14,7 +14,7 @@ TextEncoding CommonEncoding(TextEncoding a, TextEncoding b, bool unicodeFallback
 
 // Whether ASCII text reads as the same characters in the encoding, so that it may only be retagged: not where a byte
 // of it would shift the text after it, as an escape does in ISO-2022-JP, or stand for another character.
-bool MeansTheSameIn(TextEncoding encoding, const string& ascii);
+bool MeansTheSameIn(TextEncoding encoding, std::string_view ascii);
 
 // Converts either text or both as needed, and returns what they now share: kEncodingUnknown when one is untagged or
 // cannot be converted. `lossy` tells whether a conversion wrote "?" for bytes that a text's own encoding cannot read.

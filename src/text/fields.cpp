@@ -19,7 +19,7 @@ enum class Occurrences { kFirst, kAll };
 // A text whose bytes say the same in the encoding, whatever its tag; nothing when the encoding cannot hold it.
 std::optional<string> BytesIn(TextEncoding encoding, const string& text) {
   bool plain = text.Encoding() == kEncodingASCII || (text.Encoding() == kEncodingUTF8 && text.ContainsOnlyASCII());
-  if (plain && MeansTheSameIn(encoding, text)) return text;
+  if (plain && MeansTheSameIn(encoding, text.Bytes())) return text;
   bool lossy;
   string converted = ConvertEncoding(text, encoding, &lossy);
   if (lossy) return std::nullopt;
@@ -214,7 +214,7 @@ TextEncoding EncodingForJoining(std::span<const string> fields, const string& de
   TextEncoding encoding = common.value_or(kEncodingASCII);
   // ASCII text with bytes that the encoding reads as other characters is joined in UTF-8, as + joins it.
   auto readsOtherwise = [&](const string& text) {
-    return text.Encoding() == kEncodingASCII && ContainsASCII(encoding) && !MeansTheSameIn(encoding, text);
+    return text.Encoding() == kEncodingASCII && ContainsASCII(encoding) && !MeansTheSameIn(encoding, text.Bytes());
   };
   return std::ranges::any_of(fields, readsOtherwise) || readsOtherwise(delimiter) ? kEncodingUTF8 : encoding;
 }

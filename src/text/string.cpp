@@ -339,11 +339,12 @@ string string::GetUTF16String() const {
   return ConvertEncoding(Encoding() == kEncodingUnknown ? Tagged(GetSystemEncoding()) : *this, kEncodingUTF16);
 }
 
-// Low bytes are ASCII characters in every encoding of single bytes but EBCDIC and those that shift to other sets.
+// Low bytes are ASCII characters in every encoding of single bytes but EBCDIC, a few that read some of them as other
+// characters, and those that shift to other sets.
 bool string::ContainsOnlyASCII() const {
   TextEncoding encoding = Encoding();
   if (CodeUnitSize(encoding) != 1 || !ContainsOnlyLowBytes(Bytes())) return false;
-  return IsEmpty() || encoding == kEncodingASCII || (ContainsASCII(encoding) && !KeepsShiftState(encoding));
+  return IsEmpty() || MeansTheSameIn(encoding, Bytes());
 }
 
 int string::Compare(const string& other) const { return CompareTexts(*this, other, true); }
@@ -368,7 +369,7 @@ string& string::operator+=(const string& other) { return *this = *this + other; 
 
 string& string::operator+=(const char* text) {
   if (!*text) return *this;
-  if (!ContainsASCII(Encoding()) || KeepsShiftState(Encoding())) return *this += string(text);
+  if (KeepsShiftState(Encoding()) || !MeansTheSameIn(Encoding(), text)) return *this += string(text);
   return *this = Concatenate(Bytes(), text, IsEmpty() ? kEncodingUnknown : Encoding());
 }
 
@@ -401,10 +402,10 @@ string operator+(const string& a, const string& b) {
 
 string operator+(const string& text, char byte) {
   if (byte & 0x80) return Concatenate(text.Bytes(), {&byte, 1}, kEncodingUnknown);
-  // An ASCII character that the text's encoding writes otherwise (wider units, EBCDIC, UTF-7) or that a shift would
-  // change is joined as ASCII text is.
+  // An ASCII character that the text's encoding writes otherwise (wider units, EBCDIC, UTF-7) or reads as another, or
+  // that a shift would change, is joined as ASCII text is.
   TextEncoding encoding = text.Encoding();
-  if (!ContainsASCII(encoding) || KeepsShiftState(encoding)) [[unlikely]]
+  if (KeepsShiftState(encoding) || !MeansTheSameIn(encoding, {&byte, 1})) [[unlikely]]
     return text + string(std::string_view(&byte, 1), kEncodingASCII);
   return Concatenate(text.Bytes(), {&byte, 1}, CommonEncoding(encoding, kEncodingASCII, false));
 }

@@ -201,13 +201,13 @@ TEST(ConsoleInput, ABackgroundProgramEndsBySignalWithoutStoppingForTheTerminal) 
 TEST(ConsoleOutput, WritesUTF8ByLengthAndNoEmptyPrint) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  for (const string& text :
-       {Text("é", kEncodingMacRoman), string(), Text("wide", kEncodingUTF16), Text("x", kEncodingUTF32),
-        string("a\0\x8E"sv, kEncodingUnknown),
-        // Bytes below 0x80 that stand for other characters than ASCII's
-        Text("日本", 2080), Text("日本", CreateTextEncoding(kEncodingUTF16, 0, 1)), Text(". .", 3074),
-        // An encoding that has no converter: Mac Tamil
-        string("ab\xC1\xE0"sv, 14)}) {
+  for (const string& text : {Text("é", kEncodingMacRoman), string(), Text("wide", kEncodingUTF16),
+                             Text("x", kEncodingUTF32), string("a\0\x8E"sv, kEncodingUnknown),
+                             // Bytes below 0x80 that stand for other characters than ASCII's
+                             Text("日本", 2080), Text("日本", CreateTextEncoding(kEncodingUTF16, 0, 1)),
+                             Text(". .", 3074), Text("Ẳ", 2567), Text("₩", 1296),
+                             // An encoding that has no converter: Mac Tamil
+                             string("ab\xC1\xE0"sv, 14)}) {
     RuntimeConsolePrint(text.get());
   }
   for (auto get : {RuntimeGetStdOut, RuntimeGetStdErr}) {
@@ -215,7 +215,7 @@ TEST(ConsoleOutput, WritesUTF8ByLengthAndNoEmptyPrint) {
     RuntimeStdOutputStreamWriteLine(Stream(get).get(), nullptr);
   }
   std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "é\nwide\nx\na\0\x8E\n日本\n日本\n. .\nab\xC1\xE0\nend"s);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "é\nwide\nx\na\0\x8E\n日本\n日本\n. .\nẲ\n₩\nab\xC1\xE0\nend"s);
   EXPECT_EQ(errors, "end\n");
 }
 

@@ -669,6 +669,11 @@ TEST(Fields, TakeASCIIForItsOwnCharactersInEncodingsThatReadItsBytesOtherwise) {
     EXPECT_EQ(UTF8Of(replaceAll(text, "b", ascii)), "a"s + character + ascii) << encoding;
     const string fields[] = {Text(character, encoding), "b"};
     EXPECT_EQ(UTF8Of(Join(fields, ascii)), character + std::string(ascii) + "b") << encoding;
+    string appended = text;
+    appended += ascii;
+    EXPECT_EQ(UTF8Of(appended), UTF8Of(text) + ascii) << encoding;
+    EXPECT_EQ(UTF8Of(text + ascii[0]), UTF8Of(text) + ascii) << encoding;
+    EXPECT_FALSE(fields[0].ContainsOnlyASCII()) << encoding;
   }
 }
 
