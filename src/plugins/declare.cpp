@@ -4,6 +4,7 @@
 
 #include "base/immortal.h"
 #include "duzevu/declares.h"
+#include "files/items/path_text.h"
 #include "platform/files/user_folders.h"
 #include "platform/processes/process.h"
 #include "platform/processes/shared_library.h"
@@ -64,6 +65,8 @@ V& Remembered(ExactNameMap<V>& answers, stringStorage* name, Find find) {
 using namespace duzevu;
 
 RuntimeCode LoadFunctionPointerFromLibrary(stringStorage* function, stringStorage* library) {
+  // The loader would have a "?" for what the name's encoding cannot read, and so find another library.
+  if (!ConvertWholeForFileSystem(string(library))) return nullptr;
   DeclaredLibrary& found = Remembered(*sLibraries, library, FindLibrary);
   return Remembered(found.functions, function, [&](const std::string& name) { return FindFunction(found, name); });
 }

@@ -270,6 +270,13 @@ TEST(Declare, KeepsOneNameApartInEveryPlaceThatItSearches) {
   }
   EXPECT_EQ(Declared("_Version", "Mine"), nullptr);
 
+  // A byte that Shift-JIS cannot read would reach the loader as "?", and so name another library.
+  InstallPlugin("version_1", folder / "lib?");
+  constexpr TextEncoding kShiftJIS = 0x0A01;
+  EXPECT_EQ(
+      LoadFunctionPointerFromLibrary(Text("Version").get(), string((folder / "lib\x81").native(), kShiftJIS).get()),
+      nullptr);
+
   std::string late = folder / "late.so";
   EXPECT_EQ(Declared("Version", late), nullptr);
   InstallPlugin("version_1", late);
