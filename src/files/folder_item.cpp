@@ -163,7 +163,8 @@ FolderItemObject* FolderItemChildByIndex(FolderItemObject* self, int32_t index, 
 
 FolderItemObject* FolderItemChildByName(FolderItemObject* self, const string& name, int32_t depth) {
   FolderItemImp* item = RequireItem(self);
-  if (!item || HasZeroByte(name.GetUTF8String().Bytes())) return nullptr;
+  std::optional<std::string> bytes = ConvertWholeForFileSystem(name);
+  if (!item || !bytes || HasZeroByte(*bytes)) return nullptr;
   return NewFolderItemOfSameClass(self, item->GetChildByName(name, depth));
 }
 
@@ -185,6 +186,8 @@ Ref<FolderItemObject> NewFolderItem(FileItem item) {
 }
 
 Ref<FolderItemObject> FolderItemFromTypedPath(const string& path, bool resolve, int32_t pathType, bool* invalid) {
+  // A "?" where the path's encoding cannot read it would lead to another item.
+  if (!ConvertWholeForFileSystem(path)) return nullptr;
   FileItem item = ItemAtTypedPath(path.GetUTF8String(), resolve, pathType, invalid);
   return NewFolderItem(Resolved(std::move(item), resolve ? kResolveAliases : kKeepAliases));
 }

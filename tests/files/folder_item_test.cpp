@@ -103,6 +103,19 @@ TEST_F(FolderItems, ReadsAndWritesPaths) {
   }
 }
 
+// A byte that Shift-JIS cannot read would reach the system as "?", and so name another item.
+TEST_F(FolderItems, APathOrANameThatItsEncodingCannotReadNamesNoItem) {
+  constexpr TextEncoding kShiftJIS = 0x0A01;
+  Made("a?");
+  string name("a\x81", kShiftJIS);
+  EXPECT_EQ(PathOf(FolderChild(root_.get(), name.get())), "Nil");
+  for (int32_t mode : {kPathTypeShell, kPathTypeURL}) {
+    string path(EscapeShellPath(folder_.Path().native()) + "/a\x81", kShiftJIS);
+    if (mode == kPathTypeURL) path = string(TakeBytes(FileURLGetter(root_.get())) + "a\x81", kShiftJIS);
+    EXPECT_EQ(PathOf(RuntimeGetFolderItem(path.get(), mode)), "Nil") << mode;
+  }
+}
+
 TEST_F(FolderItems, RaisesOnlyForMisuse) {
   Item blank = NewInstance<FolderItemObject>(FolderItemClass());
   auto message = [&](const char* path, int32_t mode) {

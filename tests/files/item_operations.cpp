@@ -61,6 +61,19 @@ TEST_P(ItemOperations, CreatesRenamesAndDeletes) {
   EXPECT_FALSE(file->DeleteFile());
 }
 
+// A byte that Shift-JIS cannot read would reach the system as "?", and so name another item.
+TEST_P(ItemOperations, ANameThatItsEncodingCannotReadNamesNoItem) {
+  constexpr TextEncoding kShiftJIS = 0x0A01;
+  Write("a?", "other");
+  FileItem child = root_->GetChildByName(string("a\x81", kShiftJIS), kKeepAliases);
+  EXPECT_FALSE(child && child->Exists());
+  Write("b", "mine");
+  FileItem file = At("b");
+  EXPECT_FALSE(file->SetName(string("c\x81", kShiftJIS)));
+  EXPECT_FALSE(IsThere("c?"));
+  EXPECT_EQ(Read("b"), "mine");
+}
+
 TEST_P(ItemOperations, CreatingAFileReplacesTheOneThatIsThere) {
   Write("file", "a longer content than the next");
   FileItem file = At("file");

@@ -179,8 +179,8 @@ string FolderItemImp::DecodeURL(const string& url, char separator) {
 }
 
 bool FolderItemImp::IsChildName(const string& name) {
-  std::string bytes = ConvertForFileSystem(name);
-  return CatalogItem::IsName(bytes) && bytes.find('/') == std::string::npos;
+  std::optional<std::string> bytes = ConvertWholeForFileSystem(name);
+  return bytes && CatalogItem::IsName(*bytes) && bytes->find('/') == std::string::npos;
 }
 
 bool FolderItemImp::IsSameFileAs(FolderItemImp& other) {

@@ -76,7 +76,8 @@ bool FolderItemImpMac2::GetFSRef(FSRef* ref, HFSUniStr255* name) {
 string FolderItemImpMac2::GetName() { return TextFromFileSystem(item_.Name()); }
 
 bool FolderItemImpMac2::SetName(const string& name) {
-  CatalogItem renamed = item_.Sibling(ConvertForFileSystem(name));
+  // The empty name, which the catalogue refuses, stands for one that its encoding cannot read whole.
+  CatalogItem renamed = item_.Sibling(ConvertWholeForFileSystem(name).value_or(""));
   if (!Changed(MoveItem(item_, renamed))) return false;
   item_ = std::move(renamed);
   return true;
@@ -188,8 +189,9 @@ FileItem FolderItemImpMac2::GetChildByIndex(int32_t index, int32_t depth) {
 
 FileItem FolderItemImpMac2::GetChildByName(const string& name, int32_t depth) {
   auto status = ValidateRef();
-  std::string bytes = ConvertForFileSystem(name);
-  if (!status || HasZeroByte(bytes)) return nullptr;
+  std::optional<std::string> whole = ConvertWholeForFileSystem(name);
+  if (!status || !whole || HasZeroByte(*whole)) return nullptr;
+  std::string bytes = std::move(*whole);
   if (bytes.find(':') == std::string::npos) {
     // An alias holds nothing, though the system would go through it.
     NodeRef folder = status->kind == ItemStatus::kAlias ? nullptr : item_.Node();

@@ -65,7 +65,10 @@ bool FolderItemImpMac::IsOfKind(ItemStatus::Kind kind) const {
   return status && status->kind == kind;
 }
 
-bool FolderItemImpMac::IsChildName(const string& name) { return CatalogItem::IsName(ConvertForFileSystem(name)); }
+bool FolderItemImpMac::IsChildName(const string& name) {
+  std::optional<std::string> bytes = ConvertWholeForFileSystem(name);
+  return bytes && CatalogItem::IsName(*bytes);
+}
 
 bool FolderItemImpMac::IsTrashFolder() {
   return IsDirectory() && PlaceOf(GetSpecialFolder(kTrashFolderCode).get()).Path() == item_.Path();

@@ -177,8 +177,9 @@ string FolderItemImpPOSIX::ChildPath(std::string_view name) const {
 }
 
 bool FolderItemImpPOSIX::IsChildName(const string& name) {
-  std::string bytes = ConvertForFileSystem(name);
-  return !bytes.empty() && bytes != "." && bytes != ".." && bytes.find('/') == bytes.npos && !HasZeroByte(bytes);
+  std::optional<std::string> bytes = ConvertWholeForFileSystem(name);
+  return bytes && !bytes->empty() && *bytes != "." && *bytes != ".." && bytes->find('/') == bytes->npos &&
+         !HasZeroByte(*bytes);
 }
 
 bool FolderItemImpPOSIX::Rename(const string& newName) {
@@ -322,12 +323,13 @@ FileItem FolderItemImpPOSIX::GetChildByIndex(int32_t index, int32_t depth) {
 }
 
 FileItem FolderItemImpPOSIX::GetChildByName(const string& name, int32_t depth) {
-  std::string bytes = ConvertForFileSystem(name);
   // A child is one piece of a path: a "/" would reach past the folder.
-  if (HasZeroByte(bytes) || bytes.find('/') != bytes.npos) {
+  std::optional<std::string> whole = ConvertWholeForFileSystem(name);
+  if (!whole || HasZeroByte(*whole) || whole->find('/') != whole->npos) {
     lastError_ = EINVAL;
     return nullptr;
   }
+  const std::string& bytes = *whole;
   if (!IsDirectory() || !Exists()) return nullptr;
   if (EqualIgnoringASCIICase(bytes, ".")) return Resolved(Make(path_), depth);
   if (EqualIgnoringASCIICase(bytes, "..")) return Resolved(GetParent(), depth);

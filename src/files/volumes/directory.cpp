@@ -7,6 +7,7 @@
 #include "base/real_to_integer.h"
 #include "files/volumes/item_header.h"
 #include "text/byte_compare.h"
+#include "text/encodings.h"
 #include "values/dates/date_imp.h"
 
 namespace duzevu {
@@ -59,9 +60,12 @@ std::unique_ptr<VHFSVolume> VHFSVolume::Open(std::unique_ptr<RandomAccessMechani
   return std::unique_ptr<VHFSVolume>(container ? new VHFSVolume(std::move(container)) : nullptr);
 }
 
+// A name that its encoding cannot read whole would be stored with a "?", and so be another's.
 bool VHFSVolume::IsName(const string& name) {
-  std::string_view utf8 = name.GetUTF8String().Bytes();
-  return !utf8.empty() && utf8 != "." && utf8 != ".." && utf8.find('\0') == std::string_view::npos;
+  bool lossy = false;
+  string converted = ConvertEncoding(name, kEncodingUTF8, &lossy);
+  std::string_view utf8 = converted.Bytes();
+  return !lossy && !utf8.empty() && utf8 != "." && utf8 != ".." && utf8.find('\0') == std::string_view::npos;
 }
 
 string VHFSVolume::StoredName(const string& name) {
