@@ -20,6 +20,14 @@ SocketErrorCode SystemFailure() { return StreamErrorCode(errno); }
 
 SocketErrorCode FailureUnlessWouldBlock() { return IsWouldBlockError() ? kNoSocketError : SystemFailure(); }
 
+// None, as for a path with a zero byte, where the path's encoding cannot read it whole: a "?" would name another
+// program's socket.
+std::optional<sockaddr_storage> LocalAddressOf(const string& path) {
+  std::optional<std::string> bytes = ConvertWholeForFileSystem(path);
+  if (!bytes) errno = EINVAL;
+  return bytes ? LocalAddress(*bytes) : std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<TCPSocket> CreateTCPSocket(SocketControl* languageObject, TCPSocketDelegate& delegate) {
@@ -64,8 +72,7 @@ SocketErrorCode TCPSocketPosix::StartConnecting(const string& address, int32_t p
   if (SocketErrorCode failure = SetupSocketDescriptor()) return failure;
   std::optional<uint16_t> number = PortNumber(port);
   if (!number && !IsLocal()) return kInvalidPortError;
-  auto peer =
-      IsLocal() ? LocalAddress(ConvertForFileSystem(localPath_)) : StringToSocketAddress(address.Bytes(), *number);
+  auto peer = IsLocal() ? LocalAddressOf(localPath_) : StringToSocketAddress(address.Bytes(), *number);
   if (!peer) return IsLocal() ? SystemFailure() : kNameResolutionError;
   std::optional<IPv4Address> interface = ChosenInterface();
   if (!interface) return SystemFailure();
@@ -84,7 +91,7 @@ SocketErrorCode TCPSocketPosix::StartAccepting(int32_t port) {
   if (!number && !IsLocal()) return kInvalidPortError;
   if (!AllowAddressReuse(GetHandle())) return SystemFailure();
   if (IsLocal()) {
-    auto own = LocalAddress(ConvertForFileSystem(localPath_));
+    auto own = LocalAddressOf(localPath_);
     if (!own || BindLocal(GetHandle(), *own) != 0) return SystemFailure();
   } else {
     std::optional<IPv4Address> interface = ChosenInterface();
@@ -103,7 +110,9 @@ void TCPSocketPosix::Shutdown(bool full) {
   int closing = GetHandle();
   descriptor_ = {};  // first, or this socket would pass for the listener that keeps the file
   KeepNumberIfStandard(closing);
-  if (!pathInUse_.IsEmpty()) RemoveStaleSocketFile(ConvertForFileSystem(std::exchange(pathInUse_, {})));
+  if (auto bytes = ConvertWholeForFileSystem(std::exchange(pathInUse_, {})); bytes && !bytes->empty()) {
+    RemoveStaleSocketFile(*bytes);
+  }
   receives_ = true;
   receivesInBulk_ = false;
   TCPSocket::Shutdown(full);

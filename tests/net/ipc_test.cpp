@@ -11,12 +11,12 @@ namespace {
 
 class IPC : public testing::Test {
  protected:
-  static void SetPath(IPCSocketControl* socket, const std::string& path) {
+  static void SetPath(IPCSocketControl* socket, const std::string& path) { SetPath(socket, Text(path)); }
+  static void SetPath(IPCSocketControl* socket, const string& path) {
     for (int32_t row = 0; row < AsObject(socket)->classPtr->properties.count; ++row) {
       const RuntimeProperty& property = AsObject(socket)->classPtr->properties.rows[row];
       if (BytesOf(property.name) != "Path") continue;
-      CodeAs<void(IPCSocketControl*, intptr_t, stringStorage*)>(property.setter)(socket, property.argument,
-                                                                                 Text(path).get());
+      CodeAs<void(IPCSocketControl*, intptr_t, stringStorage*)>(property.setter)(socket, property.argument, path.get());
     }
   }
 
@@ -119,12 +119,21 @@ TEST_F(IPC, RemovesOnlyAStaleSocketFile) {
 }
 
 TEST_F(IPC, RefusesUnusablePaths) {
+  constexpr TextEncoding kShiftJIS = 0x0A01;
   auto socket = NewSocket();
   EXPECT_EQ(Outcome(IPCSocketConnect, socket), 103);
   SetPath(socket.get(), folder / std::string(120, 'x'));
   EXPECT_EQ(Outcome(IPCSocketListen, socket), ENAMETOOLONG);
   EXPECT_TRUE(is_empty(folder.Path()));
-  SetPath(socket.get(), "");
+  // A byte that Shift-JIS cannot read would reach the system as "?", and so name another program's socket, stale here.
+  path = folder / "s?";
+  PlainListener();
+  for (auto call : {IPCSocketConnect, IPCSocketListen, IPCSocketClose}) {
+    SetPath(socket.get(), string((folder / "s\x81").native(), kShiftJIS));
+    EXPECT_EQ(Outcome(call, socket), call == IPCSocketClose ? 0 : EINVAL);
+  }
+  EXPECT_TRUE(is_socket(path));
+  SetPath(socket.get(), std::string());
   EXPECT_EQ(Outcome(IPCSocketConnect, socket), 106);
   EXPECT_EQ(Outcome(IPCSocketPoll, socket), 106);
   EXPECT_EQ(Outcome(IPCSocketClose, socket), 0);
