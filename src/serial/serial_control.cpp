@@ -47,7 +47,9 @@ bool SerialControl::Open() {
     FireSerialError(kSerialPortNotFound);
     return false;
   }
-  if (!Succeeded(SerialDevice::OpenSerialDevice(ConvertForFileSystem(port->InputDriverName), device))) return false;
+  // A "?" where the path's encoding cannot read it would name another device.
+  std::optional<std::string> path = ConvertWholeForFileSystem(port->InputDriverName);
+  if (!Succeeded(path ? SerialDevice::OpenSerialDevice(*path, device) : ENOENT)) return false;
   descriptor = device->Descriptor();
   Reset();
   return device != nullptr;

@@ -179,19 +179,25 @@ TEST_F(Serial, ReportsWhyItCannotOpen) {
   EXPECT_THAT(errors_, ElementsAre(100, 101));
 }
 
-// The path is the file system's in any encoding; with a zero byte in it, it would name another device.
+// The path is the file system's in any encoding; with a zero byte in it, or with a "?" for a byte that Shift-JIS cannot
+// read, it would name another device.
 TEST_F(Serial, OpensTheDeviceThatItsPathNames) {
   std::string path = ptsname(peer_.get());
+  TemporaryFolder folder;
+  std::filesystem::create_symlink(path, folder / "tty?");
+  constexpr TextEncoding kShiftJIS = 0x0A01;
   struct {
     string path;
     bool opens;
-  } cases[] = {{ConvertEncoding(Text(path), kEncodingUTF16LE), true}, {string(path + "\0x"s, kEncodingUTF8), false}};
+  } cases[] = {{ConvertEncoding(Text(path), kEncodingUTF16LE), true},
+               {string(path + "\0x"s, kEncodingUTF8), false},
+               {string((folder / "tty\x81").native(), kShiftJIS), false}};
   for (const auto& [text, opens] : cases) {
     port_->SerialPort = Adopt(getSerialPortByPath(nullptr, text.get()));
     EXPECT_EQ(serialOpen(port_.get()), opens) << opens;
     serialClose(port_.get());
   }
-  EXPECT_THAT(errors_, ElementsAre(ENOENT));
+  EXPECT_THAT(errors_, ElementsAre(ENOENT, ENOENT));
 }
 
 TEST_F(Serial, ReportsADeviceThatHasHungUp) {
