@@ -187,8 +187,9 @@ Ref<FolderItemObject> NewFolderItem(FileItem item) {
 
 Ref<FolderItemObject> FolderItemFromTypedPath(const string& path, bool resolve, int32_t pathType, bool* invalid) {
   // A "?" where the path's encoding cannot read it would lead to another item.
-  if (!ConvertWholeForFileSystem(path)) return nullptr;
-  FileItem item = ItemAtTypedPath(path.GetUTF8String(), resolve, pathType, invalid);
+  std::optional<std::string> bytes = ConvertWholeForFileSystem(path);
+  if (!bytes) return nullptr;
+  FileItem item = ItemAtTypedPath(TextFromFileSystem(*bytes), resolve, pathType, invalid);
   return NewFolderItem(Resolved(std::move(item), resolve ? kResolveAliases : kKeepAliases));
 }
 

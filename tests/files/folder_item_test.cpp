@@ -114,6 +114,11 @@ TEST_F(FolderItems, APathOrANameThatItsEncodingCannotReadNamesNoItem) {
     if (mode == kPathTypeURL) path = string(TakeBytes(FileURLGetter(root_.get())) + "a\x81", kShiftJIS);
     EXPECT_EQ(PathOf(RuntimeGetFolderItem(path.get(), mode)), "Nil") << mode;
   }
+  // Mac Hebrew has no converter, but its ASCII is ASCII's.
+  constexpr TextEncoding kMacHebrew = 5;
+  string hebrew(EscapeShellPath((folder_ / "a?").native()), kMacHebrew);
+  EXPECT_EQ(PathOf(RuntimeGetFolderItem(hebrew.get(), kPathTypeShell)), folder_ / "a?");
+  EXPECT_EQ(PathOf(FolderChild(root_.get(), string("a?", kMacHebrew).get())), folder_ / "a?");
 }
 
 TEST_F(FolderItems, RaisesOnlyForMisuse) {

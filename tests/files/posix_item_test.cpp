@@ -392,6 +392,10 @@ TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
   EXPECT_FALSE(fs::exists(folder / "ran"));
   UnixHelper::ExecuteShell(Text(touch + "日本", kShiftJIS), true);
   EXPECT_TRUE(fs::exists(folder / "ran"));
+  // Mac Hebrew has no converter, but its ASCII is ASCII's, and a text of it all is read whole.
+  constexpr TextEncoding kMacHebrew = 5;
+  UnixHelper::ExecuteShell(string("touch " + (folder / "hebrew").native(), kMacHebrew), true);
+  EXPECT_TRUE(fs::exists(folder / "hebrew"));
   fs::create_symlink(zlib, folder / "lib?.so");
   EXPECT_EQ(UnixHelper::LoadLibrary(string((folder / "lib\x81").native(), kShiftJIS)), nullptr);
 }

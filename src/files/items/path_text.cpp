@@ -20,11 +20,24 @@ bool IsPlainInShell(uint8_t byte) {
   return alphanumeric || byte >= 0x80 || byte == '.' || byte == '_' || byte == '/';
 }
 
+// An encoding without a converter gives nothing, yet its ASCII is ASCII's.
+string UTF8ForFileSystem(const string& text, bool* lossy) {
+  string converted = ConvertEncoding(text, kEncodingUTF8, lossy);
+  if (!*lossy || !converted.IsEmpty() || !text.ContainsOnlyASCII()) return converted;
+  *lossy = false;
+  return text;
+}
+
 }  // namespace
 
+std::string ConvertForFileSystem(const string& text) {
+  bool lossy;
+  return std::string(UTF8ForFileSystem(text, &lossy).Bytes());
+}
+
 std::optional<std::string> ConvertWholeForFileSystem(const string& text) {
-  bool lossy = false;
-  string converted = ConvertEncoding(text, kEncodingUTF8, &lossy);
+  bool lossy;
+  string converted = UTF8ForFileSystem(text, &lossy);
   if (lossy) return std::nullopt;
   return std::string(converted.Bytes());
 }

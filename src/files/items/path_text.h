@@ -12,8 +12,9 @@ namespace duzevu {
 
 inline constexpr std::string_view kFileURLPrefix = "file://";
 
-// The bytes by which the file system knows a name or a path: UTF-8, or an untagged text's own.
-inline std::string ConvertForFileSystem(const string& text) { return std::string(text.GetUTF8String().Bytes()); }
+// The bytes by which the file system knows a name or a path: UTF-8, or an untagged text's own. An encoding without a
+// converter still reads ASCII, as its text prints as its bytes.
+std::string ConvertForFileSystem(const string& text);
 inline string TextFromFileSystem(std::string_view bytes) { return {bytes, kEncodingUTF8}; }
 // The same, or none where the conversion writes a "?" for what the text's own encoding cannot read or UTF-8 lacks: a
 // command would then run with a character that a shell takes for any one, and a name would be another's.
