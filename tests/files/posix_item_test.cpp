@@ -487,6 +487,35 @@ TEST(UnixHelper, LendsStandardInputUntilTheLastCommandEnds) {
   EXPECT_FALSE(std::stoul(output.substr(flags + 1), nullptr, 8) & O_NONBLOCK) << output;
 }
 
+// What a command changes on the terminal stays, as from a shell, for the commands after it and for the program: the
+// console lends back only its own change.
+TEST(UnixHelper, KeepsWhatACommandChangesOnTheTerminal) {
+  int peer, terminal, result[2];
+  ASSERT_EQ(openpty(&peer, &terminal, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(pipe2(result, O_CLOEXEC), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(terminal, STDIN_FILENO);
+    SetUpStandardInput();
+    UnixHelper::ExecuteShell(Text("stty -echo"), true);
+    std::string output(
+        UnixHelper::ExecuteShell(Text("stty -a | grep -ow -- '-\\?icanon\\|-\\?echo' | tr '\\n' ' '"), true).Bytes());
+    termios settings = {};
+    tcgetattr(STDIN_FILENO, &settings);
+    output += settings.c_lflag & ECHO ? "|echo" : "|-echo";
+    output += settings.c_lflag & ICANON ? " icanon" : " -icanon";
+    write(result[1], output.data(), output.size());
+    _exit(0);
+  }
+  close(result[1]);
+  std::string output;
+  char buffer[256];
+  for (ssize_t count; (count = read(result[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
+  for (int end : {peer, terminal, result[0]}) close(end);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(output.ends_with("icanon -echo |-echo -icanon")) << output;
+}
+
 // The library's classes keep their typeinfo inside it, while a program that names one may hold a copy of its own: a
 // program and the library agree on the classes of each other's objects all the same, by name.
 TEST_F(PathItems, ProgramsAndTheLibraryAgreeOnTheClassesOfItems) {

@@ -125,14 +125,19 @@ bool MadeNonBlockingWithStandardInput(int descriptor) {
 }
 
 // What is to be put back at the end stays known meanwhile. A terminal that the program does not own now is the
-// foreground's, and a command of the program's cannot read it either. Commands that several threads run at once share
-// the loan: the first to begin puts standard input back, and the last to end sets it up again.
+// foreground's, and a command of the program's cannot read it either. Only the console's own change is undone, so
+// that what an earlier command changed on the terminal, as with "stty -echo", stays as it would from a shell. Commands
+// that several threads run at once share the loan: the first to begin puts standard input back, and the last to end
+// sets it up again.
 StandardInputLent::StandardInputLent() {
   std::lock_guard hold(sLending);
   if (sBorrowers++ > 0) return;
   sLentTerminal = sTerminalSettings && OwnsTerminal();
   sLentNonBlocking = sMadeNonBlocking;
-  if (sLentTerminal) tcsetattr(STDIN_FILENO, TCSANOW, &*sTerminalSettings);
+  if (termios settings; sLentTerminal && tcgetattr(STDIN_FILENO, &settings) == 0) {
+    settings.c_lflag = (settings.c_lflag & ~ICANON) | (sTerminalSettings->c_lflag & ICANON);
+    tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  }
   if (sLentNonBlocking) SetInputBlocking(true);
 }
 

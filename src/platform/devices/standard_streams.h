@@ -31,8 +31,8 @@ void RestoreStandardInput();
 // finds it not ready should wait, as it would have without the set-up.
 bool MadeNonBlockingWithStandardInput(int descriptor);
 
-// While it lives, standard input is as the program found it, for another program that reads it meanwhile; then it is
-// set up again.
+// While it lives, standard input is without the console's changes, blocking and handing over lines as the program
+// found it, for another program that reads it meanwhile; then it is set up again.
 struct StandardInputLent {
   StandardInputLent();
   StandardInputLent(const StandardInputLent&) = delete;
