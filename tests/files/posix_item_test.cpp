@@ -400,6 +400,14 @@ TEST(UnixHelper, EscapesRunsAndFindsLibraries) {
   EXPECT_EQ(UnixHelper::LoadLibrary(string((folder / "lib\x81").native(), kShiftJIS)), nullptr);
 }
 
+// All that a child writes into the pipe, once it has closed it.
+std::string ReadToEnd(int descriptor) {
+  std::string bytes;
+  char buffer[256];
+  for (ssize_t count; (count = read(descriptor, buffer, sizeof buffer)) > 0;) bytes.append(buffer, count);
+  return bytes;
+}
+
 // As from a shell, a command reads the program's standard input. Once the console has made that non-blocking, and a
 // terminal hand over single keys, the command has it as the program found it while it runs, and the console has it
 // back afterwards.
@@ -440,9 +448,7 @@ TEST(UnixHelper, RunsACommandOnTheProgramsStandardInput) {
     std::string_view typed = terminal ? "typed\n\x04" : "typed\n";
     ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     if (!terminal) close(input[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t count; (count = read(result[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
+    std::string output = ReadToEnd(result[0]);
     for (int end : {input[0], result[0]}) close(end);
     if (terminal) close(input[1]);
     waitpid(child, nullptr, 0);
@@ -477,9 +483,7 @@ TEST(UnixHelper, LendsStandardInputUntilTheLastCommandEnds) {
     _exit(0);
   }
   close(result[1]);
-  std::string output;
-  char buffer[256];
-  for (ssize_t count; (count = read(result[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
+  std::string output = ReadToEnd(result[0]);
   close(result[0]);
   waitpid(child, nullptr, 0);
   size_t flags = output.rfind('\t');
@@ -508,9 +512,7 @@ TEST(UnixHelper, KeepsWhatACommandChangesOnTheTerminal) {
     _exit(0);
   }
   close(result[1]);
-  std::string output;
-  char buffer[256];
-  for (ssize_t count; (count = read(result[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
+  std::string output = ReadToEnd(result[0]);
   for (int end : {peer, terminal, result[0]}) close(end);
   waitpid(child, nullptr, 0);
   EXPECT_TRUE(output.ends_with("icanon -echo |-echo -icanon")) << output;
