@@ -19,10 +19,10 @@ namespace {
 int CodeLength(uint32_t code) { return code < 0x100 ? 1 : code < 0x10000 ? 2 : code < 0x1000000 ? 3 : 4; }
 
 // The code point of the character with this code, or kMalformedByte and the code when the encoding has none. VISCII
-// writes six capitals with the bytes of ASCII's controls.
-uint32_t CodePointOf(uint32_t code, TextEncoding encoding) {
+// writes six capitals with the bytes of ASCII's controls, and Johab a won sign with the backslash's.
+uint32_t CodePointOf(uint32_t code, TextEncoding encoding, const std::bitset<128>& readOtherwise) {
   bool ascii = code < 0x80 && ContainsASCII(encoding);
-  if (ascii && code >= 0x20 && code < 0x7F) return code;
+  if (ascii && code >= 0x20 && code < 0x7F && !readOtherwise[code]) return code;
   char bytes[4];
   int length = CodeLength(code);
   for (int at = 0; at < length; ++at) bytes[at] = static_cast<char>(code >> 8 * (length - 1 - at));
@@ -74,7 +74,7 @@ void DescribeSingleBytes(CharTables& tables, TextEncoding encoding) {
   std::map<uint32_t, uint32_t> codes;
   std::vector<CodedCharacter> characters;
   for (uint32_t byte = 0; byte < 256; ++byte) {
-    codePoints[byte] = CodePointOf(byte, encoding);
+    codePoints[byte] = CodePointOf(byte, encoding, tables.readOtherwise);
     codes.emplace(codePoints[byte], byte);
     characters.push_back({byte, codePoints[byte]});
   }
@@ -100,7 +100,7 @@ void DescribeDoubleBytes(CharTables& tables, TextEncoding encoding) {
   for (uint32_t codePoint = 0x80; codePoint <= 0xFFFF; ++codePoint) {
     if (!needsDescribing(codePoint)) continue;
     uint32_t code = LongerCodeOf(codePoint, encoding);
-    if (!code || CodePointOf(code, encoding) != codePoint) continue;
+    if (!code || CodePointOf(code, encoding, tables.readOtherwise) != codePoint) continue;
     codes[codePoint] = code;
     characters.push_back({code, codePoint});
   }

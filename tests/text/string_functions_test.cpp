@@ -288,6 +288,9 @@ TEST(Comparison, OrdersByMode) {
       {"", "a", -1, {-1, -1, -1}},
       {Text("é", kEncodingMacRoman), Text("É"), 0, {-1, 1, 1}},
       {Text("λόγος"), Text("ΛΌΓΟΣ", kEncodingUTF16), 0, {1, 1, 1}},
+      // A byte of ASCII's that the encoding reads as another character sorts as that character.
+      {Text("₩", kJohab), "]", 1, {-1, 1, 1}},
+      {Text("‾", 1576), "\x7F", 1, {-1, 1, 1}},
       {Text("ÿ", kEncodingUTF16LE), Text("Ɓ", kEncodingUTF16LE), -1, {1, -1, -1}},
       // Bytes that their encoding cannot read are no "?": such texts compare by their bytes.
       {Text("?"), string("\x83", kShiftJIS), -1, {-1, -1, -1}},
