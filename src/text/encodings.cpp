@@ -52,13 +52,29 @@ TextEncoding UnicodeFormFor(TextEncoding a, TextEncoding b) {
   return either(kEncodingUTF16) && !either(kEncodingUTF8) ? kEncodingUTF16 : kEncodingUTF8;
 }
 
+// Null where ASCII text means the same in the encoding whatever its bytes; else its tables, which tell the bytes.
+const CharTables* TablesOfOtherReadings(TextEncoding encoding) {
+  if (encoding == kEncodingASCII || encoding == kEncodingUnknown || IsUTF8(encoding)) return nullptr;
+  return &GetCharTables(encoding);
+}
+
+bool NoneReadOtherwise(const CharTables& tables, std::string_view ascii) {
+  const std::bitset<128>& otherwise = tables.readOtherwise;
+  return otherwise.none() || std::ranges::none_of(ascii, [&](char byte) { return byte >= 0 && otherwise[byte]; });
+}
+
 }  // namespace
 
 bool MeansTheSameIn(TextEncoding encoding, std::string_view ascii) {
   if (!ContainsASCII(encoding)) return false;
-  if (encoding == kEncodingASCII || encoding == kEncodingUnknown || IsUTF8(encoding)) return true;
-  const std::bitset<128>& otherwise = GetCharTables(encoding).readOtherwise;
-  return otherwise.none() || std::ranges::none_of(ascii, [&](char byte) { return byte >= 0 && otherwise[byte]; });
+  const CharTables* tables = TablesOfOtherReadings(encoding);
+  return !tables || NoneReadOtherwise(*tables, ascii);
+}
+
+bool JoinsAsASCII(TextEncoding encoding, std::string_view ascii) {
+  if (!ContainsASCII(encoding)) return false;
+  const CharTables* tables = TablesOfOtherReadings(encoding);
+  return !tables || (!tables->keepsShiftState && NoneReadOtherwise(*tables, ascii));
 }
 
 TextEncoding CommonEncoding(TextEncoding a, TextEncoding b, bool unicodeFallback) {

@@ -16,6 +16,10 @@ TextEncoding CommonEncoding(TextEncoding a, TextEncoding b, bool unicodeFallback
 // of it would shift the text after it, as an escape does in ISO-2022-JP, or stand for another character.
 bool MeansTheSameIn(TextEncoding encoding, std::string_view ascii);
 
+// Whether ASCII bytes may be put after text of the encoding as they are: where they mean the same there, and the
+// encoding keeps no shift state that the end of the text could leave them in. One look-up of its tables answers both.
+bool JoinsAsASCII(TextEncoding encoding, std::string_view ascii);
+
 // Converts either text or both as needed, and returns what they now share: kEncodingUnknown when one is untagged or
 // cannot be converted. `lossy` tells whether a conversion wrote "?" for bytes that a text's own encoding cannot read.
 TextEncoding ConvertToSameEncoding(string* s1, string* s2, bool* lossy = nullptr);

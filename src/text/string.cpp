@@ -369,7 +369,7 @@ string& string::operator+=(const string& other) { return *this = *this + other; 
 
 string& string::operator+=(const char* text) {
   if (!*text) return *this;
-  if (KeepsShiftState(Encoding()) || !MeansTheSameIn(Encoding(), text)) return *this += string(text);
+  if (!JoinsAsASCII(Encoding(), text)) return *this += string(text);
   return *this = Concatenate(Bytes(), text, IsEmpty() ? kEncodingUnknown : Encoding());
 }
 
@@ -405,7 +405,7 @@ string operator+(const string& text, char byte) {
   // An ASCII character that the text's encoding writes otherwise (wider units, EBCDIC, UTF-7) or reads as another, or
   // that a shift would change, is joined as ASCII text is.
   TextEncoding encoding = text.Encoding();
-  if (KeepsShiftState(encoding) || !MeansTheSameIn(encoding, {&byte, 1})) [[unlikely]]
+  if (!JoinsAsASCII(encoding, {&byte, 1})) [[unlikely]]
     return text + string(std::string_view(&byte, 1), kEncodingASCII);
   return Concatenate(text.Bytes(), {&byte, 1}, CommonEncoding(encoding, kEncodingASCII, false));
 }
