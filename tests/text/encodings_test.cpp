@@ -174,8 +174,9 @@ TEST(Encodings, ConvertASCIIToEncodingsWithoutIt) {
     const char* character;  // whose bytes are those of ASCII text
     const char* converted;  // what the ASCII text reads as after its conversion
   } shifting[] = {
-      {2080, "日", "?$BF|?(B"}, {2081, "日", "?$BF|?(B"}, {2083, "日", "?$BF|?(B"}, {2096, "日", "?$)A?HU?"},
-      {2112, "한", "?$)C?GQ?"}, {2567, "Ẳ", "?"},         {kJohab, "₩", "?"},
+      {2080, "日", "?$BF|?(B"}, {2081, "日", "?$BF|?(B"}, {2083, "日", "?$BF|?(B"},
+      {2096, "日", "?$)A?HU?"}, {2112, "한", "?$)C?GQ?"}, {2567, "Ẳ", "?"},
+      {kJohab, "₩", "?"},       {1576, "¥", "?"},         {1576, "‾", "?"},
   };
   for (auto [target, character, converted] : shifting) {
     string made = Text(character, target), ascii(made.Bytes(), kEncodingASCII);

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <initializer_list>
+#include <map>
 
+#include "base/byte_order.h"
+#include "base/immortal.h"
 #include "platform/text/byte_tables.h"
 #include "platform/text/icu.h"
 
@@ -477,6 +480,26 @@ bool ShiftsWithControls(TextEncoding encoding) {
   return KeepsShiftState(decoder);
 }
 
+// The ASCII characters that iconv writes in the encoding with bytes that it reads back as others, as Shift_JIS X 0213
+// writes the backslash and the tilde with the bytes of its yen sign and overline. Found once for each encoding.
+const std::bitset<128>& WrittenAsOthers(TextEncoding encoding) {
+  static Immortal<std::map<TextEncoding, std::bitset<128>>> found;
+  auto [entry, added] = found->try_emplace(PlainEncoding(encoding));
+  if (!added) return entry->second;
+  const char* name = TextEncodingToIconvName(encoding);
+  IconvPass encoder("UTF-32LE", name), decoder(name, "UTF-32LE");
+  if (!encoder.IsOpen() || !decoder.IsOpen()) return entry->second;
+  for (size_t unit = 0; unit < entry->second.size(); ++unit) {
+    const std::string character = {static_cast<char>(unit), '\0', '\0', '\0'};
+    std::string_view in = character, end;
+    std::string written, read;
+    if (!encoder.Feed(in, written) || !encoder.Feed(end, written)) continue;  // not written, so not written otherwise
+    std::string_view back = written;
+    entry->second[unit] = !decoder.Feed(back, read) || !decoder.Feed(end, read) || read != character;
+  }
+  return entry->second;
+}
+
 // Whether a converter of this kind remembers escapes or shifts between characters. Those that only read tables, or
 // compute one character at a time, do not.
 bool KeepsShiftState(UConverterType type) {
@@ -686,6 +709,14 @@ std::optional<TranscodedText> TranscodeWithIconv(std::string_view bytes, TextEnc
   if (controls && (ShiftsWithControls(source) || ShiftsWithControls(target))) {
     eachControl([](char& low) { low = '?'; });
     result.lossy = true;
+  }
+  if (const std::bitset<128>& otherwise = WrittenAsOthers(target); otherwise.any()) {
+    for (size_t at = 0; at < characters.size(); at += sizeof(char32_t)) {
+      uint32_t unit = LoadLittleEndian<uint32_t>(characters.data() + at);
+      if (unit >= otherwise.size() || !otherwise[unit]) continue;
+      characters[at] = '?';
+      result.lossy = true;
+    }
   }
   for (std::string_view rest = characters; !encoder.Feed(rest, result.bytes); rest.remove_prefix(kMark.size())) {
     result.lossy = true;
