@@ -2,6 +2,7 @@
 // runs again when an action source that lists it fires, and when its StringInterface receives a new text.
 
 #include "core/definitions/class_table.h"
+#include "core/exceptions/raise.h"
 #include "database/database_classes.h"
 #include "database/sql_text.h"
 
@@ -57,8 +58,10 @@ void databaseQueryRunQuery(DatabaseQueryObject* self) {
       self->result = std::move(copy);
     }
   }
+  // A raise in the engine or in a receiver ends the run, so no more of the program's code runs on its way out.
+  if (ExceptionPending()) return;
   if (self->lazyRunDepth == 0) self->receivers.DataReload();
-  sQueryComplete.Fire(self);
+  if (!ExceptionPending()) sQueryComplete.Fire(self);
 }
 
 int32_t databaseQueryGetCount(DatabaseQueryObject* self) {

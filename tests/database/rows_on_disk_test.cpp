@@ -2,6 +2,7 @@
 // runs into a ScrollableCursor; and a connection named by a resource.
 
 #include "base/byte_order.h"
+#include "core/exceptions/raise.h"
 #include "database/list_chunk.h"
 #include "database/sql_text.h"
 #include "platform/files/resource_file.h"
@@ -164,6 +165,58 @@ TEST(DatabaseQueries, SubstituteAcrossEncodingsAndKeepsNegativeNumbersApart) {
     SQLText substituted = SubstituteParameter(Text(sql, sqlEncoding), Text(parameter, parameterEncoding));
     ASSERT_TRUE(substituted) << sql;
     EXPECT_EQ(UTF8Of(substituted.text), result) << sql << " with " << parameter;
+  }
+}
+
+// A raise ends the run where it happens, as it would end any other call: neither a select that raises nor a receiver
+// that raises is followed by more of the program's code, in the receivers or in QueryComplete.
+TEST(DatabaseQueries, RunNoFurtherOnceSomethingRaises) {
+  struct Receiver : RuntimeObject {
+    bool raises;
+  };
+  static std::string log;
+  static RuntimeClass* receiverClass = host::ClassBuilder("ReloadReceiver")
+                                           .Instance<Receiver>()
+                                           .Method(
+                                               "listDataReload%%",
+                                               +[](Receiver* self) {
+                                                 log += self->raises ? "R" : "r";
+                                                 if (self->raises) RaiseNilObjectException();
+                                               })
+                                           .Implements(ClassOfDefinition(ListDataNotificationReceiverClass()))
+                                           .Build();
+  KRVXdbEngineDefinition engine{};
+  engine.sqlSelect = [](void*, stringStorage*) -> DatabaseCursorObject* {
+    log += "s";
+    RaiseOutOfBoundsException();
+    return nullptr;
+  };
+  int32_t handle = 0;
+  struct {
+    bool selectRaises, receiverRaises;
+    const char* raised;
+    const char* log;
+  } cases[] = {
+      {false, false, "", "rrc"},
+      {false, true, "NilObjectException", "R"},
+      {true, false, "OutOfBoundsException", "s"},
+  };
+  for (auto [selectRaises, receiverRaises, raised, expected] : cases) {
+    ObjectLeakCheck leaks;
+    Ref<DatabaseQueryObject> query = NewInstance<DatabaseQueryObject>(DatabaseQueryClass());
+    if (selectRaises) {
+      query->database = Adopt(KRVXdbDatabaseFromDBDatabase(&handle, &engine));
+      query->sqlQuery = Text("select 1");
+    }
+    for (bool raises : {false, receiverRaises}) {
+      auto receiver = Adopt(static_cast<Receiver*>(RuntimeNewObject(receiverClass)));
+      receiver->raises = raises;
+      databaseQueryAddLDNR(query.get(), receiver.get());
+    }
+    host::AddHandler(query.get(), "QueryComplete", [](RuntimeObject*) { log += "c"; });
+    log.clear();
+    EXPECT_EQ(Raised([&] { databaseQueryRunQuery(query.get()); }), raised) << expected;
+    EXPECT_EQ(log, expected);
   }
 }
 
