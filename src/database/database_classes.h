@@ -28,7 +28,6 @@ struct DatabaseQueryObject : RuntimeObject {
   string parameter;
   string sqlQuery;
   uint16_t ran;
-  uint16_t lazyRunDepth;  // not 0 while GetCount runs the query
   Ref<DatabaseObject> database;
 };
 

@@ -12,6 +12,30 @@ namespace {
 
 Event<void()> sQueryComplete{DatabaseQueryClass};
 
+// The receivers hear of every run but the one that a first GetCount starts. Each run knows which it is, since another
+// run, in another thread or in a handler, may begin and end while this one waits for the engine.
+void Run(DatabaseQueryObject* self, bool tellReceivers) {
+  if (!self) return;
+  // A handler may drop the program's last reference to the query.
+  Ref<DatabaseQueryObject> keepAlive(self);
+  self->ran = true;
+  self->result = nullptr;
+  if (self->database && !self->sqlQuery.IsEmpty()) {
+    SQLText sql = SubstituteParameter(self->sqlQuery, self->parameter);
+    Ref<DatabaseCursorObject> rows;
+    if (!sql.ReportTo(self->database.get())) rows = Adopt(databaseSQLSelect(self->database.get(), sql.text.get()));
+    if (rows) {
+      Ref<ScrollableCursorObject> copy = NewInstance<ScrollableCursorObject>(ScrollableCursorClass());
+      if (copy) scrollableCursorConstructor(copy.get(), rows.get());
+      self->result = std::move(copy);
+    }
+  }
+  // A raise in the engine or in a receiver ends the run, so no more of the program's code runs on its way out.
+  if (ExceptionPending()) return;
+  if (tellReceivers) self->receivers.DataReload();
+  if (!ExceptionPending()) sQueryComplete.Fire(self);
+}
+
 }  // namespace
 
 ObjectDefinition* DatabaseQueryClass() {
@@ -42,35 +66,13 @@ using namespace duzevu;
 
 void databaseQueryDestructor(DatabaseQueryObject* self) { DestroyMembersLast(self); }
 
-void databaseQueryRunQuery(DatabaseQueryObject* self) {
-  if (!self) return;
-  // A handler may drop the program's last reference to the query.
-  Ref<DatabaseQueryObject> keepAlive(self);
-  self->ran = true;
-  self->result = nullptr;
-  if (self->database && !self->sqlQuery.IsEmpty()) {
-    SQLText sql = SubstituteParameter(self->sqlQuery, self->parameter);
-    Ref<DatabaseCursorObject> rows;
-    if (!sql.ReportTo(self->database.get())) rows = Adopt(databaseSQLSelect(self->database.get(), sql.text.get()));
-    if (rows) {
-      Ref<ScrollableCursorObject> copy = NewInstance<ScrollableCursorObject>(ScrollableCursorClass());
-      if (copy) scrollableCursorConstructor(copy.get(), rows.get());
-      self->result = std::move(copy);
-    }
-  }
-  // A raise in the engine or in a receiver ends the run, so no more of the program's code runs on its way out.
-  if (ExceptionPending()) return;
-  if (self->lazyRunDepth == 0) self->receivers.DataReload();
-  if (!ExceptionPending()) sQueryComplete.Fire(self);
-}
+void databaseQueryRunQuery(DatabaseQueryObject* self) { Run(self, true); }
 
 int32_t databaseQueryGetCount(DatabaseQueryObject* self) {
   if (!self) return 0;
   if (!self->ran) {
-    self->lazyRunDepth += 1;
     self->ran = true;
-    if (self->database && !self->sqlQuery.IsEmpty()) databaseQueryRunQuery(self);
-    self->lazyRunDepth -= 1;
+    if (self->database && !self->sqlQuery.IsEmpty()) Run(self, false);
   }
   return self->result ? scrollableCursorGetCount(self->result.get()) : 0;
 }

@@ -5,6 +5,8 @@
 #include "core/exceptions/raise.h"
 #include "database/list_chunk.h"
 #include "database/sql_text.h"
+#include "duzevu/threads.h"
+#include "host/program.h"
 #include "platform/files/resource_file.h"
 #include "tests/database/sqlite.h"
 
@@ -218,6 +220,43 @@ TEST(DatabaseQueries, RunNoFurtherOnceSomethingRaises) {
     EXPECT_EQ(Raised([&] { databaseQueryRunQuery(query.get()); }), raised) << expected;
     EXPECT_EQ(log, expected);
   }
+}
+
+// Only the run that GetCount starts keeps quiet: another thread's run, which replaces the rows while that one waits for
+// the engine, still tells the receivers.
+TEST(DatabaseQueries, TellTheReceiversOfARunWhileAnotherThreadCounts) {
+  static int32_t reloads = 0;
+  static RuntimeClass* receiverClass = host::ClassBuilder("CountingReceiver")
+                                           .Method(
+                                               "listDataReload%%", +[](RuntimeObject*) { ++reloads; })
+                                           .Implements(ClassOfDefinition(ListDataNotificationReceiverClass()))
+                                           .Build();
+  // The count's select, without the parameter, waits until the other run is over.
+  static bool counting, done;
+  KRVXdbEngineDefinition engine{};
+  engine.sqlSelect = [](void*, stringStorage* sql) -> DatabaseCursorObject* {
+    if (UTF8Of(string(sql)).find('2') != std::string::npos) return nullptr;
+    for (counting = true; !done;) YieldToNextThread();
+    return nullptr;
+  };
+  int32_t handle = 0;
+  ObjectLeakCheck leaks;
+  Ref<DatabaseQueryObject> query = NewInstance<DatabaseQueryObject>(DatabaseQueryClass());
+  query->database = Adopt(KRVXdbDatabaseFromDBDatabase(&handle, &engine));
+  query->sqlQuery = Text("select %1");
+  Ref<> receiver = Adopt(RuntimeNewObject(receiverClass));
+  databaseQueryAddLDNR(query.get(), receiver.get());
+  counting = done = false;
+  bool counted = false;
+  auto other = host::StartThread([&] {
+    databaseQueryGetCount(query.get());
+    counted = true;
+  });
+  while (!counting) YieldToNextThread();
+  databaseQuerySetParameter(query.get(), Text("2").get());
+  done = true;
+  while (!counted) YieldToNextThread();
+  EXPECT_EQ(reloads, 1);
 }
 
 TEST(Connection, GoesThroughADataSourceResource) {
