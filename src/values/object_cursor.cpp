@@ -1,9 +1,11 @@
 #include "values/object_cursor.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/definitions/class_table.h"
+#include "core/exceptions/exception_classes.h"
 #include "core/exceptions/raise.h"
 #include "values/variants/variant.h"
 
@@ -31,7 +33,13 @@ bool Pull(ObjectCursorObject* self) {
     self->exhausted = true;
     return false;
   }
-  self->items->push_back(std::move(item));
+  try {
+    self->items->push_back(std::move(item));
+  } catch (const std::bad_alloc&) {
+    // A source that never ends, or gives the same object again and again, can fill memory with the list alone.
+    RaiseExceptionClass(OutOfMemoryExceptionClass());
+    return false;
+  }
   return true;
 }
 

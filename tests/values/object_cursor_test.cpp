@@ -1,5 +1,7 @@
 #include "values/object_cursor.h"
 
+#include "base/sanitizers.h"
+#include "support/memory.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -23,6 +25,20 @@ TEST(ObjectCursor, PullsOnlyAsFarAsItIsReadAndKeepsWhatItPulled) {
   EXPECT_EQ(objectCursorCountGetter(cursor.get()), 3);
   EXPECT_FALSE(objectCursorGetItem(cursor.get(), 4));
   EXPECT_EQ(pulls, 5);
+}
+
+// A source that never ends, because it hands out the same object again and again, fills memory with references alone.
+TEST(ObjectCursor, RefusesToGrowPastTheMemoryThatIsLeft) {
+  if (kAddressSanitized) GTEST_SKIP() << "the sanitizer reserves the address space that the limit counts";
+  auto cursor = NewInstance<ObjectCursorObject>(ObjectCursorClass());
+  Ref<> same = Adopt(CreateInstance(ObjectClass()));
+  host::AddHandler(cursor.get(), "NextObject", [&](RuntimeObject*) { return Retained(same.get()); });
+  EXPECT_TRUE(HoldsWithinMemory(64 << 20, [&] {
+    bool refused = Raised([&] { objectCursorCountGetter(cursor.get()); }) == "OutOfMemoryException";
+    int32_t pulled = same->refCount - 1;
+    errno = 0;  // the refusal is the outcome looked for
+    return refused && pulled > 1'000'000 && Raised([&] { Adopt(objectCursorGetItem(cursor.get(), pulled)); }).empty();
+  }));
 }
 
 }  // namespace
