@@ -1,14 +1,20 @@
 #include "binding/notifiers.h"
 
 #include <algorithm>
+#include <new>
 
+#include "core/exceptions/exception_classes.h"
 #include "core/exceptions/raise.h"
 
 namespace duzevu {
 
 void NotifierHandler::AddHandler(RuntimeObject* receiver) {
-  if (!entries_) entries_ = std::make_unique<Entries>();
-  entries_->push_back(std::make_shared<Ref<>>(receiver));
+  try {
+    if (!entries_) entries_ = std::make_unique<Entries>();
+    entries_->push_back(std::make_shared<Ref<>>(receiver));
+  } catch (const std::bad_alloc&) {
+    RaiseExceptionClass(OutOfMemoryExceptionClass());
+  }
 }
 
 void NotifierHandler::RemoveHandler(RuntimeObject* receiver) {
@@ -28,7 +34,13 @@ void NotifierHandler::Clear() {
 void NotifierHandler::Notify(DefinitionFunction interface, const char* method) {
   if (!entries_) return;
   const string name = method;
-  for (const auto& entry : Entries(entries_->rbegin(), entries_->rend())) {
+  Entries walk;
+  try {
+    walk.assign(entries_->rbegin(), entries_->rend());
+  } catch (const std::bad_alloc&) {
+    return RaiseExceptionClass(OutOfMemoryExceptionClass());
+  }
+  for (const auto& entry : walk) {
     Ref<> receiver = *entry;
     CallIfImplemented(receiver.get(), interface, name);
     if (ExceptionPending()) return;

@@ -1,5 +1,8 @@
+#include "base/sanitizers.h"
 #include "binding/binders.h"
 #include "binding/notifiers.h"
+#include "core/exceptions/raise.h"
+#include "support/memory.h"
 #include "support/testing.h"
 
 namespace duzevu {
@@ -65,6 +68,25 @@ TEST(Notifiers, SurviveReceiversThatChangeTheListOrRaise) {
   EXPECT_EQ(LogOf(list), "ra");
   EXPECT_EQ(Raised([] { EXPECT_EQ(LogOf(list), "n"); }), "NilObjectException");
   list.Clear();
+}
+
+// Listing a receiver and walking the list take memory; without it they raise, and the list stays whole.
+TEST(Notifiers, RaiseWithoutRoomToListOrToWalk) {
+  if (kAddressSanitized) GTEST_SKIP() << "the sanitizer reserves the address space that the limit counts";
+  constexpr int32_t kListings = 1 << 20;
+  DataNotifierHandler list;
+  auto receiver = NewReceiver('a');
+  for (int32_t i = 0; i < kListings; ++i) list.AddHandler(receiver.get());
+  EXPECT_TRUE(HoldsWithinMemory(4 << 20, [&] {
+    bool walkRefused = Raised([&] { list.DataChanged(); }) == "OutOfMemoryException";
+    bool listingRefused = Raised([&] {
+                            while (!ExceptionPending()) list.AddHandler(receiver.get());
+                          }) == "OutOfMemoryException";
+    errno = 0;  // the refusals are the outcome looked for
+    return walkRefused && sLog.empty() && listingRefused && receiver->refCount > kListings;
+  }));
+  list.Clear();
+  EXPECT_EQ(receiver->refCount, 1);
 }
 
 TEST(Binders, MoveBetweenSourcesAndKeepNoneAlive) {
