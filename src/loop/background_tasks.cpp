@@ -2,6 +2,7 @@
 #include "base/placement.h"
 
 #include "base/immortal.h"
+#include "core/exceptions/raise.h"
 #include "duzevu/program.h"
 #include "loop/service_list.h"
 #include "platform/processes/clock.h"
@@ -59,6 +60,9 @@ double RuntimeMicroseconds() { return MonotonicMicroseconds(); }
 void RuntimeBackgroundTask() {
   if (!TakeTickSignal()) [[likely]]
     return;
+  // Compiled loops never call with an exception on its way, but the library's own loops, such as a copy of rows, may
+  // have let one in through an earlier turn; no more of the program's code runs until it reaches its handler.
+  if (ExceptionPending()) return;
   // Without the thread that raises it, every call looks at the clock.
   if (!StartTickSignal()) RaiseTickSignal();
   int64_t now = MonotonicTicks();

@@ -177,6 +177,24 @@ TEST(BackgroundTasks, CompiledLoopsRunThemOnceATickAndPollOnlyInADebugBuild) {
   }
 }
 
+// The library's own long loops, such as a copy of rows, call the tasks too; one that raised ends their turns until the
+// exception has reached its handler.
+TEST(BackgroundTasks, TakeNoTurnWhileAnExceptionIsOnItsWay) {
+  FakeClock clock;
+  int turns = 0;
+  Task task(0, [&] {
+    sLog += "task ";
+    if (++turns == 1) RaiseNilObjectException();
+  });
+  EXPECT_EQ(Raised([&] {
+              for (int tick = 0; tick < 3; ++tick, clock.Pass(17)) RuntimeBackgroundTask();
+            }),
+            "NilObjectException");
+  EXPECT_EQ(TakeLog(), "task ");
+  RuntimeBackgroundTask();
+  EXPECT_EQ(TakeLog(), "task ");
+}
+
 TEST(BackgroundTasks, CompiledLoopsPollWhileASocketExists) {
   FakeClock clock;
   Poller poller(Logs("poll "));
