@@ -28,6 +28,7 @@ struct DatabaseQueryObject : RuntimeObject {
   string parameter;
   string sqlQuery;
   uint16_t ran;
+  uint32_t runs;  // begun so far
   Ref<DatabaseObject> database;
 };
 

@@ -12,12 +12,14 @@ namespace {
 
 Event<void()> sQueryComplete{DatabaseQueryClass};
 
-// The receivers hear of every run but the one that a first GetCount starts. Each run knows which it is, since another
-// run, in another thread or in a handler, may begin and end while this one waits for the engine.
+// Another run, in another thread or in a handler, may begin and end while this one waits for the engine. So each run
+// knows whether it tells the receivers, which hear of every run but the one that a first GetCount starts, and whether
+// it is still the newest when its rows come.
 void Run(DatabaseQueryObject* self, bool tellReceivers) {
   if (!self) return;
   // A handler may drop the program's last reference to the query.
   Ref<DatabaseQueryObject> keepAlive(self);
+  uint32_t run = ++self->runs;
   self->ran = true;
   self->result = nullptr;
   if (self->database && !self->sqlQuery.IsEmpty()) {
@@ -27,7 +29,8 @@ void Run(DatabaseQueryObject* self, bool tellReceivers) {
     if (rows) {
       Ref<ScrollableCursorObject> copy = NewInstance<ScrollableCursorObject>(ScrollableCursorClass());
       if (copy) scrollableCursorConstructor(copy.get(), rows.get());
-      self->result = std::move(copy);
+      // A run begun meanwhile read the parameter and the text later than this one did, and its rows stand.
+      if (self->runs == run) self->result = std::move(copy);
     }
   }
   // A raise in the engine or in a receiver ends the run, so no more of the program's code runs on its way out.

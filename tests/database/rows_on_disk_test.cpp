@@ -8,6 +8,7 @@
 #include "duzevu/threads.h"
 #include "host/program.h"
 #include "platform/files/resource_file.h"
+#include "tests/database/fake_engine.h"
 #include "tests/database/sqlite.h"
 
 namespace duzevu {
@@ -222,22 +223,24 @@ TEST(DatabaseQueries, RunNoFurtherOnceSomethingRaises) {
   }
 }
 
-// Only the run that GetCount starts keeps quiet: another thread's run, which replaces the rows while that one waits for
-// the engine, still tells the receivers.
-TEST(DatabaseQueries, TellTheReceiversOfARunWhileAnotherThreadCounts) {
+// Runs overlap when one waits for the engine while another thread, or a handler, runs the query again. Only the run
+// that GetCount starts keeps quiet, and the rows of the run begun last stay, whichever ends last.
+TEST(DatabaseQueries, KeepTheNewestRunAndTellItsReceiversWhileAnotherThreadCounts) {
   static int32_t reloads = 0;
   static RuntimeClass* receiverClass = host::ClassBuilder("CountingReceiver")
                                            .Method(
                                                "listDataReload%%", +[](RuntimeObject*) { ++reloads; })
                                            .Implements(ClassOfDefinition(ListDataNotificationReceiverClass()))
                                            .Build();
-  // The count's select, without the parameter, waits until the other run is over.
+  // The count's select, without the parameter, gives one row once the other run is over; that run gives two at once.
+  static FakeCursor older{"older", {"n"}, {{Long(1)}}}, newer{"newer", {"n"}, {{Long(1)}, {Long(2)}}};
+  static KRVXdbCursorDefinition cursorTable = FullCursor();
   static bool counting, done;
   KRVXdbEngineDefinition engine{};
   engine.sqlSelect = [](void*, stringStorage* sql) -> DatabaseCursorObject* {
-    if (UTF8Of(string(sql)).find('2') != std::string::npos) return nullptr;
+    if (UTF8Of(string(sql)).find('2') != std::string::npos) return KRVXdbCursorFromDBCursor(&newer, &cursorTable);
     for (counting = true; !done;) YieldToNextThread();
-    return nullptr;
+    return KRVXdbCursorFromDBCursor(&older, &cursorTable);
   };
   int32_t handle = 0;
   ObjectLeakCheck leaks;
@@ -247,16 +250,14 @@ TEST(DatabaseQueries, TellTheReceiversOfARunWhileAnotherThreadCounts) {
   Ref<> receiver = Adopt(RuntimeNewObject(receiverClass));
   databaseQueryAddLDNR(query.get(), receiver.get());
   counting = done = false;
-  bool counted = false;
-  auto other = host::StartThread([&] {
-    databaseQueryGetCount(query.get());
-    counted = true;
-  });
+  int32_t counted = -1;
+  auto other = host::StartThread([&] { counted = databaseQueryGetCount(query.get()); });
   while (!counting) YieldToNextThread();
   databaseQuerySetParameter(query.get(), Text("2").get());
   done = true;
-  while (!counted) YieldToNextThread();
+  while (counted < 0) YieldToNextThread();
   EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(counted, 2);
 }
 
 TEST(Connection, GoesThroughADataSourceResource) {
