@@ -22,10 +22,11 @@ void Run(DatabaseQueryObject* self, bool tellReceivers) {
   uint32_t run = ++self->runs;
   self->ran = true;
   self->result = nullptr;
-  if (self->database && !self->sqlQuery.IsEmpty()) {
+  // The program may set another Database, or none, while the engine works.
+  if (Ref<DatabaseObject> database = self->database; database && !self->sqlQuery.IsEmpty()) {
     SQLText sql = SubstituteParameter(self->sqlQuery, self->parameter);
     Ref<DatabaseCursorObject> rows;
-    if (!sql.ReportTo(self->database.get())) rows = Adopt(databaseSQLSelect(self->database.get(), sql.text.get()));
+    if (!sql.ReportTo(database.get())) rows = Adopt(databaseSQLSelect(database.get(), sql.text.get()));
     if (rows) {
       Ref<ScrollableCursorObject> copy = NewInstance<ScrollableCursorObject>(ScrollableCursorClass());
       if (copy) scrollableCursorConstructor(copy.get(), rows.get());

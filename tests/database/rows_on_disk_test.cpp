@@ -260,6 +260,34 @@ TEST(DatabaseQueries, KeepTheNewestRunAndTellItsReceiversWhileAnotherThreadCount
   EXPECT_EQ(counted, 2);
 }
 
+// The program may let go of the Database while a run waits for it.
+TEST(DatabaseQueries, HoldTheirDatabaseThroughARun) {
+  static FakeCursor rows{"rows", {"n"}, {{Long(1)}}};
+  static KRVXdbCursorDefinition cursorTable = FullCursor();
+  static bool selecting, done;
+  KRVXdbEngineDefinition engine{};
+  engine.sqlSelect = [](void*, stringStorage*) -> DatabaseCursorObject* {
+    for (selecting = true; !done;) YieldToNextThread();
+    return KRVXdbCursorFromDBCursor(&rows, &cursorTable);
+  };
+  int32_t handle = 0;
+  ObjectLeakCheck leaks;
+  Ref<DatabaseQueryObject> query = NewInstance<DatabaseQueryObject>(DatabaseQueryClass());
+  query->database = Adopt(KRVXdbDatabaseFromDBDatabase(&handle, &engine));
+  query->sqlQuery = Text("select n");
+  selecting = done = false;
+  bool ran = false;
+  auto other = host::StartThread([&] {
+    databaseQueryRunQuery(query.get());
+    ran = true;
+  });
+  while (!selecting) YieldToNextThread();
+  query->database = nullptr;
+  done = true;
+  while (!ran) YieldToNextThread();
+  EXPECT_EQ(databaseQueryGetCount(query.get()), 1);
+}
+
 TEST(Connection, GoesThroughADataSourceResource) {
   SQLiteFile file(kPeople);
   file.Connect();  // loads the plug-in
