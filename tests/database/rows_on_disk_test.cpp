@@ -1,6 +1,8 @@
 // Rows kept on disk: the ListChunk, the ScrollableCursor that copies a RecordSet into one, and the DatabaseQuery that
 // runs into a ScrollableCursor; and a connection named by a resource.
 
+#include <functional>
+
 #include "base/byte_order.h"
 #include "core/exceptions/raise.h"
 #include "database/list_chunk.h"
@@ -223,6 +225,45 @@ TEST(DatabaseQueries, RunNoFurtherOnceSomethingRaises) {
   }
 }
 
+// A query whose engine holds a select, while other threads run, until the test lets it go; it then gives one row. A
+// select whose text holds a 2 gives two rows at once.
+class WaitingSelect {
+ public:
+  WaitingSelect() {
+    waiting = released = false;
+    engine_.sqlSelect = [](void*, stringStorage* sql) -> DatabaseCursorObject* {
+      static FakeCursor one{"one", {"n"}, {{Long(1)}}}, two{"two", {"n"}, {{Long(1)}, {Long(2)}}};
+      static KRVXdbCursorDefinition cursorTable = FullCursor();
+      if (UTF8Of(string(sql)).find('2') != std::string::npos) return KRVXdbCursorFromDBCursor(&two, &cursorTable);
+      for (waiting = true; !released;) YieldToNextThread();
+      return KRVXdbCursorFromDBCursor(&one, &cursorTable);
+    };
+    query->database = Adopt(KRVXdbDatabaseFromDBDatabase(&handle_, &engine_));
+    query->sqlQuery = Text("select %1");
+  }
+
+  // Runs the body in another thread and, once its select waits, the rest here; then lets the select go and waits for
+  // the body to end.
+  void Overlap(const std::function<void()>& body, const std::function<void()>& meanwhile) {
+    bool over = false;
+    auto other = host::StartThread([&] {
+      body();
+      over = true;
+    });
+    while (!waiting) YieldToNextThread();
+    meanwhile();
+    released = true;
+    while (!over) YieldToNextThread();
+  }
+
+  Ref<DatabaseQueryObject> query = NewInstance<DatabaseQueryObject>(DatabaseQueryClass());
+
+ private:
+  static inline bool waiting, released;
+  KRVXdbEngineDefinition engine_{};
+  int32_t handle_ = 0;
+};
+
 // Runs overlap when one waits for the engine while another thread, or a handler, runs the query again. Only the run
 // that GetCount starts keeps quiet, and the rows of the run begun last stay, whichever ends last.
 TEST(DatabaseQueries, KeepTheNewestRunAndTellItsReceiversWhileAnotherThreadCounts) {
@@ -232,60 +273,23 @@ TEST(DatabaseQueries, KeepTheNewestRunAndTellItsReceiversWhileAnotherThreadCount
                                                "listDataReload%%", +[](RuntimeObject*) { ++reloads; })
                                            .Implements(ClassOfDefinition(ListDataNotificationReceiverClass()))
                                            .Build();
-  // The count's select, without the parameter, gives one row once the other run is over; that run gives two at once.
-  static FakeCursor older{"older", {"n"}, {{Long(1)}}}, newer{"newer", {"n"}, {{Long(1)}, {Long(2)}}};
-  static KRVXdbCursorDefinition cursorTable = FullCursor();
-  static bool counting, done;
-  KRVXdbEngineDefinition engine{};
-  engine.sqlSelect = [](void*, stringStorage* sql) -> DatabaseCursorObject* {
-    if (UTF8Of(string(sql)).find('2') != std::string::npos) return KRVXdbCursorFromDBCursor(&newer, &cursorTable);
-    for (counting = true; !done;) YieldToNextThread();
-    return KRVXdbCursorFromDBCursor(&older, &cursorTable);
-  };
-  int32_t handle = 0;
   ObjectLeakCheck leaks;
-  Ref<DatabaseQueryObject> query = NewInstance<DatabaseQueryObject>(DatabaseQueryClass());
-  query->database = Adopt(KRVXdbDatabaseFromDBDatabase(&handle, &engine));
-  query->sqlQuery = Text("select %1");
+  WaitingSelect select;
   Ref<> receiver = Adopt(RuntimeNewObject(receiverClass));
-  databaseQueryAddLDNR(query.get(), receiver.get());
-  counting = done = false;
+  databaseQueryAddLDNR(select.query.get(), receiver.get());
   int32_t counted = -1;
-  auto other = host::StartThread([&] { counted = databaseQueryGetCount(query.get()); });
-  while (!counting) YieldToNextThread();
-  databaseQuerySetParameter(query.get(), Text("2").get());
-  done = true;
-  while (counted < 0) YieldToNextThread();
+  select.Overlap([&] { counted = databaseQueryGetCount(select.query.get()); },
+                 [&] { databaseQuerySetParameter(select.query.get(), Text("2").get()); });
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(counted, 2);
 }
 
 // The program may let go of the Database while a run waits for it.
 TEST(DatabaseQueries, HoldTheirDatabaseThroughARun) {
-  static FakeCursor rows{"rows", {"n"}, {{Long(1)}}};
-  static KRVXdbCursorDefinition cursorTable = FullCursor();
-  static bool selecting, done;
-  KRVXdbEngineDefinition engine{};
-  engine.sqlSelect = [](void*, stringStorage*) -> DatabaseCursorObject* {
-    for (selecting = true; !done;) YieldToNextThread();
-    return KRVXdbCursorFromDBCursor(&rows, &cursorTable);
-  };
-  int32_t handle = 0;
   ObjectLeakCheck leaks;
-  Ref<DatabaseQueryObject> query = NewInstance<DatabaseQueryObject>(DatabaseQueryClass());
-  query->database = Adopt(KRVXdbDatabaseFromDBDatabase(&handle, &engine));
-  query->sqlQuery = Text("select n");
-  selecting = done = false;
-  bool ran = false;
-  auto other = host::StartThread([&] {
-    databaseQueryRunQuery(query.get());
-    ran = true;
-  });
-  while (!selecting) YieldToNextThread();
-  query->database = nullptr;
-  done = true;
-  while (!ran) YieldToNextThread();
-  EXPECT_EQ(databaseQueryGetCount(query.get()), 1);
+  WaitingSelect select;
+  select.Overlap([&] { databaseQueryRunQuery(select.query.get()); }, [&] { select.query->database = nullptr; });
+  EXPECT_EQ(databaseQueryGetCount(select.query.get()), 1);
 }
 
 TEST(Connection, GoesThroughADataSourceResource) {
