@@ -3,6 +3,9 @@
 #include "graphics/picture_data.h"
 
 #include <png.h>
+#include <zlib.h>
+
+#include <array>
 
 #include "canvas.h"
 #include "support/files.h"
@@ -151,6 +154,78 @@ TEST(PictureData, SizesThatTheBytesCannotHoldAreRefusedBeforeDecoding) {
   small[small.find("\xFF\xC0") + 5] = 0;  // 48 rows of 48 pixels
   small[small.find("\xFF\xC0") + 7] = 0;
   EXPECT_TRUE(DecodePicture(small));
+}
+
+// libgd holds the rows of a PNG in one block whose size must fit an int while it reads them, which these do not: RGB
+// and RGBA rows past 2 GiB in all, an interlaced file whose passes each add to the rows, and a transparent colour. Each
+// pixel's channels follow from where it is, the same for runs of 256 in a row, which the Sub filter turns into runs of
+// zeros that deflate well and fast.
+TEST(PictureData, TrueColourFilesOfMoreThanTwoGigabytesOfRowsAreRead) {
+  struct Case {
+    int32_t width, height, colourType, interlace;
+  };
+  const Case cases[] = {{32767, 16385, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7},
+                        {32767, 21847, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE}};
+  auto channelsAt = [](uint32_t x, uint32_t y) {
+    uint32_t run = x >> 8;
+    return std::array<uint32_t, 4>{run, y & 0xFF, (run ^ y >> 8) & 0xFF, (run + y) & 0xFF};
+  };
+  constexpr uint32_t kKeyRed = 5, kKeyGreen = 7, kKeyBlue = 0;
+  for (auto [width, height, colourType, interlace] : cases) {
+    bool hasAlpha = colourType == PNG_COLOR_TYPE_RGB_ALPHA;
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, size_t size) {
+          static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, 8, colourType, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color_16 key = {.red = kKeyRed, .green = kKeyGreen, .blue = kKeyBlue};
+    if (!hasAlpha) png_set_tRNS(png, info, nullptr, 0, &key);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    size_t channels = hasAlpha ? 4 : 3;
+    std::vector<png_byte> row(width * channels);
+    // libpng takes from each row only the pixels of the pass, and only the rows that the pass has.
+    const int32_t firstRow[] = {0, 0, 4, 0, 2, 0, 1}, rowStep[] = {8, 8, 8, 4, 4, 2, 2};
+    for (int pass = 0, passes = png_set_interlace_handling(png); pass < passes; ++pass) {
+      for (int32_t y = 0; y < height; ++y) {
+        bool skipped = passes > 1 && y % rowStep[pass] != firstRow[pass];
+        for (int32_t x = 0; x < width && !skipped; ++x) {
+          if (x % 256) {
+            std::copy_n(&row[(x - 1) * channels], channels, &row[x * channels]);
+            continue;
+          }
+          auto values = channelsAt(x, y);
+          for (size_t c = 0; c < channels; ++c) row[x * channels + c] = values[c];
+        }
+        png_write_row(png, row.data());
+      }
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+
+    Ref<PictureObject> picture = DecodePicture(file);
+    ASSERT_TRUE(picture) << height;
+    const Image& image = *picture->drawable->GetImage();
+    ASSERT_EQ(std::pair(image.Width(), image.Height()), std::pair(width, height));
+    int wrong = 0;
+    for (int32_t y = 0; y < height; y += y % 1009 == 0 ? 1 : 1009) {
+      for (int32_t x = 0; x < width; x += x % 997 == 0 ? 1 : 997) {
+        auto [red, green, blue, opacity] = channelsAt(x, y);
+        bool isKey = red == kKeyRed && green == kKeyGreen && blue == kKeyBlue;
+        uint32_t alpha = hasAlpha ? kTransparentAlpha - (opacity >> 1) : isKey ? kTransparentAlpha : 0;
+        wrong += image.GetPixel(x, y) != (alpha << 24 | red << 16 | green << 8 | blue);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << height;
+  }
 }
 
 // libjpeg steps over "FF 00" before the first scan, as it does over any byte that is not a marker, so the size judged

@@ -1,7 +1,10 @@
 #include "platform/pictures/image_codecs.h"
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "base/byte_order.h"
@@ -111,6 +114,118 @@ bool HoldsAPicture(std::string_view bytes, bool isJPEG) {
   return size.width * size.height <= kMostPixelsPerByte * static_cast<int64_t>(bytes.size());
 }
 
+// libgd keeps the rows of a PNG in one block while it reads them, and counts its bytes in an int. A true-colour PNG
+// of more rows than that holds, such as one that libgd itself writes of a large picture with a mask, is read here a
+// row at a time instead, and ends up as libgd would have made it.
+bool IsBeyondLibgd(std::string_view bytes) {
+  constexpr size_t kColourTypeAt = kPNGSignature.size() + 8 + 9;
+  Size size = PNGSize(bytes);
+  if (bytes.size() <= kColourTypeAt || size.height < 1) return false;
+  int64_t channels = 0;
+  switch (static_cast<uint8_t>(bytes[kColourTypeAt])) {
+    case PNG_COLOR_TYPE_RGB: channels = 3; break;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+    case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 4; break;  // libgd turns grey into red, green and blue
+  }
+  return channels * size.width > INT32_MAX / size.height;
+}
+
+struct PNGSource {
+  const char* next;
+  size_t left;
+};
+
+// libgd's seven bits of transparency from libpng's eight of opacity, and back. Going there and back changes nothing.
+constexpr uint32_t FromPNGAlpha(png_byte opacity) { return kTransparentAlpha - (opacity >> 1); }
+constexpr png_byte ToPNGAlpha(Pixel pixel) { return (kTransparentAlpha - AlphaOf(pixel)) << 1; }
+
+// With an interlaced image libpng writes into a row only the pixels of the pass, so each row that the pass touches is
+// handed over with what the earlier passes gave it.
+bool IsInPass(int pass, uint32_t y) {
+  constexpr uint32_t kFirstRow[] = {0, 0, 4, 0, 2, 0, 1}, kRowStep[] = {8, 8, 8, 4, 4, 2, 2};
+  return y % kRowStep[pass] == kFirstRow[pass];
+}
+
+// Runs beneath libpng's frames and may be left by its longjmp, so it holds nothing that needs destroying: what it
+// makes is kept in the caller's variables.
+void ReadPNGRows(const Libpng& png, png_structp reader, png_infop info, gdImage* volatile& image,
+                 png_byte* volatile& row) {
+  png.png_read_info(reader, info);
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colourType = 0, interlace = 0;
+  png.png_get_IHDR(reader, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+  // As libgd marks it: by the high bytes of a 16-bit colour.
+  int transparent = -1;
+  png_color_16p key = nullptr;
+  if (colourType == PNG_COLOR_TYPE_RGB && png.png_get_valid(reader, info, PNG_INFO_tRNS) &&
+      png.png_get_tRNS(reader, info, nullptr, nullptr, &key) && key) {
+    int shift = depth == 16 ? 8 : 0;
+    transparent = gdTrueColor(key->red >> shift, key->green >> shift, key->blue >> shift);
+  }
+  if (depth == 16) png.png_set_strip_16(reader);
+  if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png.png_set_gray_to_rgb(reader);
+  int passes = png.png_set_interlace_handling(reader);
+  png.png_read_update_info(reader, info);
+  bool hasAlpha = colourType & PNG_COLOR_MASK_ALPHA;
+  size_t channels = hasAlpha ? 4 : 3;
+  image = Gd()->gdImageCreateTrueColor(width, height);
+  row = static_cast<png_byte*>(malloc(channels * width));
+  if (!image || !row) return;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (uint32_t y = 0; y < height; ++y) {
+      Pixel* pixels = reinterpret_cast<Pixel*>(image->tpixels[y]);
+      bool carries = passes > 1 && IsInPass(pass, y);
+      for (size_t x = 0; carries && x < width; ++x) {
+        png_byte* out = row + x * channels;
+        out[0] = RedOf(pixels[x]), out[1] = pixels[x] >> 8 & 0xFF, out[2] = pixels[x] & 0xFF;
+        if (hasAlpha) out[3] = ToPNGAlpha(pixels[x]);
+      }
+      png.png_read_row(reader, row, nullptr);
+      if (passes > 1 && !carries) continue;
+      for (size_t x = 0; x < width; ++x) {
+        const png_byte* in = row + x * channels;
+        pixels[x] = gdTrueColorAlpha(in[0], in[1], in[2], hasAlpha ? FromPNGAlpha(in[3]) : 0);
+      }
+    }
+  }
+  png.png_read_end(reader, nullptr);
+  image->transparent = transparent;
+}
+
+gdImage* ReadLargePNG(std::string_view bytes) {
+  const Libpng* png = Png();
+  auto fail = [](png_structp reader, png_const_charp) { Png()->png_longjmp(reader, 1); };
+  auto quiet = [](png_structp, png_const_charp) {};
+  png_structp reader = png ? png->png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, quiet) : nullptr;
+  png_infop info = reader ? png->png_create_info_struct(reader) : nullptr;
+  if (!info) {
+    if (reader) png->png_destroy_read_struct(&reader, nullptr, nullptr);
+    return nullptr;
+  }
+  PNGSource source{bytes.data(), bytes.size()};
+  png->png_set_read_fn(reader, &source, [](png_structp reader, png_bytep out, size_t size) {
+    auto& from = *static_cast<PNGSource*>(Png()->png_get_io_ptr(reader));
+    if (size > from.left) Png()->png_longjmp(reader, 1);
+    std::memcpy(out, from.next, size);
+    from.next += size;
+    from.left -= size;
+  });
+  gdImage* volatile image = nullptr;
+  png_byte* volatile row = nullptr;
+  volatile bool read = false;
+  if (setjmp(*png->png_set_longjmp_fn(reader, longjmp, sizeof(jmp_buf))) == 0) {
+    ReadPNGRows(*png, reader, info, image, row);
+    read = image && row;
+  }
+  if (!read && image) {
+    Gd()->gdImageDestroy(image);
+    image = nullptr;
+  }
+  free(row);
+  png->png_destroy_read_struct(&reader, &info, nullptr);
+  return image;
+}
+
 gdImage* ReadImage(std::string_view bytes) {
   if (bytes.size() <= kJPEGStart.size() || bytes.size() > INT32_MAX || !Gd()) return nullptr;
   bool isJPEG = bytes.starts_with(kJPEGStart);
@@ -118,6 +233,7 @@ gdImage* ReadImage(std::string_view bytes) {
   char* data = const_cast<char*>(bytes.data());
   if (!isJPEG) {
     if (!IsCompletePNG(bytes)) return nullptr;
+    if (IsBeyondLibgd(bytes)) return ReadLargePNG(bytes);
     return QuietlyRead([&] { return Gd()->gdImageCreateFromPngPtr(bytes.size(), data); });
   }
   return IsCompleteJPEG(bytes) ? Gd()->gdImageCreateFromJpegPtr(bytes.size(), data) : nullptr;

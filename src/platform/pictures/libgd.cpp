@@ -9,13 +9,20 @@
 namespace duzevu {
 namespace {
 
-bool Resolve(void* library, Libgd& gd) {
-#define DUZEVU_GD_RESOLVE(function) \
-  if (!(gd.function = reinterpret_cast<decltype(gd.function)>(dlsym(library, #function)))) return false;
-  DUZEVU_LIBGD_FUNCTIONS(DUZEVU_GD_RESOLVE)
-#undef DUZEVU_GD_RESOLVE
+#define DUZEVU_RESOLVE(function) \
+  if (!(table.function = reinterpret_cast<decltype(table.function)>(dlsym(library, #function)))) return false;
+
+bool Resolve(void* library, Libgd& table) {
+  DUZEVU_LIBGD_FUNCTIONS(DUZEVU_RESOLVE)
   return true;
 }
+
+bool Resolve(void* library, Libpng& table) {
+  DUZEVU_LIBPNG_FUNCTIONS(DUZEVU_RESOLVE)
+  return true;
+}
+
+#undef DUZEVU_RESOLVE
 
 const Libgd* Load() {
   static Libgd gd;
@@ -36,6 +43,16 @@ const Libgd* Load() {
 const Libgd* Gd() {
   static const Libgd* const gd = Load();
   return gd;
+}
+
+// libgd has loaded it already, so this costs nothing more.
+const Libpng* Png() {
+  static const Libpng* const png = [] {
+    static Libpng table;
+    void* library = Gd() ? dlopen("libpng16.so.16", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+    return library && Resolve(library, table) ? &table : nullptr;
+  }();
+  return png;
 }
 
 }  // namespace duzevu

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gd.h>
+#include <png.h>
 
 // clang-format off
 #define DUZEVU_LIBGD_FUNCTIONS(X) \
@@ -24,5 +25,23 @@ struct Libgd {
 
 // Null when the library is missing, which the first call says on standard error. Whoever has an image need not check.
 const Libgd* Gd();
+
+// clang-format off
+#define DUZEVU_LIBPNG_FUNCTIONS(X) \
+  X(png_create_info_struct) X(png_create_read_struct) X(png_destroy_read_struct) X(png_get_IHDR) X(png_get_tRNS) \
+  X(png_get_valid) X(png_longjmp) X(png_read_end) X(png_read_info) X(png_read_row) X(png_read_update_info) \
+  X(png_set_gray_to_rgb) X(png_set_interlace_handling) X(png_set_longjmp_fn) X(png_set_read_fn) X(png_set_strip_16) \
+  X(png_get_io_ptr)
+// clang-format on
+
+// The libpng that libgd reads PNG with, for the images that libgd cannot hold while it reads them.
+struct Libpng {
+#define DUZEVU_DECLARE(function) decltype(&::function) function;
+  DUZEVU_LIBPNG_FUNCTIONS(DUZEVU_DECLARE)
+#undef DUZEVU_DECLARE
+};
+
+// Null when libgd or libpng is missing.
+const Libpng* Png();
 
 }  // namespace duzevu
