@@ -228,6 +228,37 @@ TEST(PictureData, TrueColourFilesOfMoreThanTwoGigabytesOfRowsAreRead) {
   }
 }
 
+// libgd's own memory output stops growing before 2 GiB and still answers what it has. A picture of noise at the
+// best quality makes a JPEG larger than that, which must come out whole: libjpeg reads all its rows without a warning.
+TEST(PictureData, AnEncodingLargerThanTwoGigabytesIsWhole) {
+  Canvas noise(Image::kMaxSide, Image::kMaxSide);
+  uint64_t state = 88172645463325252;
+  for (int32_t y = 0; y < Image::kMaxSide; ++y) {
+    for (Pixel& pixel : noise.Pixels().Row(y)) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      pixel = state & kPixelColourBits;
+    }
+  }
+  std::string jpeg = EncodePicture(*noise.picture->drawable, PictureFormat::kJPEG, 100);
+  EXPECT_GT(jpeg.size(), size_t{INT32_MAX});
+  jpeg_decompress_struct reader;
+  jpeg_error_mgr errors;
+  reader.err = jpeg_std_error(&errors);
+  errors.emit_message = [](j_common_ptr common, int level) {
+    if (level < 0) ++common->err->num_warnings;
+  };
+  jpeg_create_decompress(&reader);
+  jpeg_mem_src(&reader, reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size());
+  ASSERT_EQ(jpeg_read_header(&reader, true), JPEG_HEADER_OK);
+  jpeg_start_decompress(&reader);
+  std::vector<uint8_t> row(reader.output_width * reader.output_components);
+  for (uint8_t* rows = row.data(); reader.output_scanline < reader.output_height;)
+    jpeg_read_scanlines(&reader, &rows, 1);
+  EXPECT_EQ(errors.num_warnings, 0);
+  EXPECT_EQ(reader.output_height, uint32_t{Image::kMaxSide});
+  jpeg_destroy_decompress(&reader);
+}
+
 // libjpeg steps over "FF 00" before the first scan, as it does over any byte that is not a marker, so the size judged
 // must be that of the frame header it comes to next, not that of one hidden where a length after "FF 00" would lead.
 TEST(PictureData, TheSizeJudgedIsTheOneTheDecoderReads) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "base/byte_order.h"
@@ -80,6 +81,7 @@ Size JPEGSize(std::string_view bytes) {
 }
 
 constexpr std::string_view kPNGSignature = "\x89PNG\r\n\x1A\n";
+constexpr std::string_view kPNGEnd{"\0\0\0\0IEND\xAE\x42\x60\x82", 12};  // an empty IEND chunk
 
 // The decoder would make the whole picture before it found that the file stops short of its last chunk.
 bool IsCompletePNG(std::string_view bytes) {
@@ -251,11 +253,37 @@ bool SettleAlpha(Image& image, int transparentColour) {
   return AlphaOf(seen) != 0;
 }
 
-std::string TakeBytes(void* bytes, int size) {
-  if (!bytes) return {};
-  std::string copy(static_cast<char*>(bytes), size);
-  Gd()->gdFree(bytes);
-  return copy;
+// Where libgd writes an encoding. Its own memory output stops growing before 2 GiB and answers what it has by then as
+// if it were whole; this one holds any number of bytes, or says that it could not.
+struct EncodingOutput : gdIOCtx {
+  static EncodingOutput& Of(gdIOCtx* context) { return *static_cast<EncodingOutput*>(context); }
+  // Runs beneath libgd, so no exception may leave it.
+  bool Append(const void* data, size_t size) noexcept {
+    try {
+      if (!failed) bytes.append(static_cast<const char*>(data), size);
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    return !failed;
+  }
+
+  std::string bytes;
+  bool failed = false;
+};
+
+// Empty when memory ran out, or when libgd failed and so wrote no end.
+template <class Write>
+std::string Encode(Write write, std::string_view end) {
+  EncodingOutput output{};
+  output.putC = [](gdIOCtx* context, int byte) {
+    char value = static_cast<char>(byte);
+    EncodingOutput::Of(context).Append(&value, 1);
+  };
+  output.putBuf = [](gdIOCtx* context, const void* data, int size) {
+    return size >= 0 && EncodingOutput::Of(context).Append(data, size) ? size : 0;
+  };
+  write(&output);
+  return output.failed || !output.bytes.ends_with(end) ? "" : std::move(output.bytes);
 }
 
 }  // namespace
@@ -275,15 +303,11 @@ DecodedImage DecodeImage(std::string_view bytes) {
 }
 
 std::string EncodePNG(const Image& image) {
-  int size = 0;
-  void* bytes = Gd()->gdImagePngPtr(image.get(), &size);
-  return TakeBytes(bytes, size);
+  return Encode([&](gdIOCtx* output) { Gd()->gdImagePngCtx(image.get(), output); }, kPNGEnd);
 }
 
 std::string EncodeJPEG(const Image& image, int quality) {
-  int size = 0;
-  void* bytes = Gd()->gdImageJpegPtr(image.get(), &size, quality);
-  return TakeBytes(bytes, size);
+  return Encode([&](gdIOCtx* output) { Gd()->gdImageJpegCtx(image.get(), output, quality); }, kJPEGEnd);
 }
 
 // Distributions build libgd without this format.

@@ -8,9 +8,9 @@
 
 // clang-format off
 #define DUZEVU_LIBGD_FUNCTIONS(X) \
-  X(gdAlphaBlend) X(gdFree) X(gdImageArc) X(gdImageCreateFromJpegPtr) X(gdImageCreateFromPngPtr) \
+  X(gdAlphaBlend) X(gdImageArc) X(gdImageCreateFromJpegPtr) X(gdImageCreateFromPngPtr) \
   X(gdImageCreateTrueColor) X(gdImageDestroy) X(gdImageFilledEllipse) X(gdImageFilledPolygon) \
-  X(gdImageFilledRectangle) X(gdImageJpegPtr) X(gdImageLine) X(gdImagePaletteToTrueColor) X(gdImagePngPtr) \
+  X(gdImageFilledRectangle) X(gdImageJpegCtx) X(gdImageLine) X(gdImagePaletteToTrueColor) X(gdImagePngCtx) \
   X(gdImagePolygon) X(gdImageRectangle) X(gdImageSetAntiAliased) X(gdImageSetPixel) X(gdImageStringFT) \
   X(gdSetErrorMethod)
 // clang-format on
