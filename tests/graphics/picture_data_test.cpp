@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "base/sanitizers.h"
 #include "canvas.h"
 #include "support/files.h"
 #include "support/memory.h"
@@ -161,6 +162,7 @@ TEST(PictureData, SizesThatTheBytesCannotHoldAreRefusedBeforeDecoding) {
 // pixel's channels follow from where it is, the same for runs of 256 in a row, which the Sub filter turns into runs of
 // zeros that deflate well and fast.
 TEST(PictureData, TrueColourFilesOfMoreThanTwoGigabytesOfRowsAreRead) {
+  if (kAddressSanitized) GTEST_SKIP() << "gigabytes of pixels, which the sanitizer's shadow makes too many";
   struct Case {
     int32_t width, height, colourType, interlace;
   };
@@ -231,6 +233,7 @@ TEST(PictureData, TrueColourFilesOfMoreThanTwoGigabytesOfRowsAreRead) {
 // libgd's own memory output stops growing before 2 GiB and still answers what it has. A picture of noise at the
 // best quality makes a JPEG larger than that, which must come out whole: libjpeg reads all its rows without a warning.
 TEST(PictureData, AnEncodingLargerThanTwoGigabytesIsWhole) {
+  if (kAddressSanitized) GTEST_SKIP() << "gigabytes of pixels, which the sanitizer's shadow makes too many";
   Canvas noise(Image::kMaxSide, Image::kMaxSide);
   uint64_t state = 88172645463325252;
   for (int32_t y = 0; y < Image::kMaxSide; ++y) {
