@@ -338,5 +338,5 @@ int32_t RecordSetColumnType(DatabaseCursorObject* self, int32_t column) {
 uint8_t cursorGetFieldKey(DatabaseCursorObject* self, int32_t column, const char** name, int32_t* nameLength,
                           const char** key, int32_t* keyLength) {
   auto fieldKey = Operation(self, &KRVXdbCursorDefinition::fieldKey);
-  return fieldKey && fieldKey(self->handle, column - 1, name, nameLength, key, keyLength) != 0;
+  return fieldKey && column >= 1 && fieldKey(self->handle, column - 1, name, nameLength, key, keyLength) != 0;
 }

@@ -72,7 +72,7 @@ bool WriteRow(ScrollableCursorObject* self, DatabaseCursorObject* source, Random
 
 // The row's texts as a DatabaseRecord, or nil when the row cannot be read whole.
 Ref<DatabaseRecordObject> ReadRow(ScrollableCursorObject* self, int32_t row) {
-  RandomAccessMechanism* stream = getListChunk(self->rows.get(), row - 1);
+  RandomAccessMechanism* stream = row >= 1 ? getListChunk(self->rows.get(), row - 1) : nullptr;
   Ref<DatabaseRecordObject> record = stream ? NewDatabaseRecord() : nullptr;
   for (int32_t column = 0; record && column < self->columnCount; ++column) {
     int32_t length = 0, encoding = 0;

@@ -225,6 +225,20 @@ TEST_F(FakeEngine, NamesFieldsAsTheCursorDoesOrByNumber) {
   EXPECT_TRUE(cursorEOFGetter(stuck.get()));
 }
 
+// Columns count from 1; the engine is never asked about one before the first.
+TEST_F(FakeEngine, HasFieldKeysOnlyForColumnsFromOne) {
+  FakeCursor cursor{"people", {"name", "id"}, {{TextValue("Ann"), Long(7)}}, {"id=7"}};
+  Ref<DatabaseCursorObject> rows = Rows(nullptr, cursor);
+  const char *name = nullptr, *key = nullptr;
+  int32_t nameLength = 0, keyLength = 0;
+  for (int32_t column : {0, -1, INT32_MIN}) {
+    EXPECT_FALSE(cursorGetFieldKey(rows.get(), column, &name, &nameLength, &key, &keyLength)) << column;
+  }
+  ASSERT_TRUE(cursorGetFieldKey(rows.get(), 2, &name, &nameLength, &key, &keyLength));
+  EXPECT_EQ(std::string(name, nameLength), "people!id");
+  EXPECT_EQ(std::string(key, keyLength), "id=7");
+}
+
 TEST(RecordSets, MadeByTheProgramAnswerAsEmptyOnes) {
   ReportCatcher reports;
   Ref<DatabaseCursorObject> rows = NewInstance<DatabaseCursorObject>(RecordSetClass());

@@ -76,6 +76,7 @@ TEST(ScrollableCursors, CopyFromTheCurrentRowOn) {
   EXPECT_EQ(Cell(scroll.get(), 2, 2), "O'Hara");
   EXPECT_EQ(Cell(scroll.get(), 3, 1), "(nil)");
   EXPECT_EQ(Cell(scroll.get(), 0, 1), "(nil)");
+  EXPECT_EQ(Cell(scroll.get(), INT32_MIN, 1), "(nil)");
   Ref<> record = Adopt(scrollableCursorGetRow(scroll.get(), 1));
   EXPECT_EQ(getDatabaseRecordFieldCount(reinterpret_cast<DatabaseRecordObject*>(record.get())), 2);
 }
