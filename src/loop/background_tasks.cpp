@@ -61,8 +61,10 @@ void RuntimeBackgroundTask() {
   if (!TakeTickSignal()) [[likely]]
     return;
   // Compiled loops never call with an exception on its way, but the library's own loops, such as a copy of rows, may
-  // have let one in through an earlier turn; no more of the program's code runs until it reaches its handler.
-  if (ExceptionPending()) return;
+  // have let one in through an earlier turn; no more of the program's code runs until it reaches its handler. The
+  // signal stays raised, so that the first call after the handler takes the turn that this tick is owed; without the
+  // thread that raises it, nothing else would.
+  if (ExceptionPending()) return RaiseTickSignal();
   // Without the thread that raises it, every call looks at the clock.
   if (!StartTickSignal()) RaiseTickSignal();
   int64_t now = MonotonicTicks();

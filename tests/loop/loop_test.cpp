@@ -178,7 +178,9 @@ TEST(BackgroundTasks, CompiledLoopsRunThemOnceATickAndPollOnlyInADebugBuild) {
 }
 
 // The library's own long loops, such as a copy of rows, call the tasks too; one that raised ends their turns until the
-// exception has reached its handler.
+// exception has reached its handler. The tick that they skipped is still owed: the first call after the handler takes
+// its turn, without waiting for the clock to raise the signal again, which nothing does where no thread could be made
+// for it.
 TEST(BackgroundTasks, TakeNoTurnWhileAnExceptionIsOnItsWay) {
   FakeClock clock;
   int turns = 0;
@@ -187,7 +189,10 @@ TEST(BackgroundTasks, TakeNoTurnWhileAnExceptionIsOnItsWay) {
     if (++turns == 1) RaiseNilObjectException();
   });
   EXPECT_EQ(Raised([&] {
-              for (int tick = 0; tick < 3; ++tick, clock.Pass(17)) RuntimeBackgroundTask();
+              for (int tick = 0; tick < 3; ++tick) {
+                if (tick > 0) clock.Pass(17);
+                RuntimeBackgroundTask();
+              }
             }),
             "NilObjectException");
   EXPECT_EQ(TakeLog(), "task ");
