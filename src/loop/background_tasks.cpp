@@ -36,6 +36,8 @@ void BackgroundTask::PerformIfDue() {
 }
 
 void TriggerBackgroundTasks() {
+  // A plug-in that yields in a loop of its own goes on after a task raised, as the library's own loops do.
+  if (ExceptionPending()) return;
   if (!sBusy && gDisableAutoWaitCursor <= 0) sBusy = MonotonicTicks() - sLastStaveOff > kTicksUntilBusy;
   sTasks->Walk([](BackgroundTask& task) { task.PerformIfDue(); });
 }

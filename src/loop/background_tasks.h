@@ -32,7 +32,7 @@ class BackgroundTask {
   int32_t period_;
 };
 
-// Runs the tasks that are due, newest first, and stops when one raises.
+// Runs the tasks that are due, newest first, and stops when one raises; none runs while an exception is on its way.
 void TriggerBackgroundTasks();
 
 bool HasBackgroundTask();

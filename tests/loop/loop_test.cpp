@@ -4,6 +4,7 @@
 #include "app/loop_pass.h"
 #include "binding/interfaces.h"
 #include "core/exceptions/raise.h"
+#include "duzevu/plugin_calls.h"
 #include "duzevu/program.h"
 #include "host/program.h"
 #include "loop/background_tasks.h"
@@ -177,10 +178,10 @@ TEST(BackgroundTasks, CompiledLoopsRunThemOnceATickAndPollOnlyInADebugBuild) {
   }
 }
 
-// The library's own long loops, such as a copy of rows, call the tasks too; one that raised ends their turns until the
-// exception has reached its handler. The tick that they skipped is still owed: the first call after the handler takes
-// its turn, without waiting for the clock to raise the signal again, which nothing does where no thread could be made
-// for it.
+// The library's own long loops, such as a copy of rows, call the tasks too, and so does a plug-in that yields; one that
+// raised ends their turns until the exception has reached its handler. The tick that they skipped is still owed: the
+// first call after the handler takes its turn, without waiting for the clock to raise the signal again, which nothing
+// does where no thread could be made for it.
 TEST(BackgroundTasks, TakeNoTurnWhileAnExceptionIsOnItsWay) {
   FakeClock clock;
   int turns = 0;
@@ -192,6 +193,7 @@ TEST(BackgroundTasks, TakeNoTurnWhileAnExceptionIsOnItsWay) {
               for (int tick = 0; tick < 3; ++tick) {
                 if (tick > 0) clock.Pass(17);
                 RuntimeBackgroundTask();
+                ZADAYieldToKX();
               }
             }),
             "NilObjectException");
