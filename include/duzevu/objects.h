@@ -152,7 +152,8 @@ DUZEVU_API intptr_t RuntimeGenericSetter(RuntimeCode function, intptr_t a, intpt
 
 // ---- Weak references ----
 
-// Points a fresh weak reference at the target; a nil target does nothing.
+// Points a fresh weak reference at the target; a nil target does nothing. Without room to list a first reference to
+// the target, it raises OutOfMemoryException and the reference points at nothing.
 DUZEVU_API void RegisterWeakRef(WeakRefObject* ref, RuntimeObject* target);
 // Points it at nothing again.
 DUZEVU_API void UnregisterWeakRef(WeakRefObject* ref);

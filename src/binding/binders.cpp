@@ -29,6 +29,7 @@ void Rebind(BinderObject* self, RuntimeObject* source) {
   if (ExceptionPending()) return;
   UnregisterWeakRef(&self->source);
   RegisterWeakRef(&self->source, source);
+  if (ExceptionPending()) return;
   CallIfImplemented(source, DataNotifierClass, "addDataNotificationReceiver", AsObject(self));
 }
 

@@ -8,6 +8,7 @@
 #include "base/sanitizers.h"
 #include "core/arrays/arrays.h"
 #include "core/definitions/class_table.h"
+#include "core/exceptions/raise.h"
 #include "core/objects/classes.h"
 #include "core/objects/weak_refs.h"
 #include "support/memory.h"
@@ -151,6 +152,32 @@ TEST_F(Objects, GetNoWeakReferenceOfAClassTooSmallForOne) {
   RuntimeDestroyClass(small);
   ClassBuilder("WeakRef").Instance<WeakRefObject>().Finalizer(UnregisterWeakRef).Build();
   EXPECT_TRUE(NewWeakRef(target.get()));
+}
+
+// The table of weak references takes memory for each new target. Without it the reference is left pointing at nothing
+// and OutOfMemoryException is raised, and those listed before stay whole. Only the addresses of the targets are used.
+TEST_F(Objects, WeakReferencesRaiseWithoutRoomForANewTarget) {
+  if (kAddressSanitized) GTEST_SKIP() << "the sanitizer reserves the address space that the limit counts";
+  constexpr size_t kRefs = 1 << 19;
+  std::vector<WeakRefObject> refs(kRefs);
+  std::vector<char> targets(kRefs);
+  auto target = [&](size_t index) { return reinterpret_cast<RuntimeObject*>(&targets[index]); };
+  EXPECT_TRUE(HoldsWithinMemory(4 << 20, [&] {
+    size_t listed = 0;
+    bool refused = Raised([&] {
+                     for (; listed < kRefs; ++listed) {
+                       RegisterWeakRef(&refs[listed], target(listed));
+                       if (ExceptionPending()) return;
+                     }
+                   }) == "OutOfMemoryException";
+    errno = 0;  // the refusal is the outcome looked for
+    if (!refused || listed == 0 || refs[listed].mTarget) return false;
+    UnregisterWeakRef(&refs[0]);
+    RegisterWeakRef(&refs[listed], target(1));
+    bool joined = refs[listed].mTarget == target(1) && refs[1].mTarget == target(1);
+    UnregisterWeakRef(&refs[listed]);
+    return joined && !refs[0].mTarget && refs[1].mTarget == target(1);
+  }));
 }
 
 // An unlock takes one reference away, and only the last one's going destroys the object, whether it leaves at once or

@@ -1,8 +1,12 @@
 #include "core/objects/weak_refs.h"
 
+#include <new>
+
 #include "base/errors.h"
 #include "base/immortal.h"
 #include "base/int_map.h"
+#include "core/exceptions/exception_classes.h"
+#include "core/exceptions/raise.h"
 #include "core/objects/classes.h"
 #include "core/objects/objects.h"
 
@@ -43,8 +47,10 @@ Ref<WeakRefObject> NewWeakRef(RuntimeObject* target) {
   RuntimeClass* weakRefClass = WeakRefClass();
   if (weakRefClass && !HasRoomFor(weakRefClass, sizeof(WeakRefObject))) return nullptr;
   auto ref = Adopt(static_cast<WeakRefObject*>(RuntimeNewObject(weakRefClass)));
-  if (ref) RegisterWeakRef(ref.get(), target);
-  return ref;
+  if (!ref) return nullptr;
+  RegisterWeakRef(ref.get(), target);
+  // Without room to list it, it raised and points at nothing.
+  return !target || ref->mTarget ? ref : nullptr;
 }
 
 }  // namespace duzevu
@@ -54,14 +60,19 @@ using namespace duzevu;
 void RegisterWeakRef(WeakRefObject* ref, RuntimeObject* target) {
   if (!target) return;
   UnregisterWeakRef(ref);
-  ref->mTarget = target;
   if (WeakRefObject** first = gWeakRefChains->GetEntry(target)) {
     ref->mNextWeakRef = std::exchange((*first)->mNextWeakRef, ref);
   } else {
+    // A first reference to the target takes an entry; without room for it, the reference points at nothing.
+    try {
+      gWeakRefChains->AddEntry(target, ref);
+    } catch (const std::bad_alloc&) {
+      return RaiseExceptionClass(OutOfMemoryExceptionClass());
+    }
     ref->mNextWeakRef = nullptr;
-    gWeakRefChains->AddEntry(target, ref);
     NoteWeakRefsExist(true);
   }
+  ref->mTarget = target;
 }
 
 void UnregisterWeakRef(WeakRefObject* ref) {

@@ -21,7 +21,8 @@ inline void ClearWeakRefsTo(RuntimeObject* target) {
 // The program's class "WeakRef", or null.
 RuntimeClass* WeakRefClass();
 
-// A new object of that class, pointing at the target. Without the class it raises NilObjectException.
+// A new object of that class, pointing at the target, or Nil. Without the class it raises NilObjectException, and
+// without memory OutOfMemoryException.
 Ref<WeakRefObject> NewWeakRef(RuntimeObject* target);
 
 }  // namespace duzevu
