@@ -236,16 +236,6 @@ void ArrayPermute(char* data, size_t width, std::span<const uint32_t> origins, s
   }
 }
 
-// Without the memory that a sort needs, it raises as an array that cannot grow does.
-template <class Sort>
-void WithMemory(Sort sort) {
-  try {
-    sort();
-  } catch (const std::bad_alloc&) {
-    RaiseExceptionClass(OutOfMemoryExceptionClass());
-  }
-}
-
 bool HasShape(RuntimeArray* array, int32_t upperBound) {
   return array->ops->UBound(array, -1) == 1 && array->ops->UBound(array, 1) == upperBound;
 }

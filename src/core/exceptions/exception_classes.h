@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <new>
+
 #include "core/exceptions/raise.h"
 #include "text/string.h"
 
@@ -36,5 +38,18 @@ ObjectDefinition* OLEExceptionClass();
 ObjectDefinition* IllegalLockingException();
 ObjectDefinition* ThreadRunningExceptionClass();
 ObjectDefinition* ThreadEndExceptionClass();
+
+// Runs a change that may need more memory than is left, and returns whether it was made. Without the memory it raises
+// OutOfMemoryException, and the change is as far as the allocator's failure let it go.
+template <class Change>
+bool WithMemory(Change change) {
+  try {
+    change();
+    return true;
+  } catch (const std::bad_alloc&) {
+    RaiseExceptionClass(OutOfMemoryExceptionClass());
+    return false;
+  }
+}
 
 }  // namespace duzevu
