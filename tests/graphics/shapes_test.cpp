@@ -3,9 +3,12 @@
 #include <numbers>
 #include <optional>
 
+#include "base/sanitizers.h"
 #include "canvas.h"
+#include "core/exceptions/raise.h"
 #include "graphics/shapes/shape_classes.h"
 #include "host/program.h"
+#include "support/memory.h"
 #include "threads/scheduler.h"
 
 namespace duzevu {
@@ -119,6 +122,24 @@ TEST(Shapes, AGroupInsideItselfIsWalkedOnce) {
   EXPECT_THAT(rect->Position(), IsAt(10, 10));
   EXPECT_EQ(Plotted(group).At(10, 10), Plotted(rect).At(10, 10));
   group->Items().clear();
+}
+
+// A group that takes the same shape again and again fills memory with references alone. Without room for one more it
+// raises, and keeps what it has.
+TEST(Shapes, AGroupRefusesToGrowPastTheMemoryThatIsLeft) {
+  if (kAddressSanitized) GTEST_SKIP() << "the sanitizer reserves the address space that the limit counts";
+  auto rect = Make(RectShapeClass);
+  auto group = GroupOf({});
+  EXPECT_TRUE(HoldsWithinMemory(64 << 20, [&] {
+    bool appendRefused = Raised([&] {
+                           while (!ExceptionPending()) Group2DAppend(group.get(), rect.get());
+                         }) == "OutOfMemoryException";
+    int32_t count = Group2DCount(group.get());
+    bool insertRefused = Raised([&] { Group2DInsert(group.get(), 0, rect.get()); }) == "OutOfMemoryException";
+    errno = 0;  // the refusals are the outcome looked for
+    return appendRefused && insertRefused && count > 1'000'000 && Group2DCount(group.get()) == count &&
+           rect->refCount == count + 1;
+  }));
 }
 
 TEST(Shapes, ContainsFollowsTheKindAndTheFrame) {

@@ -4,6 +4,7 @@
 
 #include "core/definitions/class_table.h"
 #include "core/definitions/registry.h"
+#include "core/exceptions/exception_classes.h"
 #include "duzevu/exceptions.h"
 #include "graphics/picture.h"
 #include "graphics/shapes/shape_classes.h"
@@ -164,11 +165,14 @@ void CurveSetControlY(CurveShape* self, int32_t index, double y) {
 
 int32_t Group2DCount(Group2D* self) { return self->Items().size(); }
 
-void Group2DAppend(Group2D* self, Object2D* item) { self->Items().emplace_back(item); }
+// A program that adds the same shape again and again can fill memory with the list alone.
+void Group2DAppend(Group2D* self, Object2D* item) {
+  WithMemory([&] { self->Items().emplace_back(item); });
+}
 
 void Group2DInsert(Group2D* self, int32_t index, Object2D* item) {
   auto& items = self->Items();
-  if (CheckIndex(index, items.size() + 1)) items.emplace(items.begin() + index, item);
+  if (CheckIndex(index, items.size() + 1)) WithMemory([&] { items.emplace(items.begin() + index, item); });
 }
 
 Object2D* Group2DGetItem(Group2D* self, int32_t index) {
