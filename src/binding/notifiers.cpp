@@ -1,7 +1,6 @@
 #include "binding/notifiers.h"
 
 #include <algorithm>
-#include <new>
 
 #include "core/exceptions/exception_classes.h"
 #include "core/exceptions/raise.h"
@@ -9,12 +8,10 @@
 namespace duzevu {
 
 void NotifierHandler::AddHandler(RuntimeObject* receiver) {
-  try {
+  WithMemory([&] {
     if (!entries_) entries_ = std::make_unique<Entries>();
     entries_->push_back(std::make_shared<Ref<>>(receiver));
-  } catch (const std::bad_alloc&) {
-    RaiseExceptionClass(OutOfMemoryExceptionClass());
-  }
+  });
 }
 
 void NotifierHandler::RemoveHandler(RuntimeObject* receiver) {
@@ -35,11 +32,7 @@ void NotifierHandler::Notify(DefinitionFunction interface, const char* method) {
   if (!entries_) return;
   const string name = method;
   Entries walk;
-  try {
-    walk.assign(entries_->rbegin(), entries_->rend());
-  } catch (const std::bad_alloc&) {
-    return RaiseExceptionClass(OutOfMemoryExceptionClass());
-  }
+  if (!WithMemory([&] { walk.assign(entries_->rbegin(), entries_->rend()); })) return;
   for (const auto& entry : walk) {
     Ref<> receiver = *entry;
     CallIfImplemented(receiver.get(), interface, name);

@@ -1,7 +1,6 @@
 #include "values/object_cursor.h"
 
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "core/definitions/class_table.h"
@@ -33,14 +32,8 @@ bool Pull(ObjectCursorObject* self) {
     self->exhausted = true;
     return false;
   }
-  try {
-    self->items->push_back(std::move(item));
-  } catch (const std::bad_alloc&) {
-    // A source that never ends, or gives the same object again and again, can fill memory with the list alone.
-    RaiseExceptionClass(OutOfMemoryExceptionClass());
-    return false;
-  }
-  return true;
+  // A source that never ends, or gives the same object again and again, can fill memory with the list alone.
+  return WithMemory([&] { self->items->push_back(std::move(item)); });
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
 #include "core/objects/weak_refs.h"
 
-#include <new>
-
 #include "base/errors.h"
 #include "base/immortal.h"
 #include "base/int_map.h"
 #include "core/exceptions/exception_classes.h"
-#include "core/exceptions/raise.h"
 #include "core/objects/classes.h"
 #include "core/objects/objects.h"
 
@@ -64,11 +61,7 @@ void RegisterWeakRef(WeakRefObject* ref, RuntimeObject* target) {
     ref->mNextWeakRef = std::exchange((*first)->mNextWeakRef, ref);
   } else {
     // A first reference to the target takes an entry; without room for it, the reference points at nothing.
-    try {
-      gWeakRefChains->AddEntry(target, ref);
-    } catch (const std::bad_alloc&) {
-      return RaiseExceptionClass(OutOfMemoryExceptionClass());
-    }
+    if (!WithMemory([&] { gWeakRefChains->AddEntry(target, ref); })) return;
     ref->mNextWeakRef = nullptr;
     NoteWeakRefsExist(true);
   }
