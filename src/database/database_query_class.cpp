@@ -30,8 +30,9 @@ void Run(DatabaseQueryObject* self, bool tellReceivers) {
     if (rows) {
       Ref<ScrollableCursorObject> copy = NewInstance<ScrollableCursorObject>(ScrollableCursorClass());
       if (copy) scrollableCursorConstructor(copy.get(), rows.get());
-      // A run begun meanwhile read the parameter and the text later than this one did, and its rows stand.
-      if (self->runs == run) self->result = std::move(copy);
+      // A run begun meanwhile read the parameter and the text later than this one did, and its rows stand. A copy that
+      // a background task cut short by raising is no answer to the query.
+      if (self->runs == run && !ExceptionPending()) self->result = std::move(copy);
     }
   }
   // A raise in the engine or in a receiver ends the run, so no more of the program's code runs on its way out.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/definitions/class_table.h"
+#include "core/exceptions/raise.h"
 #include "database/database_classes.h"
 #include "database/list_chunk.h"
 #include "duzevu/loop.h"
@@ -122,7 +123,9 @@ void scrollableCursorConstructor(ScrollableCursorObject* self, DatabaseCursorObj
       return;
     }
     cursorMoveNext(cursor);
+    // A task that raised ends the copy, with the rows so far, so that the source is read no further.
     RuntimeBackgroundTask();
+    if (ExceptionPending()) return;
   }
 }
 

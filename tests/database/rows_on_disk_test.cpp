@@ -9,7 +9,9 @@
 #include "database/sql_text.h"
 #include "duzevu/threads.h"
 #include "host/program.h"
+#include "loop/background_tasks.h"
 #include "platform/files/resource_file.h"
+#include "support/fake_clock.h"
 #include "tests/database/fake_engine.h"
 #include "tests/database/sqlite.h"
 
@@ -117,6 +119,30 @@ TEST(ScrollableCursors, KeepOnlyWholeRowsWhenTheDiskIsFull) {
   char last[101];
   std::snprintf(last, sizeof last, "%0100d", count);
   EXPECT_EQ(Cell(scroll.get(), count, 1), last);
+}
+
+// A background task that raises while rows are copied ends the copy, and the source is read no further. A query whose
+// run ends so keeps none of them, as if its select had raised.
+TEST(ScrollableCursors, StopCopyingWhenABackgroundTaskRaises) {
+  struct RaisingTask final : BackgroundTask {
+    RaisingTask() : BackgroundTask(0) {}
+    void PerformTask() override { RaiseNilObjectException(); }
+  };
+  SQLiteFile file(kPeople);
+  Ref<DatabaseObject> database = file.Connect();
+  Ref<DatabaseCursorObject> rows = Select(database.get(), "select id from people order by id");
+  Ref<DatabaseQueryObject> query = NewInstance<DatabaseQueryObject>(DatabaseQueryClass());
+  query->database = database;
+  query->sqlQuery = Text("select id from people");
+  FakeClock clock;
+  RaisingTask task;
+  Ref<ScrollableCursorObject> scroll;
+  EXPECT_EQ(Raised([&] { scroll = Scroll(rows.get()); }), "NilObjectException");
+  EXPECT_EQ(scrollableCursorGetCount(scroll.get()), 1);
+  EXPECT_FALSE(cursorEOFGetter(rows.get()));
+  clock.Pass(17);
+  EXPECT_EQ(Raised([&] { databaseQueryRunQuery(query.get()); }), "NilObjectException");
+  EXPECT_EQ(databaseQueryGetCount(query.get()), 0);
 }
 
 TEST(DatabaseQueries, PutTheParameterWhereItCanChangeNothing) {
