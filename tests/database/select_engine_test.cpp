@@ -3,7 +3,9 @@
 #include "database/engines.h"
 #include "database/select/select_cursor.h"
 #include "database/select_fixture.h"
+#include "loop/background_tasks.h"
 #include "support/failing_files.h"
+#include "support/fake_clock.h"
 #include "support/files.h"
 
 namespace duzevu {
@@ -311,6 +313,24 @@ TEST_F(Select, FailsRatherThanCutsASort) {
   FileSizeLimit limit(100000);
   EXPECT_FALSE(engine.Select("select v from big order by v"));
   EXPECT_EQ(engine.Error(), "203 Temporary file error");
+}
+
+// A background task that raises while a sort gathers its rows ends the select, which hands out no rows and reports no
+// error of its own.
+TEST_F(Select, EndsASortWhenABackgroundTaskRaises) {
+  struct RaisingTask final : BackgroundTask {
+    RaisingTask() : BackgroundTask(0) {}
+    void PerformTask() override { RaiseNilObjectException(); }
+  };
+  FakeClock clock;
+  RaisingTask task;
+  for (const char* sql : {"select x from a order by x desc", "select count(*) from a order by x"}) {
+    Ref<DatabaseCursorObject> records;
+    EXPECT_EQ(Raised([&] { records = engine.Select(sql); }), "NilObjectException") << sql;
+    EXPECT_FALSE(records) << sql;
+    EXPECT_EQ(engine.Error(), "") << sql;
+    clock.Pass(17);
+  }
 }
 
 TEST_F(Select, ReportsASortedRowThatCannotBeReadBack) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <queue>
 
+#include "core/exceptions/raise.h"
 #include "database/select/collation.h"
 #include "database/select/spill_file.h"
 #include "duzevu/loop.h"
@@ -204,6 +205,12 @@ struct RunReader {
   }
 };
 
+// Gives the background tasks their turn in a long sort, and returns whether it goes on: one that raised ends it.
+bool TakeTurn() {
+  RuntimeBackgroundTask();
+  return !ExceptionPending();
+}
+
 // Merges every run into one, whose rows the index lists in order.
 bool MergeRuns(Runs& runs, const std::vector<SortEntry>& entries) {
   Runs merged{SpillFile::Create(), SpillFile::Create()};
@@ -227,7 +234,7 @@ bool MergeRuns(Runs& runs, const std::vector<SortEntry>& entries) {
     heap.pop();
     if (!merged.AddRow(next->row)) return false;
     if (next->Advance(failed, entries)) heap.push(next);
-    if (rows % kRowsPerTurn == 0) RuntimeBackgroundTask();
+    if (rows % kRowsPerTurn == 0 && !TakeTurn()) return false;
   }
   if (failed) return false;
   merged.bounds = {{0, merged.data->Size()}};
@@ -342,15 +349,15 @@ std::unique_ptr<RowSource> buildOrderedCursor(RowSource& source, const std::vect
     StoreRow(source, columns, row);
     if (!batch.Empty() && batch.Charge() + batch.ChargeOf(row) > kSortBudget) {
       if (!batch.WriteRun(runs)) return nullptr;
-      RuntimeBackgroundTask();
+      if (!TakeTurn()) return fileError = false, nullptr;
     }
     batch.Add(row);
-    RuntimeBackgroundTask();
+    if (!TakeTurn()) return fileError = false, nullptr;
   }
   if (!batch.Empty() && !batch.WriteRun(runs)) return nullptr;
   if (runs.bounds.size() > 1) {
-    if (!MergeRuns(runs, entries)) return nullptr;
-    RuntimeBackgroundTask();
+    if (!MergeRuns(runs, entries)) return fileError = !ExceptionPending(), nullptr;
+    if (!TakeTurn()) return fileError = false, nullptr;
   }
   if (!runs.data->Finish() || !runs.index->Finish()) return nullptr;
   fileError = false;

@@ -17,8 +17,8 @@ inline constexpr size_t kSortBudget = 640000;
 
 // Reads `source` from its first row to its end and sorts by the entries, then by the whole row, ascending; an entry
 // for a column that no row has compares nothing. The last `hiddenCount` columns are not shown. Null when a temporary
-// file fails, which `fileError` then tells. Should the file fail later, as the cursor reads a row back, the row's
-// values are null and `unreadable` is called, once.
+// file fails, which `fileError` then tells, and when a background task raises meanwhile. Should the file fail later, as
+// the cursor reads a row back, the row's values are null and `unreadable` is called, once.
 std::unique_ptr<RowSource> buildOrderedCursor(RowSource& source, const std::vector<SortEntry>& entries,
                                               int32_t hiddenCount, bool& fileError,
                                               std::function<void()> unreadable = {});
