@@ -10,6 +10,7 @@
 
 #include "base/immortal.h"
 #include "base/tokens.h"
+#include "base/whole_writes.h"
 #include "platform/devices/standard_streams.h"
 #include "platform/files/open_file.h"
 #include "platform/files/system_calls.h"
@@ -71,17 +72,10 @@ cookie_io_functions_t kStreamCalls = {
     .close = [](void*) { return 0; },
 };
 
-// Repeats a read or a write for as long as a signal interrupts it, and, on a descriptor that is non-blocking only
-// because standard input was made so, waits for it whenever it is not ready.
+// A read or a write that waits for a descriptor that is non-blocking only because standard input was made so.
 template <class Call>
 ssize_t Waiting(int descriptor, short events, Call call) {
-  while (true) {
-    ssize_t count = RetryInterrupted(call);
-    if (count >= 0 || errno != EAGAIN) return count;
-    if (!MadeNonBlockingWithStandardInput(descriptor)) return errno = EAGAIN, count;
-    pollfd ready = {descriptor, events};
-    poll(&ready, 1, -1);
-  }
+  return CallWhenReady(descriptor, events, call, [&] { return MadeNonBlockingWithStandardInput(descriptor); });
 }
 
 }  // namespace
